@@ -1,0 +1,1 @@
+#include "image/lorix_image.h"
