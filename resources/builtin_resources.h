@@ -1,0 +1,14 @@
+#pragma once
+// The program's own resources and the start-up steps that make them current.
+#include "platform/resource_tables.h"
+
+// The built-in Japanese tables, texts in UTF-8 as the sources write them.
+ResourceSet JapaneseResources();
+
+// Makes the built-in tables current. Start-up does this before anything looks a
+// resource up: the version check shows string 62065 before English can load.
+void InstallBuiltInResources();
+
+// Makes the tables of "lorix_en.dll" in the program folder current when that file
+// loads; otherwise the built-in tables stay, silently. Returns the English flag.
+int InstallEnglishResources();
