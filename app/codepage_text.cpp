@@ -1,0 +1,208 @@
+#include "app/codepage_text.h"
+
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr char32_t kBlank = U' ';
+
+struct ByteRange {
+    unsigned char low;
+    unsigned char high;
+};
+
+bool InRange(unsigned char byte, ByteRange range)
+{
+    return byte >= range.low && byte <= range.high;
+}
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string Utf8Of(std::u32string_view chars)
+{
+    std::string utf8;
+    utf8.reserve(chars.size() * 3);
+    for (char32_t c : chars)
+        AppendUtf8(utf8, c);
+    return utf8;
+}
+
+// Text almost always converts whole; only when it does not is it converted one
+// character at a time, so that each character CP932 lacks becomes one blank.
+std::string EncodeCp932(std::u32string_view chars)
+{
+    std::string whole;
+    if (ConvertEncoding(Utf8Of(chars), "UTF-8", "CP932", &whole))
+        return whole;
+    std::string result;
+    for (char32_t c : chars) {
+        std::string one;
+        result += ConvertEncoding(Utf8Of(std::u32string_view(&c, 1)), "UTF-8", "CP932", &one) ? one : " ";
+    }
+    return result;
+}
+
+// The well-formed UTF-8 sequences: their length and the range of the second byte
+// (the later bytes are always 0x80-0xBF). Overlong forms and surrogates fall outside.
+struct Utf8Lead {
+    size_t length;
+    ByteRange second;
+};
+
+bool ClassifyUtf8Lead(unsigned char lead, Utf8Lead* form)
+{
+    if (InRange(lead, {0xC2, 0xDF})) *form = {2, {0x80, 0xBF}};
+    else if (lead == 0xE0) *form = {3, {0xA0, 0xBF}};
+    else if (lead == 0xED) *form = {3, {0x80, 0x9F}};
+    else if (InRange(lead, {0xE1, 0xEF})) *form = {3, {0x80, 0xBF}};
+    else if (lead == 0xF0) *form = {4, {0x90, 0xBF}};
+    else if (lead == 0xF4) *form = {4, {0x80, 0x8F}};
+    else if (InRange(lead, {0xF1, 0xF3})) *form = {4, {0x80, 0xBF}};
+    else return false;
+    return true;
+}
+
+// Decodes the character at `at` and advances past it. A sequence that is invalid
+// or cut off by the end of the text yields one blank for its longest valid head.
+char32_t DecodeUtf8(std::string_view text, size_t& at)
+{
+    unsigned char lead = static_cast<unsigned char>(text[at++]);
+    if (lead < 0x80)
+        return lead;
+    Utf8Lead form;
+    if (!ClassifyUtf8Lead(lead, &form))
+        return kBlank;
+    char32_t c = lead & (0xFF >> (form.length + 1));
+    for (size_t k = 1; k < form.length; ++k) {
+        ByteRange range = k == 1 ? form.second : ByteRange{0x80, 0xBF};
+        if (at >= text.size() || !InRange(static_cast<unsigned char>(text[at]), range))
+            return kBlank;
+        c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+    }
+    return c;
+}
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Decodes the character at `at` and advances past it; a lone surrogate is a blank.
+char32_t DecodeUtf16(std::u16string_view text, size_t& at)
+{
+    char16_t unit = text[at++];
+    if (IsHighSurrogate(unit) && at < text.size() && IsLowSurrogate(text[at]))
+        return 0x10000 + ((unit - 0xD800) << 10) + (text[at++] - 0xDC00);
+    if (IsHighSurrogate(unit) || IsLowSurrogate(unit))
+        return kBlank;
+    return unit;
+}
+
+constexpr ByteRange kEucByte{0xA1, 0xFE};
+constexpr ByteRange kEucKana{0xA1, 0xDF};
+constexpr unsigned char kSingleShift2 = 0x8E;  // half-width katakana follows
+constexpr unsigned char kSingleShift3 = 0x8F;  // a JIS X 0212 pair follows
+
+// JIS X 0208 row and cell, as EUC-JP bytes, to the Shift-JIS pair.
+void AppendJis0208AsSjis(std::string& out, unsigned char c1, unsigned char c2)
+{
+    if (c1 % 2 == 1)
+        c2 = (c2 - 0x61 > 0x7E) ? c2 - 0x60 : c2 - 0x61;
+    else
+        c2 = c2 - 2;
+    c1 = (((c1 + 1) >> 1) & 0x7F) + (c1 < 0xDF ? 0x30 : 0x70);
+    out += static_cast<char>(c1);
+    out += static_cast<char>(c2);
+}
+
+// JIS X 0212 has no arithmetic road to CP932; the few characters CP932 shares
+// with it (IBM extensions) are found through the code-page tables.
+void AppendJis0212AsSjis(std::string& out, std::string_view triple)
+{
+    std::string sjis;
+    out += ConvertEncoding(triple, "EUC-JP", "CP932", &sjis) ? sjis : " ";
+}
+
+bool EucByteAt(std::string_view text, size_t at, ByteRange range)
+{
+    return at < text.size() && InRange(static_cast<unsigned char>(text[at]), range);
+}
+
+// Converts the EUC-JP character at `at`, returning its length in bytes. Bytes
+// that start no valid character (0x80-0x9F other than the single shifts, 0xA0,
+// 0xFF, a lead cut off by the end) each become one blank.
+size_t AppendEucCharAsSjis(std::string& out, std::string_view text, size_t at)
+{
+    unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        out += static_cast<char>(lead);
+        return 1;
+    }
+    if (InRange(lead, kEucByte) && EucByteAt(text, at + 1, kEucByte)) {
+        AppendJis0208AsSjis(out, lead, static_cast<unsigned char>(text[at + 1]));
+        return 2;
+    }
+    if (lead == kSingleShift2 && EucByteAt(text, at + 1, kEucKana)) {
+        out += text[at + 1];
+        return 2;
+    }
+    if (lead == kSingleShift3 && EucByteAt(text, at + 1, kEucByte) && EucByteAt(text, at + 2, kEucByte)) {
+        AppendJis0212AsSjis(out, text.substr(at, 3));
+        return 3;
+    }
+    out += ' ';
+    return 1;
+}
+
+}  // namespace
+
+std::string AnsiToUtf8(std::string_view cp932)
+{
+    return Cp932ToUtf8(cp932);
+}
+
+std::string Utf16ToAnsi(std::u16string_view utf16)
+{
+    if (!utf16.empty() && (utf16[0] == 0xFEFF || utf16[0] == 0xFFFE))
+        utf16.remove_prefix(1);
+    std::u32string chars;
+    chars.reserve(utf16.size());
+    for (size_t at = 0; at < utf16.size();)
+        chars += DecodeUtf16(utf16, at);
+    return EncodeCp932(chars);
+}
+
+std::string Utf8ToAnsi(std::string_view utf8)
+{
+    if (utf8.starts_with("\xEF\xBB\xBF"))
+        utf8.remove_prefix(3);
+    std::u32string chars;
+    chars.reserve(utf8.size());
+    for (size_t at = 0; at < utf8.size();)
+        chars += DecodeUtf8(utf8, at);
+    return EncodeCp932(chars);
+}
+
+void EucToSjis(std::string& text)
+{
+    std::string sjis;
+    sjis.reserve(text.size());
+    for (size_t at = 0; at < text.size();)
+        at += AppendEucCharAsSjis(sjis, text, at);
+    text = std::move(sjis);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Shift-JIS (CP932) aware text and path helpers.
+//
+// Model text is CP932 bytes. A lead byte followed by a trail byte is one character,
+// and nothing here ever looks at a trail byte on its own: the second byte of a
+// character such as 0x95 0x5C is neither a path separator nor a letter to fold.
+#include <string>
+#include <string_view>
+
+// CP932 lead bytes: 0x81-0x9F and 0xE0-0xFC. The user-defined rows 0xF0-0xF9 and
+// the IBM extensions 0xFA-0xFC are included, so their 0x5C trail bytes never split paths.
+bool IsSjisLeadByte(unsigned char byte);
+// CP932 trail bytes: 0x40-0x7E and 0x80-0xFC.
+bool IsSjisTrailByte(unsigned char byte);
+
+// Byte length (1 or 2) of the character that starts at byte index `at`.
+size_t SjisCharLength(std::string_view text, size_t at);
+
+// Finds `needle` starting at a character boundary at or after byte `from`;
+// std::string::npos when there is none. An empty needle is found at `from`.
+size_t SjisFind(std::string_view text, std::string_view needle, size_t from = 0);
+
+// Case folding of ASCII letters only; double-byte characters are copied unchanged.
+std::string SjisToUpper(std::string_view text);
+std::string SjisToLower(std::string_view text);
+
+// Compares character by character with ASCII letters folded to lower case;
+// double-byte characters compare by their bytes. Negative, zero or positive.
+int SjisCompareNoCase(std::string_view a, std::string_view b);
+
+// The longest head of the text of at most maxBytes bytes that ends on a character boundary.
+std::string SjisTruncate(std::string_view text, size_t maxBytes);
+
+// Byte index of the last "\" that starts a character; -1 when there is none.
+int FindLastBackslash(std::string_view path);
+int CountBackslashes(std::string_view path);
+
+// The path up to and including its last "\"; the whole path when it has none.
+std::string GetDirectoryPart(std::string_view path);
+
+// The name of the folder that holds the file: "b" for D:\a\b\x.jpg, "D:" for D:\x.jpg,
+// "ROOT" for a path without a folder.
+std::string GetFolderLabel(std::string_view path);
+
+// Takes a folder path ending in "\" apart into its parent and its own name
+// (D:\a\b\ gives D:\a and b). False, with the outputs unchanged, when there is no parent.
+bool SplitParentAndName(std::string_view folderPath, std::string* parent, std::string* name);
+
+struct PathParts {
+    std::string folder;  // drive and directory, ending with its separator
+    std::string name;    // file name without extension
+    std::string ext;     // extension with its dot
+};
+// Splits a path into folder, name and extension; "\" and "/" separate folders.
+PathParts SplitPath(std::string_view path);
+
+// The text from byte n on. When n falls on the second byte of a character, that
+// half character becomes one blank. Empty when n >= length - 1.
+std::string MbcsTail(std::string_view text, int n);
+
+// At most k characters (at least one) from byte n on, never half a character at
+// either end. Empty when n >= length - 1.
+std::string MbcsMid(std::string_view text, int n, int k);
+
+// Turns a page title into a file name: blanks, full-width blanks and "\" removed,
+// : * / | ? and the double quote made "_", cut to 130 bytes on a character boundary.
+void MakeSafeFileName(std::string& title);
+
+// Removes the line end (CR LF, LF or CR) at the end of a line read from a file.
+void StripLineEnd(std::string& text);
+
+// The picture format id of a path's extension (1 BMP ... 15 RAS); 0 when the
+// extension names no picture format.
+int GetImageTypeFromExt(std::string_view path);

@@ -1,0 +1,106 @@
+#include "app/codepage_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// Inputs live in heap buffers of exactly their own length, so that a conversion
+// reading past the end is caught under AddressSanitizer.
+class HeapBytes {
+public:
+    explicit HeapBytes(std::string_view bytes) : bytes_(new char[bytes.size()]), size_(bytes.size())
+    {
+        std::copy(bytes.begin(), bytes.end(), bytes_.get());
+    }
+    std::string_view View() const { return {bytes_.get(), size_}; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    size_t size_;
+};
+
+// A std::string shorter than this lives inside the object, out of the sanitizer's
+// sight; the in-place conversion gets a head that puts its text on the heap.
+const std::string kHeapHead(32, '-');
+
+struct ConversionCase {
+    const char* what;
+    std::string input;
+    std::string sjis;
+};
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.what; }
+
+class EucToSjisTest : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(EucToSjisTest, ConvertsInPlace)
+{
+    std::string text = kHeapHead + GetParam().input;
+    text.shrink_to_fit();
+    EucToSjis(text);
+    EXPECT_EQ(text, kHeapHead + GetParam().sjis) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Euc, EucToSjisTest, ::testing::Values(
+    ConversionCase{"kanji", "\xB0\xA1", "\x88\x9F"},
+    ConversionCase{"hiragana and ASCII", "a\xA4\xA2z", "a\x82\xA0z"},
+    ConversionCase{"odd row, high cell", "\xA1\xE0", "\x81\x80"},
+    ConversionCase{"half-width katakana", "\x8E\xB1x", "\xB1x"},
+    ConversionCase{"lone trailing lead", "ab\xA4", "ab "},
+    ConversionCase{"lead before ASCII", "\xA4z", " z"},
+    ConversionCase{"shift 2 cut off", "\x8E", " "},
+    ConversionCase{"shift 2 without katakana", "\x8E" "a", " a"},
+    ConversionCase{"JIS X 0212 that CP932 holds", "\x8F\xA2\xB7", "\x81\x60"},
+    ConversionCase{"JIS X 0212 that CP932 lacks", "\x8F\xB0\xA1" "a", " a"},
+    ConversionCase{"shift 3 cut off", "\x8F\xB0", "  "},
+    ConversionCase{"C1 controls are invalid", "\x80\x90\x9F\xA0\xFF", "     "},
+    ConversionCase{"empty", "", ""}));
+
+class Utf8ToAnsiTest : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(Utf8ToAnsiTest, ConvertsEachCharacterOrWritesABlank)
+{
+    HeapBytes input(GetParam().input);
+    EXPECT_EQ(Utf8ToAnsi(input.View()), GetParam().sjis) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Utf8, Utf8ToAnsiTest, ::testing::Values(
+    ConversionCase{"ASCII", "abc", "abc"},
+    ConversionCase{"hiragana", "\xE3\x81\x82", "\x82\xA0"},
+    ConversionCase{"byte-order mark skipped", "\xEF\xBB\xBF\xE3\x81\x82", "\x82\xA0"},
+    ConversionCase{"half-width katakana", "\xEF\xBD\xB1", "\xB1"},
+    ConversionCase{"two-byte form", "\xC3\x97", "\x81\x7E"},  // multiplication sign
+    ConversionCase{"truncated E3 at the end", "a\xE3", "a "},
+    ConversionCase{"truncated E3 81 at the end", "a\xE3\x81", "a "},
+    ConversionCase{"four-byte emoji", "a\xF0\x9F\x98\x80z", "a z"},
+    ConversionCase{"truncated emoji", "\xF0\x9F\x98", " "},
+    ConversionCase{"lone continuation byte", "a\x80z", "a z"},
+    ConversionCase{"overlong slash", "\xC0\xAF", "  "},
+    ConversionCase{"encoded surrogate", "\xED\xA0\x80", "   "},
+    ConversionCase{"no CP932 form", "a\xC3\xA9z", "a z"},  // e with acute accent
+    ConversionCase{"empty", "", ""}));
+
+TEST(Utf16ToAnsi, SkipsTheByteOrderMarkAndBlanksWhatCp932Lacks)
+{
+    EXPECT_EQ(Utf16ToAnsi(u"\uFEFF\u3042a"), "\x82\xA0" "a");
+    EXPECT_EQ(Utf16ToAnsi(u"\uFFFE" "a"), "a");
+    EXPECT_EQ(Utf16ToAnsi(u"a\u00E9b"), "a b");
+    EXPECT_EQ(Utf16ToAnsi(u"a\U0001F600b"), "a b");      // one character, one blank
+    const char16_t loneHigh[] = {u'a', 0xD83D};
+    EXPECT_EQ(Utf16ToAnsi(std::u16string_view(loneHigh, 2)), "a ");
+    const char16_t loneLow[] = {0xDE00, u'a'};
+    EXPECT_EQ(Utf16ToAnsi(std::u16string_view(loneLow, 2)), " a");
+    EXPECT_EQ(Utf16ToAnsi(u""), "");
+}
+
+TEST(AnsiToUtf8, ConvertsShiftJis)
+{
+    EXPECT_EQ(AnsiToUtf8("a\x82\xA0"), "a\xE3\x81\x82");
+    EXPECT_EQ(AnsiToUtf8(""), "");
+}
+
+}  // namespace
