@@ -69,10 +69,11 @@ public:
     static constexpr int kThumbnailSide = 128;
     static constexpr int kThumbnailBytes = kThumbnailSide * kThumbnailSide * 3;
     static constexpr int kDefaultJpegQuality = 75;
+    static constexpr int kMaxSide = 32768;
 
     LorixImage() = default;
-    // Black pixels; depth 32 adds an opaque alpha plane. Other depths or an
-    // empty size give an invalid image.
+    // Black pixels; depth 32 adds an opaque alpha plane. Other depths, an
+    // empty size or a side above kMaxSide give an invalid image.
     LorixImage(int width, int height, int depth = 24);
 
     bool Create(int width, int height, int depth = 24);
@@ -128,8 +129,8 @@ public:
     static RgbColor HslToRgb(HslColor hsl);
 
     // Filters on the colour channels. UnsharpMask adds amount times the
-    // difference to a Gaussian blur of the given radius wherever that
-    // difference exceeds threshold. Edge replaces each pixel by the spread
+    // difference to a Gaussian blur (reaching radius pixels, standard
+    // deviation radius / 2) wherever that difference exceeds threshold. Edge replaces each pixel by the spread
     // (max - min) of each channel in the kernelSize x kernelSize window that
     // starts at it.
     bool UnsharpMask(double radius, double amount, int threshold);
