@@ -10,13 +10,7 @@
 #include <QRect>
 #include <QSize>
 
-class QAbstractButton;
-
-// Button ids a modal dialog returns.
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
-constexpr int kIdYes = 6;
-constexpr int kIdNo = 7;
+class QButtonGroup;
 
 // Average character width (of "A"-"Z" and "a"-"z") and height of a font in pixels.
 QSize DialogBaseUnits(const QFont& font);
@@ -52,4 +46,9 @@ protected:
 
 private:
     void BuildControls(const DialogTemplate& dialog, QSize baseUnits);
+    QWidget* MakeControl(const DialogControl& control, QSize pixelSize);
+    QWidget* MakePushButton(const DialogControl& control);
+    QWidget* MakeRadioButton(const DialogControl& control, bool startsGroup);
+
+    QButtonGroup* m_radioGroup = nullptr;  // the group radio buttons join while building
 };

@@ -86,7 +86,7 @@ enum class ControlClass { PushButton, Edit, Static, CheckBox, RadioButton, Combo
 
 enum ControlStyle : unsigned {
     kDefaultButton = 1u << 0,
-    kGroupStart = 1u << 1,  // starts a new radio group (and ends the one before)
+    kGroupStart = 1u << 1,  // starts a new radio group; otherwise a run of radio buttons is one group
     kReadOnly = 1u << 2,
     kMultiLine = 1u << 3,
     kAutoVScroll = 1u << 4,
@@ -105,6 +105,12 @@ enum ControlStyle : unsigned {
 
 // The static id of controls no handler reaches.
 constexpr int kNoControlId = -1;
+
+// Push buttons with these ids end a modal dialog, which returns the id.
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+constexpr int kIdYes = 6;
+constexpr int kIdNo = 7;
 
 // Positions and sizes in dialog units. A combo box's height is that of its
 // dropped-down list, as the templates have always given it.

@@ -1,0 +1,61 @@
+#include "resources/resource_ids.h"
+#include "resources/tables.h"
+
+namespace {
+
+Menu MainMenu()
+{
+    return {{
+        Popup("&File", {
+            Item(33059, "&Save As..."),
+            Item(33056, "&Print...\tCtrl+P"),
+        }),
+        Popup("&Edit", {
+            Item(33121, "Address\tAlt+D"),
+        }),
+        Popup("&View", {
+            Item(32862, "&Free Placement View"),
+            Item(32863, "&Directory View"),
+            Item(32914, "&Newest First View"),
+            Item(32915, "&Oldest First View"),
+            Item(32917, "&Search View"),
+            Item(32966, "&Color Similarity View"),
+            Separator(),
+            Item(33054, "&Graph\tCtrl+G"),
+            Item(32860, "Status &Bar"),
+        }),
+        Popup("&Tab", {
+            Item(33027, "New Tab\tCtrl+N"),
+            Item(33028, "Close Tab\tCtrl+W"),
+            Item(33120, "Last Closed Page\tCtrl+U"),
+            Separator(),
+            Item(33031, "Back\tAlt+Left BS"),
+            Item(33032, "Forward\tAlt+Right"),
+            Item(33034, "Refresh\tF5"),
+            Item(33035, "Stop\tEsc"),
+            Separator(),
+            Item(33049, "Move Left\tF2"),
+            Item(33050, "Move Right\tF3"),
+            Separator(),
+            Item(33038, "Add to Favorites\tCtrl+D"),
+        }),
+        Popup("&Security", {
+            Item(33052, "Internet &Options..."),
+        }),
+        Popup("T&ools", {}),
+        Popup("&Help", {
+            Item(32837, "Lorix Online &Help...\tF1"),
+            Separator(),
+            Item(57664, "&About Lorix..."),
+        }),
+        // The headline slot: the feed's newest title replaces this item at run time.
+        Item(33097, " "),
+    }};
+}
+
+}  // namespace
+
+std::map<int, Menu> EnglishMenus()
+{
+    return {{kMainFrameResource, MainMenu()}};
+}

@@ -1,0 +1,61 @@
+#include "resources/resource_ids.h"
+#include "resources/tables.h"
+
+namespace {
+
+Menu MainMenu()
+{
+    return {{
+        Popup("ファイル(&F)", {
+            Item(33059, "名前をつけて保存(&S)..."),
+            Item(33056, "印刷(&P)...\tCtrl+P"),
+        }),
+        Popup("編集(&E)", {
+            Item(33121, "アドレス入力\tAlt+D"),
+        }),
+        Popup("表示(&V)", {
+            Item(32862, "フリー配置ビュー(&F)"),
+            Item(32863, "ディレクトリビュー(&D)"),
+            Item(32914, "新しい/降順ビュー(&N)"),
+            Item(32915, "古い/昇順ビュー(&O)"),
+            Item(32917, "検索ビュー(&S)"),
+            Item(32966, "カラー類似順ビュー(&C)"),
+            Separator(),
+            Item(33054, "グラフ(&G)\tCtrl+G"),
+            Item(32860, "ステータスバー(&B)"),
+        }),
+        Popup("タブ(&T)", {
+            Item(33027, "新しいタブ\tCtrl+N"),
+            Item(33028, "タブを閉じる\tCtrl+W"),
+            Item(33120, "最後に閉じたページ\tCtrl+U"),
+            Separator(),
+            Item(33031, "戻る\tAlt+← BS"),
+            Item(33032, "進む\tAlt+→"),
+            Item(33034, "更新\tF5"),
+            Item(33035, "中止\tEsc"),
+            Separator(),
+            Item(33049, "左に移動\tF2"),
+            Item(33050, "右に移動\tF3"),
+            Separator(),
+            Item(33038, "お気に入りに追加\tCtrl+D"),
+        }),
+        Popup("セキュリティ(&S)", {
+            Item(33052, "インターネットオプション(&O)..."),
+        }),
+        Popup("ツール(&T)", {}),
+        Popup("ヘルプ(&H)", {
+            Item(32837, "Lorix オンラインヘルプ(&H)...\tF1"),
+            Separator(),
+            Item(57664, "Lorix について(&A)..."),
+        }),
+        // The headline slot: the feed's newest title replaces this item at run time.
+        Item(33097, " "),
+    }};
+}
+
+}  // namespace
+
+std::map<int, Menu> JapaneseMenus()
+{
+    return {{kMainFrameResource, MainMenu()}};
+}
