@@ -1,0 +1,112 @@
+#include "platform/message_pump.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <vector>
+
+namespace {
+
+int busyDepth = 0;
+bool abortRequested = false;
+std::vector<QPointer<QWidget>> closesWaiting;
+
+bool IsEscape(QEvent* event)
+{
+    return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+}
+
+// A dialog's own close is left alone: only main windows carry what the loop works on.
+bool IsMainWindowClose(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    return event->type() == QEvent::Close && widget && widget->windowType() == Qt::Window;
+}
+
+class BusyFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && IsEscape(event)) {
+            // Accepting the override turns an Esc bound to a shortcut into a key press.
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && IsEscape(event)) {
+            abortRequested = true;
+            return true;
+        }
+        if (IsMainWindowClose(watched, event)) {
+            CloseWhenIdle(static_cast<QWidget*>(watched));
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+BusyFilter* filter = nullptr;
+
+void PostClose(QWidget* window)
+{
+    QTimer::singleShot(0, window, [window] { window->close(); });
+}
+
+void PostWaitingCloses()
+{
+    std::vector<QPointer<QWidget>> waiting;
+    waiting.swap(closesWaiting);
+    for (const QPointer<QWidget>& window : waiting) {
+        if (window)
+            PostClose(window);
+    }
+}
+
+}  // namespace
+
+BusyState::BusyState()
+{
+    if (busyDepth++ > 0)
+        return;
+    abortRequested = false;
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        filter = new BusyFilter;
+        app->installEventFilter(filter);
+    }
+}
+
+BusyState::~BusyState()
+{
+    if (--busyDepth > 0)
+        return;
+    delete filter;
+    filter = nullptr;
+    PostWaitingCloses();
+}
+
+bool IsBusy()
+{
+    return busyDepth > 0;
+}
+
+bool AbortRequested()
+{
+    return abortRequested;
+}
+
+void PumpMessages()
+{
+    BusyState busy;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void CloseWhenIdle(QWidget* window)
+{
+    if (IsBusy())
+        closesWaiting.emplace_back(window);
+    else
+        PostClose(window);
+}

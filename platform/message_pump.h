@@ -1,0 +1,30 @@
+#pragma once
+// Long operations run on the user-interface thread and keep the window alive by
+// pumping events after each unit of work. While such a loop runs (a BusyState lives):
+//  - window timers and commands are dropped, not queued, so no timer handler or menu
+//    command runs half-way through the loop's work;
+//  - an Esc key press sets the abort flag the loop polls;
+//  - a request to close a main window waits until the loop has ended, so nothing the
+//    loop works on (the picture database above all) is destroyed under it.
+class QWidget;
+
+class BusyState {
+public:
+    BusyState();
+    ~BusyState();
+    BusyState(const BusyState&) = delete;
+    BusyState& operator=(const BusyState&) = delete;
+};
+
+bool IsBusy();
+
+// True once Esc was pressed since the outermost BusyState began.
+bool AbortRequested();
+
+// Handles every waiting event. Call it inside a BusyState: without one, a close
+// deferred during the pump would run as soon as the pump returns, under the loop.
+void PumpMessages();
+
+// Closes the window once no long loop runs: at once (from the event loop) when idle,
+// else after the outermost BusyState has ended. A window destroyed meanwhile is skipped.
+void CloseWhenIdle(QWidget* window);

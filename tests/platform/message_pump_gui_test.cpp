@@ -1,0 +1,124 @@
+#include "platform/message_pump.h"
+#include "platform/window_timers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Runs a long loop's steps: pump after each unit of work, as the program's loops do.
+template <typename Step>
+void RunLongLoop(int milliseconds, Step step)
+{
+    BusyState busy;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        PumpMessages();
+    }
+}
+
+TEST(WindowTimers, TicksUnderTheirIdsAndReArm)
+{
+    std::vector<int> ticks;
+    WindowTimers timers([&ticks](int id) { ticks.push_back(id); });
+    timers.SetTimer(126, 20);
+    timers.SetTimer(126, 20);
+    ASSERT_TRUE(QTest::qWaitFor([&ticks] { return !ticks.empty(); }, 2000));
+    EXPECT_EQ(ticks.front(), 126);
+    timers.KillTimer(126);
+    EXPECT_FALSE(timers.IsRunning(126));
+    ticks.clear();
+    QTest::qWait(80);
+    EXPECT_TRUE(ticks.empty());
+}
+
+TEST(WindowTimers, TicksAreDroppedWhileALongLoopRuns)
+{
+    int ticks = 0;
+    WindowTimers timers([&ticks](int) { ++ticks; });
+    timers.SetTimer(131, 10);
+    RunLongLoop(150, [] {});
+    EXPECT_EQ(ticks, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks > 0; }, 2000));
+}
+
+TEST(LongLoop, EscSetsTheAbortFlag)
+{
+    QWidget window;
+    window.show();
+    BusyState busy;
+    EXPECT_FALSE(AbortRequested());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    PumpMessages();
+    EXPECT_TRUE(AbortRequested());
+}
+
+TEST(LongLoop, AbortFlagStartsClearInTheNextLoop)
+{
+    QWidget window;
+    window.show();
+    {
+        BusyState busy;
+        QTest::keyClick(&window, Qt::Key_Escape);
+        ASSERT_TRUE(AbortRequested());
+    }
+    BusyState next;
+    EXPECT_FALSE(AbortRequested());
+}
+
+TEST(LongLoop, EscOutsideALoopIsAnOrdinaryKey)
+{
+    QDialog dialog;
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(LongLoop, MainWindowClosesOnlyAfterTheLoop)
+{
+    QWidget window;
+    window.show();
+    bool closedInsideLoop = false;
+    RunLongLoop(60, [&] {
+        window.close();
+        closedInsideLoop = closedInsideLoop || !window.isVisible();
+    });
+    EXPECT_FALSE(closedInsideLoop);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, 2000));
+}
+
+TEST(LongLoop, DialogsMayCloseDuringTheLoop)
+{
+    QDialog dialog;
+    dialog.show();
+    BusyState busy;
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(LongLoop, WindowDestroyedBeforeItsDeferredCloseIsSkipped)
+{
+    auto* window = new QWidget;
+    window->show();
+    {
+        BusyState busy;
+        window->close();
+        delete window;
+    }
+    QTest::qWait(20);
+    SUCCEED();
+}
+
+}  // namespace
