@@ -119,7 +119,8 @@ public:
 
     // Geometry. Resample goes to an exact size, aspect ratio ignored; the
     // alpha plane follows. Crop takes a window rectangle: top-down rows,
-    // right and bottom exclusive, clipped to the image.
+    // right and bottom exclusive, clipped to the image; an empty cut fails
+    // and leaves the image as it was.
     bool Resample(int width, int height, ResampleMode mode = kResampleBilinear);
     bool Crop(int left, int top, int right, int bottom);
 
@@ -130,9 +131,9 @@ public:
 
     // Filters on the colour channels. UnsharpMask adds amount times the
     // difference to a Gaussian blur (reaching radius pixels, standard
-    // deviation radius / 2) wherever that difference exceeds threshold. Edge replaces each pixel by the spread
-    // (max - min) of each channel in the kernelSize x kernelSize window that
-    // starts at it.
+    // deviation radius / 2) wherever that difference exceeds threshold.
+    // Edge replaces each pixel by the spread (max - min) of each channel in
+    // the kernelSize x kernelSize window that starts at it.
     bool UnsharpMask(double radius, double amount, int threshold);
     bool Edge(int kernelSize);
 
@@ -142,7 +143,7 @@ public:
     // powers of two (the thumbnails are 128 x 128).
     bool FftMagnitude(LorixImage& magnitude) const;
 
-    // Qt edge. ToQImage gives ARGB32 with the alpha plane, else RGB888.
+    // Qt edge. ToQImage gives ARGB32 with the alpha plane, else RGB32.
     QImage ToQImage() const;
     bool FromQImage(const QImage& image);
 
@@ -167,8 +168,8 @@ public:
 
 private:
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
-    uint8_t* PixelAt(int x, int y) { return m_bits.data() + y * m_rowBytes + x * 3; }
-    const uint8_t* PixelAt(int x, int y) const { return m_bits.data() + y * m_rowBytes + x * 3; }
+    uint8_t* PixelAt(int x, int y) { return RowBgr(y) + x * 3; }
+    const uint8_t* PixelAt(int x, int y) const { return RowBgr(y) + x * 3; }
     bool ReadWith(QImageReader& reader, QSize size, int format, QSize* sourceSize);
     void Clear();
 
