@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 
 namespace {
@@ -81,7 +80,7 @@ TEST_F(ResourceLoadingTest, ALibraryWithoutTheEntryPointLeavesTheBuiltInTables)
 
 TEST_F(ResourceLoadingTest, TheEnglishModuleReplacesStringsAndMenus)
 {
-    PlaceModule(QDir(qEnvironmentVariable("LORIX_BUILD_BIN")).filePath(QStringLiteral("lorix_en.dll")));
+    PlaceModule(QStringLiteral(LORIX_TEST_ENGLISH_MODULE));
     EXPECT_EQ(InstallEnglishQuietly(), 1);
     EXPECT_EQ(CurrentResources().EnglishFlag(), 1);
     EXPECT_EQ(CurrentResources().String(62008), "Favorites");
@@ -92,7 +91,7 @@ TEST_F(ResourceLoadingTest, TheEnglishModuleReplacesStringsAndMenus)
 
 TEST_F(ResourceLoadingTest, BuiltInTablesCanBeRestoredAfterEnglish)
 {
-    PlaceModule(QDir(qEnvironmentVariable("LORIX_BUILD_BIN")).filePath(QStringLiteral("lorix_en.dll")));
+    PlaceModule(QStringLiteral(LORIX_TEST_ENGLISH_MODULE));
     ASSERT_EQ(InstallEnglishQuietly(), 1);
     InstallBuiltInResources();
     ExpectBuiltInTexts();

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <regex>
 #include <set>
 
@@ -23,8 +22,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_japaneseClean = s_japanese.Install(JapaneseResources(), false);
-        QString module = QDir(qEnvironmentVariable("LORIX_BUILD_BIN")).filePath(QStringLiteral("lorix_en.dll"));
-        s_englishLoaded = s_english.LoadModule(module);
+        s_englishLoaded = s_english.LoadModule(QStringLiteral(LORIX_TEST_ENGLISH_MODULE));
     }
 
     const ResourceSet& Ja() const { return s_japanese.Tables(); }

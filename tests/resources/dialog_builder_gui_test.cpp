@@ -1,0 +1,158 @@
+// Dialogs made from templates: geometry in dialog units, controls by id, radio
+// groups, and the ids modal runs return.
+#include "platform/dialog_builder.h"
+#include "platform/resources.h"
+#include "resources/builtin_resources.h"
+#include "resources/resource_ids.h"
+#include "resources/toolbar_bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+DialogTemplate ButtonsTemplate()
+{
+    return {"Test", "Tahoma", 8, 200, 100, {
+        {ControlClass::PushButton, kIdOk, 10, 10, 50, 14, kDefaultButton, "OK"},
+        {ControlClass::PushButton, kIdCancel, 70, 10, 50, 14, 0, "Cancel"},
+        {ControlClass::PushButton, kIdYes, 10, 30, 50, 14, 0, "&Yes"},
+        {ControlClass::PushButton, kIdNo, 70, 30, 50, 14, 0, "&No"},
+        {ControlClass::PushButton, 1000, 130, 30, 50, 14, 0, "Other"},
+        {ControlClass::Edit, 1001, 10, 50, 100, 12, 0, ""},
+    }};
+}
+
+// Clicks the button once the modal loop runs and returns what the run returned.
+int RunClicking(TemplateDialog& dialog, int buttonId)
+{
+    QTimer::singleShot(0, &dialog, [&dialog, buttonId] {
+        QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(buttonId)), Qt::LeftButton);
+        if (dialog.isVisible())
+            dialog.EndDialog(-1);
+    });
+    return dialog.RunModal();
+}
+
+}  // namespace
+
+TEST(DialogUnits, ConvertWithRoundingHalfAwayFromZero)
+{
+    struct Case { QRect units; QSize base; QRect pixels; };
+    const Case cases[] = {
+        {QRect(10, 20, 50, 14), QSize(7, 16), QRect(18, 40, 88, 28)},   // 17.5 rounds up
+        {QRect(0, 0, 271, 137), QSize(6, 13), QRect(0, 0, 407, 223)},   // 406.5, 222.6
+        {QRect(-2, -4, 4, 8), QSize(6, 12), QRect(-3, -6, 6, 12)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DialogUnitsToPixels(c.units, c.base), c.pixels);
+}
+
+TEST(DialogUnits, BaseUnitsComeFromTheFontsLetters)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(10);
+    QFontMetrics metrics(font);
+    QSize base = DialogBaseUnits(font);
+    int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    EXPECT_NEAR(base.width(), letters / 52.0, 1.0);
+    EXPECT_EQ(base.height(), metrics.height());
+}
+
+TEST(TemplateDialog, AboutBoxIsLaidOutInDialogUnits)
+{
+    InstallBuiltInResources();
+    const DialogTemplate& about = *CurrentResources().FindDialog(kAboutDialog);
+    TemplateDialog dialog(about);
+    QSize base = DialogBaseUnits(TemplateFont(about));
+    EXPECT_EQ(dialog.size(), DialogUnitsToPixels(QRect(0, 0, 271, 137), base).size());
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Lorix について"));
+
+    QWidget* system = dialog.Control(kAboutSystemEdit);
+    ASSERT_NE(qobject_cast<QPlainTextEdit*>(system), nullptr);
+    EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(system)->isReadOnly());
+    EXPECT_EQ(system->geometry(), DialogUnitsToPixels(QRect(69, 59, 185, 68), base));
+    auto* ok = qobject_cast<QPushButton*>(dialog.Control(kIdOk));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(ok->geometry(), DialogUnitsToPixels(QRect(207, 8, 50, 14), base));
+    EXPECT_EQ(ControlId(ok), kIdOk);
+    EXPECT_EQ(dialog.Control(4242), nullptr);
+    EXPECT_EQ(dialog.Control(kNoControlId), nullptr);
+}
+
+TEST(TemplateDialog, ClosingButtonsReturnTheirIds)
+{
+    for (int id : {kIdOk, kIdCancel, kIdYes, kIdNo}) {
+        TemplateDialog dialog(ButtonsTemplate());
+        EXPECT_EQ(RunClicking(dialog, id), id);
+    }
+}
+
+TEST(TemplateDialog, OtherButtonsLeaveTheDialogOpen)
+{
+    TemplateDialog dialog(ButtonsTemplate());
+    EXPECT_EQ(RunClicking(dialog, 1000), -1);
+}
+
+TEST(TemplateDialog, EscapeAndEnterCountAsCancelAndOk)
+{
+    struct Case { Qt::Key key; int result; };
+    for (Case c : {Case{Qt::Key_Escape, kIdCancel}, Case{Qt::Key_Return, kIdOk}}) {
+        TemplateDialog dialog(ButtonsTemplate());
+        QTimer::singleShot(0, &dialog, [&dialog, c] {
+            QTest::keyClick(dialog.Control(1001), c.key);
+            if (dialog.isVisible())
+                dialog.EndDialog(-1);
+        });
+        EXPECT_EQ(dialog.RunModal(), c.result) << c.key;
+    }
+}
+
+TEST(TemplateDialog, RadioRunsFormGroupsSplitByGroupStart)
+{
+    DialogTemplate radios{"Radios", "Tahoma", 8, 200, 120, {
+        {ControlClass::RadioButton, 10, 5, 5, 50, 10, kGroupStart, "a"},
+        {ControlClass::RadioButton, 11, 5, 15, 50, 10, 0, "b"},
+        {ControlClass::RadioButton, 20, 5, 25, 50, 10, kGroupStart, "c"},
+        {ControlClass::RadioButton, 21, 5, 35, 50, 10, 0, "d"},
+        {ControlClass::Static, kNoControlId, 5, 45, 50, 10, 0, "&Label"},
+        {ControlClass::RadioButton, 30, 5, 55, 50, 10, 0, "e"},
+        {ControlClass::ComboBox, 40, 5, 70, 80, 60, kDropDownList, ""},
+    }};
+    TemplateDialog dialog(radios);
+    auto group = [&dialog](int id) { return qobject_cast<QRadioButton*>(dialog.Control(id))->group(); };
+    EXPECT_EQ(group(10), group(11));
+    EXPECT_NE(group(10), group(20));
+    EXPECT_EQ(group(20), group(21));
+    EXPECT_NE(group(21), group(30));
+    EXPECT_EQ(group(11)->id(qobject_cast<QRadioButton*>(dialog.Control(11))), 1);
+
+    auto* combo = qobject_cast<QComboBox*>(dialog.Control(40));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isEditable());
+    EXPECT_LT(combo->height(), DialogUnitsToPixels(QRect(0, 0, 80, 60), DialogBaseUnits(dialog.font())).height());
+}
+
+TEST(ToolbarBitmap, DrawsOneCellPerButton)
+{
+    Toolbar toolbar;
+    toolbar.buttons = {{32814, Pictogram::ArrowLeft}, {0, Pictogram::None}, {32820, Pictogram::ArrowRight}};
+    QImage strip = ToolbarBitmap(toolbar);
+    ASSERT_EQ(strip.size(), QSize(32, 15));
+    // Each head is tall where the shaft is thin: near the middle of its cell on the
+    // side it points to, and not at the opposite end.
+    EXPECT_GT(qAlpha(strip.pixel(8, 3)), 0);
+    EXPECT_EQ(qAlpha(strip.pixel(13, 3)), 0);
+    EXPECT_GT(qAlpha(strip.pixel(16 + 7, 3)), 0);
+    EXPECT_EQ(qAlpha(strip.pixel(16 + 2, 3)), 0);
+}
