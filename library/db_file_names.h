@@ -1,0 +1,15 @@
+#pragma once
+// Names of the database files inside the database folder.
+inline constexpr char kIndexFileName[] = "lorix_idx.dat";
+inline constexpr char kDataFileName[] = "lorix_dat.dat";
+inline constexpr char kKeywordFileName[] = "lorix_kwd.dat";
+inline constexpr char kPathFileName[] = "lorix_fnm.dat";
+inline constexpr char kUrlFileName[] = "lorix_url.dat";
+inline constexpr char kTitleFileName[] = "lorix_ttl.dat";
+inline constexpr char kColorFileName[] = "lorix_col.dat";
+// An index with a foreign magic is kept under this suffix instead of being deleted,
+// so a library written by another version can still be recovered by hand.
+inline constexpr char kRejectedSuffix[] = ".rejected";
+inline constexpr char kBackupSuffix[] = ".bak";
+inline constexpr char kTempSuffix[] = ".tmp";
+inline constexpr char kLibraryFolderName[] = "Favorites\\";

@@ -1,0 +1,116 @@
+#include "library/db_files.h"
+
+#include "platform/native_path.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+class QtDbFile : public DbFile {
+public:
+    explicit QtDbFile(std::unique_ptr<QFileDevice> device) : m_device(std::move(device)) {}
+
+    bool Seek(int64_t position) override { return position >= 0 && m_device->seek(position); }
+    int64_t Position() const override { return m_device->pos(); }
+    int64_t Size() const override { return m_device->size(); }
+
+    int64_t Read(void* buffer, int64_t length) override
+    {
+        int64_t got = m_device->read(static_cast<char*>(buffer), length);
+        return got < 0 ? 0 : got;
+    }
+
+    int64_t Write(const void* buffer, int64_t length) override
+    {
+        int64_t put = m_device->write(static_cast<const char*>(buffer), length);
+        return put < 0 ? 0 : put;
+    }
+
+    bool Flush() override { return m_device->flush(); }
+
+    bool Commit() override
+    {
+        if (auto* save = qobject_cast<QSaveFile*>(m_device.get()))
+            return save->commit();
+        bool ok = m_device->flush() && ::fsync(m_device->handle()) == 0;
+        m_device->close();
+        return ok && m_device->error() == QFileDevice::NoError;
+    }
+
+private:
+    std::unique_ptr<QFileDevice> m_device;
+};
+
+std::unique_ptr<DbFile> Opened(std::unique_ptr<QFileDevice> device, QIODevice::OpenMode mode)
+{
+    if (!device->open(mode))
+        return nullptr;
+    return std::make_unique<QtDbFile>(std::move(device));
+}
+
+}  // namespace
+
+std::unique_ptr<DbFile> DbFiles::OpenForReading(const std::string& path)
+{
+    return Opened(std::make_unique<QFile>(NativePath(path)), QIODevice::ReadOnly);
+}
+
+std::unique_ptr<DbFile> DbFiles::OpenForUpdate(const std::string& path)
+{
+    if (!Exists(path))
+        return nullptr;
+    return Opened(std::make_unique<QFile>(NativePath(path)), QIODevice::ReadWrite);
+}
+
+std::unique_ptr<DbFile> DbFiles::CreateFile(const std::string& path)
+{
+    return Opened(std::make_unique<QFile>(NativePath(path)), QIODevice::ReadWrite | QIODevice::Truncate);
+}
+
+std::unique_ptr<DbFile> DbFiles::BeginReplace(const std::string& path)
+{
+    return Opened(std::make_unique<QSaveFile>(NativePath(path)), QIODevice::WriteOnly);
+}
+
+bool DbFiles::Exists(const std::string& path)
+{
+    return QFileInfo::exists(NativePath(path));
+}
+
+int64_t DbFiles::FileSize(const std::string& path)
+{
+    QFileInfo info(NativePath(path));
+    return info.exists() ? info.size() : -1;
+}
+
+bool DbFiles::Remove(const std::string& path)
+{
+    return QFile::remove(NativePath(path));
+}
+
+bool DbFiles::Rename(const std::string& from, const std::string& to)
+{
+    return QFile::rename(NativePath(from), NativePath(to));
+}
+
+bool DbFiles::SyncFolder(const std::string& folder)
+{
+    QByteArray native = QFile::encodeName(NativePath(folder));
+    int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+DbFiles& DefaultDbFiles()
+{
+    static DbFiles files;
+    return files;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The file layer under the picture database. Every file operation of the database
+// goes through one DbFiles object, so a test can put a failing one in its place and
+// check that a failed write, rename or commit leaves the library whole.
+// Paths are stored paths (CP932, "\"); the layer turns them into native ones.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// An open file. Reads and writes report the bytes they moved, so callers can
+// tell a short transfer from a whole one.
+class DbFile {
+public:
+    virtual ~DbFile() = default;
+    virtual bool Seek(int64_t position) = 0;
+    virtual int64_t Position() const = 0;
+    virtual int64_t Size() const = 0;
+    virtual int64_t Read(void* buffer, int64_t length) = 0;
+    virtual int64_t Write(const void* buffer, int64_t length) = 0;
+    // Pushes buffered bytes to the operating system; false on a write error.
+    virtual bool Flush() = 0;
+    // Finishes the file: a whole-file replacement is synced and renamed over its
+    // target; a plain file is flushed, synced and closed. False when any of that failed.
+    virtual bool Commit() = 0;
+};
+
+class DbFiles {
+public:
+    virtual ~DbFiles() = default;
+    virtual std::unique_ptr<DbFile> OpenForReading(const std::string& path);
+    // An existing file, for reading and writing in place.
+    virtual std::unique_ptr<DbFile> OpenForUpdate(const std::string& path);
+    // A new or truncated file written in place (the compaction's new data file).
+    virtual std::unique_ptr<DbFile> CreateFile(const std::string& path);
+    // A whole-file rewrite: the bytes go to a temporary file beside the target,
+    // which replaces the target only at a successful Commit. Dropping the object
+    // without Commit leaves the old file as it was.
+    virtual std::unique_ptr<DbFile> BeginReplace(const std::string& path);
+    virtual bool Exists(const std::string& path);
+    virtual int64_t FileSize(const std::string& path);  // -1 when missing
+    virtual bool Remove(const std::string& path);
+    // Fails when the target exists.
+    virtual bool Rename(const std::string& from, const std::string& to);
+    // Makes the renames and replacements inside a folder durable.
+    virtual bool SyncFolder(const std::string& folder);
+};
+
+// The layer every database uses unless a test has installed another.
+DbFiles& DefaultDbFiles();

@@ -1,0 +1,201 @@
+#include "library/picture_db.h"
+
+#include "app/sjis_text.h"
+#include "library/db_file_names.h"
+#include "library/db_messages.h"
+
+#include <algorithm>
+
+PictureDb::PictureDb() : PictureDb(DefaultDbFiles()) {}
+
+PictureDb::PictureDb(DbFiles& files) : m_files(files) {}
+
+PictureDb::~PictureDb()
+{
+    if (m_open)
+        Close();
+}
+
+void PictureDb::SetDbFolder(const std::string& folder)
+{
+    m_dbFolder = folder;
+    m_libraryFolder = folder + kLibraryFolderName;
+}
+
+bool PictureDb::WriteBareHeader(const std::string& path, const char* magic)
+{
+    uint8_t bytes[kDbHeaderSize] = {};
+    WriteFileHeader(DbFileHeader::WithMagic(magic), bytes);
+    auto file = m_files.BeginReplace(path);
+    return file && file->Write(bytes, kDbHeaderSize) == kDbHeaderSize && file->Commit();
+}
+
+bool PictureDb::CreateDbFiles()
+{
+    bool ok = true;
+    for (auto [name, magic] : {std::pair{kIndexFileName, kIndexMagic}, std::pair{kDataFileName, kDataMagic}}) {
+        std::string path = DbPath(name);
+        if (!m_files.Exists(path) && !WriteBareHeader(path, magic))
+            ok = false;
+    }
+    return ok;
+}
+
+bool PictureDb::Connect()
+{
+    m_open = false;
+    CloseDataFile();
+    for (PictureRecord& record : m_records)
+        DropImages(record);
+    m_records.clear();
+    if (!ReadIndexFile())
+        return false;
+    ReadSideFiles();
+    if (!OpenDataFile())
+        return false;
+    m_open = true;
+    return true;
+}
+
+// A foreign index is moved aside rather than deleted: it may be the only copy of
+// a library that another version of the program can still read.
+bool PictureDb::SetIndexAside()
+{
+    std::string index = DbPath(kIndexFileName);
+    std::string rejected = index + kRejectedSuffix;
+    if (m_files.Exists(rejected) && !m_files.Remove(rejected))
+        return false;
+    return m_files.Rename(index, rejected);
+}
+
+bool PictureDb::ReadIndexFile()
+{
+    std::string path = DbPath(kIndexFileName);
+    auto file = m_files.OpenForReading(path);
+    if (!file) {
+        ShowDbMessage("Connect Error1");
+        return false;
+    }
+    uint8_t raw[kDbHeaderSize];
+    if (file->Read(raw, kDbHeaderSize) != kDbHeaderSize) {
+        ShowDbMessage("Connect Error2");
+        return false;
+    }
+    m_indexHeader = ReadFileHeader(raw);
+    if (m_indexHeader.MagicText() != kIndexMagic) {
+        ShowDbMessage(path + "\nINDEX VERSION ERROR OCCURED:\nCurrent:" + m_indexHeader.MagicText() +
+                      "\nRequired:" + kIndexMagic);
+        file.reset();
+        if (!SetIndexAside() || !CreateDbFiles()) {
+            ShowDbMessage("Connect Error1");
+            return false;
+        }
+        file = m_files.OpenForReading(path);
+        if (!file || file->Read(raw, kDbHeaderSize) != kDbHeaderSize) {
+            ShowDbMessage("Connect Error2");
+            return false;
+        }
+        m_indexHeader = ReadFileHeader(raw);
+    }
+    // The header's count is only a claim: a file cut short (or a count gone wrong)
+    // yields the complete entries the file really holds, never more.
+    int64_t first = std::max<int64_t>(m_indexHeader.firstEntryOffset, kDbHeaderSize);
+    int64_t complete = std::max<int64_t>(0, (file->Size() - first) / kIndexEntrySize);
+    int64_t count = std::min<int64_t>(m_indexHeader.count, complete);
+    if (count <= 0 || !file->Seek(first))
+        return true;
+    std::vector<uint8_t> bytes(size_t(count * kIndexEntrySize));
+    count = file->Read(bytes.data(), int64_t(bytes.size())) / kIndexEntrySize;
+    m_records.resize(size_t(count));
+    for (int64_t i = 0; i < count; ++i)
+        m_records[size_t(i)].entry = ReadIndexEntry(bytes.data() + i * kIndexEntrySize);
+    return true;
+}
+
+void PictureDb::ReadSideFiles()
+{
+    ReadKwdFile();
+    ReadFnmFile();
+    ReadUrlFile();
+    ReadTtlFile();
+    ReadColFile();
+}
+
+bool PictureDb::OpenDataFile()
+{
+    m_dataFilePath = DbPath(kDataFileName);
+    m_dataFile = m_files.OpenForUpdate(m_dataFilePath);
+    return m_dataFile != nullptr;
+}
+
+void PictureDb::CloseDataFile()
+{
+    if (m_dataFile)
+        m_dataFile->Commit();
+    m_dataFile.reset();
+}
+
+bool PictureDb::Close()
+{
+    if (!m_open)
+        return false;
+    FixFusenNames();
+    if (NeedsSort(kSortPath)) {
+        SortByPathWithProgress(nullptr, nullptr);
+        MarkSorted(kSortPath);
+    }
+    RemoveDuplicateNames();
+    m_open = false;
+    CloseDataFile();
+    if (!SaveIndex()) {
+        ShowDbMessage(DbUiString(kUiSaveIndexFailedAtClose), PromptIcon::kWarning);
+        return false;
+    }
+    bool sideFilesWritten = WriteSideFiles();
+    for (PictureRecord& record : m_records)
+        DropImages(record);
+    m_records.clear();
+    SetDirty();
+    if (!sideFilesWritten) {
+        ShowDbMessage(DbUiString(kUiSaveIndexFailedAtClose), PromptIcon::kWarning);
+        return false;
+    }
+    return true;
+}
+
+bool PictureDb::RecreateDataFile()
+{
+    CloseDataFile();
+    m_files.Remove(DbPath(kDataFileName));
+    SetDirty();
+    m_open = CreateDbFiles() && OpenDataFile();
+    return m_open;
+}
+
+bool PictureDb::MakeFavoritesRelative(std::string& path) const
+{
+    std::string lowerPath = SjisToLower(path);
+    std::string lowerFolder = SjisToLower(m_libraryFolder);
+    if (lowerPath.compare(0, lowerFolder.size(), lowerFolder) != 0)
+        return false;
+    path.erase(0, lowerFolder.size());
+    return true;
+}
+
+void PictureDb::DropImages(PictureRecord& record)
+{
+    if (record.thumbnail)
+        --m_loadedThumbnails;
+    record.thumbnail.reset();
+    record.favicon.reset();
+    record.faviconState = kFaviconNotTried;
+}
+
+void PictureDb::SetThumbnail(PictureRecord& record, std::shared_ptr<const ThumbnailBuffer> thumbnail)
+{
+    if (!record.thumbnail && thumbnail)
+        ++m_loadedThumbnails;
+    else if (record.thumbnail && !thumbnail)
+        --m_loadedThumbnails;
+    record.thumbnail = std::move(thumbnail);
+}

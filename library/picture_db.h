@@ -1,0 +1,256 @@
+#pragma once
+// The picture library in memory: the record list, the open data file "lorix_dat.dat",
+// the database and library folders, the current sort order and the count of
+// thumbnails in memory. Records are addressed by their index in the list; every sort
+// reorders the list in place, so an index holds only until the next sort.
+#include "library/color_histogram.h"
+#include "library/db_files.h"
+#include "library/db_format.h"
+#include "library/picture_record.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+// Progress of the path sort with progress.
+struct SortProgress {
+    int32_t current = 0;
+    uint32_t total = 0;
+    std::string text;  // the path being filled in, or a UI string
+    void* context = nullptr;
+};
+
+// Progress of a compaction.
+struct CompactionProgress {
+    int32_t done = 0;     // records written or dropped so far
+    uint32_t total = 0;   // record count at the start
+    uint64_t oldSize = 0; // size of the old data file; all ones when missing
+    uint64_t written = 0; // bytes in the new data file so far
+    int32_t phase = 1;    // 1 while copying, 2 when the new file is complete
+    void* context = nullptr;
+    int32_t dropped = 0;  // records removed because their file is gone
+};
+
+// Progress of the histogram computations.
+struct ProgressInfo {
+    int32_t done = 0;
+    int32_t total = 0;
+    void* context = nullptr;
+};
+
+using SortProgressCallback = std::function<void(const SortProgress&)>;
+using CompactionProgressCallback = std::function<void(const CompactionProgress&)>;
+using HistogramProgressCallback = std::function<void(const ProgressInfo&)>;
+using PrefixProgressCallback = std::function<void(void* context, int index, int count)>;
+
+// Sort keys: which order the record list is in.
+enum SortKey : int32_t {
+    kSortNone = 0,
+    kSortDate = 1,
+    kSortTime = 2,
+    kSortPath = 3,
+    kSortOpenCount = 4,
+    kSortNewest = 5,
+    kSortSimilarity = 6,
+    kSortStars = 7,
+    kSortFileSize = 8,
+    kSortPixels = 9,
+    kSortExtension = 10,
+    kSortAspect = 11,
+    kSortFolderTitleAscending = 12,
+    kSortUrlAscending = 13,
+    kSortFolderTitleDescending = 14,
+    kSortUrlDescending = 15,
+};
+
+// Distance modes of the similarity keys.
+inline constexpr int kDistanceHueWeighted = 0;
+inline constexpr int kDistanceToneWeighted = 1;
+
+class PictureDb {
+public:
+    PictureDb();
+    // A database on another file layer (tests inject failures through it).
+    explicit PictureDb(DbFiles& files);
+    virtual ~PictureDb();
+    PictureDb(const PictureDb&) = delete;
+    PictureDb& operator=(const PictureDb&) = delete;
+
+    // --- Opening and closing ---------------------------------------------------
+    // The folder of the database files, in stored form ending in "\"; the library
+    // folder becomes folder + "Favorites\".
+    void SetDbFolder(const std::string& folder);
+    const std::string& DbFolder() const { return m_dbFolder; }
+    const std::string& LibraryFolder() const { return m_libraryFolder; }
+    bool CreateDbFiles();
+    bool Connect();
+    bool Close();
+    bool RecreateDataFile();
+    // Cuts the library folder off a full stored path (case-insensitively); false,
+    // with the path unchanged, when the path lies outside the library.
+    bool MakeFavoritesRelative(std::string& path) const;
+    bool IsOpen() const { return m_open; }
+    int Count() const { return int(m_records.size()); }
+    // The index header as read by Connect, its count updated by every save.
+    const DbFileHeader& IndexHeader() const { return m_indexHeader; }
+
+    // --- Records and strings -----------------------------------------------------
+    bool GetRecord(int index, PictureRecord& record) const;
+    // Keeps the stored record's thumbnail and favicon: those belong to the database,
+    // and a copy taken before an eviction must not bring a freed buffer back.
+    void SetRecord(int index, const PictureRecord& record);
+    // Read-only access in place, for loops over the whole library.
+    const PictureRecord& Record(int index) const { return m_records[size_t(index)]; }
+    void SplitRecordPath(int index);
+    bool GetPath(int index, std::string& path);
+    bool SetPath(int index, const std::string& path);
+    bool GetTitle(int index, std::string& title) const;
+    bool GetKeywordText(int index, std::string& text) const;
+    bool GetUrl(int index, std::string& url) const;
+    bool IsUnchanged(int index, int32_t time, uint32_t fileSize) const;
+
+    // --- Adding and raw carrier access ------------------------------------------
+    // Places the record (index -1 appends; otherwise replace or insert before index)
+    // and appends its carrier to the data file. The payload's size becomes the
+    // entry's payload length. False, with the list unchanged, when the database is
+    // not open, the payload does not fit 65 535 bytes, the index is out of range or
+    // the carrier could not be written whole.
+    bool Add(const std::string& name, std::span<const uint8_t> payload, const PictureRecord& record,
+             int sourceWidth, int sourceHeight, int storedWidth, int storedHeight, int index, bool replace);
+    bool GetData(int index, uint8_t* buffer, int length);
+    bool SetData(int index, const uint8_t* buffer, int length);
+    bool GetDataWO(int index, uint8_t* buffer, int length);
+    int GetDataSize(int index) const;
+
+    // --- Thumbnails and favicons ---------------------------------------------------
+    bool LoadThumbnail(int index);
+    bool UpdateList(int index);
+    bool FreeThumbnail(int index);
+    bool LoadFavicon(int index);
+    void ReleaseImageCaches();
+    // Thumbnail buffers in memory, counted exactly.
+    int LoadedThumbnailCount() const { return m_loadedThumbnails; }
+
+    // --- Select marks, open ranks, sticky-note names ------------------------------
+    void ClearSelectMarks();
+    void SetSelectMark(int index);
+    int FindFirstSelectMark() const;
+    void Setselectmarkvector(const std::vector<int>& indices);
+    void GetSelectMarks(std::vector<int>& indices) const;
+    void UpdateOpenRank(int index, bool toZero);
+    void MakeFusenName(std::string& name);
+    void FixFusenNames();
+
+    // --- Sorting -------------------------------------------------------------------
+    int32_t CurrentSortKey() const { return m_sortKey; }
+    bool IsOrderStale() const { return m_orderStale; }
+    void SetDirty() { m_orderStale = true; }
+    bool SortByDateIfNeeded();
+    bool SortByDate();
+    bool SortByTimeIfNeeded();
+    bool SortByPath();
+    bool FetchAllPaths(const SortProgressCallback& callback, void* context);
+    void SortByPathWithProgress(const SortProgressCallback& callback, void* context);
+    bool SortByOpenCount(bool descending);
+    bool SortByNewestIfNeeded();
+    bool SortBySimilarity();
+    bool SortByStars(bool descending);
+    bool SortByFileSize(bool descending);
+    bool SortByPixels(bool descending);
+    bool SortByExtension(bool ascending);
+    bool SortByAspect(bool descending);
+    bool SortByFolderTitle(bool ascending);
+    bool SortByUrl(bool ascending);
+    void SortMatchesFirst();
+
+    // --- Lookups ---------------------------------------------------------------------
+    int FindByPath(const std::string& path) const;
+    int FindInsertPosition(const std::string& path) const;
+    int FindPathPosition(const std::string& path) const;
+    int LowerBoundByDate(double date) const;
+    int UpperBoundByDate(double date) const;
+    bool QueryDateRange(double start, double end, std::vector<int>& indices) const;
+    int FindPathLinear(const std::string& path) const;
+    int FindByUrl(const std::string& url) const;
+
+    // --- Flush and compaction --------------------------------------------------------
+    bool FlushDb();
+    bool SaveIndex();
+    bool Compaction(const CompactionProgressCallback& callback, void* context, bool dropVanished);
+    bool ReplaceFromTempDataFile(const std::string& newDataPath);
+    bool DeleteRecord(int index);
+    void RemoveDuplicateNames();
+    void ReplacePathPrefix(const std::string& oldPrefix, const std::string& newPrefix,
+                           const PrefixProgressCallback& callback, void* context);
+
+    // --- Side files ------------------------------------------------------------------
+    bool WriteKwdFile();
+    bool ReadKwdFile();
+    bool WriteFnmFile();
+    bool ReadFnmFile();
+    bool WriteUrlFile();
+    bool ReadUrlFile();
+    bool WriteTtlFile();
+    bool ReadTtlFile();
+    bool WriteColFile();
+    bool ReadColFile();
+
+    // --- Colour histograms and similarity keys ---------------------------------------
+    bool ComputeHistogram(int index, ColorHistogram* target);
+    void UpdateColorDistances(const ColorHistogram* reference, const HistogramProgressCallback& callback,
+                              void* context, int mode, bool recomputeAll);
+    void UpdateColorDistancesOf(const ColorHistogram& reference, const HistogramProgressCallback& callback,
+                                void* context, int mode, const std::vector<int>& indices);
+    void SetSimilarityKey(int index, uint32_t value) { m_records[size_t(index)].similarityKey = value; }
+    ColorHistogram& GetHistogram(int index) { return m_records[size_t(index)].histogram; }
+
+private:
+    struct CompactionPlan;
+
+    bool InRange(int index) const { return index >= 0 && index < Count(); }
+    std::string DbPath(const char* name) const { return m_dbFolder + name; }
+    bool WriteBareHeader(const std::string& path, const char* magic);
+    bool ReadIndexFile();
+    bool SetIndexAside();
+    void ReadSideFiles();
+    bool OpenDataFile();
+    void CloseDataFile();
+    bool WriteSideFiles();
+    bool SaveAll(int failureMessage);
+    bool ReadCarrierName(int index, std::string& name);
+    bool WriteCarrierName(int index, const std::string& name);
+    bool AppendCarrier(std::span<const uint8_t> payload, const DbCarrierHeader& header, int64_t* offset);
+    bool ReadPayload(int index, std::vector<uint8_t>& payload);
+    std::shared_ptr<const ThumbnailBuffer> DecodeJpegThumbnail(const std::vector<uint8_t>& payload) const;
+    std::shared_ptr<const ThumbnailBuffer> FusenText(const std::vector<uint8_t>& payload) const;
+    void SetThumbnail(PictureRecord& record, std::shared_ptr<const ThumbnailBuffer> thumbnail);
+    void DropImages(PictureRecord& record);
+    void FillEmptyPathFromCarrier(int index);
+    bool NeedsSort(int32_t key) const { return m_sortKey != key || m_orderStale; }
+    void MarkSorted(int32_t key);
+    template <typename Less> void SortRecords(Less less, bool stable);
+    template <typename Less> bool SortWithKey(int32_t key, Less less, bool stable);
+    bool WriteTextSideFile(const char* name, const char* magic, const std::function<void(std::string&)>& lines);
+    bool ReadTextSideFile(const char* name, const char* magic,
+                          const std::function<void(int index, std::string_view value)>& apply);
+    bool CopyFile(const std::string& from, const std::string& to);
+    bool WriteCompactedFile(const std::string& tmpPath, const CompactionProgressCallback& callback,
+                            CompactionProgress& progress, bool dropVanished, CompactionPlan& plan);
+    void ApplyCompactionPlan(const CompactionPlan& plan);
+    void SetDistanceKey(PictureRecord& record, const ColorHistogram& reference, int mode);
+
+    DbFiles& m_files;
+    std::vector<PictureRecord> m_records;
+    std::unique_ptr<DbFile> m_dataFile;
+    std::string m_dbFolder = ".\\";
+    std::string m_dataFilePath;
+    DbFileHeader m_indexHeader = DbFileHeader::WithMagic(kIndexMagic);
+    bool m_open = false;
+    int32_t m_sortKey = kSortNone;
+    bool m_orderStale = true;
+    std::string m_libraryFolder = ".\\Favorites\\";
+    int m_loadedThumbnails = 0;
+};

@@ -1,0 +1,310 @@
+// Flush, compaction, deletion, de-duplication and folder renames.
+//
+// Nothing in memory changes until the file work behind it has succeeded: the
+// compaction collects the new offsets and drops apart and applies them only after
+// the new data file is in place, so a failure at any step leaves a library whose
+// index, records and data file still agree.
+#include "library/picture_db.h"
+
+#include "app/sjis_text.h"
+#include "library/db_file_names.h"
+#include "library/db_messages.h"
+
+#include <algorithm>
+
+struct PictureDb::CompactionPlan {
+    enum class Fate { kCopied, kDropped, kNoCarrier };
+    struct Step {
+        Fate fate = Fate::kNoCarrier;
+        int64_t offset = -1;
+        uint16_t sourceWidth = 0;
+        uint16_t sourceHeight = 0;
+        std::string name;
+    };
+    std::vector<Step> steps;
+};
+
+bool PictureDb::SaveIndex()
+{
+    DbFileHeader header = m_indexHeader;
+    header.count = uint32_t(Count());
+    header.firstEntryOffset = std::max<uint16_t>(header.firstEntryOffset, kDbHeaderSize);
+    std::vector<uint8_t> bytes(header.firstEntryOffset + size_t(Count()) * kIndexEntrySize, 0);
+    WriteFileHeader(header, bytes.data());
+    uint8_t* at = bytes.data() + header.firstEntryOffset;
+    for (const PictureRecord& record : m_records) {
+        WriteIndexEntry(record.entry, at);
+        at += kIndexEntrySize;
+    }
+    auto file = m_files.BeginReplace(DbPath(kIndexFileName));
+    if (!file || file->Write(bytes.data(), int64_t(bytes.size())) != int64_t(bytes.size()) || !file->Commit())
+        return false;
+    // The index is the library: make its new name durable before anything relies on it.
+    m_files.SyncFolder(m_dbFolder);
+    m_indexHeader = header;
+    return true;
+}
+
+// A side file that could not be rewritten is removed: left in place, its old
+// lines would be read against the new index and land on the wrong records.
+bool PictureDb::WriteSideFiles()
+{
+    struct Writer {
+        bool (PictureDb::*write)();
+        const char* name;
+    };
+    const Writer writers[] = {{&PictureDb::WriteKwdFile, kKeywordFileName}, {&PictureDb::WriteFnmFile, kPathFileName},
+                              {&PictureDb::WriteUrlFile, kUrlFileName},     {&PictureDb::WriteTtlFile, kTitleFileName},
+                              {&PictureDb::WriteColFile, kColorFileName}};
+    bool ok = true;
+    for (const Writer& writer : writers) {
+        if (!(this->*writer.write)()) {
+            m_files.Remove(DbPath(writer.name));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// The index, the data file's buffer and the side files; false (after the given
+// message) when any of them did not reach the disk.
+bool PictureDb::SaveAll(int failureMessage)
+{
+    if (!SaveIndex()) {
+        ShowDbMessage(DbUiString(failureMessage), PromptIcon::kWarning);
+        return false;
+    }
+    if (m_dataFile)
+        m_dataFile->Flush();
+    bool sideFilesWritten = WriteSideFiles();
+    SetDirty();
+    ReleaseImageCaches();
+    if (!sideFilesWritten)
+        ShowDbMessage(DbUiString(failureMessage), PromptIcon::kWarning);
+    return sideFilesWritten;
+}
+
+bool PictureDb::FlushDb()
+{
+    return SaveAll(kUiSaveIndexFailed);
+}
+
+bool PictureDb::CopyFile(const std::string& from, const std::string& to)
+{
+    auto source = m_files.OpenForReading(from);
+    if (!source)
+        return false;
+    std::vector<uint8_t> bytes(size_t(std::max<int64_t>(0, source->Size())));
+    if (source->Read(bytes.data(), int64_t(bytes.size())) != int64_t(bytes.size()))
+        return false;
+    auto target = m_files.BeginReplace(to);
+    return target && target->Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size()) && target->Commit();
+}
+
+bool PictureDb::Compaction(const CompactionProgressCallback& callback, void* context, bool dropVanished)
+{
+    if (!m_open)
+        return false;
+    SaveAll(kUiSaveIndexFailed);
+    std::string index = DbPath(kIndexFileName);
+    if (!CopyFile(index, index + kBackupSuffix))
+        return false;
+    m_sortKey = kSortNone;
+    SetDirty();
+
+    std::string tmpPath = m_dataFilePath + kTempSuffix;
+    CompactionProgress progress;
+    progress.total = uint32_t(Count());
+    progress.oldSize = uint64_t(m_files.FileSize(m_dataFilePath));
+    progress.context = context;
+    CompactionPlan plan;
+    if (!WriteCompactedFile(tmpPath, callback, progress, dropVanished, plan))
+        return false;
+    if (!ReplaceFromTempDataFile(tmpPath))
+        return false;
+    ApplyCompactionPlan(plan);
+    // The new data file is in place; the index must follow it at once.
+    SaveAll(kUiSaveIndexFailed);
+    m_sortKey = kSortNone;
+    SetDirty();
+    return true;
+}
+
+bool PictureDb::WriteCompactedFile(const std::string& tmpPath, const CompactionProgressCallback& callback,
+                                   CompactionProgress& progress, bool dropVanished, CompactionPlan& plan)
+{
+    auto report = [&] {
+        if (callback)
+            callback(progress);
+    };
+    auto out = m_files.CreateFile(tmpPath);
+    uint8_t header[kDbHeaderSize] = {};
+    WriteFileHeader(DbFileHeader::WithMagic(kDataMagic), header);
+    if (!out || out->Write(header, kDbHeaderSize) != kDbHeaderSize)
+        return false;
+    report();
+
+    plan.steps.assign(m_records.size(), {});
+    std::vector<uint8_t> carrier;
+    for (int i = Count() - 1; i >= 0; --i) {
+        const PictureRecord& record = m_records[size_t(i)];
+        CompactionPlan::Step& step = plan.steps[size_t(i)];
+        if (record.entry.carrierOffset < 0)
+            continue;
+        int length = record.entry.payloadLength + kCarrierHeaderSize;
+        carrier.assign(size_t(RoundUpTo16(length)), 0);
+        if (!GetData(i, carrier.data(), length) || carrier[0] != 'D' || carrier[1] != 'A') {
+            ShowDbMessage("Compaction GETERROR\n");
+            continue;
+        }
+        DbCarrierHeader carrierHeader = ReadCarrierHeader(carrier.data());
+        step.name = carrierHeader.Name();
+        step.sourceWidth = carrierHeader.sourceWidth;
+        step.sourceHeight = carrierHeader.sourceHeight;
+        if (step.name.empty())
+            step.name = record.path;
+        if (dropVanished && HasJpegPayload(record.entry.kind) && !m_files.Exists(m_libraryFolder + step.name)) {
+            step.fate = CompactionPlan::Fate::kDropped;
+            ++progress.done;
+            ++progress.dropped;
+            report();
+            continue;
+        }
+        step.offset = out->Position();
+        if (out->Write(carrier.data(), int64_t(carrier.size())) != int64_t(carrier.size())) {
+            ShowDbMessage("Compaction Write Error");
+            out.reset();
+            m_files.Remove(tmpPath);
+            return false;
+        }
+        step.fate = CompactionPlan::Fate::kCopied;
+        ++progress.done;
+        progress.written = uint64_t(out->Position());
+        report();
+    }
+    if (!out->Commit()) {
+        ShowDbMessage("Compaction Write Error");
+        m_files.Remove(tmpPath);
+        return false;
+    }
+    progress.phase = 2;
+    progress.written = uint64_t(m_files.FileSize(tmpPath));
+    report();
+    return true;
+}
+
+// Each step can be undone, so a failed swap leaves the old data file open under its name.
+bool PictureDb::ReplaceFromTempDataFile(const std::string& newDataPath)
+{
+    std::string backup = m_dataFilePath + kBackupSuffix;
+    if (m_files.Exists(backup) && !m_files.Remove(backup)) {
+        ShowDbMessage("ReplaceFromTempDataFile del error");
+        return false;
+    }
+    CloseDataFile();
+    m_open = false;
+    if (!m_files.Rename(m_dataFilePath, backup)) {
+        ShowDbMessage("ReplaceFromTempDataFile ren error");
+        m_open = OpenDataFile();
+        return false;
+    }
+    if (!m_files.Rename(newDataPath, m_dataFilePath)) {
+        ShowDbMessage("ReplaceFromTempDataFile ren2 error");
+        m_files.Rename(backup, m_dataFilePath);
+        m_open = OpenDataFile();
+        return false;
+    }
+    if (!OpenDataFile()) {
+        ShowDbMessage("ReplaceFromTempDataFile connect error");
+        m_files.Rename(m_dataFilePath, newDataPath);
+        m_files.Rename(backup, m_dataFilePath);
+        m_open = OpenDataFile();
+        return false;
+    }
+    m_files.SyncFolder(m_dbFolder);
+    m_open = true;
+    return true;
+}
+
+void PictureDb::ApplyCompactionPlan(const CompactionPlan& plan)
+{
+    std::vector<PictureRecord> kept;
+    kept.reserve(m_records.size());
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        PictureRecord& record = m_records[i];
+        const CompactionPlan::Step& step = plan.steps[i];
+        switch (step.fate) {
+        case CompactionPlan::Fate::kDropped:
+            DropImages(record);
+            continue;
+        case CompactionPlan::Fate::kNoCarrier:
+            // Its carrier could not be copied: it keeps no offset into a file that
+            // no longer holds it, and shows no thumbnail rather than another's.
+            SetThumbnail(record, nullptr);
+            record.entry.carrierOffset = -1;
+            record.entry.payloadLength = 0;
+            break;
+        case CompactionPlan::Fate::kCopied:
+            record.entry.carrierOffset = step.offset;
+            record.entry.sourceWidth = step.sourceWidth;
+            record.entry.sourceHeight = step.sourceHeight;
+            record.path = step.name;
+            break;
+        }
+        kept.push_back(std::move(record));
+    }
+    m_records.swap(kept);
+    for (int i = 0; i < Count(); ++i)
+        SplitRecordPath(i);
+}
+
+bool PictureDb::DeleteRecord(int index)
+{
+    if (!InRange(index))
+        return false;
+    DropImages(m_records[size_t(index)]);
+    m_records.erase(m_records.begin() + index);
+    SetDirty();
+    return true;
+}
+
+void PictureDb::RemoveDuplicateNames()
+{
+    std::vector<PictureRecord> kept;
+    kept.reserve(m_records.size());
+    for (PictureRecord& record : m_records) {
+        if (!kept.empty() && SjisCompareNoCase(kept.back().path, record.path) == 0)
+            DropImages(record);
+        else
+            kept.push_back(std::move(record));
+    }
+    m_records.swap(kept);
+}
+
+// A renamed folder carries everything below it: the part of each name after the
+// old prefix, sub-folders included, is kept under the new prefix. Prefixes may be
+// given as full paths; they are compared in the library-relative form the carrier
+// names have.
+void PictureDb::ReplacePathPrefix(const std::string& oldPrefix, const std::string& newPrefix,
+                                  const PrefixProgressCallback& callback, void* context)
+{
+    std::string oldRelative = oldPrefix;
+    std::string newRelative = newPrefix;
+    MakeFavoritesRelative(oldRelative);
+    MakeFavoritesRelative(newRelative);
+    if (oldRelative.empty())
+        return;
+    std::string upperOld = SjisToUpper(oldRelative);
+    for (int i = 0; i < Count(); ++i) {
+        if (callback && i % 100 == 0)
+            callback(context, i, Count());
+        std::string name;
+        if (!ReadCarrierName(i, name) || SjisToUpper(name).compare(0, upperOld.size(), upperOld) != 0)
+            continue;
+        std::string path = newRelative + name.substr(oldRelative.size());
+        m_records[size_t(i)].path = path;
+        SplitRecordPath(i);
+        WriteCarrierName(i, path);
+    }
+    SaveAll(kUiSaveIndexFailed);
+}

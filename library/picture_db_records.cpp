@@ -1,0 +1,444 @@
+// Record access, raw carrier access, thumbnails, favicons, select marks, open ranks
+// and sticky-note names.
+#include "library/picture_db.h"
+
+#include "app/sjis_text.h"
+#include "image/lorix_image.h"
+#include "library/db_messages.h"
+#include "library/favicon_lookup.h"
+#include "platform/native_path.h"
+
+#include <QByteArrayView>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr char kFusenNamePrefix[] = "__LORIX_FUSEN_";
+constexpr size_t kFusenNumberAt = sizeof kFusenNamePrefix - 1;
+// The placeholder name of sticky notes made by earlier versions.
+constexpr char kOldFusenName[] = "__LORIX_DB_FUSEN__";
+constexpr uint8_t kGrey = 128;
+
+unsigned Low32(int64_t offset)
+{
+    return unsigned(uint64_t(offset) & 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+bool PictureDb::GetRecord(int index, PictureRecord& record) const
+{
+    if (!InRange(index))
+        return false;
+    record = m_records[size_t(index)];
+    return true;
+}
+
+void PictureDb::SetRecord(int index, const PictureRecord& record)
+{
+    if (!InRange(index))
+        return;
+    PictureRecord& stored = m_records[size_t(index)];
+    auto thumbnail = std::move(stored.thumbnail);
+    auto favicon = std::move(stored.favicon);
+    uint8_t faviconState = stored.faviconState;
+    stored = record;
+    stored.thumbnail = std::move(thumbnail);
+    stored.favicon = std::move(favicon);
+    stored.faviconState = faviconState;
+    stored.keywords = SplitKeywordsAtWhiteSpace(stored.keywords);
+    SplitRecordPath(index);
+}
+
+void PictureDb::SplitRecordPath(int index)
+{
+    PictureRecord& record = m_records[size_t(index)];
+    int slash = FindLastBackslash(record.path);
+    record.folderPart = record.path.substr(0, size_t(slash + 1));
+    record.filePart = record.path.substr(size_t(slash + 1));
+}
+
+bool PictureDb::GetPath(int index, std::string& path)
+{
+    if (!InRange(index))
+        return false;
+    FillEmptyPathFromCarrier(index);
+    path = m_records[size_t(index)].path;
+    return true;
+}
+
+void PictureDb::FillEmptyPathFromCarrier(int index)
+{
+    PictureRecord& record = m_records[size_t(index)];
+    std::string name;
+    if (record.path.empty() && ReadCarrierName(index, name))
+        record.path = name;
+    SplitRecordPath(index);
+}
+
+bool PictureDb::SetPath(int index, const std::string& path)
+{
+    if (!InRange(index))
+        return false;
+    m_records[size_t(index)].path = path;
+    SplitRecordPath(index);
+    WriteCarrierName(index, path);
+    return true;
+}
+
+bool PictureDb::GetTitle(int index, std::string& title) const
+{
+    if (!InRange(index) || m_records[size_t(index)].title.empty())
+        return false;
+    title = m_records[size_t(index)].title;
+    return true;
+}
+
+bool PictureDb::GetKeywordText(int index, std::string& text) const
+{
+    if (!InRange(index))
+        return false;
+    text.clear();
+    const auto& keywords = m_records[size_t(index)].keywords;
+    for (const std::string& keyword : keywords) {
+        if (!text.empty())
+            text += ' ';
+        text += keyword;
+    }
+    return !keywords.empty();
+}
+
+bool PictureDb::GetUrl(int index, std::string& url) const
+{
+    if (!InRange(index))
+        return false;
+    url = m_records[size_t(index)].url;
+    return true;
+}
+
+bool PictureDb::IsUnchanged(int index, int32_t time, uint32_t fileSize) const
+{
+    const DbIndexEntry& entry = m_records[size_t(index)].entry;
+    return entry.time == time && entry.fileSize == fileSize;
+}
+
+// The whole carrier goes out in one write: padding to 16, header, payload, padding.
+bool PictureDb::AppendCarrier(std::span<const uint8_t> payload, const DbCarrierHeader& header, int64_t* offset)
+{
+    int64_t end = m_dataFile->Size();
+    if (!m_dataFile->Seek(end))
+        return false;
+    int64_t lead = PaddingTo16(end);
+    int64_t carrierEnd = end + lead + kCarrierHeaderSize + int64_t(payload.size());
+    std::vector<uint8_t> bytes(size_t(RoundUpTo16(carrierEnd) - end), 0);
+    WriteCarrierHeader(header, bytes.data() + lead);
+    std::copy(payload.begin(), payload.end(), bytes.begin() + lead + kCarrierHeaderSize);
+    *offset = end + lead;
+    return m_dataFile->Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size()) && m_dataFile->Flush();
+}
+
+bool PictureDb::Add(const std::string& name, std::span<const uint8_t> payload, const PictureRecord& record,
+                    int sourceWidth, int sourceHeight, int storedWidth, int storedHeight, int index, bool replace)
+{
+    if (!m_open || !m_dataFile || payload.size() > size_t(kMaxPayloadLength))
+        return false;
+    if (index != -1 && !InRange(index))
+        return false;
+    SetDirty();
+    DbCarrierHeader header;
+    header.payloadLength = uint32_t(payload.size());
+    header.sourceWidth = uint16_t(sourceWidth);
+    header.sourceHeight = uint16_t(sourceHeight);
+    header.storedWidth = uint16_t(storedWidth);
+    header.storedHeight = uint16_t(storedHeight);
+    header.SetName(name, kAppendNameLimit);
+    int64_t offset = -1;
+    if (!AppendCarrier(payload, header, &offset)) {
+        ShowDbMessage("Add error", PromptIcon::kWarning);
+        return false;
+    }
+    PictureRecord placed = record;
+    placed.entry.carrierOffset = offset;
+    placed.entry.payloadLength = uint16_t(payload.size());
+    placed.thumbnail.reset();
+    placed.favicon.reset();
+    placed.faviconState = kFaviconNotTried;
+    placed.keywords = SplitKeywordsAtWhiteSpace(placed.keywords);
+    if (index == -1) {
+        m_records.push_back(std::move(placed));
+        index = Count() - 1;
+    } else if (replace) {
+        DropImages(m_records[size_t(index)]);
+        m_records[size_t(index)] = std::move(placed);
+    } else {
+        m_records.insert(m_records.begin() + index, std::move(placed));
+    }
+    SplitRecordPath(index);
+    return true;
+}
+
+bool PictureDb::GetData(int index, uint8_t* buffer, int length)
+{
+    if (!InRange(index)) {
+        ShowDbMessage(FormatDbMessage("GetData IndexError (DB)%d <= %d(index_in)", Count(), index));
+        return false;
+    }
+    const DbIndexEntry& entry = m_records[size_t(index)].entry;
+    int64_t want = std::max(0, std::min(length, entry.payloadLength + kCarrierHeaderSize));
+    int64_t got = m_dataFile && m_dataFile->Seek(entry.carrierOffset) ? m_dataFile->Read(buffer, want) : 0;
+    if (got != want) {
+        ShowDbMessage(FormatDbMessage("GetData ReadError index =%d off=%x (read)%d != %d(req)bytes", index,
+                                      Low32(entry.carrierOffset), int(got), int(want)));
+        return false;
+    }
+    return true;
+}
+
+bool PictureDb::SetData(int index, const uint8_t* buffer, int length)
+{
+    if (!InRange(index)) {
+        ShowDbMessage(FormatDbMessage("SetData IndexError (DB)%d <= %d(index_in)", Count(), index));
+        return false;
+    }
+    const DbIndexEntry& entry = m_records[size_t(index)].entry;
+    int64_t want = std::max(0, std::min(length, entry.payloadLength + kCarrierHeaderSize));
+    int64_t put = m_dataFile && m_dataFile->Seek(entry.carrierOffset) ? m_dataFile->Write(buffer, want) : 0;
+    if (put != want || (m_dataFile && !m_dataFile->Flush())) {
+        ShowDbMessage(FormatDbMessage("SetData WriteError index =%d off=%x (read)%d != %d(req)bytes", index,
+                                      Low32(entry.carrierOffset), int(put), int(want)));
+        return false;
+    }
+    return true;
+}
+
+bool PictureDb::GetDataWO(int index, uint8_t* buffer, int length)
+{
+    if (!InRange(index)) {
+        ShowDbMessage(FormatDbMessage("GetData IndexError (DB)%d <= %d(index_in)", Count(), index));
+        return false;
+    }
+    const DbIndexEntry& entry = m_records[size_t(index)].entry;
+    int64_t offset = entry.carrierOffset < 0 ? -1 : entry.carrierOffset + kCarrierHeaderSize;
+    int64_t want = std::max(0, std::min(length, int(entry.payloadLength)));
+    int64_t got = m_dataFile && m_dataFile->Seek(offset) ? m_dataFile->Read(buffer, want) : 0;
+    if (got != want) {
+        ShowDbMessage(FormatDbMessage("GetDataWO ReadError index =%d off=%x (read)%d != %d(req)bytes", index,
+                                      Low32(offset), int(got), int(want)));
+        return false;
+    }
+    return true;
+}
+
+int PictureDb::GetDataSize(int index) const
+{
+    return InRange(index) ? m_records[size_t(index)].entry.payloadLength : -1;
+}
+
+bool PictureDb::ReadCarrierName(int index, std::string& name)
+{
+    uint8_t raw[kCarrierHeaderSize];
+    if (!GetData(index, raw, kCarrierHeaderSize))
+        return false;
+    name = ReadCarrierHeader(raw).Name();
+    return true;
+}
+
+bool PictureDb::WriteCarrierName(int index, const std::string& name)
+{
+    uint8_t raw[kCarrierHeaderSize];
+    if (!GetData(index, raw, kCarrierHeaderSize))
+        return false;
+    DbCarrierHeader header = ReadCarrierHeader(raw);
+    header.SetName(name, kRenameNameLimit);
+    WriteCarrierHeader(header, raw);
+    return SetData(index, raw, kCarrierHeaderSize);
+}
+
+bool PictureDb::ReadPayload(int index, std::vector<uint8_t>& payload)
+{
+    payload.assign(m_records[size_t(index)].entry.payloadLength, 0);
+    return GetDataWO(index, payload.data(), int(payload.size()));
+}
+
+bool PictureDb::LoadThumbnail(int index)
+{
+    if (!InRange(index))
+        return false;
+    if (m_records[size_t(index)].thumbnail)
+        return true;
+    return UpdateList(index);
+}
+
+// A payload that decodes to another size is scaled to the thumbnail's; one that
+// does not decode at all shows mid grey.
+std::shared_ptr<const ThumbnailBuffer> PictureDb::DecodeJpegThumbnail(const std::vector<uint8_t>& payload) const
+{
+    auto pixels = std::make_shared<ThumbnailBuffer>(size_t(LorixImage::kThumbnailBytes), kGrey);
+    LorixImage image;
+    QByteArrayView data(reinterpret_cast<const char*>(payload.data()), qsizetype(payload.size()));
+    if (!image.Decode(data, kFormatJpg))
+        return pixels;
+    constexpr int kSide = LorixImage::kThumbnailSide;
+    if ((image.Width() != kSide || image.Height() != kSide) && !image.Resample(kSide, kSide))
+        return pixels;
+    if (!image.ToBgrBottomUp(*pixels))
+        std::fill(pixels->begin(), pixels->end(), kGrey);
+    return pixels;
+}
+
+// The note's text with its terminating zero, never read past the payload whatever
+// its header claims.
+std::shared_ptr<const ThumbnailBuffer> PictureDb::FusenText(const std::vector<uint8_t>& payload) const
+{
+    auto text = std::make_shared<ThumbnailBuffer>();
+    if (payload.size() >= size_t(kFusenHeaderSize)) {
+        int64_t room = int64_t(payload.size()) - kFusenHeaderSize;
+        int64_t length = std::clamp<int64_t>(ReadFusenHeader(payload.data()).textLength, 0, room);
+        auto begin = payload.begin() + kFusenHeaderSize;
+        text->assign(begin, std::find(begin, begin + length, uint8_t(0)));
+    }
+    text->push_back(0);
+    return text;
+}
+
+bool PictureDb::UpdateList(int index)
+{
+    PictureRecord& record = m_records[size_t(index)];
+    std::vector<uint8_t> payload;
+    if (HasJpegPayload(record.entry.kind)) {
+        // A record whose carrier was lost in a compaction has no payload to read.
+        bool hasCarrier = record.entry.carrierOffset >= 0 && record.entry.payloadLength > 0;
+        if (hasCarrier && !ReadPayload(index, payload)) {
+            ShowDbMessage("UpdateList DB INVALID Error", PromptIcon::kWarning);
+            return true;
+        }
+        SetThumbnail(record, DecodeJpegThumbnail(payload));
+        record.fileExists = m_files.Exists(m_libraryFolder + record.path) ? 1 : 0;
+    } else if (record.entry.kind == kKindFusen) {
+        if (!ReadPayload(index, payload)) {
+            ShowDbMessage("DECODE FUSEN INVALID Error");
+            return true;
+        }
+        SetThumbnail(record, FusenText(payload));
+    }
+    return true;
+}
+
+bool PictureDb::FreeThumbnail(int index)
+{
+    if (!InRange(index))
+        return false;
+    SetThumbnail(m_records[size_t(index)], nullptr);
+    return true;
+}
+
+bool PictureDb::LoadFavicon(int index)
+{
+    if (!InRange(index))
+        return false;
+    PictureRecord& record = m_records[size_t(index)];
+    if (record.faviconState != kFaviconNotTried)
+        return true;
+    auto favicon = std::make_shared<LorixImage>();
+    std::string key;
+    bool found = FindCachedFavicon(ProgramDir(), record.url, key, *favicon);
+    record.favicon = std::move(favicon);
+    record.faviconState = found ? kFaviconLoaded : kFaviconNotFound;
+    return true;
+}
+
+void PictureDb::ReleaseImageCaches()
+{
+    for (PictureRecord& record : m_records) {
+        record.favicon.reset();
+        record.faviconState = kFaviconNotTried;
+    }
+}
+
+void PictureDb::ClearSelectMarks()
+{
+    for (PictureRecord& record : m_records)
+        record.selectMark = 0;
+}
+
+void PictureDb::SetSelectMark(int index)
+{
+    if (InRange(index))
+        m_records[size_t(index)].selectMark = 1;
+}
+
+int PictureDb::FindFirstSelectMark() const
+{
+    auto marked = std::find_if(m_records.begin(), m_records.end(), [](const PictureRecord& r) { return r.selectMark; });
+    return marked == m_records.end() ? 0 : int(marked - m_records.begin());
+}
+
+void PictureDb::Setselectmarkvector(const std::vector<int>& indices)
+{
+    ClearSelectMarks();
+    for (int index : indices) {
+        if (InRange(index))
+            m_records[size_t(index)].selectMark = 1;
+        else
+            ShowDbMessage("Setselectmarkvector error");
+    }
+}
+
+void PictureDb::GetSelectMarks(std::vector<int>& indices) const
+{
+    indices.clear();
+    for (int i = 0; i < Count(); ++i) {
+        if (m_records[size_t(i)].selectMark)
+            indices.push_back(i);
+    }
+}
+
+// Ranking by age of use: the opened item goes to the top (or to zero) and every
+// other ranked item moves one step, so the counts stay a ranking. Counts are 16-bit
+// and wrap, as they always have.
+void PictureDb::UpdateOpenRank(int index, bool toZero)
+{
+    if (!InRange(index))
+        return;
+    uint16_t highest = 0;
+    for (const PictureRecord& record : m_records)
+        highest = std::max(highest, record.entry.openCount);
+    for (int i = 0; i < Count(); ++i) {
+        uint16_t& count = m_records[size_t(i)].entry.openCount;
+        if (i == index)
+            count = toZero ? 0 : (highest == 0xFFFF ? 0xFFFF : uint16_t(highest + 1));
+        else if (count != 0)
+            count = uint16_t(toZero ? count + 1 : count - 1);
+    }
+}
+
+void PictureDb::MakeFusenName(std::string& name)
+{
+    long highest = 0;
+    for (int i = 0; i < Count(); ++i) {
+        if (m_records[size_t(i)].entry.kind != kKindFusen)
+            continue;
+        std::string path;
+        GetPath(i, path);
+        long number = path.size() > kFusenNumberAt ? std::atol(path.c_str() + kFusenNumberAt) : 0;
+        highest = std::max(highest, number);
+    }
+    name = kFusenNamePrefix + std::to_string(highest + 1);
+}
+
+void PictureDb::FixFusenNames()
+{
+    for (int i = 0; i < Count(); ++i) {
+        FillEmptyPathFromCarrier(i);
+        PictureRecord& record = m_records[size_t(i)];
+        if (record.entry.kind != kKindFusen || record.path != kOldFusenName)
+            continue;
+        std::string name;
+        MakeFusenName(name);
+        m_records[size_t(i)].path = name;
+        SplitRecordPath(i);
+        WriteCarrierName(i, name);
+    }
+}

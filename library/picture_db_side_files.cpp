@@ -1,0 +1,240 @@
+// The side files beside the index: keywords, paths, URLs, captions (text, CR LF) and
+// colour histograms (fixed layout). Each refers to records by index and so is read
+// only against the index it was written with: a magic or count that does not match
+// makes its reader ignore it whole.
+#include "library/picture_db.h"
+
+#include "library/db_file_names.h"
+#include "library/le_bytes.h"
+#include "library/shortcut_url.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr char kKeywordMagic[] = "LORIX_KWD_001";
+constexpr char kPathMagic[] = "LORIX_FNM_001";
+constexpr char kUrlMagic[] = "LORIX_URL_001";
+constexpr char kTitleMagic[] = "LORIX_TTL_001";
+constexpr int kColorHeaderSize = 272;
+constexpr int kColorRecordSize = kHistogramBins * 2;
+
+// A stored value is one line: a line break inside it would end the line early and
+// make the rest read as a line of its own.
+void AppendValueLine(std::string& out, int index, std::string_view value)
+{
+    out += std::to_string(index);
+    out += ' ';
+    for (char c : value)
+        out += (c == '\r' || c == '\n') ? ' ' : c;
+    out += "\r\n";
+}
+
+// A whole decimal number, nothing else on it.
+bool ParseInt(std::string_view text, int64_t& value)
+{
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string_view> SplitAtBlanks(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (true) {
+        size_t blank = line.find(' ', at);
+        if (blank == std::string_view::npos) {
+            words.push_back(line.substr(at));
+            return words;
+        }
+        words.push_back(line.substr(at, blank - at));
+        at = blank + 1;
+    }
+}
+
+}  // namespace
+
+bool PictureDb::WriteTextSideFile(const char* name, const char* magic, const std::function<void(std::string&)>& lines)
+{
+    std::string text = std::string(magic) + "\r\n" + std::to_string(Count()) + "\r\n";
+    lines(text);
+    auto file = m_files.BeginReplace(DbPath(name));
+    return file && file->Write(text.data(), int64_t(text.size())) == int64_t(text.size()) && file->Commit();
+}
+
+// Applies the value lines of a text side file whose magic and count match the
+// index. Lines naming no record of the list are skipped.
+bool PictureDb::ReadTextSideFile(const char* name, const char* magic,
+                                 const std::function<void(int index, std::string_view value)>& apply)
+{
+    auto file = m_files.OpenForReading(DbPath(name));
+    if (!file)
+        return false;
+    std::string text(size_t(std::max<int64_t>(0, file->Size())), '\0');
+    text.resize(size_t(file->Read(text.data(), int64_t(text.size()))));
+    std::vector<std::string_view> lines = SplitLines(text);
+    int64_t count = -1;
+    if (lines.size() < 2 || lines[0] != magic || !ParseInt(lines[1], count) || count != m_indexHeader.count)
+        return false;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        size_t blank = lines[i].find(' ');
+        int64_t index = -1;
+        if (blank == std::string_view::npos || !ParseInt(lines[i].substr(0, blank), index) || index < 0 ||
+            index >= Count())
+            continue;
+        apply(int(index), lines[i].substr(blank + 1));
+    }
+    return true;
+}
+
+bool PictureDb::WriteKwdFile()
+{
+    return WriteTextSideFile(kKeywordFileName, kKeywordMagic, [this](std::string& out) {
+        for (int i = 0; i < Count(); ++i) {
+            std::vector<std::string> keywords = SplitKeywordsAtWhiteSpace(m_records[size_t(i)].keywords);
+            if (keywords.empty())
+                continue;
+            std::string value = std::to_string(keywords.size());
+            for (const std::string& keyword : keywords)
+                value += ' ' + keyword;
+            AppendValueLine(out, i, value);
+        }
+    });
+}
+
+// The count must equal the number of keywords that follow; -1 empties the list.
+bool PictureDb::ReadKwdFile()
+{
+    return ReadTextSideFile(kKeywordFileName, kKeywordMagic, [this](int index, std::string_view value) {
+        std::vector<std::string_view> words = SplitAtBlanks(value);
+        int64_t n = 0;
+        if (words.size() < 2 || !ParseInt(words[0], n))
+            return;
+        auto& keywords = m_records[size_t(index)].keywords;
+        if (n == -1) {
+            keywords.clear();
+        } else if (n == int64_t(words.size()) - 1) {
+            keywords.clear();
+            for (size_t w = 1; w < words.size(); ++w) {
+                if (!words[w].empty())
+                    keywords.emplace_back(words[w]);
+            }
+        }
+    });
+}
+
+bool PictureDb::WriteFnmFile()
+{
+    return WriteTextSideFile(kPathFileName, kPathMagic, [this](std::string& out) {
+        for (int i = 0; i < Count(); ++i) {
+            if (m_records[size_t(i)].path.empty() && m_dataFile)
+                FillEmptyPathFromCarrier(i);
+            AppendValueLine(out, i, m_records[size_t(i)].path);
+        }
+    });
+}
+
+bool PictureDb::ReadFnmFile()
+{
+    return ReadTextSideFile(kPathFileName, kPathMagic, [this](int index, std::string_view value) {
+        m_records[size_t(index)].path = value;
+        SplitRecordPath(index);
+    });
+}
+
+bool PictureDb::WriteUrlFile()
+{
+    return WriteTextSideFile(kUrlFileName, kUrlMagic, [this](std::string& out) {
+        for (int i = 0; i < Count(); ++i) {
+            PictureRecord& record = m_records[size_t(i)];
+            std::string url;
+            if (record.url.empty() && ReadShortcutUrl(m_libraryFolder + record.path, url))
+                record.url = url;
+            AppendValueLine(out, i, record.url);
+        }
+    });
+}
+
+bool PictureDb::ReadUrlFile()
+{
+    if (!m_files.Exists(DbPath(kUrlFileName))) {
+        WriteUrlFile();
+        return true;
+    }
+    return ReadTextSideFile(kUrlFileName, kUrlMagic,
+                            [this](int index, std::string_view value) { m_records[size_t(index)].url = value; });
+}
+
+bool PictureDb::WriteTtlFile()
+{
+    return WriteTextSideFile(kTitleFileName, kTitleMagic, [this](std::string& out) {
+        for (int i = 0; i < Count(); ++i) {
+            if (!m_records[size_t(i)].title.empty())
+                AppendValueLine(out, i, m_records[size_t(i)].title);
+        }
+    });
+}
+
+bool PictureDb::ReadTtlFile()
+{
+    return ReadTextSideFile(kTitleFileName, kTitleMagic,
+                            [this](int index, std::string_view value) { m_records[size_t(index)].title = value; });
+}
+
+bool PictureDb::WriteColFile()
+{
+    std::vector<uint8_t> bytes(kColorHeaderSize + size_t(Count()) * kColorRecordSize, 0);
+    bytes[0] = 'C';
+    bytes[1] = 'L';
+    bytes[2] = '2';
+    le::PutU32(bytes.data() + 4, uint32_t(Count()));
+    uint8_t* at = bytes.data() + kColorHeaderSize;
+    for (const PictureRecord& record : m_records) {
+        for (uint16_t bin : record.histogram.bins) {
+            le::PutU16(at, bin);
+            at += 2;
+        }
+    }
+    auto file = m_files.BeginReplace(DbPath(kColorFileName));
+    return file && file->Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size()) && file->Commit();
+}
+
+// The fourth magic byte is not looked at. A file cut short leaves the histograms
+// it no longer holds absent.
+bool PictureDb::ReadColFile()
+{
+    for (PictureRecord& record : m_records)
+        record.histogram.MarkAbsent();
+    auto file = m_files.OpenForReading(DbPath(kColorFileName));
+    uint8_t header[kColorHeaderSize];
+    if (!file || file->Read(header, kColorHeaderSize) != kColorHeaderSize)
+        return false;
+    if (header[0] != 'C' || header[1] != 'L' || header[2] != '2' || le::GetU32(header + 4) != m_indexHeader.count)
+        return false;
+    size_t records = std::min<size_t>(m_records.size(), m_indexHeader.count);
+    std::vector<uint8_t> bytes(records * kColorRecordSize);
+    size_t complete = size_t(file->Read(bytes.data(), int64_t(bytes.size()))) / kColorRecordSize;
+    for (size_t r = 0; r < complete; ++r) {
+        const uint8_t* at = bytes.data() + r * kColorRecordSize;
+        for (int b = 0; b < kHistogramBins; ++b)
+            m_records[r].histogram.bins[size_t(b)] = le::GetU16(at + 2 * b);
+    }
+    return true;
+}

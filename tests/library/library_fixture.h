@@ -1,0 +1,119 @@
+#pragma once
+// A fresh library in a temporary program folder, with the messages it shows
+// recorded instead of shown, and helpers that make real thumbnail payloads.
+#include "image/lorix_image.h"
+#include "library/picture_db.h"
+#include "platform/native_path.h"
+#include "platform/prompter.h"
+#include "tests/support/temp_program_dir.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class RecordingPrompter : public Prompts {
+public:
+    RecordingPrompter() { m_previous = InstallPrompter(this); }
+    ~RecordingPrompter() override { InstallPrompter(m_previous); }
+
+    int MessageBox(std::string_view text, PromptButtons, PromptIcon icon, std::string_view) override
+    {
+        messages.emplace_back(text);
+        icons.push_back(icon);
+        return kIdOk;
+    }
+    bool OpenFile(const FileDialogRequest&, std::string*) override { return false; }
+    bool SaveFile(const FileDialogRequest&, std::string*) override { return false; }
+    bool PickFolder(std::string_view, std::string_view, std::string*) override { return false; }
+    bool PickColor(std::uint32_t, std::uint32_t*) override { return false; }
+
+    std::vector<std::string> messages;
+    std::vector<PromptIcon> icons;
+
+private:
+    Prompts* m_previous = nullptr;
+};
+
+// A 128 x 128 JPEG of one colour.
+inline std::vector<uint8_t> JpegOfColor(RgbColor color, int side = LorixImage::kThumbnailSide)
+{
+    LorixImage image(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.SetPixel(x, y, color);
+    QByteArray bytes;
+    image.Encode(bytes, kFormatJpg, 90);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+inline void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+inline PictureRecord MakeRecord(const std::string& path, int32_t time, uint8_t kind = kKindFile)
+{
+    PictureRecord record;
+    record.path = path;
+    record.entry.time = time;
+    record.entry.kind = kind;
+    record.entry.sourceWidth = 640;
+    record.entry.sourceHeight = 480;
+    return record;
+}
+
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
+        OpenLibrary();
+    }
+
+    void OpenLibrary(DbFiles* files = nullptr)
+    {
+        db = files ? std::make_unique<PictureDb>(*files) : std::make_unique<PictureDb>();
+        db->SetDbFolder(ProgramDir());
+        ASSERT_TRUE(db->CreateDbFiles());
+        ASSERT_TRUE(db->Connect());
+    }
+
+    void Reopen(DbFiles* files = nullptr)
+    {
+        db->Close();
+        OpenLibrary(files);
+    }
+
+    // Adds an item whose file exists under the library folder.
+    int AddItem(const std::string& path, int32_t time, RgbColor color = {200, 40, 40}, bool createFile = true)
+    {
+        if (createFile) {
+            QString file = dir.File(QStringLiteral("Favorites/") + NativePath(path));
+            QFileInfo(file).dir().mkpath(QStringLiteral("."));
+            WriteAll(file, "[InternetShortcut]\r\nURL=http://x/\r\n");
+        }
+        std::vector<uint8_t> jpeg = JpegOfColor(color);
+        EXPECT_TRUE(db->Add(path, jpeg, MakeRecord(path, time), 640, 480, 128, 128, -1, false));
+        return db->Count() - 1;
+    }
+
+    QString File(const char* name) const { return dir.File(QString::fromLatin1(name)); }
+
+    TempProgramDir dir;
+    RecordingPrompter prompts;
+    std::unique_ptr<PictureDb> db;
+};
