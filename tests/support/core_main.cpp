@@ -2,9 +2,12 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "tests/support/test_environment.h"
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    SetTestEnvironment();
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,12 +4,15 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "tests/support/test_environment.h"
+
 int main(int argc, char** argv)
 {
     bool listingOnly = false;
     for (int i = 1; i < argc; ++i)
         listingOnly = listingOnly || std::strcmp(argv[i], "--gtest_list_tests") == 0;
     ::testing::InitGoogleTest(&argc, argv);
+    SetTestEnvironment();
     if (listingOnly)
         return RUN_ALL_TESTS();
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);

@@ -1,0 +1,4 @@
+#pragma once
+// Sets the variables every test may read, unless the caller's environment already has them:
+// LORIX_SOURCE_DIR (the source tree, for fixtures) and LORIX_BUILD_BIN (the built program folder).
+void SetTestEnvironment();
