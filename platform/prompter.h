@@ -2,16 +2,12 @@
 // Every message box, question and file, folder or colour dialog goes through one
 // prompter object: the program shows Qt dialogs, tests install one that answers from
 // a script. Texts are CP932; paths come back in stored form.
+#include "platform/resource_tables.h"  // kIdOk, kIdCancel, kIdYes, kIdNo: what a prompt returns
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-
-// The ids a modal prompt returns.
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
-constexpr int kIdYes = 6;
-constexpr int kIdNo = 7;
 
 enum class PromptButtons { kOk, kOkCancel, kYesNo, kYesNoCancel };
 enum class PromptIcon { kNone, kInformation, kWarning, kError, kQuestion };

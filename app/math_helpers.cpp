@@ -1,0 +1,34 @@
+#include "app/math_helpers.h"
+
+#include "platform/msvc_rand.h"
+
+#include <cstdlib>
+
+int RandomInt(int a, int b)
+{
+    const long long count = static_cast<long long>(b) - a + 1;
+    if (count <= 1)
+        return a;
+    return static_cast<int>(a + MsvcRand() % count);
+}
+
+// Divides by the generator's own maximum, so the result never leaves a..b.
+double RandomDouble(double a, double b)
+{
+    return MsvcRand() / static_cast<double>(kMsvcRandMax) * (b - a) + a;
+}
+
+double Lerp(double a, double b, double t)
+{
+    return (b - a) * t + a;
+}
+
+double InverseLerp(double a, double b, double x)
+{
+    return (x - a) / (b - a);
+}
+
+int ManhattanDistance(const QPoint& p, const QPoint& q)
+{
+    return std::abs(p.x() - q.x()) + std::abs(p.y() - q.y());
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Internet shortcut (".url") files: the line "[InternetShortcut]" and the line "URL="
+// with the URL, CR LF. Reading takes the first "URL=" line of any section, so files
+// that other programs wrote, with more lines around it, are read too.
+#include <string>
+#include <string_view>
+
+// Writes folder + the title made a safe file name + ".url" and stores that path in
+// *path. On failure shows "Add URL Error:" with the path and returns false.
+bool WriteUrlShortcutFromTitle(std::string_view title, std::string_view folder, std::string_view url,
+                               std::string* path);
+// On failure shows "Add URL Error2:" with the path and returns false.
+bool WriteUrlShortcut(std::string_view url, std::string_view path);
+
+// The URL without the blanks around it; false (and an empty URL) when the file cannot
+// be read or has no "URL=" line.
+bool ReadUrlShortcut(std::string_view path, std::string* url);

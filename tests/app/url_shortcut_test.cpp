@@ -1,0 +1,112 @@
+#include "app/url_shortcut.h"
+
+#include "platform/native_path.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_dir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class UrlShortcutTest : public ::testing::Test {
+protected:
+    std::string Stored(const QString& name) const { return StoredPath(m_dir.File(name)); }
+    std::string Folder() const { return StoredPath(m_dir.Path()) + "\\"; }
+
+    std::string ReadBytes(const std::string& path) const
+    {
+        QFile file(NativePath(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
+    }
+
+    std::string WriteBytes(const QString& name, const std::string& bytes) const
+    {
+        QFile file(m_dir.File(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return Stored(name);
+    }
+
+    TempProgramDir m_dir;
+    ScriptedPrompter m_prompter;
+};
+
+TEST_F(UrlShortcutTest, WrittenShortcutReadsBack)
+{
+    const std::string path = Stored(QStringLiteral("page.url"));
+    ASSERT_TRUE(WriteUrlShortcut("http://example.com/a?b=1", path));
+    EXPECT_EQ(ReadBytes(path), "[InternetShortcut]\r\nURL=http://example.com/a?b=1\r\n");
+    std::string url = "old";
+    ASSERT_TRUE(ReadUrlShortcut(path, &url));
+    EXPECT_EQ(url, "http://example.com/a?b=1");
+}
+
+struct ReadCase {
+    const char* content;
+    bool found;
+    const char* url;
+};
+
+class ReadUrlShortcutTest : public UrlShortcutTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadUrlShortcutTest, FindsTheUrlLine)
+{
+    const std::string path = WriteBytes(QStringLiteral("other.url"), GetParam().content);
+    std::string url = "old";
+    EXPECT_EQ(ReadUrlShortcut(path, &url), GetParam().found);
+    EXPECT_EQ(url, GetParam().url);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadUrlShortcutTest, ::testing::Values(
+    // Another program's file: other lines first and the URL last, without a line end.
+    ReadCase{"[DEFAULT]\r\nBASEURL=http://x/\r\n[InternetShortcut]\r\nIconIndex=0\r\nURL=http://x/y", true, "http://x/y"},
+    ReadCase{"[InternetShortcut]\nURL=  http://x/ \t\n", true, "http://x/"},
+    ReadCase{"[InternetShortcut]\r\nurl=http://x/\r\n", false, ""},
+    ReadCase{"", false, ""},
+    ReadCase{"URL=http://first/\r\nURL=http://second/\r\n", true, "http://first/"}));
+
+TEST_F(UrlShortcutTest, ReadsALongLineWhole)
+{
+    const std::string longUrl = "http://example.com/" + std::string(20000, 'q');
+    const std::string path = WriteBytes(QStringLiteral("long.url"), "[InternetShortcut]\r\nURL=" + longUrl + "\r\n");
+    std::string url;
+    ASSERT_TRUE(ReadUrlShortcut(path, &url));
+    EXPECT_EQ(url.size(), longUrl.size());
+    EXPECT_TRUE(url == longUrl);
+}
+
+TEST_F(UrlShortcutTest, MissingFileIsNoShortcut)
+{
+    std::string url = "old";
+    EXPECT_FALSE(ReadUrlShortcut(Stored(QStringLiteral("gone.url")), &url));
+    EXPECT_EQ(url, "");
+}
+
+TEST_F(UrlShortcutTest, TitleBecomesASafeFileName)
+{
+    std::string path;
+    ASSERT_TRUE(WriteUrlShortcutFromTitle("Page: one two", Folder(), "http://x/", &path));
+    EXPECT_EQ(path, Folder() + "Page_onetwo.url");
+    EXPECT_TRUE(QFile::exists(m_dir.File(QStringLiteral("Page_onetwo.url"))));
+}
+
+TEST_F(UrlShortcutTest, TitleOfBlanksAndBackslashesGivesDotUrl)
+{
+    std::string path;
+    ASSERT_TRUE(WriteUrlShortcutFromTitle(" \\ \\ ", Folder(), "http://x/", &path));
+    EXPECT_EQ(path, Folder() + ".url");
+    EXPECT_TRUE(QFile::exists(m_dir.File(QStringLiteral(".url"))));
+}
+
+TEST_F(UrlShortcutTest, WriteFailureIsShownAndReported)
+{
+    const std::string folder = Folder() + "missing\\";
+    std::string path;
+    EXPECT_FALSE(WriteUrlShortcutFromTitle("t", folder, "http://x/", &path));
+    EXPECT_FALSE(WriteUrlShortcut("http://x/", folder + "u.url"));
+    EXPECT_EQ(m_prompter.Messages(),
+              (std::vector<std::string>{"Add URL Error:" + folder + "t.url", "Add URL Error2:" + folder + "u.url"}));
+}
+
+}  // namespace
