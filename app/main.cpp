@@ -1,12 +1,30 @@
+#include "app/lorix_app.h"
+#include "app/main_frame.h"
+#include "browser/web_dlg.h"
+#include "picture_view/picture_wnd.h"
+
 #include <QApplication>
-#include <QMainWindow>
+
+namespace {
+
+FramePanes LorixPanes()
+{
+    FramePanes panes;
+    panes.makeWebWindow = [](CMainFrame* frame) -> WebPane* { return new WebDlg(frame); };
+    panes.makePictureWindow = [](WebPane* web) -> PicturePane* { return new PictureWnd(web->Widget()); };
+    return panes;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    // The browser engine shares its OpenGL contexts with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Lorix"));
-    frame.resize(1024, 768);
-    frame.show();
-    return app.exec();
+    if (!theApp.InitInstance(LorixPanes(), QApplication::arguments().mid(1)))
+        return theApp.ExitInstance();
+    int result = QApplication::exec();
+    theApp.ExitInstance();
+    return result;
 }

@@ -1,0 +1,82 @@
+#pragma once
+// What the main frame needs of the windows it holds. The web window, the picture
+// window and the page settings bar live in folders above this one; they implement
+// these interfaces, and the program's main() tells the frame how to make them.
+#include "platform/command_router.h"
+
+#include <QPoint>
+
+#include <functional>
+#include <string>
+
+class CMainFrame;
+class QWidget;
+struct ProgramSettings;
+
+class PicturePane : public CommandTarget {
+public:
+    virtual QWidget* Widget() = 0;
+    // The "ProgramData" settings; the frame keeps the bars and the placement in them.
+    virtual ProgramSettings& Settings() = 0;
+    virtual void SaveSettings() = 0;
+
+    virtual int ViewMode() const = 0;
+    virtual void ChangeViewMode(int mode) = 0;
+
+    virtual bool IsCreditsPlaying() const = 0;
+    virtual void RequestCreditsStop() = 0;
+    virtual bool IsColorPickToolOpen() const = 0;
+
+    // The sort and search bar and the button-bar host; null while they do not exist.
+    virtual QWidget* SearchBar() const = 0;
+    virtual QWidget* BarHost() const = 0;
+    // The sunken edge the window shows while the menu bar is shown.
+    virtual void SetClientEdge(bool edge) = 0;
+
+    virtual void SearchByKeywordText(const std::string& text) = 0;
+    virtual void SetCaptionOfSelection(const std::string& text) = 0;
+    virtual void SetZoomFromSlider(int position) = 0;
+    virtual void SetSeparatorKind(int code) = 0;
+    virtual void ImportAtStartup() = 0;
+};
+
+class WebPane : public CommandTarget {
+public:
+    virtual QWidget* Widget() = 0;
+    // Given right after the web window's creation, before the picture window exists.
+    virtual void SetPictureWindow(PicturePane* picture, CMainFrame* frame) = 0;
+
+    // 0 picture only, 1 split, 2 browser only.
+    virtual int PaneMode() const = 0;
+    virtual void SetPaneMode(int mode) = 0;
+    virtual void UpdateBarButtons() = 0;
+
+    virtual bool PtInPageArea(const QPoint& screenPoint) const = 0;
+    virtual void FocusCurrentTab() = 0;
+    virtual bool IsGraphDocked() const = 0;
+    virtual void PlaceDockedGraph() = 0;
+    // Follows a right-button stroke that starts at the point; true when a gesture ran.
+    virtual bool TryMouseGesture(const QPoint& screenPoint) = 0;
+    // Opens the URL (CP932) in a new tab after the current one and shows it.
+    virtual void OpenInNewTab(const std::string& url) = 0;
+};
+
+class PageSettingsPane {
+public:
+    virtual ~PageSettingsPane() = default;
+    virtual QWidget* Widget() = 0;
+    // Reads the engine's switches into the bar and shows them with the zoom.
+    virtual void Sync() = 0;
+    // Zoom in tenths, 2 to 20.
+    virtual void SetZoom(int tenths) = 0;
+    virtual int Zoom() const = 0;
+};
+
+// How the frame makes its windows. Each maker returns a widget-backed pane whose
+// widget is owned by its Qt parent; null means the creation failed. A frame without
+// a page-settings maker has no page settings bar.
+struct FramePanes {
+    std::function<WebPane*(CMainFrame* frame)> makeWebWindow;
+    std::function<PicturePane*(WebPane* webWindow)> makePictureWindow;
+    std::function<PageSettingsPane*(QWidget* statusBar)> makePageSettingsBar;
+};

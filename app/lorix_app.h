@@ -1,0 +1,68 @@
+#pragma once
+// The application object: start-up, shut-down, and the road by which the picture
+// window, its dialogs and the web window reach the main frame. Each forwarder calls
+// the frame's method of the same name; with no frame it does nothing.
+#include "app/frame_panes.h"
+#include "platform/command_router.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class SingleInstance;
+
+class LorixApp : public CommandTarget {
+public:
+    LorixApp();
+    ~LorixApp() override;
+
+    // Prepares the process and shows the main frame. False ends the process: in a
+    // second copy, after it handed its arguments to the running copy; or when the
+    // main frame cannot be made.
+    bool InitInstance(const FramePanes& panes, const QStringList& arguments);
+    int ExitInstance();
+
+    // 1 when "lorix_en.dll" loaded and its texts, menus and dialogs are in force.
+    int EnglishResources() const { return m_englishResources; }
+    CMainFrame* MainWindow() const { return m_mainWnd; }
+
+    void SetStatusText(const std::string& text, int flag);
+    void ShowToolBars(int show);
+    void OnBarsHidden();
+    void EnableMenuCommand(int flags);
+    bool EnableMainMenu(bool enable);
+    bool RedrawMainFrame();
+    bool ShowMenuBar(bool show);
+    void ShowStatusBar(bool show);
+    void SearchKeyword(const std::string& text);
+    void SetCaptionOfSelection(const std::string& text);
+    bool IsPointInMainFrame(const QPoint& screenPoint);
+    void SetThumbnailScale(int sliderValue);
+    void SetGrouping(int separatorCode);
+    bool SetMenuHeadline(const std::string& text, bool grey);
+    void SyncPageSettingsBar();
+    void SetPageZoom(int tenths);
+    int GetPageZoom();
+
+    void OnAppAbout();
+
+    const CommandTable& Commands() const override { return m_commands; }
+
+private:
+    void HandOffToRunningCopy(const QStringList& arguments);
+    void LoadSettingsFile();
+    void BringToFront();
+
+    std::unique_ptr<SingleInstance> m_instance;
+    QPointer<CMainFrame> m_mainWnd;
+    int m_englishResources = 0;
+    CommandTable m_commands;
+};
+
+extern LorixApp theApp;
+
+// The name the running copy is found by.
+inline constexpr char kInstanceName[] = "jmnxr_wcnfj";

@@ -1,0 +1,514 @@
+#include "app/main_frame.h"
+
+#include "app/globals.h"
+#include "app/lorix_app.h"
+#include "app/program_settings.h"
+#include "app/window_placement.h"
+#include "platform/codepage.h"
+#include "platform/message_pump.h"
+#include "platform/resources.h"
+#include "resources/resource_ids.h"
+#include "resources/toolbar_bitmap.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWheelEvent>
+#include <QWindow>
+
+CMainFrame* TheMainFrame = nullptr;
+
+namespace {
+
+const char kHelpSite[] = "http://www.example.com";
+const int kStatusPaneIds[] = {61204, 61205};
+const int kMenuBarPositions = 8;
+const int kHeadlinePosition = 7;
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString MenuText(const std::string& cp932)
+{
+    return FromCp932(cp932);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(FramePanes panes) : m_panes(std::move(panes))
+{
+    TheMainFrame = this;
+    PageHoverState = 0;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(FromCp932(CurrentResources().String(kMainFrameResource)));
+    BindFrameCommands();
+    BuildMenuBar();
+    BuildAccelerators();
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+    m_router.SetTargets({});
+    TheMainFrame = nullptr;
+}
+
+bool CMainFrame::Create()
+{
+    WaitCursor wait;
+    m_webWindow = m_panes.makeWebWindow ? m_panes.makeWebWindow(this) : nullptr;
+    if (!m_webWindow)
+        return false;
+    setCentralWidget(m_webWindow->Widget());
+    m_pictureWindow = m_panes.makePictureWindow ? m_panes.makePictureWindow(m_webWindow) : nullptr;
+    if (!m_pictureWindow)
+        return false;
+    m_webWindow->SetPictureWindow(m_pictureWindow, this);
+    m_router.SetTargets({m_webWindow, m_pictureWindow, this, &theApp});
+    m_webWindow->UpdateBarButtons();
+
+    if (!CreateStatusBar())
+        return false;
+    if (m_panes.makePageSettingsBar) {
+        m_pageSettingsBar = m_panes.makePageSettingsBar(statusBar());
+        if (m_pageSettingsBar) {
+            m_pageSettingsBar->Widget()->show();
+            SyncPageSettingsBar();
+        }
+    }
+    ProgramSettings& settings = m_pictureWindow->Settings();
+    statusBar()->setVisible(settings.m_StatusBar != 0);
+    CreateToolBar();
+    ShowToolBars(settings.m_ToolBar);
+
+    m_pictureWindow->ImportAtStartup();
+    m_pictureWindow->Widget()->update();
+    m_webWindow->SetPaneMode(m_webWindow->PaneMode());
+    m_pictureWindow->Widget()->setFocus();
+    qApp->installEventFilter(this);
+    TrackPageHover(QCursor::pos());
+    return true;
+}
+
+void CMainFrame::BindFrameCommands()
+{
+    m_commands.OnUpdate(kCmdToolBar, [this](CommandUi& ui) {
+        if (m_pictureWindow)
+            ui.SetCheck(m_pictureWindow->Settings().m_ToolBar != 0);
+    });
+    m_commands.On(kCmdStatusBar, [this] { OnToggleStatusBar(); });
+    m_commands.OnUpdate(kCmdStatusBar, [this](CommandUi& ui) {
+        if (m_pictureWindow)
+            ui.SetCheck(m_pictureWindow->Settings().m_StatusBar != 0);
+    });
+    BindViewMode(32862, kViewFree);
+    BindViewMode(32863, kViewFolder);
+    BindViewMode(32866, kViewFolder);
+    BindViewMode(32867, kViewFree);
+    BindViewMode(32908, kViewNewest);
+    BindViewMode(32911, kViewOldest);
+    BindViewMode(32914, kViewNewest);
+    BindViewMode(32915, kViewOldest);
+    BindViewMode(32917, kViewSearch);
+    BindViewMode(32966, kViewColorSimilar);
+    m_commands.On(kCmdOnlineHelp, [this] { OnOnlineHelp(); });
+    m_commands.OnUpdate(kCmdOnlineHelp, [](CommandUi& ui) { ui.Enable(); });
+    // The item stays enabled and does nothing.
+    m_commands.On(32959, [] {});
+    m_commands.OnUpdate(32959, [](CommandUi&) {});
+    // Full screen is not offered: its update handler keeps it disabled, so its
+    // handler is never reached.
+    m_commands.On(kCmdFullScreen, [] {});
+    m_commands.OnUpdate(kCmdFullScreen, [](CommandUi& ui) { ui.Enable(false); });
+    // The address bar takes Alt+D when the web window exists; the frame's entry
+    // only keeps the accelerator enabled.
+    m_commands.On(33121, [] {});
+    m_commands.OnUpdate(33121, [](CommandUi&) {});
+}
+
+void CMainFrame::BindViewMode(int command, int mode)
+{
+    m_commands.On(command, [this, mode] {
+        if (m_pictureWindow)
+            m_pictureWindow->ChangeViewMode(mode);
+    });
+    m_commands.OnUpdate(command, [this, mode](CommandUi& ui) {
+        if (m_pictureWindow)
+            ui.SetCheck(m_pictureWindow->ViewMode() == mode);
+    });
+}
+
+void CMainFrame::BuildMenuBar()
+{
+    menuBar()->clear();
+    const Menu* menu = CurrentResources().FindMenu(kMainFrameResource);
+    if (!menu)
+        return;
+    for (const MenuItem& item : menu->items) {
+        if (item.kind == MenuItemKind::Popup) {
+            QMenu* popup = menuBar()->addMenu(MenuText(item.text));
+            AddMenuItems(popup, item.items);
+        } else if (item.kind == MenuItemKind::Command) {
+            menuBar()->addAction(MakeCommandAction(item, menuBar()));
+        }
+    }
+}
+
+void CMainFrame::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items)
+{
+    m_router.TrackMenu(menu);
+    for (const MenuItem& item : items) {
+        switch (item.kind) {
+        case MenuItemKind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuItemKind::Popup:
+            AddMenuItems(menu->addMenu(MenuText(item.text)), item.items);
+            break;
+        case MenuItemKind::Command:
+            menu->addAction(MakeCommandAction(item, menu));
+            break;
+        }
+    }
+}
+
+QAction* CMainFrame::MakeCommandAction(const MenuItem& item, QObject* parent)
+{
+    auto* action = new QAction(MenuText(item.text), parent);
+    action->setEnabled((item.flags & kMenuGrayed) == 0);
+    if (item.flags & kMenuChecked) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
+    if (item.flags & kMenuDefault) {
+        QFont bold = action->font();
+        bold.setBold(true);
+        action->setFont(bold);
+    }
+    m_router.Bind(action, item.command);
+    return action;
+}
+
+void CMainFrame::BuildAccelerators()
+{
+    const AcceleratorTable* table = CurrentResources().FindAccelerators(kMainFrameResource);
+    if (!table)
+        return;
+    for (const Accelerator& entry : table->entries) {
+        auto* action = new QAction(this);
+        action->setShortcut(KeySequenceOf(entry));
+        m_router.BindShortcut(action, entry.command);
+        addAction(action);
+    }
+}
+
+bool CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    m_statusText = new QLabel(bar);
+    m_statusText->setTextFormat(Qt::PlainText);
+    bar->addWidget(m_statusText, 1);
+    // The two right panes take their width from their strings (54 blanks each).
+    for (int id : kStatusPaneIds) {
+        auto* pane = new QLabel(FromCp932(CurrentResources().String(id)), bar);
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        bar->addPermanentWidget(pane);
+    }
+    return true;
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("MainToolBar"));
+    m_toolBar->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    const Toolbar* table = CurrentResources().FindToolbar(kMainFrameResource);
+    if (!table)
+        return;
+    m_toolBar->setIconSize(QSize(table->buttonWidth, table->buttonHeight));
+    QImage strip = ToolbarBitmap(*table);
+    int cell = 0;
+    for (const ToolbarButton& button : table->buttons) {
+        if (button.command == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QPixmap picture = QPixmap::fromImage(
+            strip.copy(cell++ * table->buttonWidth, 0, table->buttonWidth, table->buttonHeight));
+        // The button's string holds the status-bar prompt, then after "\n" the tooltip.
+        QString text = FromCp932(CurrentResources().String(button.command));
+        int newline = text.indexOf(QLatin1Char('\n'));
+        auto* action = m_toolBar->addAction(QIcon(picture), QString());
+        action->setStatusTip(newline < 0 ? text : text.left(newline));
+        action->setToolTip(newline < 0 ? text : text.mid(newline + 1));
+        m_router.Bind(action, button.command);
+    }
+    m_router.TrackToolBar(m_toolBar);
+}
+
+void CMainFrame::RestoreWindowPlacement()
+{
+    ProgramSettings* settings = m_pictureWindow ? &m_pictureWindow->Settings() : nullptr;
+    QList<QRect> screens;
+    for (QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    if (!settings || !settings->m_LAST_WINDOW_SIZE_AND_POS) {
+        ProgramSettings fresh;
+        fresh.m_LW_PTNORMALPOSITIONRIGHT = 1024;
+        fresh.m_LW_PTNORMALPOSITIONBOTTOM = 768;
+        setGeometry(RestoredPlacement(fresh, screens).normal);
+        return;
+    }
+    settings->m_LW_FLAGS = kPlacementSetMinPosition;
+    FramePlacement placement = RestoredPlacement(*settings, screens);
+    setGeometry(placement.normal);
+    if (placement.maximized)
+        setWindowState(Qt::WindowMaximized);
+}
+
+void CMainFrame::StoreWindowPlacement()
+{
+    const Qt::WindowStates state = windowState();
+    const bool minimized = state & Qt::WindowMinimized;
+    const bool maximized = state & Qt::WindowMaximized;
+    StorePlacement(m_pictureWindow->Settings(), (minimized || maximized) ? normalGeometry() : geometry(),
+                   minimized, maximized);
+}
+
+void CMainFrame::SetStatusText(const std::string& text, int flag)
+{
+    if (flag != 0 || !m_statusText)
+        return;
+    statusBar()->clearMessage();
+    m_statusText->setText(FromCp932(text));
+}
+
+void CMainFrame::ShowToolBars(int show)
+{
+    if (m_toolBar)
+        m_toolBar->setVisible(show != 0);
+    if (!m_pictureWindow)
+        return;
+    if (QWidget* host = m_pictureWindow->BarHost()) {
+        host->setVisible(show != 0);
+        host->setGeometry(0, 1, 520, 48);
+    }
+    if (QWidget* searchBar = m_pictureWindow->SearchBar()) {
+        searchBar->setVisible(show != 0);
+        searchBar->setGeometry(0, 49, 270, 22);
+    }
+}
+
+void CMainFrame::EnableMenuCommand(int flags)
+{
+    for (QAction* action : menuBar()->findChildren<QAction*>())
+        if (CommandRouter::CommandId(action) == 2000)
+            action->setEnabled(flags == 0);
+}
+
+bool CMainFrame::EnableMainMenu(bool enable)
+{
+    const QList<QAction*> items = menuBar()->actions();
+    for (int i = 0; i < items.size() && i < kMenuBarPositions; ++i)
+        items[i]->setEnabled(enable);
+    menuBar()->update();
+    return !items.isEmpty();
+}
+
+bool CMainFrame::ShowMenuBar(bool show)
+{
+    if (show)
+        BuildMenuBar();
+    else
+        menuBar()->clear();
+    menuBar()->setVisible(show);
+    if (m_pictureWindow)
+        m_pictureWindow->SetClientEdge(show);
+    return true;
+}
+
+void CMainFrame::ShowStatusBar(bool show)
+{
+    statusBar()->setVisible(show);
+}
+
+void CMainFrame::SearchKeyword(const std::string& text)
+{
+    if (m_pictureWindow)
+        m_pictureWindow->SearchByKeywordText(text);
+}
+
+void CMainFrame::SetCaptionOfSelection(const std::string& text)
+{
+    if (m_pictureWindow)
+        m_pictureWindow->SetCaptionOfSelection(text);
+}
+
+bool CMainFrame::IsPointInFrame(const QPoint& screenPoint) const
+{
+    return frameGeometry().contains(screenPoint);
+}
+
+void CMainFrame::SetThumbnailScale(int sliderValue)
+{
+    if (m_pictureWindow)
+        m_pictureWindow->SetZoomFromSlider(sliderValue);
+}
+
+void CMainFrame::SetGrouping(int separatorCode)
+{
+    if (m_pictureWindow)
+        m_pictureWindow->SetSeparatorKind(separatorCode);
+}
+
+bool CMainFrame::SetMenuHeadline(const std::string& text, bool grey)
+{
+    const QList<QAction*> items = menuBar()->actions();
+    if (items.size() <= kHeadlinePosition)
+        return false;
+    QAction* headline = items[kHeadlinePosition];
+    // Headlines come from feeds: a "&" is shown, never taken as a mnemonic.
+    headline->setText(FromCp932(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    headline->setEnabled(!grey);
+    QFont bold = headline->font();
+    bold.setBold(true);
+    headline->setFont(bold);
+    menuBar()->update();
+    return true;
+}
+
+void CMainFrame::SyncPageSettingsBar()
+{
+    if (m_pageSettingsBar)
+        m_pageSettingsBar->Sync();
+}
+
+void CMainFrame::SetPageZoom(int tenths)
+{
+    if (m_pageSettingsBar)
+        m_pageSettingsBar->SetZoom(tenths);
+}
+
+int CMainFrame::GetPageZoom() const
+{
+    return m_pageSettingsBar ? m_pageSettingsBar->Zoom() : 10;
+}
+
+void CMainFrame::TrackPageHover(const QPoint& screenPoint)
+{
+    if (!m_webWindow)
+        return;
+    int old = PageHoverState;
+    PageHoverState = m_webWindow->PtInPageArea(screenPoint) ? 1 : 0;
+    if (PageHoverState == 1 && old != 1)
+        m_webWindow->FocusCurrentTab();
+}
+
+void CMainFrame::OnToggleStatusBar()
+{
+    ProgramSettings& settings = m_pictureWindow->Settings();
+    settings.m_StatusBar = !settings.m_StatusBar;
+    ShowStatusBar(settings.m_StatusBar != 0);
+}
+
+void CMainFrame::OnOnlineHelp()
+{
+    if (!m_webWindow)
+        return;
+    const char* page = theApp.EnglishResources() ? "/wox/lorix/help_en.html" : "/wox/lorix/help.html";
+    m_webWindow->OpenInNewTab(std::string(kHelpSite) + page);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // A long loop is working on data the windows own: close once it has ended.
+    if (IsBusy()) {
+        event->ignore();
+        CloseWhenIdle(this);
+        return;
+    }
+    if (m_pictureWindow && m_pictureWindow->IsCreditsPlaying()) {
+        m_pictureWindow->RequestCreditsStop();
+        event->ignore();
+        return;
+    }
+    WaitCursor wait;
+    if (m_pictureWindow) {
+        ProgramSettings& settings = m_pictureWindow->Settings();
+        settings.m_colorPickDlg = m_pictureWindow->IsColorPickToolOpen() ? 1 : 0;
+        if (settings.m_LAST_WINDOW_SIZE_AND_POS) {
+            StoreWindowPlacement();
+            m_pictureWindow->SaveSettings();
+        }
+    }
+    event->accept();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    PlacePageSettingsBar();
+}
+
+void CMainFrame::PlacePageSettingsBar()
+{
+    if (!m_pageSettingsBar)
+        return;
+    QWidget* bar = m_pageSettingsBar->Widget();
+    bar->move(width() - bar->width() - 28, 0);
+    bar->update();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (m_webWindow)
+        m_webWindow->PlaceDockedGraph();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        AppActive = isActiveWindow();
+}
+
+void CMainFrame::focusInEvent(QFocusEvent* event)
+{
+    QMainWindow::focusInEvent(event);
+    if (m_webWindow)
+        m_webWindow->Widget()->setFocus();
+}
+
+// Input reaches the frame's window before any widget inside it, so this sees every
+// press and wheel turn once, whichever widget then gets it. A middle click on a link
+// needs nothing here: the browser engine itself asks for a background tab, which the
+// web window opens.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_webWindow || watched != windowHandle())
+        return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton &&
+            m_webWindow->TryMouseGesture(press->globalPosition().toPoint()))
+            PageHoverState = 0;
+    } else if (event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (PageHoverState != kPageHoverModalDialog && !m_webWindow->IsGraphDocked())
+            TrackPageHover(wheel->globalPosition().toPoint());
+    }
+    return false;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The one top-level window: menu bar, toolbar, status bar, and the web window as its
+// main pane with the picture window inside it. Every command from the menu bar, the
+// accelerators and the toolbar goes to the web window first, then the picture window,
+// then the frame, then the application.
+#include "app/frame_panes.h"
+#include "platform/command_router.h"
+
+#include <QMainWindow>
+
+#include <string>
+
+class QLabel;
+class QMenu;
+class QToolBar;
+struct MenuItem;
+
+class CMainFrame : public QMainWindow, public CommandTarget {
+    Q_OBJECT
+public:
+    explicit CMainFrame(FramePanes panes);
+    ~CMainFrame() override;
+
+    // Makes the panes and the bars in their order; false when a pane cannot be made.
+    bool Create();
+    // Applies the saved placement when remembering it is switched on.
+    void RestoreWindowPlacement();
+
+    // The first status pane shows the text when flag is 0.
+    void SetStatusText(const std::string& text, int flag);
+    void ShowToolBars(int show);
+    void OnBarsHidden() {}
+    // 0 enables menu command 2000, 1 greys it.
+    void EnableMenuCommand(int flags);
+    bool EnableMainMenu(bool enable);
+    bool ShowMenuBar(bool show);
+    void ShowStatusBar(bool show);
+    void SearchKeyword(const std::string& text);
+    void SetCaptionOfSelection(const std::string& text);
+    bool IsPointInFrame(const QPoint& screenPoint) const;
+    void SetThumbnailScale(int sliderValue);
+    void SetGrouping(int separatorCode);
+    // The plain item after the seven menus carries the newest feed headline.
+    bool SetMenuHeadline(const std::string& text, bool grey);
+    void SyncPageSettingsBar();
+    void SetPageZoom(int tenths);
+    int GetPageZoom() const;
+    // Gives the current tab the focus when the pointer comes over the page area, so
+    // the wheel scrolls the page under it.
+    void TrackPageHover(const QPoint& screenPoint);
+
+    CommandRouter& Router() { return m_router; }
+    WebPane* WebWindow() const { return m_webWindow; }
+    PicturePane* PictureWindow() const { return m_pictureWindow; }
+    QToolBar* ToolBar() const { return m_toolBar; }
+
+    const CommandTable& Commands() const override { return m_commands; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenuBar();
+    void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
+    QAction* MakeCommandAction(const MenuItem& item, QObject* parent);
+    void BuildAccelerators();
+    bool CreateStatusBar();
+    void CreateToolBar();
+    void PlacePageSettingsBar();
+    void BindFrameCommands();
+    void BindViewMode(int command, int mode);
+    void OnToggleStatusBar();
+    void OnOnlineHelp();
+    void StoreWindowPlacement();
+
+    FramePanes m_panes;
+    CommandRouter m_router;
+    CommandTable m_commands;
+    WebPane* m_webWindow = nullptr;
+    PicturePane* m_pictureWindow = nullptr;
+    PageSettingsPane* m_pageSettingsBar = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QLabel* m_statusText = nullptr;
+};
+
+// The one frame, from its construction to its destruction.
+extern CMainFrame* TheMainFrame;
+
+// Command ids the frame itself carries.
+enum FrameCommand {
+    kCmdToolBar = 32858,
+    kCmdStatusBar = 32860,
+    kCmdOnlineHelp = 32837,
+    kCmdFullScreen = 33011,
+    kCmdMenuHeadline = 33097,
+    kCmdAbout = 57664,
+};

@@ -1,0 +1,45 @@
+#include "app/ui_strings.h"
+
+#include "platform/resources.h"
+
+#include <array>
+
+namespace {
+
+// 62249-62253 were never given texts or users; they stay empty.
+bool HasGlobal(int id)
+{
+    return id >= kFirstUiString && id <= kLastUiString && !(id >= 62249 && id <= 62253);
+}
+
+std::array<std::string, kLastUiString - kFirstUiString + 1>& Texts()
+{
+    static std::array<std::string, kLastUiString - kFirstUiString + 1> texts;
+    return texts;
+}
+
+}  // namespace
+
+std::string WeekdayNames[8] = {" "};
+
+const std::string& UiString(int id)
+{
+    static const std::string empty;
+    if (!HasGlobal(id))
+        return empty;
+    return Texts()[static_cast<size_t>(id - kFirstUiString)];
+}
+
+void LoadUiStrings()
+{
+    for (int id = kFirstUiString; id <= kLastUiString; ++id)
+        if (HasGlobal(id))
+            Texts()[static_cast<size_t>(id - kFirstUiString)] = CurrentResources().String(id);
+}
+
+void InitWeekdayNames()
+{
+    WeekdayNames[0] = " ";
+    for (int day = 0; day < 7; ++day)
+        WeekdayNames[day + 1] = UiString(kFirstUiString + day);
+}

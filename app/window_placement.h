@@ -1,0 +1,28 @@
+#pragma once
+// The main frame's placement as the settings keep it, and where a stored placement
+// puts the frame on the screens there are now.
+#include <QList>
+#include <QRect>
+
+struct ProgramSettings;
+
+// Flags of the stored placement.
+inline constexpr int kPlacementSetMinPosition = 1;
+inline constexpr int kPlacementRestoreToMaximized = 2;
+// Show commands of the stored placement.
+inline constexpr int kShowNormal = 1;
+inline constexpr int kShowMinimized = 2;
+inline constexpr int kShowMaximized = 3;
+
+struct FramePlacement {
+    QRect normal;  // the frame's geometry when neither minimised nor maximised
+    bool maximized = false;
+};
+
+// A frame saved minimised comes back normal (maximised when it was maximised before
+// it was minimised), and the normal rectangle is moved, and shrunk where needed, into
+// the available area of the screen it overlaps most; on no screen, the first one.
+FramePlacement RestoredPlacement(const ProgramSettings& settings, const QList<QRect>& availableScreens);
+
+// Stores the frame's state: its normal geometry, and whether it is minimised or maximised.
+void StorePlacement(ProgramSettings& settings, const QRect& normal, bool minimized, bool maximized);
