@@ -233,6 +233,7 @@ private:
     void MarkSorted(int32_t key);
     template <typename Less> void SortRecords(Less less, bool stable);
     template <typename Less> bool SortWithKey(int32_t key, Less less, bool stable);
+    bool MatchesIndex(int64_t count) const;
     bool WriteTextSideFile(const char* name, const char* magic, const std::function<void(std::string&)>& lines);
     bool ReadTextSideFile(const char* name, const char* magic,
                           const std::function<void(int index, std::string_view value)>& apply);

@@ -71,6 +71,15 @@ std::vector<std::string_view> SplitAtBlanks(std::string_view line)
 
 }  // namespace
 
+// A side file belongs to the index saved with it: its count equals the index
+// header's. When the index was cut short, the records it still holds take their
+// values from it; when only the header's count was damaged, a count equal to the
+// records really read identifies it as well.
+bool PictureDb::MatchesIndex(int64_t count) const
+{
+    return count == int64_t(m_indexHeader.count) || count == int64_t(Count());
+}
+
 bool PictureDb::WriteTextSideFile(const char* name, const char* magic, const std::function<void(std::string&)>& lines)
 {
     std::string text = std::string(magic) + "\r\n" + std::to_string(Count()) + "\r\n";
@@ -91,7 +100,7 @@ bool PictureDb::ReadTextSideFile(const char* name, const char* magic,
     text.resize(size_t(file->Read(text.data(), int64_t(text.size()))));
     std::vector<std::string_view> lines = SplitLines(text);
     int64_t count = -1;
-    if (lines.size() < 2 || lines[0] != magic || !ParseInt(lines[1], count) || count != m_indexHeader.count)
+    if (lines.size() < 2 || lines[0] != magic || !ParseInt(lines[1], count) || !MatchesIndex(count))
         return false;
     for (size_t i = 2; i < lines.size(); ++i) {
         size_t blank = lines[i].find(' ');
@@ -226,9 +235,9 @@ bool PictureDb::ReadColFile()
     uint8_t header[kColorHeaderSize];
     if (!file || file->Read(header, kColorHeaderSize) != kColorHeaderSize)
         return false;
-    if (header[0] != 'C' || header[1] != 'L' || header[2] != '2' || le::GetU32(header + 4) != m_indexHeader.count)
+    if (header[0] != 'C' || header[1] != 'L' || header[2] != '2' || !MatchesIndex(le::GetU32(header + 4)))
         return false;
-    size_t records = std::min<size_t>(m_records.size(), m_indexHeader.count);
+    size_t records = m_records.size();
     std::vector<uint8_t> bytes(records * kColorRecordSize);
     size_t complete = size_t(file->Read(bytes.data(), int64_t(bytes.size()))) / kColorRecordSize;
     for (size_t r = 0; r < complete; ++r) {

@@ -104,7 +104,7 @@ protected:
         if (createFile) {
             QString file = dir.File(QStringLiteral("Favorites/") + NativePath(path));
             QFileInfo(file).dir().mkpath(QStringLiteral("."));
-            WriteAll(file, "[InternetShortcut]\r\nURL=http://x/\r\n");
+            WriteAll(file, "[InternetShortcut]\r\n");
         }
         std::vector<uint8_t> jpeg = JpegOfColor(color);
         EXPECT_TRUE(db->Add(path, jpeg, MakeRecord(path, time), 640, 480, 128, 128, -1, false));

@@ -1,0 +1,171 @@
+// Opening a library: the magic test, damaged index files and side files that do
+// not match the index.
+#include "library/le_bytes.h"
+#include "tests/library/library_fixture.h"
+
+namespace {
+
+struct MagicCase {
+    const char* magic;
+    bool accepted;
+};
+class MagicTest : public LibraryTest, public ::testing::WithParamInterface<MagicCase> {};
+
+TEST_P(MagicTest, OnlyTheExactMagicIsAccepted)
+{
+    AddItem("a.url", 10);
+    AddItem("b.url", 20);
+    db->Close();
+    QByteArray index = ReadAll(File("lorix_idx.dat"));
+    index.replace(0, 7, GetParam().magic);
+    WriteAll(File("lorix_idx.dat"), index);
+    QByteArray data = ReadAll(File("lorix_dat.dat"));
+
+    OpenLibrary();
+    EXPECT_EQ(QFileInfo(File("lorix_dat.dat")).size(), data.size());
+    if (GetParam().accepted) {
+        EXPECT_EQ(db->Count(), 2);
+        EXPECT_TRUE(prompts.messages.empty());
+        return;
+    }
+    EXPECT_EQ(db->Count(), 0);
+    EXPECT_TRUE(db->IsOpen());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].find(std::string("\nINDEX VERSION ERROR OCCURED:\nCurrent:") + GetParam().magic +
+                                       "\nRequired:LORI001"),
+              std::string::npos);
+    EXPECT_EQ(ReadAll(File("lorix_idx.dat.rejected")), index);
+    EXPECT_EQ(QFileInfo(File("lorix_idx.dat")).size(), 256);
+    EXPECT_EQ(ReadAll(File("lorix_dat.dat")), data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Magics, MagicTest,
+                         ::testing::Values(MagicCase{"LORI001", true}, MagicCase{"lori001", false},
+                                           MagicCase{"LORI002", false}));
+
+// Keeps two complete records out of three and checks they come back whole.
+class DamagedIndexTest : public LibraryTest {
+protected:
+    void MakeThreeRecords()
+    {
+        for (int i = 0; i < 3; ++i) {
+            int index = AddItem("item" + std::to_string(i) + ".url", 100 + i);
+            PictureRecord record;
+            db->GetRecord(index, record);
+            record.title = "caption " + std::to_string(i);
+            record.keywords = {"k" + std::to_string(i), "shared"};
+            db->SetRecord(index, record);
+        }
+        db->Close();
+    }
+
+    void ExpectWhole(int count)
+    {
+        ASSERT_EQ(db->Count(), count);
+        for (int i = 0; i < count; ++i) {
+            std::string text;
+            EXPECT_TRUE(db->GetTitle(i, text));
+            EXPECT_EQ(text, "caption " + std::to_string(i));
+            EXPECT_TRUE(db->GetKeywordText(i, text));
+            EXPECT_EQ(text, "k" + std::to_string(i) + " shared");
+            EXPECT_TRUE(db->LoadThumbnail(i));
+            EXPECT_GT(db->Record(i).thumbnail->at(2), 150);  // red, not the grey of a failed decode
+        }
+    }
+};
+
+TEST_F(DamagedIndexTest, TruncatedIndexKeepsTheCompleteEntries)
+{
+    MakeThreeRecords();
+    QByteArray index = ReadAll(File("lorix_idx.dat"));
+    WriteAll(File("lorix_idx.dat"), index.left(256 + 64 * 2 + 30));
+    OpenLibrary();
+    ExpectWhole(2);
+}
+
+TEST_F(DamagedIndexTest, HugeCountIsBoundedByTheFileSize)
+{
+    MakeThreeRecords();
+    QByteArray index = ReadAll(File("lorix_idx.dat"));
+    le::PutU32(reinterpret_cast<uint8_t*>(index.data()) + 12, 0xFFFFFFF0u);
+    WriteAll(File("lorix_idx.dat"), index);
+    OpenLibrary();
+    ExpectWhole(3);
+}
+
+TEST_F(LibraryTest, SideFilesOfAnotherCountAreIgnoredWhole)
+{
+    for (int i = 0; i < 10; ++i) {
+        int index = AddItem("p" + std::to_string(i) + ".url", i);
+        PictureRecord record;
+        db->GetRecord(index, record);
+        record.title = "t";
+        record.keywords = {"k"};
+        record.url = "http://u/" + std::to_string(i);
+        db->SetRecord(index, record);
+    }
+    db->UpdateColorDistances(nullptr, nullptr, nullptr, 0, false);
+    ASSERT_TRUE(db->FlushDb());
+    QByteArray sideFiles[5];
+    const char* names[5] = {"lorix_kwd.dat", "lorix_fnm.dat", "lorix_url.dat", "lorix_ttl.dat", "lorix_col.dat"};
+    for (int i = 0; i < 5; ++i)
+        sideFiles[i] = ReadAll(File(names[i]));
+    AddItem("p10.url", 10);
+    ASSERT_TRUE(db->FlushDb());
+    db.reset();  // no close: the side files of 10 stay beside an index of 11
+    for (int i = 0; i < 5; ++i)
+        WriteAll(File(names[i]), sideFiles[i]);
+
+    OpenLibrary();
+    ASSERT_EQ(db->Count(), 11);
+    for (int i = 0; i < 11; ++i) {
+        const PictureRecord& record = db->Record(i);
+        EXPECT_TRUE(record.title.empty());
+        EXPECT_TRUE(record.keywords.empty());
+        EXPECT_TRUE(record.histogram.IsAbsent());
+        EXPECT_TRUE(record.path.empty());
+    }
+    std::string path;
+    ASSERT_TRUE(db->GetPath(4, path));  // closing sorted by path: p0 p1 p10 p2 p3 ...
+    EXPECT_EQ(path, "p3.url");
+    EXPECT_EQ(db->Record(4).path, "p3.url");
+}
+
+TEST_F(LibraryTest, PathsComeBackFromCarrierNamesWithoutThePathFile)
+{
+    AddItem("Trips\\2005\\beach.url", 5);
+    AddItem("note.url", 6);
+    db->Close();
+    QFile::remove(File("lorix_fnm.dat"));
+    OpenLibrary();
+    std::string path;
+    ASSERT_TRUE(db->GetPath(1, path));  // in path order since the close
+    EXPECT_EQ(path, "Trips\\2005\\beach.url");
+    EXPECT_EQ(db->Record(1).folderPart, "Trips\\2005\\");
+    EXPECT_EQ(db->Record(1).filePart, "beach.url");
+    EXPECT_EQ(db->FindPathLinear("note.url"), -1);  // not filled yet: only on request
+    db->SortByPathWithProgress(nullptr, nullptr);
+    EXPECT_EQ(db->FindPathLinear("note.url"), 0);
+}
+
+TEST_F(LibraryTest, CloseTwiceDoesNothingTheSecondTime)
+{
+    AddItem("a.url", 1);
+    EXPECT_TRUE(db->Close());
+    EXPECT_FALSE(db->Close());
+    EXPECT_EQ(db->Count(), 0);
+}
+
+TEST(MakeFavoritesRelative, CutsTheLibraryFolderIgnoringCase)
+{
+    PictureDb db;
+    db.SetDbFolder("E:\\App\\");
+    std::string path = "E:\\App\\favorites\\A\\b.jpg";
+    EXPECT_TRUE(db.MakeFavoritesRelative(path));
+    EXPECT_EQ(path, "A\\b.jpg");
+    path = "D:\\x.jpg";
+    EXPECT_FALSE(db.MakeFavoritesRelative(path));
+    EXPECT_EQ(path, "D:\\x.jpg");
+}
+
+}  // namespace

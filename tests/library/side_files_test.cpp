@@ -1,0 +1,135 @@
+// The side files: what the writers put down and what the readers accept.
+#include "tests/library/library_fixture.h"
+
+namespace {
+
+class SideFilesTest : public LibraryTest {
+protected:
+    void MakeRecords(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            AddItem("r" + std::to_string(i) + ".url", i);
+        ASSERT_TRUE(db->FlushDb());
+    }
+
+    void Update(int index, const std::function<void(PictureRecord&)>& change)
+    {
+        PictureRecord record;
+        ASSERT_TRUE(db->GetRecord(index, record));
+        change(record);
+        db->SetRecord(index, record);
+    }
+
+    // Replaces the value lines of a text side file, keeping its magic and count,
+    // and reads the library back without closing (closing would rewrite it).
+    void ReopenWithLines(const char* name, const QByteArray& lines)
+    {
+        db.reset();
+        QByteArray text = ReadAll(File(name));
+        int second = text.indexOf("\r\n", text.indexOf("\r\n") + 2);
+        WriteAll(File(name), text.left(second + 2) + lines);
+        OpenLibrary();
+    }
+};
+
+TEST_F(SideFilesTest, LibraryWithoutKeywordsWritesOnlyMagicAndCount)
+{
+    MakeRecords(3);
+    EXPECT_EQ(ReadAll(File("lorix_kwd.dat")), QByteArray("LORIX_KWD_001\r\n3\r\n"));
+    EXPECT_EQ(QFileInfo(File("lorix_col.dat")).size(), 272 + 96 * 3);
+}
+
+TEST_F(SideFilesTest, ValuesSurviveAWriteAndARead)
+{
+    MakeRecords(3);
+    Update(0, [](PictureRecord& r) {
+        r.title = "a caption  with blanks ";
+        r.keywords = {"sea", "sunset"};
+        r.url = "http://example.com/a b";
+    });
+    Update(2, [](PictureRecord& r) { r.keywords = {"two words", "tab\there", ""}; });
+    ASSERT_TRUE(db->FlushDb());
+    QByteArray keywords = ReadAll(File("lorix_kwd.dat"));
+    EXPECT_TRUE(keywords.contains("\r\n0 2 sea sunset\r\n"));
+    EXPECT_TRUE(keywords.contains("\r\n2 4 two words tab here\r\n"));
+    EXPECT_TRUE(ReadAll(File("lorix_url.dat")).contains("\r\n1 \r\n"));
+
+    Reopen();
+    std::string text;
+    ASSERT_TRUE(db->GetTitle(0, text));
+    EXPECT_EQ(text, "a caption  with blanks ");
+    ASSERT_TRUE(db->GetKeywordText(0, text));
+    EXPECT_EQ(text, "sea sunset");
+    ASSERT_TRUE(db->GetKeywordText(2, text));
+    EXPECT_EQ(text, "two words tab here");
+    EXPECT_EQ(db->Record(0).url, "http://example.com/a b");
+    EXPECT_EQ(db->Record(1).url, "");
+    EXPECT_FALSE(db->GetTitle(1, text));
+}
+
+struct KeywordLineCase {
+    const char* line;
+    const char* keywords;  // of record 1 afterwards; it starts with "old"
+};
+class KeywordLineTest : public SideFilesTest, public ::testing::WithParamInterface<KeywordLineCase> {};
+
+TEST_P(KeywordLineTest, OnlyLinesWithAMatchingCountApply)
+{
+    MakeRecords(3);
+    Update(1, [](PictureRecord& r) { r.keywords = {"old"}; });
+    ASSERT_TRUE(db->FlushDb());
+    QByteArray lines = QByteArray("1 1 old\r\n") + GetParam().line;
+    ReopenWithLines("lorix_kwd.dat", lines);
+    std::string text;
+    db->GetKeywordText(1, text);
+    EXPECT_EQ(text, GetParam().keywords);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, KeywordLineTest, ::testing::Values(
+    KeywordLineCase{"1 -1 x\r\n", ""},           // -1 clears
+    KeywordLineCase{"1 2 a\r\n", "old"},         // count does not match the words
+    KeywordLineCase{"1 2 a b", "a b"},           // last line without a line end
+    KeywordLineCase{"1 2 a b\n", "a b"},         // LF alone
+    KeywordLineCase{"1 -1\r\n", "old"},          // too few words
+    KeywordLineCase{"x 1 a\r\n", "old"},         // not an index
+    KeywordLineCase{"7 1 a\r\n", "old"},         // index past the list
+    KeywordLineCase{"4294967297 1 a\r\n", "old"}));  // would wrap to 1 in 32 bits
+
+TEST_F(SideFilesTest, LinesNamingNoRecordAreSkipped)
+{
+    MakeRecords(2);
+    ReopenWithLines("lorix_ttl.dat", "-1 minus\r\n2 past\r\n1 kept\r\nnoblank\r\n");
+    std::string text;
+    EXPECT_FALSE(db->GetTitle(0, text));
+    ASSERT_TRUE(db->GetTitle(1, text));
+    EXPECT_EQ(text, "kept");
+}
+
+TEST_F(SideFilesTest, ColourFileAcceptsAnyFourthMagicByteAndToleratesAShortFile)
+{
+    MakeRecords(2);
+    db->UpdateColorDistances(nullptr, nullptr, nullptr, 0, false);
+    ColorHistogram first = db->Record(0).histogram;
+    ASSERT_FALSE(first.IsAbsent());
+    db.reset();
+    QByteArray colours = ReadAll(File("lorix_col.dat"));
+    ASSERT_EQ(colours.size(), 464);
+    colours[3] = 'X';
+    WriteAll(File("lorix_col.dat"), colours.left(272 + 96 + 10));
+    OpenLibrary();
+    EXPECT_EQ(db->Record(0).histogram, first);
+    EXPECT_TRUE(db->Record(1).histogram.IsAbsent());
+}
+
+TEST_F(SideFilesTest, MissingUrlFileIsWrittenAnewFromTheShortcuts)
+{
+    MakeRecords(1);
+    db.reset();
+    WriteAll(dir.File(QStringLiteral("Favorites/r0.url")), "[InternetShortcut]\nURL= http://x/ ");
+    QFile::remove(File("lorix_url.dat"));
+    OpenLibrary();
+    EXPECT_EQ(db->Record(0).url, "http://x/");
+    EXPECT_TRUE(ReadAll(File("lorix_url.dat")).contains("\r\n0 http://x/\r\n"));
+}
+
+}  // namespace
