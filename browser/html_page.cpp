@@ -1,0 +1,18 @@
+#include "browser/html_page.h"
+
+#include "browser/html_view.h"
+
+HtmlPage::HtmlPage(QWebEngineProfile* profile, HtmlView* view)
+    : QWebEnginePage(profile, view), m_view(view)
+{
+}
+
+QWebEnginePage* HtmlPage::createWindow(WebWindowType)
+{
+    return m_view->OnCreateWindow();
+}
+
+bool HtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+{
+    return m_view->OnBeforeNavigate(url, isMainFrame);
+}

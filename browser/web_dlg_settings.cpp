@@ -1,0 +1,288 @@
+#include "browser/web_dlg_settings.h"
+
+#include "app/sjis_text.h"
+#include "browser/popup_block.h"
+#include "browser/tab_model.h"
+#include "platform/ini_profile.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr char kSection[] = "WebDlg";
+constexpr int kSavedTabSlots = 30;
+constexpr int kHistorySlots = 40;
+
+std::string Numbered(const char* prefix, int i)
+{
+    return prefix + std::to_string(i);
+}
+
+std::string TabKey(int slot)
+{
+    return Numbered("URL_", slot);
+}
+
+std::string LockKey(int slot)
+{
+    return TabKey(slot) + "L";
+}
+
+bool GetFlag(const IniProfile& profile, const char* key, bool def)
+{
+    return profile.GetInt(kSection, key, def ? 1 : 0) != 0;
+}
+
+// Only web addresses come back: anything else saved in a tab (a file, a script
+// address, the blank page) has nothing worth reopening.
+bool IsReopenable(const std::string& url)
+{
+    return SjisToLower(url).rfind("http", 0) == 0;
+}
+
+// A single byte is a stray keystroke, not a search worth keeping; a single
+// double-byte character is a real word.
+bool IsHistoryEntry(const std::string& text)
+{
+    return text.size() > 1;
+}
+
+// A leading blank in the address bar forces a literal address; the ini value would
+// lose it, so it is saved as "!".
+std::string EscapeLeadingBlank(std::string text)
+{
+    if (!text.empty() && text[0] == ' ')
+        text[0] = '!';
+    return text;
+}
+
+std::string UnescapeLeadingBlank(std::string text)
+{
+    if (!text.empty() && text[0] == '!')
+        text[0] = ' ';
+    return text;
+}
+
+WebDlgRect ReadRect(const IniProfile& profile, const char* prefix, WebDlgRect def)
+{
+    const std::string name = prefix;
+    return {profile.GetInt(kSection, name + "Left", def.left), profile.GetInt(kSection, name + "Top", def.top),
+            profile.GetInt(kSection, name + "Right", def.right),
+            profile.GetInt(kSection, name + "Bottom", def.bottom)};
+}
+
+void WriteRect(IniProfile& profile, const char* prefix, const WebDlgRect& rect)
+{
+    const std::string name = prefix;
+    profile.WriteInt(kSection, name + "Top", rect.top);
+    profile.WriteInt(kSection, name + "Bottom", rect.bottom);
+    profile.WriteInt(kSection, name + "Left", rect.left);
+    profile.WriteInt(kSection, name + "Right", rect.right);
+}
+
+}  // namespace
+
+void WebDlgSettings::Load(const IniProfile& profile)
+{
+    PopupBlockURLs = profile.GetString(kSection, "PopupBlockURLs", "");
+    PopupBlockList = SplitPopupBlockURLs(PopupBlockURLs);
+    SplitX = profile.GetInt(kSection, "SplitX", 286);
+    SavedSplitX = SplitX;
+    SplitY = profile.GetInt(kSection, "SplitY", 300);
+    LoadRects(profile);
+    LoadSwitches(profile);
+    SearchEngineIndex = profile.GetInt(kSection, "SearchEngineIndex", 0);
+    Url = profile.GetString(kSection, "Url", "about:blank");
+    Query = profile.GetString(kSection, "Query", "");
+    LoadTabs(profile);
+    LoadHistories(profile);
+    bWebPaneShown = true;
+    bSideBySide = true;
+    Clamp();
+}
+
+void WebDlgSettings::LoadRects(const IniProfile& profile)
+{
+    NaviRect = ReadRect(profile, "navi", {10, 500, 120, 800});
+    m_NaviDlg = profile.GetInt(kSection, "m_NaviDlg", 1);
+    bNaviDocking = GetFlag(profile, "bNaviDocking", false);
+    // A docked graph window is not reopened at start.
+    if (bNaviDocking)
+        m_NaviDlg = 0;
+    bMasterFavicon = true;
+    CaptureSize = profile.GetInt(kSection, "CaptureSize", 512);
+    bCapture = true;
+    m_NaviMasterAnimate = 1;
+    LatWinRect = ReadRect(profile, "latWin", {20, 80, 610, 630});
+    VisWinRect = ReadRect(profile, "visWin", {20, 80, 610, 630});
+}
+
+void WebDlgSettings::LoadSwitches(const IniProfile& profile)
+{
+    tabMode = profile.GetInt(kSection, "tabMode", 0);
+    m_CHECK_MOUSE_GESTURE = GetFlag(profile, "m_CHECK_MOUSE_GESTURE", true);
+    m_CHECK_MOUSE_GESTURE_SENSE = profile.GetInt(kSection, "m_CHECK_MOUSE_GESTURE_SENSE", 30);
+    m_CHECK_RSS = GetFlag(profile, "m_CHECK_RSS", true);
+    m_CHECK_RSS_AUTOLOAD = GetFlag(profile, "m_CHECK_RSS_AUTOLOAD", false);
+    m_CHECK_RSS_INTERVAL = profile.GetInt(kSection, "m_CHECK_RSS_INTERVAL", 30);
+    m_CHECK_RSS_DINTERVAL = profile.GetInt(kSection, "m_CHECK_RSS_DINTERVAL", 15);
+    m_TICKER_SPEED = profile.GetInt(kSection, "m_TICKER_SPEED", 3);
+    m_TICKER_SPAN = profile.GetInt(kSection, "m_TICKER_SPAN", 450);
+    ThePaneMode = profile.GetInt(kSection, "ThePaneMode", 1);
+    TAB_MIN_WIDTH = profile.GetInt(kSection, "TAB_MIN_WIDTH", 140);
+    TAB_HEIGHT = profile.GetInt(kSection, "TAB_HEIGHT", 28);
+    bBigImage = GetFlag(profile, "bBigImage", false);
+    m_CHECK_EXIT_WITH_CLOSE_TABS = GetFlag(profile, "m_CHECK_EXIT_WITH_CLOSE_TABS", false);
+    m_CHECK_EXIT_WITH_DELQUERY = GetFlag(profile, "m_CHECK_EXIT_WITH_DELQUERY", false);
+    m_CHECK_GET_HTML_TEXT = false;
+    m_COMBO_EXIT_WITH_DELETE_HIST = profile.GetInt(kSection, "m_COMBO_EXIT_WITH_DELETE_HIST", 0);
+    m_TC_AB_ACTIVE = profile.GetInt(kSection, "m_TC_AB_ACTIVE", 0);
+    m_TC_AB_NEW = profile.GetInt(kSection, "m_TC_AB_NEW", 0);
+    m_TC_FV_ACTIVE = profile.GetInt(kSection, "m_TC_FV_ACTIVE", 1);
+    m_TC_FV_NEW = profile.GetInt(kSection, "m_TC_FV_NEW", 1);
+    m_TC_QB_ACTIVE = profile.GetInt(kSection, "m_TC_QB_ACTIVE", 1);
+    m_TC_QB_NEW = profile.GetInt(kSection, "m_TC_QB_NEW", 1);
+    m_TC_QL_ACTIVE = profile.GetInt(kSection, "m_TC_QL_ACTIVE", 1);
+    m_TC_QL_NEW = profile.GetInt(kSection, "m_TC_QL_NEW", 1);
+}
+
+// "htmlIndex" counts the saved slots; the tab it names is found again among the
+// reopened ones, since the slots before it may have been dropped.
+void WebDlgSettings::LoadTabs(const IniProfile& profile)
+{
+    const int savedIndex = profile.GetInt(kSection, "htmlIndex", -1);
+    SavedTabs.clear();
+    SavedHtmlIndex = -1;
+    for (int slot = 0; slot < kSavedTabSlots; ++slot) {
+        std::string url = profile.GetString(kSection, TabKey(slot), "");
+        if (!IsReopenable(url))
+            continue;
+        if (slot == savedIndex)
+            SavedHtmlIndex = static_cast<int>(SavedTabs.size());
+        SavedTabs.push_back({std::move(url), profile.GetInt(kSection, LockKey(slot), 0) != 0, slot});
+    }
+}
+
+void WebDlgSettings::LoadHistories(const IniProfile& profile)
+{
+    QueryHistory.clear();
+    UrlHistory.clear();
+    for (int i = 0; i < kHistorySlots; ++i) {
+        std::string query = profile.GetString(kSection, Numbered("Q_", i), "");
+        if (IsHistoryEntry(query))
+            QueryHistory.push_back(std::move(query));
+    }
+    for (int i = 0; i < kHistorySlots; ++i) {
+        std::string url = profile.GetString(kSection, Numbered("U_", i), "");
+        if (IsHistoryEntry(url))
+            UrlHistory.push_back(UnescapeLeadingBlank(std::move(url)));
+    }
+}
+
+// A zero-width tab, a zero-height strip or a zero timer period would hang or hide
+// the window; a negative split would put the page off the window.
+void WebDlgSettings::Clamp()
+{
+    SplitX = std::max(SplitX, 0);
+    SavedSplitX = std::max(SavedSplitX, 0);
+    TAB_MIN_WIDTH = std::max(TAB_MIN_WIDTH, 30);
+    TAB_HEIGHT = std::max(TAB_HEIGHT, 10);
+    m_CHECK_RSS_INTERVAL = std::max(m_CHECK_RSS_INTERVAL, 1);
+    m_CHECK_RSS_DINTERVAL = std::max(m_CHECK_RSS_DINTERVAL, 1);
+}
+
+bool WebDlgSettings::Save(IniProfile& profile, const TabModel& tabs)
+{
+    {
+        IniProfile::Batch batch(profile);
+        profile.WriteInt(kSection, "SplitX", SplitX);
+        profile.WriteInt(kSection, "SplitY", SplitY);
+        profile.WriteInt(kSection, "bHtmlDraw", bWebPaneShown ? 1 : 0);
+        profile.WriteInt(kSection, "SearchEngineIndex", SearchEngineIndex);
+        profile.WriteString(kSection, "Url", m_CHECK_EXIT_WITH_DELQUERY ? std::string() : Url);
+        profile.WriteString(kSection, "Query", m_CHECK_EXIT_WITH_DELQUERY ? std::string() : Query);
+        profile.WriteInt(kSection, "htmlIndex", tabs.Current());
+        profile.WriteString(kSection, "PopupBlockURLs", PopupBlockURLs);
+        SaveRects(profile);
+        LeaveQuickTabSizes();
+        SaveSwitches(profile);
+        SaveTabs(profile, tabs);
+        SaveHistories(profile);
+    }
+    return profile.Flush();
+}
+
+void WebDlgSettings::SaveRects(IniProfile& profile) const
+{
+    WriteRect(profile, "navi", NaviRect);
+    profile.WriteInt(kSection, "m_NaviDlg", m_NaviDlg);
+    profile.WriteInt(kSection, "bMasterFavicon", bMasterFavicon ? 1 : 0);
+    profile.WriteInt(kSection, "CaptureSize", CaptureSize);
+    profile.WriteInt(kSection, "bCapture", bCapture ? 1 : 0);
+    profile.WriteInt(kSection, "m_NaviMasterAnimate", m_NaviMasterAnimate);
+    profile.WriteInt(kSection, "bNaviDocking", bNaviDocking ? 1 : 0);
+    WriteRect(profile, "latWin", LatWinRect);
+    WriteRect(profile, "visWin", VisWinRect);
+}
+
+// The quick-tab sizes belong to the run; the normal ones are what the next start shows.
+void WebDlgSettings::LeaveQuickTabSizes()
+{
+    if (!bQuickTab)
+        return;
+    TAB_MIN_WIDTH = SavedTabMinWidth;
+    TAB_HEIGHT = SavedTabHeight;
+    bBigImage = SavedBigImage;
+}
+
+void WebDlgSettings::SaveSwitches(IniProfile& profile) const
+{
+    profile.WriteInt(kSection, "tabMode", tabMode);
+    profile.WriteInt(kSection, "m_CHECK_MOUSE_GESTURE", m_CHECK_MOUSE_GESTURE ? 1 : 0);
+    profile.WriteInt(kSection, "m_CHECK_MOUSE_GESTURE_SENSE", m_CHECK_MOUSE_GESTURE_SENSE);
+    profile.WriteInt(kSection, "m_CHECK_RSS", m_CHECK_RSS ? 1 : 0);
+    profile.WriteInt(kSection, "m_CHECK_RSS_AUTOLOAD", m_CHECK_RSS_AUTOLOAD ? 1 : 0);
+    profile.WriteInt(kSection, "m_CHECK_RSS_INTERVAL", m_CHECK_RSS_INTERVAL);
+    profile.WriteInt(kSection, "m_CHECK_RSS_DINTERVAL", m_CHECK_RSS_DINTERVAL);
+    profile.WriteInt(kSection, "m_TICKER_SPEED", m_TICKER_SPEED);
+    profile.WriteInt(kSection, "m_TICKER_SPAN", m_TICKER_SPAN);
+    profile.WriteInt(kSection, "ThePaneMode", ThePaneMode);
+    profile.WriteInt(kSection, "TAB_MIN_WIDTH", TAB_MIN_WIDTH);
+    profile.WriteInt(kSection, "TAB_HEIGHT", TAB_HEIGHT);
+    profile.WriteInt(kSection, "bBigImage", bBigImage ? 1 : 0);
+    profile.WriteInt(kSection, "m_CHECK_EXIT_WITH_CLOSE_TABS", m_CHECK_EXIT_WITH_CLOSE_TABS ? 1 : 0);
+    profile.WriteInt(kSection, "m_CHECK_EXIT_WITH_DELQUERY", m_CHECK_EXIT_WITH_DELQUERY ? 1 : 0);
+    profile.WriteInt(kSection, "m_CHECK_GET_HTML_TEXT", m_CHECK_GET_HTML_TEXT ? 1 : 0);
+    profile.WriteInt(kSection, "m_COMBO_EXIT_WITH_DELETE_HIST", m_COMBO_EXIT_WITH_DELETE_HIST);
+    profile.WriteInt(kSection, "m_TC_AB_ACTIVE", m_TC_AB_ACTIVE);
+    profile.WriteInt(kSection, "m_TC_AB_NEW", m_TC_AB_NEW);
+    profile.WriteInt(kSection, "m_TC_FV_ACTIVE", m_TC_FV_ACTIVE);
+    profile.WriteInt(kSection, "m_TC_FV_NEW", m_TC_FV_NEW);
+    profile.WriteInt(kSection, "m_TC_QB_ACTIVE", m_TC_QB_ACTIVE);
+    profile.WriteInt(kSection, "m_TC_QB_NEW", m_TC_QB_NEW);
+    profile.WriteInt(kSection, "m_TC_QL_ACTIVE", m_TC_QL_ACTIVE);
+    profile.WriteInt(kSection, "m_TC_QL_NEW", m_TC_QL_NEW);
+}
+
+// Every slot is written, so tabs closed since the last save do not come back.
+void WebDlgSettings::SaveTabs(IniProfile& profile, const TabModel& tabs) const
+{
+    for (int slot = 0; slot < kSavedTabSlots; ++slot) {
+        const TabEntry* tab = m_CHECK_EXIT_WITH_CLOSE_TABS ? nullptr : tabs.GetTab(slot);
+        profile.WriteString(kSection, TabKey(slot), tab ? tab->URL : std::string());
+        profile.WriteInt(kSection, LockKey(slot), tab && tab->bLocked ? 1 : 0);
+    }
+}
+
+void WebDlgSettings::SaveHistories(IniProfile& profile) const
+{
+    const auto entry = [this](const std::vector<std::string>& list, int i) {
+        const bool kept = !m_CHECK_EXIT_WITH_DELQUERY && i < static_cast<int>(list.size());
+        return kept ? list[i] : std::string();
+    };
+    for (int i = 0; i < kHistorySlots; ++i)
+        profile.WriteString(kSection, Numbered("Q_", i), entry(QueryHistory, i));
+    for (int i = 0; i < kHistorySlots; ++i)
+        profile.WriteString(kSection, Numbered("U_", i), EscapeLeadingBlank(entry(UrlHistory, i)));
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Fixtures for tests that run Qt WebEngine: no page may reach beyond this machine,
+// and the program folder the engine profile keeps its storage in lives for the run.
+#include "tests/support/temp_program_dir.h"
+
+#include <QMutex>
+#include <QStringList>
+#include <QWebEngineUrlRequestInterceptor>
+
+class QWebEnginePage;
+
+// Lets requests to 127.0.0.1 and localhost through and blocks every other host,
+// keeping a list of the hosts it blocked so a test can tell that a page tried.
+class LoopbackOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+    // The hosts refused since the last call.
+    QStringList TakeRefusedHosts();
+
+private:
+    QMutex m_mutex;
+    QStringList m_refused;
+};
+
+// The program folder of a web test run, made on first use and kept until the process
+// ends, because the one engine profile keeps its storage there for the whole run.
+// Its "Lorix.ini" switches feed receipt off, so no test fetches a feed.
+const TempProgramDir& WebTestProgramDir();
+
+// Waits for the next finished load of a view's page; false when none finished within
+// the limit or the load failed.
+bool WaitForLoad(QWebEnginePage* page, int timeoutMs = 15000);
