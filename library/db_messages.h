@@ -1,6 +1,7 @@
 #pragma once
-// What the picture database tells the user. The UI-string texts sit here by their
-// string-table ids until the program's table exists, so switching to it is one edit.
+// What the picture database tells the user: UI strings by their id, and the
+// literal texts of its low-level errors.
+#include "app/ui_strings.h"
 #include "platform/prompter.h"
 
 #include <string>
@@ -10,9 +11,6 @@ inline constexpr int kUiSaveIndexFailedAtClose = 62243;
 inline constexpr int kUiSorting = 62244;
 inline constexpr int kUiSortDone = 62245;
 inline constexpr int kUiSaveIndexFailed = 62246;
-
-// The CP932 text of one of the ids above.
-std::string DbUiString(int id);
 
 // A message box with the OK button only, as every database message is.
 void ShowDbMessage(std::string_view text, PromptIcon icon = PromptIcon::kNone);

@@ -148,7 +148,7 @@ bool PictureDb::Close()
     m_open = false;
     CloseDataFile();
     if (!SaveIndex()) {
-        ShowDbMessage(DbUiString(kUiSaveIndexFailedAtClose), PromptIcon::kWarning);
+        ShowDbMessage(UiString(kUiSaveIndexFailedAtClose), PromptIcon::kWarning);
         return false;
     }
     bool sideFilesWritten = WriteSideFiles();
@@ -157,7 +157,7 @@ bool PictureDb::Close()
     m_records.clear();
     SetDirty();
     if (!sideFilesWritten) {
-        ShowDbMessage(DbUiString(kUiSaveIndexFailedAtClose), PromptIcon::kWarning);
+        ShowDbMessage(UiString(kUiSaveIndexFailedAtClose), PromptIcon::kWarning);
         return false;
     }
     return true;

@@ -71,7 +71,7 @@ bool PictureDb::WriteSideFiles()
 bool PictureDb::SaveAll(int failureMessage)
 {
     if (!SaveIndex()) {
-        ShowDbMessage(DbUiString(failureMessage), PromptIcon::kWarning);
+        ShowDbMessage(UiString(failureMessage), PromptIcon::kWarning);
         return false;
     }
     if (m_dataFile)
@@ -80,7 +80,7 @@ bool PictureDb::SaveAll(int failureMessage)
     SetDirty();
     ReleaseImageCaches();
     if (!sideFilesWritten)
-        ShowDbMessage(DbUiString(failureMessage), PromptIcon::kWarning);
+        ShowDbMessage(UiString(failureMessage), PromptIcon::kWarning);
     return sideFilesWritten;
 }
 

@@ -6,7 +6,7 @@
 
 #include "library/db_file_names.h"
 #include "library/le_bytes.h"
-#include "library/shortcut_url.h"
+#include "app/url_shortcut.h"
 
 #include <charconv>
 
@@ -174,7 +174,7 @@ bool PictureDb::WriteUrlFile()
         for (int i = 0; i < Count(); ++i) {
             PictureRecord& record = m_records[size_t(i)];
             std::string url;
-            if (record.url.empty() && ReadShortcutUrl(m_libraryFolder + record.path, url))
+            if (record.url.empty() && ReadUrlShortcut(m_libraryFolder + record.path, &url))
                 record.url = url;
             AppendValueLine(out, i, record.url);
         }

@@ -143,12 +143,12 @@ void PictureDb::SortByPathWithProgress(const SortProgressCallback& callback, voi
     }
     if (callback) {
         progress.current = int32_t(progress.total);
-        progress.text = DbUiString(kUiSorting);
+        progress.text = UiString(kUiSorting);
         callback(progress);
     }
     SortRecords(PathLess, false);
     if (callback) {
-        progress.text = DbUiString(kUiSortDone);
+        progress.text = UiString(kUiSortDone);
         callback(progress);
     }
 }

@@ -1,0 +1,206 @@
+// Sort keys with their tie-breaks, the skip rule and the lookups over the orders.
+#include "tests/library/library_fixture.h"
+
+namespace {
+
+struct Item {
+    const char* path;
+    int32_t time;
+    float dayOffset;
+    uint16_t openCount;
+    int stars;
+    uint32_t fileSize;
+    uint16_t width, height;
+    const char* title;
+    const char* url;
+    uint32_t similarity;
+};
+
+// Every single-key order is free of ties, so unstable sorts have one answer; the
+// open-count and rating orders tie p, t and r, which their time tie-break settles.
+const Item kItems[] = {
+    {"B\\p.jpg", 300, 0, 2, 3, 500, 10, 10, "beta", "http://b/", 30},
+    {"a\\q.bmp", 100, 0, 5, 5, 100, 20, 10, "alpha", "http://a/", 10},
+    {"b\\r.png", 200, 0, 2, 3, 300, 10, 40, "Alpha", "http://r/", 35},
+    {"a\\s.gif", 400, 0, 0, 0, 900, 0, 0, "gamma", "HTTP://c/", 20},
+    {"c\\t.jpeg", 250, -1, 2, 3, 700, 30, 45, "delta", "http://d/", 40},
+};
+
+class SortTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        for (const Item& item : kItems)
+            AddTiny(item);
+    }
+
+    void AddTiny(const Item& item)
+    {
+        PictureRecord record = MakeRecord(item.path, item.time);
+        record.entry.dayOffset = item.dayOffset;
+        record.entry.openCount = item.openCount;
+        record.SetStars(item.stars);
+        record.entry.fileSize = item.fileSize;
+        record.entry.sourceWidth = item.width;
+        record.entry.sourceHeight = item.height;
+        record.title = item.title;
+        record.url = item.url;
+        const uint8_t payload[1] = {0};
+        ASSERT_TRUE(db->Add(item.path, payload, record, item.width, item.height, 128, 128, -1, false));
+        db->SetSimilarityKey(db->Count() - 1, item.similarity);
+    }
+
+    // The one-letter names of the items in list order.
+    std::string Order() const
+    {
+        std::string names;
+        for (int i = 0; i < db->Count(); ++i)
+            names += db->Record(i).filePart[0];
+        return names;
+    }
+};
+
+struct SortCase {
+    const char* name;
+    std::function<bool(PictureDb&)> sort;
+    const char* order;
+};
+
+class SortKeyTest : public SortTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortKeyTest, OrdersTheList)
+{
+    EXPECT_TRUE(GetParam().sort(*db));
+    EXPECT_EQ(Order(), GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SortKeyTest, ::testing::Values(
+    SortCase{"Date", [](PictureDb& d) { return d.SortByDateIfNeeded(); }, "tqrps"},
+    SortCase{"Time", [](PictureDb& d) { return d.SortByTimeIfNeeded(); }, "qrtps"},
+    SortCase{"Path", [](PictureDb& d) { return d.SortByPath(); }, "qsprt"},
+    SortCase{"OpenCountDescending", [](PictureDb& d) { return d.SortByOpenCount(true); }, "qptrs"},
+    SortCase{"OpenCountAscending", [](PictureDb& d) { return d.SortByOpenCount(false); }, "sptrq"},
+    SortCase{"Newest", [](PictureDb& d) { return d.SortByNewestIfNeeded(); }, "sptrq"},
+    SortCase{"Similarity", [](PictureDb& d) { return d.SortBySimilarity(); }, "qsprt"},
+    SortCase{"StarsDescending", [](PictureDb& d) { return d.SortByStars(true); }, "qptrs"},
+    SortCase{"StarsAscending", [](PictureDb& d) { return d.SortByStars(false); }, "sptrq"},
+    SortCase{"FileSizeDescending", [](PictureDb& d) { return d.SortByFileSize(true); }, "stprq"},
+    SortCase{"FileSizeAscending", [](PictureDb& d) { return d.SortByFileSize(false); }, "qrpts"},
+    SortCase{"PixelsDescending", [](PictureDb& d) { return d.SortByPixels(true); }, "trqps"},
+    SortCase{"ExtensionAscending", [](PictureDb& d) { return d.SortByExtension(true); }, "qsptr"},
+    SortCase{"ExtensionDescending", [](PictureDb& d) { return d.SortByExtension(false); }, "rtpsq"},
+    SortCase{"AspectDescending", [](PictureDb& d) { return d.SortByAspect(true); }, "rtpqs"},  // s has no size: 0
+    SortCase{"FolderTitleAscending", [](PictureDb& d) { return d.SortByFolderTitle(true); }, "qsrpt"},
+    SortCase{"FolderTitleDescending", [](PictureDb& d) { return d.SortByFolderTitle(false); }, "tprsq"},
+    SortCase{"UrlAscending", [](PictureDb& d) { return d.SortByUrl(true); }, "sqptr"},
+    SortCase{"UrlDescending", [](PictureDb& d) { return d.SortByUrl(false); }, "rtpqs"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SortTest, TiesOfCountAndTimeKeepThePreviousOrder)
+{
+    AddTiny({"c\\u.jpg", 250, -0.5f, 2, 3, 800, 5, 1, "e", "http://e/", 50});
+    db->SortByPath();
+    ASSERT_EQ(Order(), "qsprtu");
+    EXPECT_TRUE(db->SortByStars(true));
+    EXPECT_EQ(Order(), "qpturs");
+    db->SortByUrl(false);  // u before t now
+    EXPECT_TRUE(db->SortByOpenCount(true));
+    EXPECT_EQ(Order(), "qputrs");
+}
+
+TEST_F(SortTest, SkipRule)
+{
+    EXPECT_TRUE(db->SortByPath());
+    EXPECT_FALSE(db->SortByPath());
+    db->SetDirty();
+    EXPECT_TRUE(db->SortByPath());
+
+    EXPECT_TRUE(db->SortByFileSize(true));
+    EXPECT_FALSE(db->SortByFileSize(false));  // one key for both directions
+    EXPECT_EQ(Order(), "stprq");
+
+    EXPECT_TRUE(db->SortByFolderTitle(false));
+    EXPECT_TRUE(db->SortByFolderTitle(true));  // 12 and 14 differ
+    EXPECT_EQ(Order(), "qsrpt");
+
+    EXPECT_TRUE(db->SortByDate());
+    EXPECT_TRUE(db->SortByDate());  // always sorts
+
+    AddTiny({"0.url", 1, 0, 0, 0, 0, 1, 1, "", "", 0});
+    EXPECT_TRUE(db->IsOrderStale());
+    EXPECT_TRUE(db->SortByDateIfNeeded());
+}
+
+TEST_F(SortTest, MatchesFirstKeepsTheRestInOrder)
+{
+    db->SortByPath();
+    PictureRecord record;
+    for (int index : {2, 4}) {
+        db->GetRecord(index, record);
+        record.searchMatch = 1;
+        db->SetRecord(index, record);
+    }
+    db->SortMatchesFirst();
+    EXPECT_EQ(Order(), "ptqsr");
+    EXPECT_EQ(db->CurrentSortKey(), kSortPath);
+}
+
+TEST_F(SortTest, PathLookups)
+{
+    db->SortByPath();  // q s p r t: a\q.bmp a\s.gif B\p.jpg b\r.png c\t.jpeg
+    EXPECT_EQ(db->FindInsertPosition("A\\Q.BMP"), 1);
+    EXPECT_EQ(db->FindInsertPosition("zzz"), 5);
+    EXPECT_EQ(db->FindInsertPosition(""), 0);
+    EXPECT_EQ(db->FindInsertPosition("b\\q"), 3);
+    EXPECT_EQ(db->FindPathPosition("zzz"), 0);
+    EXPECT_EQ(db->FindPathPosition("b\\q"), 2);
+    EXPECT_EQ(db->FindPathPosition(""), 0);
+    EXPECT_EQ(db->FindPathPosition("a\\s.gif"), 1);
+    EXPECT_EQ(db->FindByPath("B\\R.PNG"), 3);
+    EXPECT_EQ(db->FindByPath("b\\x"), -1);
+    EXPECT_EQ(db->FindPathLinear("b\\p.jpg"), -1);  // case-sensitive
+    EXPECT_EQ(db->FindPathLinear("B\\p.jpg"), 2);
+}
+
+TEST_F(SortTest, DateLookups)
+{
+    db->SortByDate();  // t q r p s; q 0.00116, r 0.00231 days
+    EXPECT_EQ(db->LowerBoundByDate(0.002), 1);
+    EXPECT_EQ(db->LowerBoundByDate(0.0), 0);
+    EXPECT_EQ(db->LowerBoundByDate(-5.0), -1);
+    EXPECT_EQ(db->LowerBoundByDate(1.0), -1);  // every record is below
+    EXPECT_EQ(db->UpperBoundByDate(0.002), 2);
+    EXPECT_EQ(db->UpperBoundByDate(1.0), -1);
+    std::vector<int> found = {99};
+    EXPECT_TRUE(db->QueryDateRange(0.001, 0.003, found));
+    EXPECT_EQ(found, (std::vector<int>{99, 1, 2}));
+    EXPECT_FALSE(db->QueryDateRange(1.0, 2.0, found));
+    EXPECT_EQ(found.size(), 3u);
+}
+
+struct UrlCase {
+    const char* url;
+    char item;  // 0: none
+};
+class UrlLookupTest : public SortTest, public ::testing::WithParamInterface<UrlCase> {};
+
+TEST_P(UrlLookupTest, ExactBeforePrefixAndNeverByAnEmptyUrl)
+{
+    PictureRecord record;
+    db->GetRecord(0, record);  // p: http://b/
+    record.url.clear();
+    db->SetRecord(0, record);
+    AddTiny({"x.url", 1, 0, 0, 0, 0, 1, 1, "", "http://a/deep/", 0});
+    int found = db->FindByUrl(GetParam().url);
+    EXPECT_EQ(found < 0 ? 0 : db->Record(found).filePart[0], GetParam().item);
+}
+
+INSTANTIATE_TEST_SUITE_P(Urls, UrlLookupTest, ::testing::Values(
+    UrlCase{"http://a/deep/", 'x'},   // exact wins over the earlier prefix http://a/
+    UrlCase{"http://a/deep/page", 'q'},
+    UrlCase{"http://d/", 't'},
+    UrlCase{"http://b/", 0},          // p's URL is empty now: no prefix of anything
+    UrlCase{"", 0}));
+
+}  // namespace
