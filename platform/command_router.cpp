@@ -1,5 +1,7 @@
 #include "platform/command_router.h"
 
+#include "platform/message_pump.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QToolBar>
@@ -52,7 +54,8 @@ CommandUi CommandRouter::Query(int id) const
 
 bool CommandRouter::Execute(int id)
 {
-    if (!Query(id).IsEnabled())
+    // A long loop pumps events: a command arriving then is dropped, not queued.
+    if (IsBusy() || !Query(id).IsEnabled())
         return false;
     for (const CommandTarget* target : m_targets) {
         if (!target)

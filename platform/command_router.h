@@ -75,7 +75,7 @@ public:
     CommandUi Query(int id) const;
 
     // Runs the command at the first target that handles it, unless the query says it
-    // is disabled. Returns whether a handler ran.
+    // is disabled or a long loop is running. Returns whether a handler ran.
     bool Execute(int id);
 
     // The action runs command `id` when triggered. Its state follows the update handler
