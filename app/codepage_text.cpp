@@ -1,6 +1,9 @@
 #include "app/codepage_text.h"
 
+#include "app/sjis_text.h"
 #include "platform/codepage.h"
+
+#include <utility>
 
 namespace {
 
@@ -118,14 +121,9 @@ constexpr ByteRange kEucKana{0xA1, 0xDF};
 constexpr unsigned char kSingleShift2 = 0x8E;  // half-width katakana follows
 constexpr unsigned char kSingleShift3 = 0x8F;  // a JIS X 0212 pair follows
 
-// JIS X 0208 row and cell, as EUC-JP bytes, to the Shift-JIS pair.
 void AppendJis0208AsSjis(std::string& out, unsigned char c1, unsigned char c2)
 {
-    if (c1 % 2 == 1)
-        c2 = (c2 - 0x61 > 0x7E) ? c2 - 0x60 : c2 - 0x61;
-    else
-        c2 = c2 - 2;
-    c1 = (((c1 + 1) >> 1) & 0x7F) + (c1 < 0xDF ? 0x30 : 0x70);
+    EucPairToSjis(c1, c2);
     out += static_cast<char>(c1);
     out += static_cast<char>(c2);
 }
@@ -169,11 +167,61 @@ size_t AppendEucCharAsSjis(std::string& out, std::string_view text, size_t at)
     return 1;
 }
 
+// The bytes of one Utf8ToUtf16 sequence, counted from its first byte.
+size_t LooseUtf8Length(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    return (lead & 0xE0) == 0xC0 ? 2 : 3;
+}
+
+char16_t DecodeLooseUtf8(std::string_view sequence)
+{
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(sequence[k]); };
+    switch (sequence.size()) {
+    case 1: return byte(0);
+    case 2: return static_cast<char16_t>((byte(0) & 0x1F) << 6 | (byte(1) & 0x3F));
+    default: return static_cast<char16_t>(byte(0) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F));
+    }
+}
+
+char16_t SwapBytes(char16_t unit)
+{
+    return static_cast<char16_t>((unit >> 8) | (unit << 8));
+}
+
 }  // namespace
 
 std::string AnsiToUtf8(std::string_view cp932)
 {
     return Cp932ToUtf8(cp932);
+}
+
+std::u16string AnsiToUtf16(std::string_view cp932)
+{
+    return FromCp932(cp932).toStdU16String();
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16)
+{
+    std::string utf8;
+    utf8.reserve(utf16.size() * 3);
+    for (char16_t unit : utf16)
+        AppendUtf8(utf8, unit);
+    return utf8;
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8, bool keepOrder)
+{
+    std::u16string utf16;
+    utf16.reserve(utf8.size());
+    for (size_t at = 0; at < utf8.size();) {
+        size_t length = LooseUtf8Length(static_cast<unsigned char>(utf8[at]));
+        char16_t unit = at + length <= utf8.size() ? DecodeLooseUtf8(utf8.substr(at, length)) : u' ';
+        utf16 += keepOrder ? unit : SwapBytes(unit);
+        at += length;
+    }
+    return utf16;
 }
 
 std::string Utf16ToAnsi(std::u16string_view utf16)
@@ -205,4 +253,45 @@ void EucToSjis(std::string& text)
     for (size_t at = 0; at < text.size();)
         at += AppendEucCharAsSjis(sjis, text, at);
     text = std::move(sjis);
+}
+
+std::uint16_t SjisCodeToEuc(std::uint16_t sjis)
+{
+    unsigned row = (sjis >> 8) - (sjis >> 8 <= 0x9F ? 0x71 : 0xB1);
+    unsigned cell = sjis & 0xFF;
+    row = row * 2 + 1;
+    if (cell > 0x7F)
+        --cell;
+    if (cell >= 0x9E) {
+        cell -= 0x7D;
+        ++row;
+    } else {
+        cell -= 0x1F;
+    }
+    return static_cast<std::uint16_t>(((row | 0x80) & 0xFF) << 8 | ((cell | 0x80) & 0xFF));
+}
+
+void SjisToEuc(std::string& text)
+{
+    for (size_t at = 0; at < text.size();) {
+        size_t length = SjisCharLength(text, at);
+        if (length == 2) {
+            auto sjis = static_cast<std::uint16_t>(static_cast<unsigned char>(text[at]) << 8 |
+                                                   static_cast<unsigned char>(text[at + 1]));
+            std::uint16_t euc = SjisCodeToEuc(sjis);
+            text[at] = static_cast<char>(euc >> 8);
+            text[at + 1] = static_cast<char>(euc & 0xFF);
+        }
+        at += length;
+    }
+}
+
+unsigned char EucPairToSjis(unsigned char& c1, unsigned char& c2)
+{
+    if (c1 % 2 == 1)
+        c2 = (c2 - 0x61 > 0x7E) ? c2 - 0x60 : c2 - 0x61;
+    else
+        c2 = c2 - 2;
+    c1 = (((c1 + 1) >> 1) & 0x7F) + (c1 < 0xDF ? 0x30 : 0x70);
+    return c1;
 }

@@ -101,6 +101,21 @@ std::vector<std::string> SplitCsvLine(std::string_view line)
     return ParseCsv(line).fields;
 }
 
+void TrimCsvFields(std::string& text)
+{
+    std::string trimmed;
+    bool first = true;
+    for (const std::string& field : SplitString(text, ",")) {
+        if (field.empty())
+            continue;
+        if (!first)
+            trimmed += ',';
+        trimmed += TrimAsciiSpace(field);
+        first = false;
+    }
+    text = std::move(trimmed);
+}
+
 bool CsvRecordOpen(std::string_view text)
 {
     return ParseCsv(text).open;

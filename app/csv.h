@@ -16,6 +16,10 @@ std::string JoinCsvLine(const std::vector<std::string>& fields);
 // commas and line ends inside quotes belong to the field. An empty line gives no fields.
 std::vector<std::string> SplitCsvLine(std::string_view line);
 
+// Tidies a plain comma list such as "a, b,,c " into "a,b,c": empty fields go, and
+// each other field loses the blanks at its ends (one of blanks only is kept, empty).
+void TrimCsvFields(std::string& text);
+
 // True while the text ends inside a quoted field, so that a reader reading line by
 // line knows the record goes on with the next line (a field held a line end).
 bool CsvRecordOpen(std::string_view text);

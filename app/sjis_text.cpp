@@ -1,12 +1,19 @@
 #include "app/sjis_text.h"
 
+#include "app/ui_strings.h"
+#include "platform/native_path.h"
+
+#include <QFileInfo>
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
 namespace {
 
 constexpr size_t kSafeFileNameBytes = 130;
+constexpr int kMaxNumberDigits = 9;
 constexpr std::string_view kFullWidthBlank = "\x81\x40";
 
 unsigned char ByteAt(std::string_view text, size_t at)
@@ -56,14 +63,16 @@ bool IsFileNameTrouble(char c)
     return c == ':' || c == '*' || c == '/' || c == '|' || c == '?' || c == '"';
 }
 
-std::string_view TrimAsciiSpace(std::string_view text)
+std::string TwoDigits(int value)
 {
-    constexpr std::string_view kSpace = " \t\r\n\v\f";
-    size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos)
-        return {};
-    size_t last = text.find_last_not_of(kSpace);
-    return text.substr(first, last - first + 1);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", value);
+    return digits;
+}
+
+bool FileExists(std::string_view path)
+{
+    return QFileInfo::exists(NativePath(path));
 }
 
 }  // namespace
@@ -133,6 +142,16 @@ int SjisCompareNoCase(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
+std::string_view TrimAsciiSpace(std::string_view text)
+{
+    constexpr std::string_view kSpace = " \t\r\n\v\f";
+    size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return {};
+    size_t last = text.find_last_not_of(kSpace);
+    return text.substr(first, last - first + 1);
+}
+
 std::string SjisTruncate(std::string_view text, size_t maxBytes)
 {
     size_t end = 0;
@@ -143,6 +162,27 @@ std::string SjisTruncate(std::string_view text, size_t maxBytes)
         end = next;
     }
     return std::string(text.substr(0, end));
+}
+
+int FindFirstByteMbcs(std::string_view text, unsigned char byte)
+{
+    for (size_t i = 0; i < text.size(); i += SjisCharLength(text, i)) {
+        if (ByteAt(text, i) == byte)
+            return static_cast<int>(i);
+    }
+    return byte == 0 ? static_cast<int>(text.size()) : -1;
+}
+
+int FindLastByteMbcs(std::string_view text, unsigned char byte)
+{
+    if (byte == 0)
+        return static_cast<int>(text.size());
+    int last = -1;
+    for (size_t i = 0; i < text.size(); i += SjisCharLength(text, i)) {
+        if (ByteAt(text, i) == byte)
+            last = static_cast<int>(i);
+    }
+    return last;
 }
 
 int FindLastBackslash(std::string_view path)
@@ -163,6 +203,20 @@ int CountBackslashes(std::string_view path)
             ++count;
     }
     return count;
+}
+
+void AppendBackslash(std::string& folder)
+{
+    if (!folder.empty() && FindLastBackslash(folder) != static_cast<int>(folder.size()) - 1)
+        folder += '\\';
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name)
+{
+    std::string path(folder);
+    AppendBackslash(path);
+    path += name;
+    return path;
 }
 
 std::string GetDirectoryPart(std::string_view path)
@@ -286,4 +340,96 @@ int GetImageTypeFromExt(std::string_view path)
             return id;
     }
     return 0;
+}
+
+std::string GetExtFromImageType(int imageType)
+{
+    static constexpr std::array<std::string_view, 15> kExtensions = {
+        "bmp", "gif", "jpg", "png", "ico", "tif", "tga", "pcx",
+        "wbmp", "wmf", "jp2", "jpc", "pgx", "pnm", "ras",
+    };
+    if (imageType < 1 || imageType > static_cast<int>(kExtensions.size()))
+        return {};
+    return std::string(kExtensions[static_cast<size_t>(imageType - 1)]);
+}
+
+bool MakeNumberedFileName(std::string& path, std::string_view separator, int digits,
+                          const FilesEqualCheck& filesEqual)
+{
+    // Only a dot of the file name splits it: one in a folder name would number a
+    // folder that does not exist.
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || static_cast<int>(dot) < FindLastBackslash(path))
+        return false;
+    digits = std::clamp(digits, 1, kMaxNumberDigits);
+    int last = 1;
+    for (int i = 0; i < digits; ++i)
+        last *= 10;
+    std::string_view stem = std::string_view(path).substr(0, dot);
+    std::string_view ext = std::string_view(path).substr(dot);
+    for (int number = 1; number < last; ++number) {
+        char numberText[16];
+        std::snprintf(numberText, sizeof numberText, "%0*d", digits, number);
+        std::string candidate = std::string(stem) + std::string(separator) + numberText + std::string(ext);
+        if (!FileExists(candidate)) {
+            path = std::move(candidate);
+            return true;
+        }
+        if (filesEqual && filesEqual(path, candidate))
+            return false;
+    }
+    return false;
+}
+
+std::string FormatTimeCode(char code, const std::tm& time, std::string_view extra)
+{
+    static constexpr std::array<const char*, 7> kEnglishDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    // A weekday outside 0..6 is no time: the first entry of the table, a blank,
+    // stands for it.
+    bool knownDay = time.tm_wday >= 0 && time.tm_wday <= 6;
+    switch (code) {
+    case '%': return "%";
+    case 'H': return TwoDigits(time.tm_hour);
+    case 'M': return TwoDigits(time.tm_min);
+    case 'S': return TwoDigits(time.tm_sec);
+    case 'W': return WeekdayNames[knownDay ? time.tm_wday + 1 : 0];
+    case 'Y': {
+        char year[16];
+        std::snprintf(year, sizeof year, "%04d", time.tm_year + 1900);
+        return year;
+    }
+    case 'd': return TwoDigits(time.tm_mday);
+    case 'm': return TwoDigits(time.tm_mon + 1);
+    case 'o': return std::string(extra);
+    case 'w': return knownDay ? kEnglishDays[static_cast<size_t>(time.tm_wday)] : " ";
+    case 'y': return TwoDigits((time.tm_year + 1900) % 100);
+    default: return std::string("%") + code;
+    }
+}
+
+std::string FormatTime(std::string_view format, const std::tm& time, const std::tm& secondTime,
+                       std::string_view extra)
+{
+    std::string text;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || i + 1 == format.size()) {
+            text += format[i];
+            continue;
+        }
+        char code = format[++i];
+        if (code == 'a' && i + 1 < format.size())
+            text += FormatTimeCode(format[++i], secondTime, {});
+        else
+            text += FormatTimeCode(code, time, extra);
+    }
+    text += extra;
+    return text;
+}
+
+std::string FormatCurrentTime(std::string_view format, std::string_view extra)
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return FormatTime(format, local, local, extra);
 }

@@ -4,6 +4,8 @@
 // Model text is CP932 bytes. A lead byte followed by a trail byte is one character,
 // and nothing here ever looks at a trail byte on its own: the second byte of a
 // character such as 0x95 0x5C is neither a path separator nor a letter to fold.
+#include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,12 +30,29 @@ std::string SjisToLower(std::string_view text);
 // double-byte characters compare by their bytes. Negative, zero or positive.
 int SjisCompareNoCase(std::string_view a, std::string_view b);
 
+// The text without blanks, tabs and line ends at either end. These bytes are never
+// the second byte of a character, so the head and tail are cut on boundaries.
+std::string_view TrimAsciiSpace(std::string_view text);
+
 // The longest head of the text of at most maxBytes bytes that ends on a character boundary.
 std::string SjisTruncate(std::string_view text, size_t maxBytes);
+
+// Byte index of the first / last occurrence of the byte where a character starts;
+// -1 when there is none. Byte 0 stands for the end of the text and is found at its
+// length, as a C string's terminator would be.
+int FindFirstByteMbcs(std::string_view text, unsigned char byte);
+int FindLastByteMbcs(std::string_view text, unsigned char byte);
 
 // Byte index of the last "\" that starts a character; -1 when there is none.
 int FindLastBackslash(std::string_view path);
 int CountBackslashes(std::string_view path);
+
+// Makes a folder path end with "\" (a final character such as 0x95 0x5C does not
+// count as one). An empty path stays empty: a lone "\" would name the root.
+void AppendBackslash(std::string& folder);
+
+// folder + "\" + name, with no doubled separator; just the name for an empty folder.
+std::string JoinPath(std::string_view folder, std::string_view name);
 
 // The path up to and including its last "\"; the whole path when it has none.
 std::string GetDirectoryPart(std::string_view path);
@@ -72,3 +91,32 @@ void StripLineEnd(std::string& text);
 // The picture format id of a path's extension (1 BMP ... 15 RAS); 0 when the
 // extension names no picture format.
 int GetImageTypeFromExt(std::string_view path);
+
+// The lower-case extension, without its dot, under which a picture format id is
+// saved ("jpg" for 3); empty for an id that names no format.
+std::string GetExtFromImageType(int imageType);
+
+// Whether two stored paths name files with the same bytes.
+using FilesEqualCheck = std::function<bool(std::string_view, std::string_view)>;
+
+// Finds a free name for a copy of the file at `path` (a stored path): name +
+// separator + a number of `digits` zero-padded digits (bounded to 1..9) + extension,
+// counting from 1. The first name no file has replaces the path. False when the file
+// name has no ".", every number is taken, or - when filesEqual is given - one of the
+// numbered files already holds the same bytes, so no second copy is needed.
+bool MakeNumberedFileName(std::string& path, std::string_view separator, int digits,
+                          const FilesEqualCheck& filesEqual = {});
+
+// Times are broken-down local times (std::tm as localtime_r fills it).
+//
+// One format code: "%" a percent sign; H M S hour, minute, second; Y four-digit and
+// y two-digit year; m d month and day (all but Y two digits); W the weekday from
+// WeekdayNames; w "Sun".."Sat"; o the extra text. Any other code stays "%" + code.
+std::string FormatTimeCode(char code, const std::tm& time, std::string_view extra);
+
+// Expands "%c" codes on `time` and "%ac" codes on `secondTime` (where "o" gives
+// nothing), then appends the extra text.
+std::string FormatTime(std::string_view format, const std::tm& time, const std::tm& secondTime,
+                       std::string_view extra);
+// FormatTime with the current local time as both times.
+std::string FormatCurrentTime(std::string_view format, std::string_view extra);

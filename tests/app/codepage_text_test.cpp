@@ -103,4 +103,79 @@ TEST(AnsiToUtf8, ConvertsShiftJis)
     EXPECT_EQ(AnsiToUtf8(""), "");
 }
 
+TEST(AnsiToUtf16, ConvertsShiftJis)
+{
+    EXPECT_EQ(AnsiToUtf16("a\x82\xA0\x88\x9F"), u"a\u3042\u4E9C");
+    EXPECT_EQ(AnsiToUtf16(""), u"");
+}
+
+struct LooseUtf8Case {
+    const char* what;
+    std::string utf8;
+    std::u16string utf16;
+};
+void PrintTo(const LooseUtf8Case& c, std::ostream* os) { *os << c.what; }
+
+class Utf8ToUtf16Test : public ::testing::TestWithParam<LooseUtf8Case> {};
+
+TEST_P(Utf8ToUtf16Test, DecodesOneUnitPerSequenceInEitherByteOrder)
+{
+    HeapBytes input(GetParam().utf8);
+    EXPECT_EQ(Utf8ToUtf16(input.View(), true), GetParam().utf16);
+    std::u16string swapped;
+    for (char16_t unit : GetParam().utf16)
+        swapped += static_cast<char16_t>((unit >> 8) | (unit << 8));
+    EXPECT_EQ(Utf8ToUtf16(input.View(), false), swapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Utf8, Utf8ToUtf16Test, ::testing::Values(
+    LooseUtf8Case{"ASCII", "ab", u"ab"},
+    LooseUtf8Case{"two and three bytes", "\xC3\x97\xE3\x81\x82", u"\u00D7\u3042"},
+    LooseUtf8Case{"byte-order mark kept", "\xEF\xBB\xBF" "a", u"\uFEFFa"},
+    LooseUtf8Case{"two-byte lead cut off", "a\xC3", u"a "},
+    LooseUtf8Case{"three-byte lead cut off", "a\xE3\x81", u"a "},
+    LooseUtf8Case{"empty", "", u""}));
+
+TEST(Utf16ToUtf8, WritesOneToThreeBytesPerUnit)
+{
+    EXPECT_EQ(Utf16ToUtf8(u"a\u00D7\u3042"), "a\xC3\x97\xE3\x81\x82");
+    EXPECT_EQ(Utf16ToUtf8(u"\u007F\u0080\u07FF\u0800"), "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80");
+    // Each half of a pair on its own, as Utf8ToUtf16 reads it back.
+    std::string pair = Utf16ToUtf8(u"\U0001F600");
+    EXPECT_EQ(pair, "\xED\xA0\xBD\xED\xB8\x80");
+    EXPECT_EQ(Utf8ToUtf16(pair, true), u"\U0001F600");
+}
+
+struct JisCase {
+    std::uint16_t sjis;
+    std::uint16_t euc;
+};
+class SjisEucTest : public ::testing::TestWithParam<JisCase> {};
+
+TEST_P(SjisEucTest, ConvertsBothWays)
+{
+    EXPECT_EQ(SjisCodeToEuc(GetParam().sjis), GetParam().euc);
+    unsigned char c1 = GetParam().euc >> 8, c2 = GetParam().euc & 0xFF;
+    EXPECT_EQ(EucPairToSjis(c1, c2), GetParam().sjis >> 8);
+    EXPECT_EQ(c1 << 8 | c2, GetParam().sjis);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jis0208, SjisEucTest, ::testing::Values(
+    JisCase{0x889F, 0xB0A1},  // first kanji, odd row
+    JisCase{0x82A0, 0xA4A2},  // hiragana a, even row
+    JisCase{0x8140, 0xA1A1},  // first cell of the first row
+    JisCase{0x8180, 0xA1E0},  // cell after the 0x7F gap
+    JisCase{0x81FC, 0xA2FE},  // last cell of a row pair
+    JisCase{0x9FFC, 0xDEFE},  // last lead before the gap
+    JisCase{0xE040, 0xDFA1},  // first lead after the gap
+    JisCase{0xEAA4, 0xF4A6}));  // last JIS X 0208 character
+
+TEST(SjisToEuc, ConvertsDoubleByteCharactersOnly)
+{
+    std::string text = "a\x88\x9F\xB1\x82\xA0z\x88";
+    SjisToEuc(text);
+    // Half-width katakana and a lead byte cut off by the end stay as they are.
+    EXPECT_EQ(text, "a\xB0\xA1\xB1\xA4\xA2z\x88");
+}
+
 }  // namespace

@@ -71,6 +71,23 @@ TEST(CsvRoundTrip, KeepsEveryFieldAndEveryQuote)
         EXPECT_EQ(SplitCsvLine(JoinCsvLine(fields)), fields) << JoinCsvLine(fields);
 }
 
+TEST(TrimCsvFields, DropsEmptyFieldsAndTrimsTheOthers)
+{
+    struct Case { std::string text, trimmed; } cases[] = {
+        {"a, b,,c ", "a,b,c"},
+        {",,a,,", "a"},
+        {"", ""},
+        {",,", ""},
+        {"a, ,b", "a,,b"},                   // blanks only are not empty until trimmed
+        {" \x83\x72 \x83\x41 ,x", "\x83\x72 \x83\x41,x"},
+    };
+    for (auto& c : cases) {
+        std::string text = c.text;
+        TrimCsvFields(text);
+        EXPECT_EQ(text, c.trimmed) << c.text;
+    }
+}
+
 TEST(CsvRecordOpen, TellsWhenALineEndsInsideQuotes)
 {
     EXPECT_FALSE(CsvRecordOpen("a,\"b,c\",d"));

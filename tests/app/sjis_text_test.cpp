@@ -1,5 +1,10 @@
 #include "app/sjis_text.h"
 
+#include "app/ui_strings.h"
+#include "platform/native_path.h"
+#include "tests/support/temp_program_dir.h"
+
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -186,7 +191,10 @@ TEST(StripLineEnd, RemovesOnlyTheLineEnd)
 {
     struct Case { std::string text, stripped; } cases[] = {
         {"line\r\n", "line"}, {"line\n", "line"}, {"line\r", "line"}, {"line", "line"},
-        {"a\rb\r\n", "a\rb"},  // a carriage return inside the line keeps the rest
+        // A quoted CSV field may hold a line end: a carriage return inside the line
+        // belongs to the text, and cutting there would lose the rest of the record.
+        {"a\rb\r\n", "a\rb"},
+        {"\"x\ry\",z\n", "\"x\ry\",z"},
         {"\r\n", ""}, {"", ""},
     };
     for (auto& c : cases) {
@@ -253,6 +261,178 @@ TEST(SjisTruncate, EndsOnACharacterBoundary)
     EXPECT_EQ(SjisTruncate("a\x88\x9f" "b", 3), "a\x88\x9f");
     EXPECT_EQ(SjisTruncate("ab", 9), "ab");
     EXPECT_EQ(SjisTruncate("ab", 0), "");
+}
+
+struct ByteSearchCase {
+    std::string text;
+    unsigned char byte;
+    int first, last;
+};
+class ByteSearchTest : public ::testing::TestWithParam<ByteSearchCase> {};
+
+TEST_P(ByteSearchTest, FindsBytesOnlyWhereACharacterStarts)
+{
+    EXPECT_EQ(FindFirstByteMbcs(GetParam().text, GetParam().byte), GetParam().first);
+    EXPECT_EQ(FindLastByteMbcs(GetParam().text, GetParam().byte), GetParam().last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, ByteSearchTest, ::testing::Values(
+    ByteSearchCase{"a.b.c", '.', 1, 3},
+    ByteSearchCase{"abc", '.', -1, -1},
+    ByteSearchCase{"", '.', -1, -1},
+    ByteSearchCase{"\\" + kHyo + "\\x" + kHyo, '\\', 0, 3},  // 0x5C trail bytes are skipped
+    ByteSearchCase{"\x83\x61" "a", 'a', 2, 2},
+    ByteSearchCase{kHyo, 0x95, 0, 0},                       // a lead byte starts its character
+    ByteSearchCase{"ab", 0, 2, 2},                         // the end of the text stands for 0
+    ByteSearchCase{"", 0, 0, 0}));
+
+TEST(PathParts, AppendsOneBackslash)
+{
+    struct Case { std::string folder, withSeparator, joined; } cases[] = {
+        {"D:\\a", "D:\\a\\", "D:\\a\\x.jpg"},
+        {"D:\\a\\", "D:\\a\\", "D:\\a\\x.jpg"},
+        {"D:\\" + kHyo, "D:\\" + kHyo + "\\", "D:\\" + kHyo + "\\x.jpg"},  // a trail 0x5C ends no folder
+        {"", "", "x.jpg"},                                               // no folder is not the root
+    };
+    for (auto& c : cases) {
+        std::string folder = c.folder;
+        AppendBackslash(folder);
+        EXPECT_EQ(folder, c.withSeparator) << c.folder;
+        EXPECT_EQ(JoinPath(c.folder, "x.jpg"), c.joined) << c.folder;
+    }
+}
+
+TEST(GetExtFromImageType, NamesAnExtensionThatMapsBackToTheId)
+{
+    for (int id = 1; id <= 15; ++id) {
+        std::string ext = GetExtFromImageType(id);
+        ASSERT_FALSE(ext.empty()) << id;
+        EXPECT_EQ(GetImageTypeFromExt("x." + ext), id) << ext;
+    }
+    EXPECT_EQ(GetExtFromImageType(3), "jpg");
+    EXPECT_EQ(GetExtFromImageType(0), "");
+    EXPECT_EQ(GetExtFromImageType(16), "");
+    EXPECT_EQ(GetExtFromImageType(-1), "");
+}
+
+class MakeNumberedFileNameTest : public ::testing::Test {
+protected:
+    void Write(const std::string& name, const QByteArray& bytes)
+    {
+        QFile file(ProgramFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    std::string Stored(const std::string& name) const { return ProgramDir() + name; }
+
+    TempProgramDir dir;
+};
+
+TEST_F(MakeNumberedFileNameTest, TakesTheFirstFreeNumber)
+{
+    Write("a.jpg", "x");
+    Write("a_01.jpg", "y");
+    Write("a_02.jpg", "z");
+    std::string path = Stored("a.jpg");
+    ASSERT_TRUE(MakeNumberedFileName(path, "_", 2));
+    EXPECT_EQ(path, Stored("a_03.jpg"));
+
+    path = Stored("b.x.jpg");  // the number goes before the last dot
+    ASSERT_TRUE(MakeNumberedFileName(path, "-", 3));
+    EXPECT_EQ(path, Stored("b.x-001.jpg"));
+}
+
+TEST_F(MakeNumberedFileNameTest, BoundsTheDigits)
+{
+    std::string path = Stored("a.jpg");
+    ASSERT_TRUE(MakeNumberedFileName(path, "_", 0));
+    EXPECT_EQ(path, Stored("a_1.jpg"));
+    path = Stored("a.jpg");
+    ASSERT_TRUE(MakeNumberedFileName(path, "_", 12));
+    EXPECT_EQ(path, Stored("a_000000001.jpg"));
+
+    for (int i = 1; i <= 9; ++i)
+        Write("c_" + std::to_string(i) + ".jpg", "x");
+    path = Stored("c.jpg");
+    EXPECT_FALSE(MakeNumberedFileName(path, "_", 1));  // every one-digit number taken
+    EXPECT_EQ(path, Stored("c.jpg"));
+}
+
+TEST_F(MakeNumberedFileNameTest, RefusesAPathWithoutADotOrAFileAlreadyCopied)
+{
+    for (const char* name : {"noext", "folder.d\\noext"}) {
+        std::string path = Stored(name);
+        EXPECT_FALSE(MakeNumberedFileName(path, "_", 2)) << name;
+        EXPECT_EQ(path, Stored(name));
+    }
+
+    Write("a.jpg", "same");
+    Write("a_1.jpg", "other");
+    Write("a_2.jpg", "same");
+    auto sameBytes = [](std::string_view a, std::string_view b) {
+        QFile fileA(NativePath(a)), fileB(NativePath(b));
+        return fileA.open(QIODevice::ReadOnly) && fileB.open(QIODevice::ReadOnly) &&
+               fileA.readAll() == fileB.readAll();
+    };
+    std::string path = Stored("a.jpg");
+    EXPECT_FALSE(MakeNumberedFileName(path, "_", 1, sameBytes));
+    EXPECT_EQ(path, Stored("a.jpg"));
+
+    Write("a_2.jpg", "changed");
+    ASSERT_TRUE(MakeNumberedFileName(path, "_", 1, sameBytes));
+    EXPECT_EQ(path, Stored("a_3.jpg"));
+}
+
+class FormatTimeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = WeekdayNames[3];
+        WeekdayNames[3] = "\x89\xce";  // 火, Tuesday
+    }
+    void TearDown() override { WeekdayNames[3] = saved_; }
+
+    static std::tm Time(int year, int month, int day, int hour, int minute, int second, int weekday)
+    {
+        std::tm time{};
+        time.tm_year = year - 1900;
+        time.tm_mon = month - 1;
+        time.tm_mday = day;
+        time.tm_hour = hour;
+        time.tm_min = minute;
+        time.tm_sec = second;
+        time.tm_wday = weekday;
+        return time;
+    }
+
+    std::string saved_;
+};
+
+TEST_F(FormatTimeTest, ExpandsEveryCode)
+{
+    const std::tm time = Time(2007, 3, 6, 9, 5, 7, 2);        // a Tuesday
+    const std::tm second = Time(1999, 12, 31, 23, 59, 58, 5);  // a Friday
+    struct Case { const char* format; const char* extra; std::string text; } cases[] = {
+        {"%Y-%m-%d %H:%M:%S", "", "2007-03-06 09:05:07"},
+        {"%y%m%d(%w)", "", "070306(Tue)"},
+        {"%W", "", "\x89\xce"},
+        {"100%%", "", "100%"},
+        {"[%o]", "tag", "[tag]tag"},               // the extra text is appended as well
+        {"%aY/%am/%ad %aw", "", "1999/12/31 Fri"},  // %a takes the second time
+        {"%ao|%o", "x", "|xx"},                    // the second time has no extra text
+        {"%q %", "", "%q %"},                      // unknown codes and a final % stay as written
+        {"\x95\x5c%H", "", "\x95\x5c" "09"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(FormatTime(c.format, time, second, c.extra), c.text) << c.format;
+}
+
+TEST_F(FormatTimeTest, CurrentTimeHasTheFormatsShape)
+{
+    std::string text = FormatCurrentTime("%Y-%m-%d", "");
+    ASSERT_EQ(text.size(), 10u);
+    EXPECT_EQ(text[4], '-');
+    EXPECT_EQ(text[7], '-');
 }
 
 }  // namespace
