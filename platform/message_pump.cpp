@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,12 +12,16 @@
 namespace {
 
 int busyDepth = 0;
+int busyLoopLevel = 0;
 bool abortRequested = false;
 std::vector<QPointer<QWidget>> closesWaiting;
 
-bool IsEscape(QEvent* event)
+// Esc in a dialog that the loop itself opened modally (an error box, a question) is
+// that dialog's own key and does not stop the loop.
+bool IsEscapeForTheLoop(QEvent* event)
 {
-    return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+           && QThread::currentThread()->loopLevel() <= busyLoopLevel;
 }
 
 // A dialog's own close is left alone: only main windows carry what the loop works on.
@@ -30,12 +35,12 @@ class BusyFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ShortcutOverride && IsEscape(event)) {
+        if (event->type() == QEvent::ShortcutOverride && IsEscapeForTheLoop(event)) {
             // Accepting the override turns an Esc bound to a shortcut into a key press.
             event->accept();
             return true;
         }
-        if (event->type() == QEvent::KeyPress && IsEscape(event)) {
+        if (event->type() == QEvent::KeyPress && IsEscapeForTheLoop(event)) {
             abortRequested = true;
             return true;
         }
@@ -72,6 +77,7 @@ BusyState::BusyState()
     if (busyDepth++ > 0)
         return;
     abortRequested = false;
+    busyLoopLevel = QThread::currentThread()->loopLevel();
     if (QCoreApplication* app = QCoreApplication::instance()) {
         filter = new BusyFilter;
         app->installEventFilter(filter);

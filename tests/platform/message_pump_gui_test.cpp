@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -74,6 +75,16 @@ TEST(LongLoop, AbortFlagStartsClearInTheNextLoop)
         ASSERT_TRUE(AbortRequested());
     }
     BusyState next;
+    EXPECT_FALSE(AbortRequested());
+}
+
+TEST(LongLoop, EscInADialogTheLoopOpensClosesThatDialog)
+{
+    BusyState busy;
+    QDialog box;
+    QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Escape); });
+    QTimer::singleShot(2000, &box, &QDialog::accept);  // ends the test should Esc be swallowed
+    EXPECT_EQ(box.exec(), QDialog::Rejected);
     EXPECT_FALSE(AbortRequested());
 }
 
