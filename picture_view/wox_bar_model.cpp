@@ -36,10 +36,11 @@ void woxBarModel::SetSkin(LorixImage skin, LorixImage background, bool byRows)
 {
     m_skin = std::move(skin);
     m_background = std::move(background);
+    // A bitmap's own alpha plays no part: only magenta is see-through.
     m_skin.AlphaDelete();
     m_background.AlphaDelete();
-    m_buttons.clear();
     m_skin.AlphaCreate();
+    m_buttons.clear();
     MakeMagentaTransparent();
     FindButtons(byRows);
     m_ready = true;

@@ -73,11 +73,12 @@ TEST(GeneratedSkin, GreenOnlyOnTheFrames)
     EXPECT_EQ(green, outlines);
 }
 
-// Not an assertion on looks: a picture of the bar in its states, for a person
-// to check that the faces stay legible.
+// Not an assertion on looks: a picture of the bar for a person to check that
+// the faces stay legible. Rows: as loaded; the picture window's toggles with
+// 2 and 6 checked and 8 hot; then 11, 12 and 18 disabled and 16 pressed; the
+// English background.
 TEST(GeneratedSkin, SavesAPictureOfTheStates)
 {
-    const char* states[] = {"plain", "toggles, 2 and 6 checked, 8 hot", "disabled browser buttons, 16 pressed"};
     woxBarModel model = LoadGeneratedBar("lorix_ui_1_bg_jp.bmp");
     woxBarModel english = LoadGeneratedBar("lorix_ui_1_bg_en.bmp");
     const int height = model.Height();
@@ -103,7 +104,7 @@ TEST(GeneratedSkin, SavesAPictureOfTheStates)
     painter.end();
     const QString path = QDir(QString::fromLocal8Bit(std::getenv("LORIX_BUILD_BIN"))).filePath(
         QStringLiteral("../picture_bar_states.png"));
-    EXPECT_TRUE(sheet.save(path)) << states[0];
+    EXPECT_TRUE(sheet.save(path)) << path.toStdString();
 }
 
 }  // namespace

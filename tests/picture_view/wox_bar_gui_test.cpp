@@ -81,12 +81,12 @@ protected:
             return true;
         };
         int width = 0, height = 0;
-        ASSERT_TRUE(m_bar->CreateWin(0, 0, StoredFile("skin.bmp"), StoredFile("bg.bmp"), record, &m_host, &width,
+        ASSERT_TRUE(m_bar.CreateWin(0, 0, StoredFile("skin.bmp"), StoredFile("bg.bmp"), record, &m_host, &width,
                                      &height, false));
         EXPECT_EQ(width, 40);
         EXPECT_EQ(height, 12);
-        ASSERT_TRUE(m_bar->SetEnable(2, false));
-        m_bar->show();
+        ASSERT_TRUE(m_bar.SetEnable(2, false));
+        m_bar.show();
         m_host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
         QTest::mouseMove(&m_host, kOutside);
@@ -109,7 +109,7 @@ protected:
 
     TempProgramDir m_dir;
     QWidget m_host;
-    woxBar* m_bar = new woxBar;  // owned by the host once created
+    woxBar m_bar;  // a member after the host, so it goes first
     std::vector<Report> m_reports;
 };
 
@@ -131,9 +131,9 @@ TEST_P(WoxBarClickTest, ReportsOnlyAPressAndReleaseOnOneEnabledButton)
         if (step == Step::kMove)
             QTest::mouseMove(&m_host, point);
         else if (step == Step::kPress)
-            QTest::mousePress(m_bar, Qt::LeftButton, {}, point);
+            QTest::mousePress(&m_bar, Qt::LeftButton, {}, point);
         else
-            QTest::mouseRelease(m_bar, Qt::LeftButton, {}, point);
+            QTest::mouseRelease(&m_bar, Qt::LeftButton, {}, point);
     }
     EXPECT_EQ(ReportsOf(kBarClick), GetParam().clicks);
 }
@@ -198,10 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The window is the skin's size, so the composed picture lands 1:1.
 TEST_F(WoxBarWidget, PaintsTheComposedPictureAtItsOwnSize)
 {
-    m_bar->SetFramed(0, false);
-    m_bar->SetCheck(0, true);
-    m_bar->SetFramed(1, false);
-    const QImage shot = m_bar->grab().toImage();
+    m_bar.SetFramed(0, false);
+    m_bar.SetCheck(0, true);
+    m_bar.SetFramed(1, false);
+    const QImage shot = m_bar.grab().toImage();
     ASSERT_EQ(shot.size(), QSize(40, 12));
     EXPECT_EQ(shot.pixelColor(3, 3), QColor(200, 100, 50));  // checked: moved right and down
     EXPECT_EQ(shot.pixelColor(2, 2), QColor(255, 255, 255));
