@@ -222,11 +222,11 @@ double IniProfile::GetReal(std::string_view section, std::string_view key, doubl
 
 bool IniProfile::Store(std::string_view section, std::string_view key, std::string_view value)
 {
-    std::string line = std::string(key) + '=' + SingleLine(value);
     KeyLine found;
-    if (FindKey(section, key, &found)) {
-        // The file keeps its own spelling of the key, as another program wrote it.
-        line = std::string(found.key) + '=' + SingleLine(value);
+    const bool exists = FindKey(section, key, &found);
+    // An existing key keeps the spelling the file gives it, as another program wrote it.
+    std::string line = std::string(exists ? found.key : key) + '=' + SingleLine(value);
+    if (exists) {
         m_dirty = m_dirty || m_lines[found.line] != line;
         m_lines[found.line] = std::move(line);
     } else if (const std::size_t header = FindSection(section); header != kNotFound) {

@@ -59,4 +59,20 @@ TEST_F(FileHelpersTest, SetIniFileNameOpensTheProfileInTheProgramFolder)
               QFileInfo(m_dir.File(QStringLiteral("Lorix.ini"))).canonicalFilePath());
 }
 
+TEST_F(FileHelpersTest, ProgramFolderDeeperThanTheOldPathLimitWorks)
+{
+    const QString deep = m_dir.File(QString(120, QLatin1Char('a')) + QLatin1Char('/') + QString(120, QLatin1Char('b')));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    qputenv("LORIX_PROGRAM_DIR", QFile::encodeName(deep));
+    QFile ini(deep + QStringLiteral("/Lorix.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[ProgramData]\r\nm_AGE=1\r\n");
+    ini.close();
+
+    ASSERT_GT(ProgramDir().size(), 260u);
+    ASSERT_TRUE(SetIniFileName("Lorix.ini"));
+    EXPECT_EQ(Profile().GetInt("ProgramData", "m_AGE", 0), 1);
+    EXPECT_EQ(GetFileLength(ProgramDir() + "Lorix.ini"), 24);
+}
+
 }  // namespace
