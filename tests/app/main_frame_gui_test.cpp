@@ -1,0 +1,236 @@
+#include "app/main_frame.h"
+
+#include "app/about_dlg.h"
+
+#include "app/program_settings.h"
+#include "app/ui_strings.h"
+#include "platform/fonts.h"
+#include "platform/ini_profile.h"
+#include "platform/native_path.h"
+#include "resources/builtin_resources.h"
+#include "tests/support/temp_program_dir.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class FakePicture : public QWidget, public PicturePane {
+public:
+    explicit FakePicture(QWidget* parent) : QWidget(parent) {}
+
+    QWidget* Widget() override { return this; }
+    ProgramSettings& Settings() override { return settings; }
+    void SaveSettings() override { ++saves; settings.Save(Profile()); }
+    int ViewMode() const override { return settings.PictureDrawMode; }
+    void ChangeViewMode(int mode) override { settings.PictureDrawMode = mode; }
+    bool IsCreditsPlaying() const override { return creditsPlaying; }
+    void RequestCreditsStop() override { creditsPlaying = false; }
+    bool IsColorPickToolOpen() const override { return false; }
+    QWidget* SearchBar() const override { return nullptr; }
+    QWidget* BarHost() const override { return nullptr; }
+    void SetClientEdge(bool) override {}
+    void SearchByKeywordText(const std::string&) override {}
+    void SetCaptionOfSelection(const std::string&) override {}
+    void SetZoomFromSlider(int) override {}
+    void SetSeparatorKind(int) override {}
+    void ImportAtStartup() override {}
+    const CommandTable& Commands() const override { return table; }
+
+    ProgramSettings settings;
+    CommandTable table;
+    bool creditsPlaying = false;
+    int saves = 0;
+};
+
+class FakeWeb : public QWidget, public WebPane {
+public:
+    explicit FakeWeb(QWidget* parent) : QWidget(parent) {}
+
+    QWidget* Widget() override { return this; }
+    void SetPictureWindow(PicturePane* picture, CMainFrame*) override { this->picture = picture; }
+    int PaneMode() const override { return 1; }
+    void SetPaneMode(int) override {}
+    void UpdateBarButtons() override {}
+    bool PtInPageArea(const QPoint&) const override { return false; }
+    void FocusCurrentTab() override {}
+    bool IsGraphDocked() const override { return false; }
+    void PlaceDockedGraph() override {}
+    bool TryMouseGesture(const QPoint&) override { return false; }
+    void OpenInNewTab(const std::string& url) override { opened.push_back(url); }
+    const CommandTable& Commands() const override { return table; }
+
+    PicturePane* picture = nullptr;
+    CommandTable table;
+    std::vector<std::string> opened;
+};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        InstallBuiltInResources();
+        LoadUiStrings();
+        InstallFontSubstitutions();
+    }
+
+    MainFrameTest()
+    {
+        Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
+        FramePanes panes;
+        panes.makeWebWindow = [this](CMainFrame* f) -> WebPane* { return web = new FakeWeb(f); };
+        panes.makePictureWindow = [this](WebPane* w) -> PicturePane* { return picture = new FakePicture(w->Widget()); };
+        frame = new CMainFrame(panes);
+    }
+
+    ~MainFrameTest() override { delete frame.data(); }
+
+    QByteArray IniBytes() const
+    {
+        QFile file(dir.File(QStringLiteral("Lorix.ini")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    TempProgramDir dir;
+    QPointer<CMainFrame> frame;
+    FakeWeb* web = nullptr;
+    FakePicture* picture = nullptr;
+};
+
+TEST_F(MainFrameTest, BuildsMenusToolbarAndStatusBar)
+{
+    ASSERT_TRUE(frame->Create());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Welcome - Lorix"));
+    const QList<QAction*> top = frame->menuBar()->actions();
+    ASSERT_EQ(top.size(), 8);
+    EXPECT_EQ(top[0]->text(), QString::fromUtf8("ファイル(&F)"));
+    EXPECT_EQ(top[6]->text(), QString::fromUtf8("ヘルプ(&H)"));
+    ASSERT_EQ(frame->ToolBar()->actions().size(), 1);
+    EXPECT_EQ(frame->ToolBar()->actions()[0]->toolTip(), QString::fromUtf8("前[←]"));
+    EXPECT_EQ(frame->ToolBar()->actions()[0]->statusTip(), QString::fromUtf8("前に移動"));
+    EXPECT_EQ(web->picture, picture);
+    EXPECT_EQ(picture->parentWidget(), web);
+
+    frame->SetStatusText("ready", 0);
+    frame->SetStatusText("ignored", 1);
+    EXPECT_FALSE(frame->statusBar()->findChildren<QLabel*>().isEmpty());
+    EXPECT_EQ(frame->statusBar()->findChildren<QLabel*>()[0]->text(), QStringLiteral("ready"));
+
+    EXPECT_TRUE(frame->SetMenuHeadline("News & more", true));
+    EXPECT_EQ(top[7]->text(), QStringLiteral("News && more"));
+    EXPECT_FALSE(top[7]->isEnabled());
+
+    frame->resize(900, 600);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    const QString shot = qEnvironmentVariable("LORIX_BUILD_BIN") + QStringLiteral("/../main_frame.png");
+    frame->grab().save(shot);
+}
+
+TEST_F(MainFrameTest, CommandOfBothPanesReachesOnlyTheWebWindow)
+{
+    int webRuns = 0, pictureRuns = 0;
+    ASSERT_TRUE(frame->Create());
+    web->table.On(33028, [&] { ++webRuns; });
+    picture->table.On(33028, [&] { ++pictureRuns; });
+    EXPECT_TRUE(frame->Router().Execute(33028));
+    EXPECT_EQ(webRuns, 1);
+    EXPECT_EQ(pictureRuns, 0);
+
+    // The frame's own view-mode entry works on the picture window.
+    EXPECT_TRUE(frame->Router().Execute(32866));
+    EXPECT_EQ(picture->settings.PictureDrawMode, kViewFolder);
+    EXPECT_TRUE(frame->Router().Execute(32914));
+    EXPECT_EQ(picture->settings.PictureDrawMode, kViewNewest);
+    EXPECT_TRUE(frame->Router().Query(32914).IsChecked());
+}
+
+TEST_F(MainFrameTest, DisabledCommandRunsNeitherFromMenuNorFromAccelerator)
+{
+    int runs = 0;
+    bool allowed = true;
+    ASSERT_TRUE(frame->Create());
+    web->table.On(33027, [&] { ++runs; });
+    web->table.OnUpdate(33027, [&](CommandUi& ui) { ui.Enable(allowed); });
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+
+    QAction* item = nullptr;
+    for (QAction* action : frame->menuBar()->findChildren<QAction*>())
+        if (CommandRouter::CommandId(action) == 33027 && action->parent() != frame)
+            item = action;
+    ASSERT_NE(item, nullptr);
+
+    QTest::keyClick(frame, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(runs, 1);
+
+    allowed = false;
+    item->trigger();
+    QTest::keyClick(frame, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(runs, 1);
+
+    EXPECT_FALSE(frame->Router().Query(33011).IsEnabled());
+    EXPECT_FALSE(frame->Router().Execute(33011));
+}
+
+TEST_F(MainFrameTest, ClosingWithoutRememberingWritesNoPlacement)
+{
+    ASSERT_TRUE(frame->Create());
+    picture->settings.m_LAST_WINDOW_SIZE_AND_POS = 0;
+    frame->show();
+    EXPECT_TRUE(frame->close());
+    EXPECT_FALSE(IniBytes().contains("m_LW_"));
+}
+
+TEST_F(MainFrameTest, ClosingWhileRememberingSavesThePlacement)
+{
+    ASSERT_TRUE(frame->Create());
+    FakePicture* pictureWindow = picture;
+    pictureWindow->settings.m_LAST_WINDOW_SIZE_AND_POS = 1;
+    frame->setGeometry(40, 60, 640, 480);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    const QRect geometry = frame->geometry();
+    int savesBefore = pictureWindow->saves;
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(pictureWindow->saves, savesBefore + 1);
+    const QByteArray ini = IniBytes();
+    EXPECT_TRUE(ini.contains("m_LW_SHOWCMD=1\r\n"));
+    EXPECT_TRUE(ini.contains("m_LW_PTNORMALPOSITIONRIGHT=" + QByteArray::number(geometry.x() + geometry.width()) + "\r\n"));
+}
+
+TEST_F(MainFrameTest, ClosingDuringTheCreditsOnlyStopsThem)
+{
+    ASSERT_TRUE(frame->Create());
+    frame->show();
+    picture->creditsPlaying = true;
+    EXPECT_FALSE(frame->close());
+    EXPECT_FALSE(picture->creditsPlaying);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->close());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AboutBox, IsBuiltFromItsTemplate)
+{
+    InstallBuiltInResources();
+    AboutDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Lorix について"));
+    EXPECT_NE(dialog.Control(1185), nullptr);
+    EXPECT_NE(dialog.Control(1186), nullptr);
+}
+
+}  // namespace
