@@ -240,7 +240,10 @@ private:
     bool CopyFile(const std::string& from, const std::string& to);
     bool WriteCompactedFile(const std::string& tmpPath, const CompactionProgressCallback& callback,
                             CompactionProgress& progress, bool dropVanished, CompactionPlan& plan);
-    void ApplyCompactionPlan(const CompactionPlan& plan);
+    std::vector<DbIndexEntry> CompactedEntries(const CompactionPlan& plan) const;
+    void ApplyCompactionPlan(const CompactionPlan& plan, const std::vector<DbIndexEntry>& entries);
+    void RestoreOldDataFile(const std::string& newDataPath);
+    bool WriteIndexFile(const std::vector<DbIndexEntry>& entries);
     void SetDistanceKey(PictureRecord& record, const ColorHistogram& reference, int mode);
 
     DbFiles& m_files;

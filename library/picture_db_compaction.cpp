@@ -26,14 +26,23 @@ struct PictureDb::CompactionPlan {
 
 bool PictureDb::SaveIndex()
 {
+    std::vector<DbIndexEntry> entries;
+    entries.reserve(m_records.size());
+    for (const PictureRecord& record : m_records)
+        entries.push_back(record.entry);
+    return WriteIndexFile(entries);
+}
+
+bool PictureDb::WriteIndexFile(const std::vector<DbIndexEntry>& entries)
+{
     DbFileHeader header = m_indexHeader;
-    header.count = uint32_t(Count());
+    header.count = uint32_t(entries.size());
     header.firstEntryOffset = std::max<uint16_t>(header.firstEntryOffset, kDbHeaderSize);
-    std::vector<uint8_t> bytes(header.firstEntryOffset + size_t(Count()) * kIndexEntrySize, 0);
+    std::vector<uint8_t> bytes(header.firstEntryOffset + entries.size() * kIndexEntrySize, 0);
     WriteFileHeader(header, bytes.data());
     uint8_t* at = bytes.data() + header.firstEntryOffset;
-    for (const PictureRecord& record : m_records) {
-        WriteIndexEntry(record.entry, at);
+    for (const DbIndexEntry& entry : entries) {
+        WriteIndexEntry(entry, at);
         at += kIndexEntrySize;
     }
     auto file = m_files.BeginReplace(DbPath(kIndexFileName));
@@ -122,12 +131,41 @@ bool PictureDb::Compaction(const CompactionProgressCallback& callback, void* con
         return false;
     if (!ReplaceFromTempDataFile(tmpPath))
         return false;
-    ApplyCompactionPlan(plan);
-    // The new data file is in place; the index must follow it at once.
-    SaveAll(kUiSaveIndexFailed);
-    m_sortKey = kSortNone;
-    SetDirty();
+    // The new data file and the index that points into it stand or fall together:
+    // an index that cannot be written puts the old data file back.
+    std::vector<DbIndexEntry> entries = CompactedEntries(plan);
+    if (!WriteIndexFile(entries)) {
+        ShowDbMessage(UiString(kUiSaveIndexFailed), PromptIcon::kWarning);
+        RestoreOldDataFile(tmpPath);
+        return false;
+    }
+    ApplyCompactionPlan(plan, entries);
+    if (!WriteSideFiles())
+        ShowDbMessage(UiString(kUiSaveIndexFailed), PromptIcon::kWarning);
+    ReleaseImageCaches();
     return true;
+}
+
+std::vector<DbIndexEntry> PictureDb::CompactedEntries(const CompactionPlan& plan) const
+{
+    std::vector<DbIndexEntry> entries;
+    entries.reserve(m_records.size());
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        const CompactionPlan::Step& step = plan.steps[i];
+        if (step.fate == CompactionPlan::Fate::kDropped)
+            continue;
+        DbIndexEntry entry = m_records[i].entry;
+        if (step.fate == CompactionPlan::Fate::kCopied) {
+            entry.carrierOffset = step.offset;
+            entry.sourceWidth = step.sourceWidth;
+            entry.sourceHeight = step.sourceHeight;
+        } else {
+            entry.carrierOffset = -1;
+            entry.payloadLength = 0;
+        }
+        entries.push_back(entry);
+    }
+    return entries;
 }
 
 bool PictureDb::WriteCompactedFile(const std::string& tmpPath, const CompactionProgressCallback& callback,
@@ -193,64 +231,67 @@ bool PictureDb::WriteCompactedFile(const std::string& tmpPath, const CompactionP
     return true;
 }
 
-// Each step can be undone, so a failed swap leaves the old data file open under its name.
+// Each step can be undone, so a failed swap leaves the old data file open under
+// its name; the new file is of no use then and is removed.
 bool PictureDb::ReplaceFromTempDataFile(const std::string& newDataPath)
 {
     std::string backup = m_dataFilePath + kBackupSuffix;
-    if (m_files.Exists(backup) && !m_files.Remove(backup)) {
-        ShowDbMessage("ReplaceFromTempDataFile del error");
+    auto fail = [&](const char* message) {
+        ShowDbMessage(message);
+        m_files.Remove(newDataPath);
+        m_open = OpenDataFile();
         return false;
-    }
+    };
+    if (m_files.Exists(backup) && !m_files.Remove(backup))
+        return fail("ReplaceFromTempDataFile del error");
     CloseDataFile();
     m_open = false;
-    if (!m_files.Rename(m_dataFilePath, backup)) {
-        ShowDbMessage("ReplaceFromTempDataFile ren error");
-        m_open = OpenDataFile();
-        return false;
-    }
+    if (!m_files.Rename(m_dataFilePath, backup))
+        return fail("ReplaceFromTempDataFile ren error");
     if (!m_files.Rename(newDataPath, m_dataFilePath)) {
-        ShowDbMessage("ReplaceFromTempDataFile ren2 error");
         m_files.Rename(backup, m_dataFilePath);
-        m_open = OpenDataFile();
-        return false;
+        return fail("ReplaceFromTempDataFile ren2 error");
     }
     if (!OpenDataFile()) {
-        ShowDbMessage("ReplaceFromTempDataFile connect error");
         m_files.Rename(m_dataFilePath, newDataPath);
         m_files.Rename(backup, m_dataFilePath);
-        m_open = OpenDataFile();
-        return false;
+        return fail("ReplaceFromTempDataFile connect error");
     }
     m_files.SyncFolder(m_dbFolder);
     m_open = true;
     return true;
 }
 
-void PictureDb::ApplyCompactionPlan(const CompactionPlan& plan)
+// Undoes a successful swap: the new data file goes back to its temporary name
+// (and is removed), the previous one back to its own.
+void PictureDb::RestoreOldDataFile(const std::string& newDataPath)
+{
+    CloseDataFile();
+    m_files.Rename(m_dataFilePath, newDataPath);
+    m_files.Rename(m_dataFilePath + kBackupSuffix, m_dataFilePath);
+    m_files.Remove(newDataPath);
+    m_open = OpenDataFile();
+}
+
+// Drops the records the plan dropped and gives the others their new entries and
+// the paths their carriers name. A record whose carrier could not be copied has
+// no thumbnail from now on rather than another item's.
+void PictureDb::ApplyCompactionPlan(const CompactionPlan& plan, const std::vector<DbIndexEntry>& entries)
 {
     std::vector<PictureRecord> kept;
-    kept.reserve(m_records.size());
+    kept.reserve(entries.size());
     for (size_t i = 0; i < m_records.size(); ++i) {
         PictureRecord& record = m_records[i];
         const CompactionPlan::Step& step = plan.steps[i];
-        switch (step.fate) {
-        case CompactionPlan::Fate::kDropped:
+        if (step.fate == CompactionPlan::Fate::kDropped) {
             DropImages(record);
             continue;
-        case CompactionPlan::Fate::kNoCarrier:
-            // Its carrier could not be copied: it keeps no offset into a file that
-            // no longer holds it, and shows no thumbnail rather than another's.
-            SetThumbnail(record, nullptr);
-            record.entry.carrierOffset = -1;
-            record.entry.payloadLength = 0;
-            break;
-        case CompactionPlan::Fate::kCopied:
-            record.entry.carrierOffset = step.offset;
-            record.entry.sourceWidth = step.sourceWidth;
-            record.entry.sourceHeight = step.sourceHeight;
-            record.path = step.name;
-            break;
         }
+        if (step.fate == CompactionPlan::Fate::kNoCarrier)
+            SetThumbnail(record, nullptr);
+        else
+            record.path = step.name;
+        record.entry = entries[kept.size()];
         kept.push_back(std::move(record));
     }
     m_records.swap(kept);

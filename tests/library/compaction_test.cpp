@@ -1,0 +1,246 @@
+// Compaction, flush failures, deletion, de-duplication and folder renames.
+#include "library/le_bytes.h"
+#include "tests/library/faulty_db_files.h"
+#include "tests/library/library_fixture.h"
+
+namespace {
+
+constexpr RgbColor kRed{220, 30, 30};
+constexpr RgbColor kGreen{30, 200, 30};
+constexpr RgbColor kBlue{30, 30, 220};
+
+class CompactionTest : public LibraryTest {
+protected:
+    // a (red), b (replaced twice, ends blue), c (green): five carriers, three live.
+    void MakeThreeItemsOneReplacedTwice()
+    {
+        AddItem("a.url", 1, kRed);
+        AddItem("b.url", 2, kRed);
+        AddItem("c.url", 3, kGreen);
+        for (RgbColor color : {kGreen, kBlue}) {
+            std::vector<uint8_t> jpeg = JpegOfColor(color);
+            PictureRecord record;
+            db->GetRecord(1, record);
+            ASSERT_TRUE(db->Add("b.url", jpeg, record, 640, 480, 128, 128, 1, true));
+        }
+    }
+
+    // Which colour channel dominates the decoded thumbnail: 0 blue, 1 green, 2 red.
+    int Dominant(int index)
+    {
+        EXPECT_TRUE(db->LoadThumbnail(index));
+        const ThumbnailBuffer& pixels = *db->Record(index).thumbnail;
+        int best = 0;
+        for (int c = 1; c < 3; ++c)
+            if (pixels[size_t(c)] > pixels[size_t(best)])
+                best = c;
+        return best;
+    }
+
+    // The library after reopening holds a, b and c with their own pictures.
+    void ExpectWholeAfterReopen()
+    {
+        Reopen();
+        ASSERT_EQ(db->Count(), 3);
+        EXPECT_EQ(db->Record(0).path, "a.url");
+        EXPECT_EQ(Dominant(0), 2);
+        EXPECT_EQ(Dominant(1), 0);
+        EXPECT_EQ(Dominant(2), 1);
+    }
+
+    std::vector<std::string> CarrierNamesInFileOrder(const QByteArray& data)
+    {
+        std::vector<std::string> names;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+        int64_t at = 256;
+        while (at < data.size()) {
+            names.push_back(ReadCarrierHeader(bytes + at).Name());
+            at = RoundUpTo16(at + kCarrierHeaderSize + le::GetU32(bytes + at + 8));
+        }
+        EXPECT_EQ(at, data.size());
+        return names;
+    }
+};
+
+TEST_F(CompactionTest, KeepsExactlyTheLiveCarriersInReverseOrder)
+{
+    MakeThreeItemsOneReplacedTwice();
+    QByteArray before = ReadAll(File("lorix_dat.dat"));
+    ASSERT_EQ(CarrierNamesInFileOrder(before).size(), 5u);
+    std::vector<CompactionProgress> reports;
+    ASSERT_TRUE(db->Compaction([&](const CompactionProgress& p) { reports.push_back(p); }, nullptr, false));
+
+    QByteArray after = ReadAll(File("lorix_dat.dat"));
+    EXPECT_EQ(CarrierNamesInFileOrder(after), (std::vector<std::string>{"c.url", "b.url", "a.url"}));
+    int64_t expected = 256;
+    for (int i = 0; i < 3; ++i)
+        expected += RoundUpTo16(kCarrierHeaderSize + db->GetDataSize(i));
+    EXPECT_EQ(after.size(), expected);
+    EXPECT_EQ(ReadAll(File("lorix_dat.dat.bak")), before);
+    EXPECT_TRUE(QFileInfo::exists(File("lorix_idx.dat.bak")));
+    EXPECT_FALSE(QFileInfo::exists(File("lorix_dat.dat.tmp")));
+    EXPECT_EQ(db->CurrentSortKey(), kSortNone);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().phase, 2);
+    EXPECT_EQ(reports.back().done, 3);
+    EXPECT_EQ(reports.back().written, uint64_t(after.size()));
+    EXPECT_TRUE(prompts.messages.empty());
+    ExpectWholeAfterReopen();
+}
+
+struct DropCase {
+    const char* name;
+    uint8_t kind;
+    bool fileExists;
+    bool dropFlag;
+    bool kept;
+};
+class DropTest : public CompactionTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DropTest, DropsOnlyVanishedFilesWhenAsked)
+{
+    const DropCase& c = GetParam();
+    AddItem("keep.url", 1);
+    std::vector<uint8_t> payload = c.kind == kKindFusen ? MakeFusenPayload(FusenHeader{}, "note") : JpegOfColor(kBlue);
+    ASSERT_TRUE(db->Add("gone.url", payload, MakeRecord("gone.url", 2, c.kind), 1, 1, 128, 128, -1, false));
+    if (c.fileExists)
+        WriteAll(dir.File(QStringLiteral("Favorites/gone.url")), "x");
+    std::vector<CompactionProgress> reports;
+    ASSERT_TRUE(db->Compaction([&](const CompactionProgress& p) { reports.push_back(p); }, nullptr, c.dropFlag));
+    EXPECT_EQ(db->Count(), c.kept ? 2 : 1);
+    EXPECT_EQ(reports.back().dropped, c.kept ? 0 : 1);
+    EXPECT_EQ(db->FindPathLinear("gone.url") >= 0, c.kept);
+    Reopen();
+    EXPECT_EQ(db->Count(), c.kept ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DropTest, ::testing::Values(
+    DropCase{"VanishedShortcut", kKindFile, false, true, false},
+    DropCase{"VanishedPicture", kKindPicture, false, true, false},
+    DropCase{"VanishedNote", kKindFusen, false, true, true},
+    DropCase{"PresentShortcut", kKindFile, true, true, true},
+    DropCase{"FlagClear", kKindFile, false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FaultCase {
+    const char* name;
+    std::function<void(FaultyDbFiles&)> arm;
+    const char* message;  // shown by the failing step; empty for a UI string
+};
+class CompactionFaultTest : public CompactionTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(CompactionFaultTest, LeavesTheLibraryWhole)
+{
+    MakeThreeItemsOneReplacedTwice();
+    FaultyDbFiles files;
+    Reopen(&files);
+    prompts.messages.clear();
+    GetParam().arm(files);
+    EXPECT_FALSE(db->Compaction(nullptr, nullptr, false));
+    ASSERT_FALSE(prompts.messages.empty());
+    if (*GetParam().message)
+        EXPECT_EQ(prompts.messages.back(), GetParam().message);
+    EXPECT_TRUE(db->IsOpen());
+    EXPECT_FALSE(QFileInfo::exists(File("lorix_dat.dat.tmp")));
+    EXPECT_EQ(Dominant(1), 0);  // still reads through its old offset
+    files = FaultyDbFiles{};
+    ExpectWholeAfterReopen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CompactionFaultTest, ::testing::Values(
+    FaultCase{"WriteInTheMiddle", [](FaultyDbFiles& f) { f.failWritesOf = ".tmp"; f.writesBeforeFailure = 2; },
+              "Compaction Write Error"},
+    FaultCase{"IndexWrite", [](FaultyDbFiles& f) { f.failCommitOf = "lorix_idx.dat"; }, ""},
+    FaultCase{"RenameOldAside", [](FaultyDbFiles& f) { f.failRenameTo = "lorix_dat.dat.bak"; },
+              "ReplaceFromTempDataFile ren error"},
+    FaultCase{"RenameNewIn", [](FaultyDbFiles& f) { f.failRenameFrom = ".tmp"; },
+              "ReplaceFromTempDataFile ren2 error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CompactionTest, FailedIndexWriteIsReportedAndKeepsTheOldFiles)
+{
+    MakeThreeItemsOneReplacedTwice();
+    ASSERT_TRUE(db->FlushDb());
+    QByteArray index = ReadAll(File("lorix_idx.dat"));
+    QByteArray keywords = ReadAll(File("lorix_kwd.dat"));
+    FaultyDbFiles files;
+    Reopen(&files);
+    files.failCommitOf = "lorix_idx.dat";
+    AddItem("d.url", 4);
+    prompts.messages.clear();
+    EXPECT_FALSE(db->FlushDb());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.icons[0], PromptIcon::kWarning);
+    EXPECT_EQ(ReadAll(File("lorix_idx.dat")), index);
+    EXPECT_EQ(ReadAll(File("lorix_kwd.dat")), keywords);
+    EXPECT_FALSE(db->Close());
+    files.failCommitOf.clear();
+    OpenLibrary();
+    EXPECT_EQ(db->Count(), 3);
+}
+
+TEST_F(CompactionTest, UnreadableCarrierLeavesTheRecordWithoutThumbnail)
+{
+    AddItem("a.url", 1, kRed);
+    AddItem("b.url", 2, kGreen);
+    db->Close();
+    QByteArray index = ReadAll(File("lorix_idx.dat"));
+    le::PutI64(reinterpret_cast<uint8_t*>(index.data()) + 256 + 64, 1 << 30);  // b points past the file
+    WriteAll(File("lorix_idx.dat"), index);
+    OpenLibrary();
+    ASSERT_TRUE(db->Compaction(nullptr, nullptr, false));
+    EXPECT_EQ(prompts.messages.back(), "Compaction GETERROR\n");
+    EXPECT_EQ(db->Record(1).entry.carrierOffset, -1);
+    EXPECT_EQ(db->GetDataSize(1), 0);
+    prompts.messages.clear();
+    Reopen();
+    ASSERT_EQ(db->Count(), 2);
+    EXPECT_EQ(Dominant(0), 2);
+    ASSERT_TRUE(db->LoadThumbnail(1));
+    EXPECT_EQ(db->Record(1).thumbnail->at(0), 128);  // grey, never a's picture
+    EXPECT_TRUE(db->Compaction(nullptr, nullptr, false));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(CompactionTest, ReplacePathPrefixKeepsSubFolders)
+{
+    for (const char* path : {"old\\x.url", "old\\sub\\y.url", "other\\x.url", "older\\z.url"})
+        AddItem(path, 1);
+    db->ReplacePathPrefix("Old\\", "new\\", nullptr, nullptr);
+    std::vector<std::string> paths;
+    for (int i = 0; i < db->Count(); ++i)
+        paths.push_back(db->Record(i).path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"new\\x.url", "new\\sub\\y.url", "other\\x.url", "older\\z.url"}));
+    EXPECT_EQ(db->Record(1).folderPart, "new\\sub\\");
+    // Full paths are taken in their library-relative form; the carriers carry the names.
+    db->ReplacePathPrefix(db->LibraryFolder() + "new\\sub\\", db->LibraryFolder() + "deep\\", nullptr, nullptr);
+    db.reset();
+    QFile::remove(File("lorix_fnm.dat"));
+    OpenLibrary();
+    std::string path;
+    db->SortByPathWithProgress(nullptr, nullptr);
+    for (const char* expected : {"deep\\y.url", "new\\x.url", "older\\z.url", "other\\x.url"})
+        EXPECT_GE(db->FindByPath(expected), 0) << expected;
+}
+
+TEST_F(CompactionTest, DeleteAndDuplicateRemovalKeepTheThumbnailCountExact)
+{
+    for (const char* path : {"a.url", "A.URL", "b.url", "c.url", "d.url"})
+        AddItem(path, 1);
+    for (int i = 0; i < 5; ++i)
+        db->LoadThumbnail(i);
+    EXPECT_EQ(db->LoadedThumbnailCount(), 5);
+    db->SortByPath();
+    EXPECT_TRUE(db->DeleteRecord(3));  // c.url
+    EXPECT_TRUE(db->IsOrderStale());
+    EXPECT_EQ(db->Record(3).path, "d.url");
+    EXPECT_FALSE(db->DeleteRecord(4));
+    EXPECT_FALSE(db->DeleteRecord(-1));
+    db->RemoveDuplicateNames();
+    ASSERT_EQ(db->Count(), 3);
+    EXPECT_EQ(db->Record(0).path, "a.url");
+    EXPECT_EQ(db->Record(1).path, "b.url");
+    EXPECT_EQ(db->LoadedThumbnailCount(), 3);
+}
+
+}  // namespace
