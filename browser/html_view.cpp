@@ -62,6 +62,7 @@ void HtmlView::ConnectPageSignals()
 {
     connect(m_page, &QWebEnginePage::titleChanged, this, &HtmlView::OnTitleChanged);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &HtmlView::OnLoadingChanged);
+    connect(m_page, &QWebEnginePage::loadProgress, this, &HtmlView::OnLoadProgress);
     connect(m_page, &QWebEnginePage::urlChanged, this, &HtmlView::OnUrlChanged);
     connect(m_page, &QWebEnginePage::linkHovered, this, &HtmlView::OnLinkHovered);
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &HtmlView::OnWindowCloseRequested);
@@ -129,6 +130,19 @@ void HtmlView::OnLoadingChanged(const QWebEngineLoadingInfo& info)
         OnLoadFinished();
         break;
     }
+}
+
+// No progress stops the spinner at once rather than letting it run down.
+void HtmlView::OnLoadProgress(int progress)
+{
+    if (!EventCallback)
+        return;
+    if (progress <= 0) {
+        SpinnerTicks = 0;
+        return;
+    }
+    bBusy = true;
+    SpinnerTicks = 8;
 }
 
 void HtmlView::OnLoadStarted()

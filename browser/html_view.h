@@ -103,6 +103,7 @@ private:
     void SendHistoryState();
     void OnTitleChanged(const QString& title);
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+    void OnLoadProgress(int progress);
     void OnLoadStarted();
     void OnLoadStopped();
     void OnLoadFinished();

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <gtest/gtest.h>
@@ -49,8 +50,10 @@ protected:
 
     void TearDown() override
     {
-        for (HtmlView* view : m_views)
-            view->Destroy();
+        for (const QPointer<HtmlView>& view : m_views) {
+            if (view)
+                view->Destroy();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QStringList refused = Interceptor().TakeRefusedHosts();
         EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
@@ -83,7 +86,7 @@ protected:
     }
 
     LoopbackHttpServer m_server;
-    std::vector<HtmlView*> m_views;
+    std::vector<QPointer<HtmlView>> m_views;
     std::vector<Event> m_events;
     HtmlView* m_view = nullptr;
 };
@@ -168,12 +171,37 @@ TEST_F(HtmlViewTest, CancellingBeforeNavigateKeepsTheRequestFromLeaving)
     EXPECT_EQ(EventsOf(kHtmlDocumentComplete)[0].text, m_server.Url("/allowed.html"));
 }
 
-TEST_F(HtmlViewTest, AScriptClosingItsWindowAsksTheOwner)
+TEST_F(HtmlViewTest, AScriptClosingItsWindowLetsTheOwnerCloseTheTab)
 {
     m_server.Serve("/closing.html", Page("Closing"));
     ASSERT_TRUE(Load("/closing.html"));
+    QPointer<HtmlView> view = m_view;
+    const int serial = m_view->Serial;
+    m_view->EventCallback = [&](int serial, HtmlEventCode code, const std::string& text, int a, int b) {
+        m_events.push_back({serial, code, text, a, b});
+        if (code == kHtmlCloseWindow)
+            view->Destroy();  // inside the page's own signal, as the web window's close does
+    };
     m_view->page()->runJavaScript(QStringLiteral("window.close();"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !EventsOf(kHtmlCloseWindow).empty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 10000));
+    ASSERT_EQ(EventsOf(kHtmlCloseWindow).size(), 1u);
+    EXPECT_EQ(EventsOf(kHtmlCloseWindow)[0].serial, serial);
+}
+
+TEST_F(HtmlViewTest, ALinkUnderTheMouseBecomesTheStatusText)
+{
+    m_server.Serve("/links.html",
+                   Page("Links", "<a href='/target.html' style='display:block;width:100%;height:300px'>go</a>"));
+    ASSERT_TRUE(Load("/links.html"));
+    QWidget* surface = m_view->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    const std::string target = m_server.Url("/target.html");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QTest::mouseMove(surface, QPoint(50, 50));
+        return m_view->StatusText == target;
+    }, 10000));
+    ASSERT_FALSE(EventsOf(kHtmlStatusTextChange).empty());
+    EXPECT_EQ(EventsOf(kHtmlStatusTextChange).back().text, target);
 }
 
 TEST_F(HtmlViewTest, ANewWindowOpensInTheViewTheOwnerHandsOver)
@@ -185,6 +213,7 @@ TEST_F(HtmlViewTest, ANewWindowOpensInTheViewTheOwnerHandsOver)
     m_view->OnNewWindowCallback = [&](int serial) {
         askedBy = serial;
         popup = MakeView();
+        popup->show();
         return popup;
     };
     ASSERT_TRUE(Load("/opener.html"));
