@@ -12,7 +12,7 @@ QWebEnginePage* HtmlPage::createWindow(WebWindowType)
     return m_view->OnCreateWindow();
 }
 
-bool HtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+bool HtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    return m_view->OnBeforeNavigate(url, isMainFrame);
+    return m_view->OnBeforeNavigate(url, type, isMainFrame);
 }

@@ -201,11 +201,11 @@ QWebEnginePage* HtmlView::OnCreateWindow()
     return view ? view->page() : nullptr;
 }
 
-bool HtmlView::OnBeforeNavigate(const QUrl& url, bool mainFrame)
+bool HtmlView::OnBeforeNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame)
 {
     bool cancel = false;
     if (OnBeforeNavigateCallback)
-        OnBeforeNavigateCallback(Serial, UrlToCp932(url), mainFrame, &cancel);
+        OnBeforeNavigateCallback(Serial, UrlToCp932(url), type, mainFrame, &cancel);
     SpinnerTicks = 8;
     return !cancel;
 }

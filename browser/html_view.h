@@ -13,6 +13,7 @@
 #include "browser/html_event_code.h"
 
 #include <QImage>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <functional>
 #include <memory>
@@ -29,9 +30,11 @@ using TabEventCallback =
     std::function<void(int serial, HtmlEventCode code, const std::string& text, int a, int b)>;
 // Returns the view that takes the page's new window, or null to refuse the window.
 using NewWindowCallback = std::function<HtmlView*(int serial)>;
-// Setting *cancel stops the navigation before any request leaves.
-using BeforeNavigateCallback =
-    std::function<void(int serial, const std::string& url, bool mainFrame, bool* cancel)>;
+// Setting *cancel stops the navigation before any request leaves. The engine asks
+// later than the call that started a navigation, so the type tells the program's own
+// loads (typed) from links the page follows.
+using BeforeNavigateCallback = std::function<void(
+    int serial, const std::string& url, QWebEnginePage::NavigationType type, bool mainFrame, bool* cancel)>;
 
 // The one engine profile all tabs share, created on first use with its storage in
 // the program folder. The application shell appends the user-agent token to it.
@@ -111,7 +114,7 @@ private:
     void OnLinkHovered(const QString& url);
     void OnWindowCloseRequested();
     QWebEnginePage* OnCreateWindow();
-    bool OnBeforeNavigate(const QUrl& url, bool mainFrame);
+    bool OnBeforeNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
 
     HtmlPage* m_page;
 };

@@ -147,8 +147,10 @@ TEST_F(HtmlViewTest, CancellingBeforeNavigateKeepsTheRequestFromLeaving)
     m_server.Serve("/blocked.html", Page("Blocked"));
     m_server.Serve("/allowed.html", Page("Allowed"));
     std::vector<std::string> asked;
-    m_view->OnBeforeNavigateCallback = [&](int serial, const std::string& url, bool mainFrame, bool* cancel) {
+    m_view->OnBeforeNavigateCallback = [&](int serial, const std::string& url, QWebEnginePage::NavigationType type,
+                                           bool mainFrame, bool* cancel) {
         EXPECT_EQ(serial, m_view->Serial);
+        EXPECT_EQ(type, QWebEnginePage::NavigationTypeTyped);
         EXPECT_TRUE(mainFrame);
         asked.push_back(url);
         *cancel = url.find("/blocked") != std::string::npos;
@@ -188,7 +190,7 @@ TEST_F(HtmlViewTest, AScriptClosingItsWindowLetsTheOwnerCloseTheTab)
     EXPECT_EQ(EventsOf(kHtmlCloseWindow)[0].serial, serial);
 }
 
-TEST_F(HtmlViewTest, ALinkUnderTheMouseBecomesTheStatusText)
+TEST_F(HtmlViewTest, ALinkUnderTheMouseIsShownAndAClickOnItCanBeCancelled)
 {
     m_server.Serve("/links.html",
                    Page("Links", "<a href='/target.html' style='display:block;width:100%;height:300px'>go</a>"));
@@ -202,6 +204,20 @@ TEST_F(HtmlViewTest, ALinkUnderTheMouseBecomesTheStatusText)
     }, 10000));
     ASSERT_FALSE(EventsOf(kHtmlStatusTextChange).empty());
     EXPECT_EQ(EventsOf(kHtmlStatusTextChange).back().text, target);
+
+    // A locked tab cancels a followed link this way and opens it elsewhere.
+    std::vector<QWebEnginePage::NavigationType> types;
+    m_view->OnBeforeNavigateCallback = [&](int, const std::string& url, QWebEnginePage::NavigationType type, bool,
+                                           bool* cancel) {
+        types.push_back(type);
+        *cancel = url == target;
+    };
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !types.empty(); }, 10000));
+    EXPECT_EQ(types[0], QWebEnginePage::NavigationTypeLinkClicked);
+    m_server.Serve("/next.html", Page("Next"));
+    ASSERT_TRUE(Load("/next.html"));
+    EXPECT_EQ(m_server.RequestCount("/target.html"), 0);
 }
 
 TEST_F(HtmlViewTest, ANewWindowOpensInTheViewTheOwnerHandsOver)
