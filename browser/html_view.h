@@ -6,10 +6,11 @@
 // Callbacks carry the view's Serial, never a strip position: positions move when
 // tabs open and close, a serial names one view for its whole life.
 //
-// The owner must not delete a view, nor open or close a tab, from inside a callback
-// of that view's page: it queues the work and ends a view with Destroy(), which
-// leaves the deletion to the event loop. The one exception is NewWindowCallback,
-// which must hand over the new view at once because the engine wants its page now.
+// The owner never deletes a view directly and never opens or closes a tab inside a
+// callback of that view's page: it queues such work, since the engine is still in
+// the middle of the page's signal. Destroy() is safe anywhere, as the deletion waits
+// for the event loop. The one exception is NewWindowCallback, which must hand over
+// the new view at once because the engine wants its page now.
 #include "browser/html_event_code.h"
 
 #include <QImage>
@@ -82,11 +83,11 @@ public:
     bool bCanGoBack = false;
     bool bCanGoForward = false;
     bool bPopup = false;  // opened for a pop-up and not yet tested against the block list
-    double FadeAlpha = 0.1;
-    int FamilyMark = 0;
-    int AutoRefreshSeconds = 0;
-    unsigned LastRefreshTick = 0;
-    int HighlightCount = 0;
+    double FadeAlpha = 0.1;         // fade-in of the tab in the strip, raised to 1
+    int FamilyMark = 0;             // 1 while the tab belongs to the family the strip shows
+    int AutoRefreshSeconds = 0;     // automatic refresh period, 0 for off
+    unsigned LastRefreshTick = 0;   // milliseconds since start-up at the last refresh
+    int HighlightCount = 0;         // state of the query highlighting
     int ZoomPercent = 100;
 
     bool bFetchFavicon = true;  // the favicon may still be fetched from the network
@@ -96,7 +97,7 @@ public:
     bool bHasFavicon = false;
     QImage Thumbnail;
     bool bHasThumbnail = false;
-    std::shared_ptr<Graph> PageGraph;
+    std::shared_ptr<Graph> PageGraph;  // the tab's navigation graph, made by the graph code
 
 private:
     friend class HtmlPage;
