@@ -62,7 +62,9 @@ TEST_P(TabInsertTest, PlacesTheTabAndChoosesTheCurrentOne)
 {
     const InsertCase& c = GetParam();
     TabModel model = MakeTabs(c.tabs, c.current);
-    EXPECT_EQ(model.Insert({9}, c.append, c.activate), c.position);
+    TabEntry tab;
+    tab.Serial = 9;
+    EXPECT_EQ(model.Insert(tab, c.append, c.activate), c.position);
     EXPECT_EQ(Serials(model), c.order);
     EXPECT_EQ(CurrentSerial(model), c.currentSerial);
 }
@@ -93,8 +95,9 @@ TEST_P(TabCloseTest, ChoosesTheNextCurrentTab)
     const int closing = CurrentSerial(model);
     const std::optional<TabEntry> closed = model.CloseTab();
     ASSERT_EQ(closed.has_value(), c.closes);
-    if (closed)
+    if (closed) {
         EXPECT_EQ(closed->Serial, closing);
+    }
     EXPECT_EQ(Serials(model), c.order);
     EXPECT_EQ(CurrentSerial(model), c.currentSerial);
 }
