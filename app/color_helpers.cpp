@@ -1,6 +1,7 @@
 #include "app/color_helpers.h"
 
 #include <QPainter>
+#include <cmath>
 #include <QRect>
 
 namespace {
@@ -54,4 +55,29 @@ int FillHorizontalGradient(QPainter& painter, const QRect& rect, ColorRef left, 
         painter.fillRect(rect.x() + 2 + column, rect.y(), 1, rect.height(), BlendColor(left, right, t * t));
     }
     return rect.x() + rect.width() - 2;
+}
+
+void HsvToRgb(double hue, double saturation, double value, double* red, double* green, double* blue)
+{
+    hue = std::fmod(hue, 360.0);
+    if (hue < 0)
+        hue += 360.0;
+    const double sector = hue / 60.0;
+    const int index = static_cast<int>(sector) % 6;
+    const double fraction = sector - static_cast<int>(sector);
+    const double p = value * (1 - saturation);
+    const double q = value * (1 - saturation * fraction);
+    const double t = value * (1 - saturation * (1 - fraction));
+    const double channels[6][3] = {{value, t, p}, {q, value, p}, {p, value, t},
+                                   {p, q, value}, {t, p, value}, {value, p, q}};
+    *red = channels[index][0];
+    *green = channels[index][1];
+    *blue = channels[index][2];
+}
+
+ColorRef HsvToColorRef(double hue, double saturation, double value)
+{
+    double red, green, blue;
+    HsvToRgb(hue, saturation, value, &red, &green, &blue);
+    return MakeColorRef(static_cast<int>(red * 255), static_cast<int>(green * 255), static_cast<int>(blue * 255));
 }

@@ -35,3 +35,9 @@ void FillVerticalGradient(QPainter& painter, const QRect& rect, ColorRef top, Co
 // one (quadratic in x) inside a 2-pixel band at the left and right. Returns the x where
 // the gradient ends (right - 2), where callers place what follows.
 int FillHorizontalGradient(QPainter& painter, const QRect& rect, ColorRef left, ColorRef right);
+
+// The standard HSV to RGB conversion: hue in degrees (any value, taken modulo 360),
+// saturation and value in 0..1. Channels come out in 0..value.
+void HsvToRgb(double hue, double saturation, double value, double* red, double* green, double* blue);
+// The same colour with each channel times 255, truncated.
+ColorRef HsvToColorRef(double hue, double saturation, double value);

@@ -2,6 +2,7 @@
 
 #include "platform/msvc_rand.h"
 
+#include <cmath>
 #include <cstdlib>
 
 int RandomInt(int a, int b)
@@ -31,4 +32,9 @@ double InverseLerp(double a, double b, double x)
 int ManhattanDistance(const QPoint& p, const QPoint& q)
 {
     return std::abs(p.x() - q.x()) + std::abs(p.y() - q.y());
+}
+
+double Distance3D(double x1, double x2, double y1, double y2, double z1, double z2)
+{
+    return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) + (z2 - z1) * (z2 - z1));
 }

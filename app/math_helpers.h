@@ -13,3 +13,5 @@ double Lerp(double a, double b, double t);
 double InverseLerp(double a, double b, double x);
 
 int ManhattanDistance(const QPoint& p, const QPoint& q);
+
+double Distance3D(double x1, double x2, double y1, double y2, double z1, double z2);

@@ -1,5 +1,7 @@
 #include "app/sjis_text.h"
 
+#include "app/file_helpers.h"
+
 #include "app/ui_strings.h"
 #include "platform/native_path.h"
 
@@ -354,7 +356,7 @@ std::string GetExtFromImageType(int imageType)
 }
 
 bool MakeNumberedFileName(std::string& path, std::string_view separator, int digits,
-                          const FilesEqualCheck& filesEqual)
+                          bool compare)
 {
     // Only a dot of the file name splits it: one in a folder name would number a
     // folder that does not exist.
@@ -375,7 +377,7 @@ bool MakeNumberedFileName(std::string& path, std::string_view separator, int dig
             path = std::move(candidate);
             return true;
         }
-        if (filesEqual && filesEqual(path, candidate))
+        if (compare && FilesEqual(path, candidate))
             return false;
     }
     return false;

@@ -96,16 +96,13 @@ int GetImageTypeFromExt(std::string_view path);
 // saved ("jpg" for 3); empty for an id that names no format.
 std::string GetExtFromImageType(int imageType);
 
-// Whether two stored paths name files with the same bytes.
-using FilesEqualCheck = std::function<bool(std::string_view, std::string_view)>;
-
 // Finds a free name for a copy of the file at `path` (a stored path): name +
 // separator + a number of `digits` zero-padded digits (bounded to 1..9) + extension,
 // counting from 1. The first name no file has replaces the path. False when the file
-// name has no ".", every number is taken, or - when filesEqual is given - one of the
+// name has no ".", every number is taken, or - when `compare` is set - one of the
 // numbered files already holds the same bytes, so no second copy is needed.
 bool MakeNumberedFileName(std::string& path, std::string_view separator, int digits,
-                          const FilesEqualCheck& filesEqual = {});
+                          bool compare = false);
 
 // Times are broken-down local times (std::tm as localtime_r fills it).
 //

@@ -87,3 +87,23 @@ TEST(FillHorizontalGradient, PaintsQuadraticColumnsBetweenWhiteBands)
 }
 
 }  // namespace
+
+struct HsvCase {
+    double hue, saturation, value;
+    ColorRef expected;
+};
+class HsvToColorRefTest : public ::testing::TestWithParam<HsvCase> {};
+
+TEST_P(HsvToColorRefTest, ConvertsWithTheHueWrappedIntoOneTurn)
+{
+    EXPECT_EQ(HsvToColorRef(GetParam().hue, GetParam().saturation, GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, HsvToColorRefTest, ::testing::Values(
+    HsvCase{0, 1, 1, MakeColorRef(255, 0, 0)},
+    HsvCase{120, 1, 1, MakeColorRef(0, 255, 0)},
+    HsvCase{240, 1, 1, MakeColorRef(0, 0, 255)},
+    HsvCase{480, 1, 1, MakeColorRef(0, 255, 0)},      // 480 = 120 + 360
+    HsvCase{-120, 1, 1, MakeColorRef(0, 0, 255)},     // -120 = 240 - 360
+    HsvCase{30, 0, 0.5, MakeColorRef(127, 127, 127)},  // no saturation: grey, truncated
+    HsvCase{60, 0.5, 1, MakeColorRef(255, 255, 127)}));

@@ -1,5 +1,6 @@
 #include "app/file_helpers.h"
 
+#include "image/lorix_image.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
 #include "tests/support/temp_program_dir.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +75,58 @@ TEST_F(FileHelpersTest, ProgramFolderDeeperThanTheOldPathLimitWorks)
     ASSERT_TRUE(SetIniFileName("Lorix.ini"));
     EXPECT_EQ(Profile().GetInt("ProgramData", "m_AGE", 0), 1);
     EXPECT_EQ(GetFileLength(ProgramDir() + "Lorix.ini"), 24);
+}
+
+TEST_F(FileHelpersTest, FilesAreEqualOnlyWithTheSameBytesAndLength)
+{
+    const std::string a = MakeFile(QStringLiteral("a.jpg"), "same");
+    const std::string b = MakeFile(QStringLiteral("b.jpg"), "same");
+    const std::string longer = MakeFile(QStringLiteral("c.jpg"), "same and more");
+    const std::string other = MakeFile(QStringLiteral("d.jpg"), "sane");
+    EXPECT_TRUE(FilesEqual(a, b));
+    EXPECT_FALSE(FilesEqual(a, longer));
+    EXPECT_FALSE(FilesEqual(a, other));
+    EXPECT_FALSE(FilesEqual(a, StoredPath(m_dir.File(QStringLiteral("gone.jpg")))));
+}
+
+TEST_F(FileHelpersTest, MakesEveryFolderBeforeABackslash)
+{
+    const std::string base = StoredPath(m_dir.Path());
+    EXPECT_TRUE(MakeDirectoryPath(base + "\\x\\\x95\x5C\\y\\"));
+    EXPECT_TRUE(QFileInfo(m_dir.File(QStringLiteral(u"x/表/y"))).isDir());
+    EXPECT_TRUE(MakeDirectoryPath(base + "\\x"));  // exists as a folder
+    const std::string file = MakeFile(QStringLiteral("f"), "x");
+    EXPECT_FALSE(MakeDirectoryPath(file));          // exists, but is a file
+    EXPECT_FALSE(MakeDirectoryPath(file + "\\sub\\"));
+}
+
+TEST_F(FileHelpersTest, ReadsTheJpegSizeFromItsFrameHeader)
+{
+    QImage picture(37, 21, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(m_dir.File(QStringLiteral("p.jpg")), "JPEG"));
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadJpegSize(StoredPath(m_dir.File(QStringLiteral("p.jpg"))), &width, &height));
+    EXPECT_EQ(width, 37);
+    EXPECT_EQ(height, 21);
+    EXPECT_FALSE(ReadJpegSize(MakeFile(QStringLiteral("n.jpg"), "\xFF\xD8\xFF\xE0\x00"), &width, &height));
+    EXPECT_FALSE(ReadJpegSize(MakeFile(QStringLiteral("png.jpg"), "\x89PNG...."), &width, &height));
+}
+
+TEST_F(FileHelpersTest, ReencodingReplacesTheDestinationWhole)
+{
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(m_dir.File(QStringLiteral("src.jpg")), "JPEG", 100));
+    const std::string source = StoredPath(m_dir.File(QStringLiteral("src.jpg")));
+    const std::string destination = MakeFile(QStringLiteral("dst.jpg"), QByteArray(200000, 'x'));
+    LorixImage image;
+    ASSERT_TRUE(ReencodeJpegFile(destination, source, &image, 10));
+    EXPECT_EQ(image.Width(), 64);
+    EXPECT_LT(GetFileLength(destination), 200000);
+    LorixImage reread;
+    EXPECT_TRUE(reread.Load(NativePath(destination), kFormatJpg));
+    EXPECT_FALSE(ReencodeJpegFile(destination, destination + "-missing", &image, 10));
 }
 
 }  // namespace

@@ -64,3 +64,9 @@ TEST(ManhattanDistance, AddsBothAxes)
 }
 
 }  // namespace
+
+TEST(Distance3D, IsEuclidean)
+{
+    EXPECT_DOUBLE_EQ(Distance3D(0, 1, 0, 2, 0, 2), 3.0);
+    EXPECT_DOUBLE_EQ(Distance3D(5, 5, -1, -1, 7, 7), 0.0);
+}

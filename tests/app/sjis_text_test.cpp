@@ -369,17 +369,12 @@ TEST_F(MakeNumberedFileNameTest, RefusesAPathWithoutADotOrAFileAlreadyCopied)
     Write("a.jpg", "same");
     Write("a_1.jpg", "other");
     Write("a_2.jpg", "same");
-    auto sameBytes = [](std::string_view a, std::string_view b) {
-        QFile fileA(NativePath(a)), fileB(NativePath(b));
-        return fileA.open(QIODevice::ReadOnly) && fileB.open(QIODevice::ReadOnly) &&
-               fileA.readAll() == fileB.readAll();
-    };
     std::string path = Stored("a.jpg");
-    EXPECT_FALSE(MakeNumberedFileName(path, "_", 1, sameBytes));
+    EXPECT_FALSE(MakeNumberedFileName(path, "_", 1, true));
     EXPECT_EQ(path, Stored("a.jpg"));
 
-    Write("a_2.jpg", "changed");
-    ASSERT_TRUE(MakeNumberedFileName(path, "_", 1, sameBytes));
+    Write("a_2.jpg", "same, longer");  // sharing only a start is not the same file
+    ASSERT_TRUE(MakeNumberedFileName(path, "_", 1, true));
     EXPECT_EQ(path, Stored("a_3.jpg"));
 }
 
