@@ -10,8 +10,10 @@ namespace {
 FramePanes LorixPanes()
 {
     FramePanes panes;
-    panes.makeWebWindow = [](CMainFrame* frame) -> WebPane* { return new WebDlg(frame); };
-    panes.makePictureWindow = [](WebPane* web) -> PicturePane* { return new PictureWnd(web->Widget()); };
+    panes.makeWebWindow = [](CMainFrame* frame) -> WebPane* {
+        return new WebDlg(frame, QApplication::arguments().mid(1));
+    };
+    panes.makePictureWindow = [](WebPane* web) -> PicturePane* { return PictureWnd::Create(web); };
     return panes;
 }
 

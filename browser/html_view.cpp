@@ -1,5 +1,6 @@
 #include "browser/html_view.h"
 
+#include "app/user_agent.h"
 #include "browser/html_page.h"
 #include "platform/codepage.h"
 #include "platform/native_path.h"
@@ -29,6 +30,7 @@ QWebEngineProfile* SharedWebProfile()
         const QString storage = NativePath(ProgramDir() + "WebEngine\\");
         profile->setPersistentStoragePath(storage);
         profile->setCachePath(storage);
+        ApplyUserAgentToken(profile);
     }
     return profile;
 }
