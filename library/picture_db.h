@@ -231,8 +231,9 @@ private:
     void FillEmptyPathFromCarrier(int index);
     bool NeedsSort(int32_t key) const { return m_sortKey != key || m_orderStale; }
     void MarkSorted(int32_t key);
-    template <typename Less> void SortRecords(Less less, bool stable);
-    template <typename Less> bool SortWithKey(int32_t key, Less less, bool stable);
+    template <typename KeyOf, typename Less> void SortRecords(KeyOf keyOf, Less less, bool stable);
+    template <typename KeyOf, typename Less> bool SortWithKey(int32_t key, KeyOf keyOf, Less less, bool stable);
+    void ApplyOrder(std::vector<int>& order);
     bool MatchesIndex(int64_t count) const;
     bool WriteTextSideFile(const char* name, const char* magic, const std::function<void(std::string&)>& lines);
     bool ReadTextSideFile(const char* name, const char* magic,

@@ -8,13 +8,67 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace {
 
-bool PathLess(const PictureRecord& a, const PictureRecord& b)
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// Folds the ASCII capitals of eight bytes below 0x80 at once: a byte has its high
+// bit set after adding 0x3F exactly when it is at least "A", after adding 0x25
+// when it is past "Z"; no sum can carry into the next byte.
+uint64_t FoldAscii8(uint64_t bytes)
 {
-    return SjisCompareNoCase(a.path, b.path) < 0;
+    uint64_t capitals = (bytes + 0x3F3F3F3F3F3F3F3Full) & ~(bytes + 0x2525252525252525ull) & kHighBits;
+    return bytes | (capitals >> 2);
+}
+
+uint64_t Load8(const char* at)
+{
+    uint64_t bytes;
+    std::memcpy(&bytes, at, 8);
+    return bytes;
+}
+
+// The order of paths, folders and captions: SjisCompareNoCase exactly, with a
+// fast walk over the ASCII head that most paths share. Up to the first byte of
+// 0x80 or above both texts stand on a character boundary, so the rest can be
+// handed over as it is.
+int CompareNoCase(std::string_view a, std::string_view b)
+{
+    size_t common = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i + 8 <= common) {
+        uint64_t x = Load8(a.data() + i);
+        uint64_t y = Load8(b.data() + i);
+        if (((x | y) & kHighBits) != 0 || FoldAscii8(x) != FoldAscii8(y))
+            break;
+        i += 8;
+    }
+    for (; i < common; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x80 || y >= 0x80)
+            return SjisCompareNoCase(a.substr(i), b.substr(i));
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x + ('a' - 'A'));
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y + ('a' - 'A'));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool NoCaseLess(std::string_view a, std::string_view b)
+{
+    return CompareNoCase(a, b) < 0;
+}
+
+std::string_view PathOf(const PictureRecord& record)
+{
+    return record.path;
 }
 
 // A corrupted day offset must not make the order undefined (NaN compares false
@@ -43,18 +97,53 @@ std::string_view ExtensionOf(const PictureRecord& record)
     return path.size() < 3 ? path : path.substr(path.size() - 3);
 }
 
-// Ties of the rating and open-count orders go to the newer item.
-bool NewerFirst(const PictureRecord& a, const PictureRecord& b)
+// The rating and open-count orders: the value in the asked direction, ties to
+// the newer item.
+struct RankKey {
+    int value;
+    int32_t time;
+};
+
+auto RankLess(bool descending)
 {
-    return a.entry.time > b.entry.time;
+    return [descending](const RankKey& a, const RankKey& b) {
+        if (a.value != b.value)
+            return descending ? a.value > b.value : a.value < b.value;
+        return a.time > b.time;
+    };
 }
 
-template <typename Key>
-auto ByKey(Key key, bool descending)
+struct FolderTitleKey {
+    std::string_view folder;
+    std::string_view title;
+};
+
+// Text keys are copied into one block before sorting: the comparisons then read
+// neighbouring memory instead of a heap string per record.
+class KeyArena {
+public:
+    explicit KeyArena(size_t bytes) { m_text.reserve(bytes); }
+    template <typename Key> Key Hold(const Key& key) { return key; }
+    std::string_view Hold(std::string_view text)
+    {
+        size_t at = m_text.size();
+        m_text.append(text);
+        return std::string_view(m_text).substr(at, text.size());
+    }
+    FolderTitleKey Hold(const FolderTitleKey& key) { return {Hold(key.folder), Hold(key.title)}; }
+
+    static size_t SizeOf(std::string_view text) { return text.size(); }
+    static size_t SizeOf(const FolderTitleKey& key) { return key.folder.size() + key.title.size(); }
+    template <typename Key> static size_t SizeOf(const Key&) { return 0; }
+
+private:
+    std::string m_text;
+};
+
+template <typename T>
+auto Ascending(bool ascending)
 {
-    return [key, descending](const PictureRecord& a, const PictureRecord& b) {
-        return descending ? key(b) < key(a) : key(a) < key(b);
-    };
+    return [ascending](const T& a, const T& b) { return ascending ? a < b : b < a; };
 }
 
 }  // namespace
@@ -65,56 +154,83 @@ void PictureDb::MarkSorted(int32_t key)
     m_orderStale = false;
 }
 
-// Sorts a permutation and moves each record once, rather than moving whole
-// records at every step of the sort.
-template <typename Less>
-void PictureDb::SortRecords(Less less, bool stable)
+// Each record's key is taken out once into one compact array, which is sorted with
+// the record positions; the records then move once each, in place.
+template <typename KeyOf, typename Less>
+void PictureDb::SortRecords(KeyOf keyOf, Less less, bool stable)
 {
-    std::vector<int> order(m_records.size());
-    std::iota(order.begin(), order.end(), 0);
-    auto byRecord = [&](int a, int b) { return less(m_records[size_t(a)], m_records[size_t(b)]); };
+    using Key = decltype(keyOf(m_records.front()));
+    size_t textBytes = 0;
+    for (const PictureRecord& record : m_records)
+        textBytes += KeyArena::SizeOf(keyOf(record));
+    KeyArena arena(textBytes);
+    std::vector<std::pair<Key, int>> keyed;
+    keyed.reserve(m_records.size());
+    for (size_t i = 0; i < m_records.size(); ++i)
+        keyed.emplace_back(arena.Hold(keyOf(m_records[i])), int(i));
+    auto byKey = [&less](const std::pair<Key, int>& a, const std::pair<Key, int>& b) { return less(a.first, b.first); };
     if (stable)
-        std::stable_sort(order.begin(), order.end(), byRecord);
+        std::stable_sort(keyed.begin(), keyed.end(), byKey);
     else
-        std::sort(order.begin(), order.end(), byRecord);
-    std::vector<PictureRecord> sorted;
-    sorted.reserve(m_records.size());
-    for (int from : order)
-        sorted.push_back(std::move(m_records[size_t(from)]));
-    m_records.swap(sorted);
+        std::sort(keyed.begin(), keyed.end(), byKey);
+    std::vector<int> order;
+    order.reserve(keyed.size());
+    for (const auto& entry : keyed)
+        order.push_back(entry.second);
+    ApplyOrder(order);
+}
+
+// order[i] is the old position of the record that goes to position i. Following
+// each cycle moves every record once, without a second list.
+void PictureDb::ApplyOrder(std::vector<int>& order)
+{
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == int(start))
+            continue;
+        PictureRecord held = std::move(m_records[start]);
+        size_t at = start;
+        while (order[at] != int(start)) {
+            size_t from = size_t(order[at]);
+            m_records[at] = std::move(m_records[from]);
+            order[at] = int(at);
+            at = from;
+        }
+        m_records[at] = std::move(held);
+        order[at] = int(at);
+    }
 }
 
 // The skip rule: a request for the order the list is already in costs nothing.
-template <typename Less>
-bool PictureDb::SortWithKey(int32_t key, Less less, bool stable)
+template <typename KeyOf, typename Less>
+bool PictureDb::SortWithKey(int32_t key, KeyOf keyOf, Less less, bool stable)
 {
     bool sorts = NeedsSort(key);
     if (sorts)
-        SortRecords(less, stable);
+        SortRecords(keyOf, less, stable);
     MarkSorted(key);
     return sorts;
 }
 
 bool PictureDb::SortByDateIfNeeded()
 {
-    return SortWithKey(kSortDate, ByKey(DateOf, false), false);
+    return SortWithKey(kSortDate, DateOf, std::less<double>(), false);
 }
 
 bool PictureDb::SortByDate()
 {
-    SortRecords(ByKey(DateOf, false), false);
+    SortRecords(DateOf, std::less<double>(), false);
     MarkSorted(kSortDate);
     return true;
 }
 
 bool PictureDb::SortByTimeIfNeeded()
 {
-    return SortWithKey(kSortTime, ByKey([](const PictureRecord& r) { return r.entry.time; }, false), false);
+    return SortWithKey(kSortTime, [](const PictureRecord& r) { return r.entry.time; }, std::less<int32_t>(), false);
 }
 
 bool PictureDb::SortByPath()
 {
-    return SortWithKey(kSortPath, PathLess, false);
+    return SortWithKey(kSortPath, PathOf, NoCaseLess, false);
 }
 
 bool PictureDb::FetchAllPaths(const SortProgressCallback& callback, void* context)
@@ -146,7 +262,7 @@ void PictureDb::SortByPathWithProgress(const SortProgressCallback& callback, voi
         progress.text = UiString(kUiSorting);
         callback(progress);
     }
-    SortRecords(PathLess, false);
+    SortRecords(PathOf, NoCaseLess, false);
     if (callback) {
         progress.text = UiString(kUiSortDone);
         callback(progress);
@@ -155,82 +271,79 @@ void PictureDb::SortByPathWithProgress(const SortProgressCallback& callback, voi
 
 bool PictureDb::SortByOpenCount(bool descending)
 {
-    auto byCount = ByKey([](const PictureRecord& r) { return r.entry.openCount; }, descending);
-    return SortWithKey(kSortOpenCount, [&](const PictureRecord& a, const PictureRecord& b) {
-        return byCount(a, b) || (!byCount(b, a) && NewerFirst(a, b));
-    }, true);
+    return SortWithKey(kSortOpenCount, [](const PictureRecord& r) { return RankKey{r.entry.openCount, r.entry.time}; },
+                       RankLess(descending), true);
 }
 
 bool PictureDb::SortByNewestIfNeeded()
 {
-    return SortWithKey(kSortNewest, NewerFirst, false);
+    return SortWithKey(kSortNewest, [](const PictureRecord& r) { return r.entry.time; }, std::greater<int32_t>(), false);
 }
 
 bool PictureDb::SortBySimilarity()
 {
-    return SortWithKey(kSortSimilarity, ByKey([](const PictureRecord& r) { return r.similarityKey; }, false), false);
+    return SortWithKey(kSortSimilarity, [](const PictureRecord& r) { return r.similarityKey; }, std::less<uint32_t>(),
+                       false);
 }
 
 bool PictureDb::SortByStars(bool descending)
 {
-    auto byStars = ByKey([](const PictureRecord& r) { return r.entry.flags & 0x0E; }, descending);
-    return SortWithKey(kSortStars, [&](const PictureRecord& a, const PictureRecord& b) {
-        return byStars(a, b) || (!byStars(b, a) && NewerFirst(a, b));
-    }, true);
+    return SortWithKey(kSortStars, [](const PictureRecord& r) { return RankKey{r.entry.flags & 0x0E, r.entry.time}; },
+                       RankLess(descending), true);
 }
 
 bool PictureDb::SortByFileSize(bool descending)
 {
-    return SortWithKey(kSortFileSize, ByKey([](const PictureRecord& r) { return r.entry.fileSize; }, descending), false);
+    return SortWithKey(kSortFileSize, [](const PictureRecord& r) { return r.entry.fileSize; },
+                       Ascending<uint32_t>(!descending), false);
 }
 
 bool PictureDb::SortByPixels(bool descending)
 {
-    return SortWithKey(kSortPixels, ByKey(PixelsOf, descending), false);
+    return SortWithKey(kSortPixels, PixelsOf, Ascending<int32_t>(!descending), false);
 }
 
 bool PictureDb::SortByExtension(bool ascending)
 {
-    return SortWithKey(kSortExtension, [ascending](const PictureRecord& a, const PictureRecord& b) {
-        int order = SjisCompareNoCase(ExtensionOf(a), ExtensionOf(b));
-        return ascending ? order < 0 : order > 0;
+    return SortWithKey(kSortExtension, ExtensionOf, [ascending](std::string_view a, std::string_view b) {
+        return ascending ? NoCaseLess(a, b) : NoCaseLess(b, a);
     }, false);
 }
 
 bool PictureDb::SortByAspect(bool descending)
 {
-    return SortWithKey(kSortAspect, ByKey(AspectOf, descending), false);
+    return SortWithKey(kSortAspect, AspectOf, Ascending<double>(!descending), false);
 }
 
 bool PictureDb::SortByFolderTitle(bool ascending)
 {
     int32_t key = ascending ? kSortFolderTitleAscending : kSortFolderTitleDescending;
-    return SortWithKey(key, [ascending](const PictureRecord& a, const PictureRecord& b) {
-        int order = SjisCompareNoCase(a.folderPart, b.folderPart);
-        if (order == 0)
-            order = SjisCompareNoCase(a.title, b.title);
-        return ascending ? order < 0 : order > 0;
-    }, false);
+    return SortWithKey(key, [](const PictureRecord& r) { return FolderTitleKey{r.folderPart, r.title}; },
+                       [ascending](const FolderTitleKey& a, const FolderTitleKey& b) {
+                           int order = CompareNoCase(a.folder, b.folder);
+                           if (order == 0)
+                               order = CompareNoCase(a.title, b.title);
+                           return ascending ? order < 0 : order > 0;
+                       }, false);
 }
 
 bool PictureDb::SortByUrl(bool ascending)
 {
     int32_t key = ascending ? kSortUrlAscending : kSortUrlDescending;
-    return SortWithKey(key, [ascending](const PictureRecord& a, const PictureRecord& b) {
-        return ascending ? a.url < b.url : b.url < a.url;
-    }, false);
+    return SortWithKey(key, [](const PictureRecord& r) { return std::string_view(r.url); },
+                       Ascending<std::string_view>(ascending), false);
 }
 
 void PictureDb::SortMatchesFirst()
 {
-    SortRecords([](const PictureRecord& a, const PictureRecord& b) { return a.searchMatch > b.searchMatch; }, true);
+    SortRecords([](const PictureRecord& r) { return r.searchMatch; }, std::greater<uint8_t>(), true);
 }
 
 int PictureDb::FindByPath(const std::string& path) const
 {
     auto at = std::lower_bound(m_records.begin(), m_records.end(), path,
-                               [](const PictureRecord& r, const std::string& p) { return SjisCompareNoCase(r.path, p) < 0; });
-    if (at == m_records.end() || SjisCompareNoCase(at->path, path) != 0)
+                               [](const PictureRecord& r, const std::string& p) { return CompareNoCase(r.path, p) < 0; });
+    if (at == m_records.end() || CompareNoCase(at->path, path) != 0)
         return -1;
     return int(at - m_records.begin());
 }
@@ -238,7 +351,7 @@ int PictureDb::FindByPath(const std::string& path) const
 int PictureDb::FindInsertPosition(const std::string& path) const
 {
     auto at = std::upper_bound(m_records.begin(), m_records.end(), path,
-                               [](const std::string& p, const PictureRecord& r) { return SjisCompareNoCase(p, r.path) < 0; });
+                               [](const std::string& p, const PictureRecord& r) { return CompareNoCase(p, r.path) < 0; });
     return int(at - m_records.begin());
 }
 

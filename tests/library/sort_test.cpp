@@ -1,4 +1,5 @@
 // Sort keys with their tie-breaks, the skip rule and the lookups over the orders.
+#include "app/sjis_text.h"
 #include "tests/library/library_fixture.h"
 
 namespace {
@@ -161,6 +162,26 @@ TEST_F(SortTest, PathLookups)
     EXPECT_EQ(db->FindByPath("b\\x"), -1);
     EXPECT_EQ(db->FindPathLinear("b\\p.jpg"), -1);  // case-sensitive
     EXPECT_EQ(db->FindPathLinear("B\\p.jpg"), 2);
+}
+
+// Long shared heads, the bytes around the capitals ("@", "[", "_", "`") and
+// double-byte characters whose trail bytes look like letters or "\".
+TEST_F(LibraryTest, PathOrderIsTheCp932CaseInsensitiveOrder)
+{
+    const char* paths[] = {"Folder\\Sub\\Alpha.url", "folder\\sub\\alpha_.url", "FOLDER\\SUB\\ALPHA[.url",
+                           "folder\\sub\\alpha@.url", "folder\\sub\\alpha`.url", "folderZ\\x.url",
+                           "folder_\\x.url", "folder@\\x.url", "folder\\\x83\x41.url", "folder\\\x83\x61.url",
+                           "folder\\\x95\x5c\\x.url", "folder\\A\x83\x41.url", "folder\\a\x82\xa0.url",
+                           "f", "F\\", "folder\\sub\\alphaBETA.url"};
+    const uint8_t payload[1] = {0};
+    for (const char* path : paths)
+        ASSERT_TRUE(db->Add(path, payload, MakeRecord(path, 1), 1, 1, 128, 128, -1, false));
+    db->SortByPath();
+    for (int i = 1; i < db->Count(); ++i)
+        EXPECT_LT(SjisCompareNoCase(db->Record(i - 1).path, db->Record(i).path), 0)
+            << db->Record(i - 1).path << " / " << db->Record(i).path;
+    for (const char* path : paths)
+        EXPECT_EQ(db->Record(db->FindByPath(SjisToUpper(path))).path, path);
 }
 
 TEST_F(SortTest, DateLookups)

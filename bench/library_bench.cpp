@@ -1,0 +1,234 @@
+// The picture database at the size of a big library: 100 000 records with
+// realistic paths, URLs, captions and keywords and thumbnails of about 5 KB.
+#include "image/lorix_image.h"
+#include "library/picture_db.h"
+#include "platform/native_path.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <random>
+
+namespace {
+
+constexpr int kRecords = 100000;
+constexpr int kDistinctThumbnails = 32;
+
+// Noise over gradients, so the JPEG comes out near the size of a real capture.
+std::vector<uint8_t> ThumbnailJpeg(std::mt19937& random)
+{
+    LorixImage image(128, 128);
+    std::uniform_int_distribution<int> noise(0, 60);
+    int hue = int(random() % 200);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            image.SetPixel(x, y, RgbColor{uint8_t(hue + noise(random)), uint8_t(x + noise(random)),
+                                          uint8_t(y * 2 - noise(random) / 2)});
+    QByteArray bytes;
+    image.Encode(bytes, kFormatJpg, 60);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+std::string Pick(std::mt19937& random, std::initializer_list<const char*> words)
+{
+    return *(words.begin() + random() % words.size());
+}
+
+PictureRecord MakeRecord(std::mt19937& random, int i)
+{
+    PictureRecord record;
+    std::string site = Pick(random, {"news", "shop", "blog", "wiki", "photos", "forum", "docs", "video"});
+    std::string folder = Pick(random, {"Work\\Projects\\", "Travel\\2005\\", "Reading\\", "Shopping\\Books\\",
+                                       "Dev\\Qt\\", "Music\\", "Recipes\\Asian\\", "News\\Daily\\"});
+    std::string name = site + "_" + std::to_string(random() % 1000000) + "_" + std::to_string(i);
+    record.path = folder + name + ".url";
+    record.url = "http://www." + site + std::to_string(random() % 500) + ".example.com/articles/" + name + ".html";
+    record.title = Pick(random, {"How to ", "Notes on ", "A guide to ", "Review: ", ""}) + name + " page";
+    record.keywords = {Pick(random, {"qt", "travel", "food", "music", "news"}),
+                       Pick(random, {"later", "fav", "todo", "ref"})};
+    record.entry.kind = kKindFile;
+    record.entry.time = int32_t(1100000000 + random() % 300000000);
+    record.entry.dayOffset = float(random() % 100) / 10.0f;
+    record.entry.fileSize = uint32_t(100 + random() % 5000);
+    record.entry.sourceWidth = uint16_t(100 + random() % 1500);
+    record.entry.sourceHeight = uint16_t(100 + random() % 1200);
+    record.entry.openCount = uint16_t(random() % 40);
+    record.SetStars(int(random() % 6));
+    return record;
+}
+
+// One library on disk for the whole program, built on first use.
+class BenchLibrary {
+public:
+    static BenchLibrary& Get()
+    {
+        static BenchLibrary library;
+        return library;
+    }
+
+    std::string folder;
+    std::vector<std::string> paths;
+
+private:
+    BenchLibrary()
+    {
+        folder = StoredPath(m_dir.path()) + "\\";
+        std::mt19937 random(1234);
+        std::vector<std::vector<uint8_t>> thumbnails;
+        std::vector<ColorHistogram> histograms;
+        for (int i = 0; i < kDistinctThumbnails; ++i) {
+            thumbnails.push_back(ThumbnailJpeg(random));
+            LorixImage image;
+            image.Decode(QByteArrayView(reinterpret_cast<const char*>(thumbnails.back().data()),
+                                        qsizetype(thumbnails.back().size())));
+            histograms.push_back(ComputeImageHistogram(image));
+        }
+        PictureDb db;
+        db.SetDbFolder(folder);
+        db.CreateDbFiles();
+        db.Connect();
+        for (int i = 0; i < kRecords; ++i) {
+            PictureRecord record = MakeRecord(random, i);
+            const auto& jpeg = thumbnails[size_t(i % kDistinctThumbnails)];
+            db.Add(record.path, jpeg, record, record.entry.sourceWidth, record.entry.sourceHeight, 128, 128, -1, false);
+            db.GetHistogram(i) = histograms[size_t(i % kDistinctThumbnails)];
+            db.SetSimilarityKey(i, uint32_t(random()));
+            paths.push_back(record.path);
+        }
+        db.Close();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// A connected database on the benchmark library, kept for the benchmarks that
+// only read or reorder it.
+PictureDb& Connected()
+{
+    static PictureDb db;
+    static bool connected = [] {
+        db.SetDbFolder(BenchLibrary::Get().folder);
+        return db.Connect();
+    }();
+    (void)connected;
+    return db;
+}
+
+void Connect(benchmark::State& state)
+{
+    PictureDb db;
+    db.SetDbFolder(BenchLibrary::Get().folder);
+    for (auto _ : state) {
+        if (!db.Connect() || db.Count() != kRecords)
+            state.SkipWithError("connect failed");
+    }
+}
+BENCHMARK(Connect)->Unit(benchmark::kMillisecond);
+
+void FlushDb(benchmark::State& state)
+{
+    PictureDb& db = Connected();
+    for (auto _ : state) {
+        if (!db.FlushDb())
+            state.SkipWithError("flush failed");
+    }
+}
+BENCHMARK(FlushDb)->Unit(benchmark::kMillisecond);
+
+using SortCall = bool (*)(PictureDb&);
+
+// Each round starts from the shuffled order of random similarity keys.
+void Sort(benchmark::State& state, SortCall sort)
+{
+    PictureDb& db = Connected();
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.SetDirty();
+        db.SortBySimilarity();
+        db.SetDirty();
+        state.ResumeTiming();
+        sort(db);
+    }
+}
+BENCHMARK_CAPTURE(Sort, Date, [](PictureDb& d) { return d.SortByDateIfNeeded(); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, Time, [](PictureDb& d) { return d.SortByTimeIfNeeded(); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, Path, [](PictureDb& d) { return d.SortByPath(); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, OpenCount, [](PictureDb& d) { return d.SortByOpenCount(true); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, Newest, [](PictureDb& d) { return d.SortByNewestIfNeeded(); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, Stars, [](PictureDb& d) { return d.SortByStars(true); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, FileSize, [](PictureDb& d) { return d.SortByFileSize(true); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, Pixels, [](PictureDb& d) { return d.SortByPixels(true); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, Extension, [](PictureDb& d) { return d.SortByExtension(true); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, Aspect, [](PictureDb& d) { return d.SortByAspect(true); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, FolderTitle, [](PictureDb& d) { return d.SortByFolderTitle(true); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, Url, [](PictureDb& d) { return d.SortByUrl(true); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sort, MatchesFirst, [](PictureDb& d) { d.SortMatchesFirst(); return true; })->Unit(benchmark::kMillisecond);
+
+void SortBySimilarity(benchmark::State& state)
+{
+    PictureDb& db = Connected();
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.SortByPath();
+        state.ResumeTiming();
+        db.SortBySimilarity();
+    }
+}
+BENCHMARK(SortBySimilarity)->Unit(benchmark::kMillisecond);
+
+void FindByPath(benchmark::State& state)
+{
+    PictureDb& db = Connected();
+    db.SortByPath();
+    const auto& paths = BenchLibrary::Get().paths;
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db.FindByPath(paths[next]));
+        next = (next + 7919) % paths.size();
+    }
+}
+BENCHMARK(FindByPath);
+
+void ColorDistancePass(benchmark::State& state)
+{
+    PictureDb& db = Connected();
+    ColorHistogram reference = SingleColorHistogram(0x3399CC);
+    for (auto _ : state)
+        db.UpdateColorDistances(&reference, nullptr, nullptr, kDistanceHueWeighted, false);
+}
+BENCHMARK(ColorDistancePass)->Unit(benchmark::kMillisecond);
+
+// The yardstick of the compaction: copying the data file once.
+void CopyDataFile(benchmark::State& state)
+{
+    QString data = NativePath(BenchLibrary::Get().folder + "lorix_dat.dat");
+    QString copy = data + QStringLiteral(".copy");
+    for (auto _ : state) {
+        QFile::remove(copy);
+        QFile source(data);
+        QFile target(copy);
+        source.open(QIODevice::ReadOnly);
+        target.open(QIODevice::WriteOnly);
+        while (!source.atEnd())
+            target.write(source.read(1 << 20));
+        target.flush();
+        target.close();
+    }
+    QFile::remove(copy);
+}
+BENCHMARK(CopyDataFile)->Unit(benchmark::kMillisecond);
+
+void Compaction(benchmark::State& state)
+{
+    PictureDb& db = Connected();
+    for (auto _ : state) {
+        if (!db.Compaction(nullptr, nullptr, false))
+            state.SkipWithError("compaction failed");
+    }
+}
+BENCHMARK(Compaction)->Unit(benchmark::kMillisecond);
+
+}  // namespace
