@@ -1,46 +1,213 @@
 #include "picture_view/picture_wnd.h"
 
+#include "app/lorix_app.h"
+#include "app/main_frame.h"
 #include "app/ui_strings.h"
+#include "picture_view/item_texts.h"
+#include "picture_view/paint_prompt_guard.h"
+#include "picture_view/status_text.h"
+#include "picture_view/wox_bar.h"
 #include "platform/codepage.h"
 #include "platform/ini_profile.h"
+#include "platform/message_pump.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <ctime>
+#include <memory>
 
 PictureWnd* ThePictureWnd = nullptr;
 
 namespace {
 
-// UI strings 62010-62017 name the view modes.
-int ViewNameId(int mode)
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// Buttons of the picture bar: the pane modes of the web window, the two side panes,
+// the view modes and the detail display.
+enum BarButton {
+    kBarPictureOnly = 0,
+    kBarFolderPane = 1,
+    kBarSplit = 2,
+    kBarKeywordPane = 3,
+    kBarBrowserOnly = 4,
+    kBarFolderView = 5,
+    kBarNewestView = 6,
+    kBarOldestView = 7,
+    kBarColorSimilarView = 8,
+    kBarSearchView = 9,
+    kBarDetail = 10,
+};
+
+// The toggle buttons draw no frame of their own: their checked look shows the state.
+constexpr int kUnframedButtons[] = {17, 15, 1, 3, 5, 6, 7, 8, 9, 10, 4, 0, 2};
+
+constexpr int kFolderPaneBit = 1;
+constexpr int kKeywordPaneBit = 2;
+
+QFont MakeFont(const char* family, int height, int weight)
 {
-    switch (mode) {
-    case kViewFree: return 62011;
-    case kViewFolder: return 62012;
-    case kViewNewest: return 62014;
-    case kViewOldest: return 62015;
-    case kViewSearch: return 62017;
-    case kViewColorSimilar: return 62016;
-    default: return 0;
-    }
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(height);
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+void MakeFolder(const std::string& folder)
+{
+    QDir().mkpath(NativePath(folder));
 }
 
 }  // namespace
 
-PictureWnd::PictureWnd(QWidget* parent) : QFrame(parent)
+PictureWnd* PictureWnd::Create(WebPane* webWindow)
 {
-    ThePictureWnd = this;
+    auto window = std::make_unique<PictureWnd>(webWindow->Widget(), webWindow);
+    if (window->OnCreate() != 0)
+        return nullptr;
+    return window.release();
+}
+
+PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow) : QFrame(parent), m_webWindow(webWindow)
+{
+    Selection.reserve(256);
     setFocusPolicy(Qt::StrongFocus);
-    LoadSettings();
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 PictureWnd::~PictureWnd()
 {
-    SaveSettings();
-    ThePictureWnd = nullptr;
+    OnDestroy();
+}
+
+int PictureWnd::OnCreate()
+{
+    ThePictureWnd = this;
+    WaitCursor wait;
+    bEnglishUi = theApp.EnglishResources() != 0;
+    CreateFonts();
+    CreateFolders();
+    LoadSettings();
+    ApplyPaneMargins();
+    m_barHost = new QWidget(this);
+    if (!CreatePictureBar())
+        return -1;
+    const bool failed = !ConnectDatabase();
+    ResetStartIndexBeyondLibrary();
+    RestoreFreeCamera();
+    update();
+    bReady = true;
+    UpdateBarStates();
+    update();
+    m_creationCompleted = !failed;
+    return failed ? -1 : 0;
+}
+
+void PictureWnd::CreateFonts()
+{
+    if (bEnglishUi) {
+        FontNormal = MakeFont("Tahoma", 12, 400);
+        FontBig = MakeFont("Tahoma", 20, 400);
+        FontBold = MakeFont("Tahoma", 12, 700);
+    } else {
+        FontNormal = MakeFont("MS UI Gothic", 12, 400);
+        FontBig = MakeFont("MS UI Gothic", 20, 900);
+        FontBold = MakeFont("MS UI Gothic", 12, 700);
+    }
+}
+
+void PictureWnd::CreateFolders()
+{
+    FavoritesFolder = ProgramDir() + "Favorites\\";
+    ScreenShotsFolder = ProgramDir() + "ScreenShots\\";
+    MakeFolder(FavoritesFolder);
+    MakeFolder(ScreenShotsFolder);
+}
+
+bool PictureWnd::CreatePictureBar()
+{
+    const std::string background = bEnglishUi ? "lorix_ui_1_bg_en.bmp" : "lorix_ui_1_bg_jp.bmp";
+    m_pictureBar = new woxBar;
+    m_pictureBar->setParent(m_barHost);
+    int width = 0;
+    int height = 0;
+    if (!m_pictureBar->CreateWin(0, 0, ProgramDir() + "lorix_ui_1.bmp", ProgramDir() + background,
+                                 callback_picturebar, m_barHost, &width, &height, false))
+        return false;
+    m_barHost->resize(width, height);
+    m_pictureBar->show();
+    for (int button : kUnframedButtons)
+        m_pictureBar->SetFramed(button, false);
+    m_pictureBar->update();
+    return true;
+}
+
+// Both steps run whatever the first gave, so both messages can appear.
+bool PictureWnd::ConnectDatabase()
+{
+    WaitCursor wait;
+    Db.SetDbFolder(ProgramDir());
+    const bool created = Db.CreateDbFiles();
+    if (!created)
+        Prompter().MessageBox(UiString(62082), PromptButtons::kOk, PromptIcon::kError);
+    m_dbConnected = Db.Connect();
+    if (!m_dbConnected)
+        Prompter().MessageBox(UiString(62083), PromptButtons::kOk, PromptIcon::kError);
+    return created && m_dbConnected;
+}
+
+// A library that shrank since the last run must not start its lists past its end.
+void PictureWnd::ResetStartIndexBeyondLibrary()
+{
+    if (m_settings.PicStartIndex < Db.Count())
+        return;
+    m_settings.PicStartIndex = 0;
+    PicStartOffset = 0.0;
+}
+
+void PictureWnd::RestoreFreeCamera()
+{
+    FreeCamera.centerX = m_settings.LastExitX;
+    FreeCamera.centerY = m_settings.LastExitY;
+    FreeCamera.zoom = m_settings.LastExitZoom;
+    DrawCamera = FreeCamera;
+}
+
+// A window whose creation failed leaves the library and the settings as the last
+// good run wrote them: an unread library compacted or closed here would be written
+// back empty, and a camera never restored would replace the saved one.
+void PictureWnd::OnDestroy()
+{
+    WaitCursor wait;
+    if (m_dbConnected) {
+        Db.Compaction(nullptr, nullptr, true);
+        Db.Close();
+        m_dbConnected = false;
+    }
+    if (m_creationCompleted) {
+        RememberFreeCamera();
+        SaveSettings();
+        m_creationCompleted = false;
+    }
+    bReady = false;
+    if (ThePictureWnd == this)
+        ThePictureWnd = nullptr;
+}
+
+void PictureWnd::RememberFreeCamera()
+{
+    m_settings.LastExitX = FreeCamera.centerX;
+    m_settings.LastExitY = FreeCamera.centerY;
+    m_settings.LastExitZoom = FreeCamera.zoom;
 }
 
 void PictureWnd::LoadSettings()
@@ -53,9 +220,17 @@ void PictureWnd::SaveSettings()
     m_settings.Save(Profile());
 }
 
+void PictureWnd::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    FreeCamera.SetClientSize(width(), height());
+    update();
+}
+
 void PictureWnd::ChangeViewMode(int mode)
 {
     m_settings.PictureDrawMode = mode;
+    UpdateBarStates();
     update();
 }
 
@@ -69,7 +244,7 @@ void PictureWnd::SearchByKeywordText(const std::string& text)
     ChangeViewMode(kViewSearch);
 }
 
-// Nothing can be selected yet, so this is always the no-selection answer.
+// No command selects items yet, so this is always the no-selection answer.
 void PictureWnd::SetCaptionOfSelection(const std::string& text)
 {
     Prompter().Error(UiString(62173));
@@ -81,10 +256,162 @@ void PictureWnd::SetSeparatorKind(int code)
     update();
 }
 
+void PictureWnd::ShowItemTitle(int index)
+{
+    PictureRecord record;
+    if (!Db.GetRecord(index, record))
+        return;
+    std::string keywords;
+    std::string title;
+    Db.GetKeywordText(index, keywords);
+    Db.GetTitle(index, title);
+    if (CMainFrame* frame = theApp.MainWindow())
+        frame->setWindowTitle(FromCp932(ItemCaption(record.Stars(), title, keywords, bEnglishUi)));
+}
+
+std::string PictureWnd::StarText(int stars) const
+{
+    return ::StarText(stars, bEnglishUi);
+}
+
+bool PictureWnd::MatchesQueryKeywords(const std::string& text) const
+{
+    return MatchesAllTerms(text, QueryKeywords);
+}
+
+int PictureWnd::NextPictureIndex(int index) const
+{
+    const int count = Db.Count();
+    if (index >= count)
+        index = count - 1;
+    if (index < 0)
+        index = 0;
+    for (; index < count; ++index)
+        if (Db.Record(index).entry.kind != kKindFusen)
+            return index;
+    return 0;
+}
+
+bool PictureWnd::SaveDatabase()
+{
+    const bool saved = Db.FlushDb();
+    update();
+    return saved;
+}
+
+void PictureWnd::SetStatusText(const std::string& text)
+{
+    if (!bReady)
+        return;
+    theApp.SetStatusText(text, 0);
+    theApp.SetStatusText(ViewStatusText(ViewMode(), SearchMatchCount, Db.Count()), 1);
+    theApp.SetStatusText(CountStatusText(int(Selection.size()), Db.Count()), 2);
+}
+
+void PictureWnd::ShowCountStatus(bool withLoaded)
+{
+    if (!bReady)
+        return;
+    const int selected = int(Selection.size());
+    theApp.SetStatusText(withLoaded ? CountStatusTextWithLoaded(selected, Db.Count(), Db.LoadedThumbnailCount())
+                                    : CountStatusText(selected, Db.Count()),
+                         2);
+}
+
+// A hidden pane keeps a zero-width column; the top and bottom margins stay 0.
+void PictureWnd::ApplyPaneMargins()
+{
+    FreeCamera.marginLeft = 0;
+    FreeCamera.marginTop = 0;
+    FreeCamera.Update();
+    FreeCamera.marginRight = 0;
+    FreeCamera.marginBottom = 0;
+    FreeCamera.Update();
+    if (m_settings.m_PaneMode & kFolderPaneBit) {
+        FreeCamera.marginLeft = m_settings.windowPoint1_x;
+        FreeCamera.Update();
+    }
+    if (m_settings.m_PaneMode & kKeywordPaneBit) {
+        FreeCamera.marginRight = m_settings.windowPoint2_x;
+        FreeCamera.Update();
+    }
+}
+
+void PictureWnd::UpdateBarStates()
+{
+    if (!m_pictureBar || !m_pictureBar->IsCreated())
+        return;
+    const int mode = ViewMode();
+    m_pictureBar->SetCheck(kBarFolderPane, m_settings.m_PaneMode & kFolderPaneBit);
+    m_pictureBar->SetCheck(kBarKeywordPane, m_settings.m_PaneMode & kKeywordPaneBit);
+    m_pictureBar->SetCheck(kBarFolderView, mode == kViewFolder);
+    m_pictureBar->SetCheck(kBarNewestView, mode == kViewNewest);
+    m_pictureBar->SetCheck(kBarOldestView, mode == kViewOldest);
+    m_pictureBar->SetCheck(kBarColorSimilarView, mode == kViewColorSimilar);
+    m_pictureBar->SetCheck(kBarSearchView, mode == kViewSearch);
+    m_pictureBar->SetCheck(kBarDetail, m_settings.m_DETAIL_REPORT != 0);
+    if (m_webWindow) {
+        const int paneMode = m_webWindow->PaneMode();
+        m_pictureBar->SetCheck(kBarPictureOnly, paneMode == 0);
+        m_pictureBar->SetCheck(kBarSplit, paneMode == 1);
+        m_pictureBar->SetCheck(kBarBrowserOnly, paneMode == 2);
+    }
+    m_pictureBar->update();
+}
+
+void PictureWnd::TogglePane(int bit)
+{
+    m_settings.m_PaneMode ^= bit;
+    ApplyPaneMargins();
+    update();
+}
+
+// The browser buttons (11 and up) act on the web window, which answers them itself.
+void PictureWnd::OnBarButton(int index)
+{
+    switch (index) {
+    case kBarPictureOnly: m_webWindow->SetPaneMode(0); break;
+    case kBarSplit: m_webWindow->SetPaneMode(1); break;
+    case kBarBrowserOnly: m_webWindow->SetPaneMode(2); break;
+    case kBarFolderPane: TogglePane(kFolderPaneBit); break;
+    case kBarKeywordPane: TogglePane(kKeywordPaneBit); break;
+    case kBarFolderView: ChangeViewMode(kViewFolder); break;
+    case kBarNewestView: ChangeViewMode(kViewNewest); break;
+    case kBarOldestView: ChangeViewMode(kViewOldest); break;
+    case kBarSearchView: ChangeViewMode(kViewSearch); break;
+    case kBarDetail:
+        m_settings.m_DETAIL_REPORT = !m_settings.m_DETAIL_REPORT;
+        update();
+        break;
+    default: break;
+    }
+    UpdateBarStates();
+}
+
 void PictureWnd::paintEvent(QPaintEvent* event)
 {
-    QFrame::paintEvent(event);
+    PaintPromptGuard deferPrompts;
     QPainter painter(this);
-    painter.fillRect(contentsRect(), QColor(0xF0, 0xF0, 0xF0));
-    painter.drawText(contentsRect(), Qt::AlignCenter, FromCp932(UiString(ViewNameId(ViewMode()))));
+    painter.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
+    painter.setFont(FontBig);
+    painter.drawText(rect(), Qt::AlignCenter, FromCp932(ViewStatusText(ViewMode(), 0, 0)));
+    QFrame::paintEvent(event);
+}
+
+bool callback_picturebar(int index, int event)
+{
+    if (!ThePictureWnd || !ThePictureWnd->WebWindow())
+        return false;
+    if (event == 0)
+        ThePictureWnd->OnBarButton(index);
+    return true;
+}
+
+void callback_progress(const ProgressInfo& info)
+{
+    auto* window = static_cast<PictureWnd*>(info.context);
+    if (!window || info.total == 0)
+        return;
+    window->SetStatusText(ProgressStatusText(info.done, info.total));
+    PumpMessages();
 }

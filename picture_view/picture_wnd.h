@@ -1,18 +1,34 @@
 #pragma once
-// The picture window as far as the main frame needs it today: it keeps the
-// "ProgramData" settings for its whole life, switches its view mode and shows which
-// view is chosen. Listing, drawing and the library come with the picture window's own
-// work and replace this class.
+// The picture window: it owns the picture library for the whole run, holds the
+// "ProgramData" settings, the view state and the free-view cameras, and hosts the
+// skinned button bar. Its creation opens the library; its destruction compacts and
+// closes it and saves the settings last.
 #include "app/frame_panes.h"
 #include "app/program_settings.h"
+#include "library/picture_db.h"
+#include "picture_view/view_camera.h"
 
+#include <QFont>
 #include <QFrame>
+
+#include <string>
+#include <vector>
+
+class woxBar;
 
 class PictureWnd : public QFrame, public PicturePane {
     Q_OBJECT
 public:
-    explicit PictureWnd(QWidget* parent);
+    // The window beside the web window's tabs; null when its creation failed, in
+    // which case nothing of the library was touched.
+    static PictureWnd* Create(WebPane* webWindow);
+
+    PictureWnd(QWidget* parent, WebPane* webWindow);
     ~PictureWnd() override;
+
+    // 0, or -1 when the creation failed.
+    int OnCreate();
+    void OnDestroy();
 
     QWidget* Widget() override { return this; }
     ProgramSettings& Settings() override { return m_settings; }
@@ -26,7 +42,7 @@ public:
     void RequestCreditsStop() override {}
     bool IsColorPickToolOpen() const override { return false; }
     QWidget* SearchBar() const override { return nullptr; }
-    QWidget* BarHost() const override { return nullptr; }
+    QWidget* BarHost() const override { return m_barHost; }
     void SetClientEdge(bool edge) override;
 
     void SearchByKeywordText(const std::string& text) override;
@@ -37,13 +53,75 @@ public:
 
     const CommandTable& Commands() const override { return m_commands; }
 
+    // The main frame's caption for the item: its rating, title and keywords.
+    void ShowItemTitle(int index);
+    std::string StarText(int stars) const;
+    bool MatchesQueryKeywords(const std::string& text) const;
+    // The first record at or after index (clamped into the library) that is not a
+    // sticky note; 0 when none follows.
+    int NextPictureIndex(int index) const;
+    bool SaveDatabase();
+
+    void SetStatusText(const std::string& text);
+    void ShowCountStatus(bool withLoaded);
+
+    void ApplyPaneMargins();
+    void UpdateBarStates();
+    void OnBarButton(int index);
+    woxBar* PictureBar() const { return m_pictureBar; }
+    WebPane* WebWindow() const { return m_webWindow; }
+
+    PictureDb Db;
+    std::vector<int> Selection;
+    std::vector<std::string> QueryKeywords;  // upper case
+    int SearchMatchCount = 0;
+    double PicStartOffset = 0.0;  // cleared together with the start index
+    int CurrentItem = -1;
+    ViewCamera FreeCamera;
+    ViewCamera DrawCamera;
+    bool bReady = false;
+    bool bBusy = false;
+    bool bWebCapture = false;
+    bool bPreciseSearch = false;
+    bool bEnglishUi = false;
+    std::string FavoritesFolder;
+    std::string ScreenShotsFolder;
+    QFont FontNormal;
+    QFont FontBig;
+    QFont FontBold;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void CreateFonts();
+    void CreateFolders();
+    bool CreatePictureBar();
+    bool ConnectDatabase();
+    void ResetStartIndexBeyondLibrary();
+    void RestoreFreeCamera();
+    void SaveDatabaseAtExit();
+    void RememberFreeCamera();
+    void TogglePane(int bit);
+
+    WebPane* m_webWindow;
     ProgramSettings m_settings;
     CommandTable m_commands;
+    QWidget* m_barHost = nullptr;
+    woxBar* m_pictureBar = nullptr;
+    // What the end of the run may write back: a library that never opened, or a
+    // window that never finished its creation, must leave the files as they were.
+    bool m_dbConnected = false;
+    bool m_creationCompleted = false;
 };
 
-// The one picture window while it exists.
+// The one picture window, from the start of its creation to its destruction.
 extern PictureWnd* ThePictureWnd;
+
+// The button bar's reports: a click (event 0) or the hot button changing (event 1).
+bool callback_picturebar(int index, int event);
+
+// Progress of the histogram loops, shown in the status line of the picture window
+// that info.context names; the loop is never asked to stop.
+void callback_progress(const ProgressInfo& info);
