@@ -12,6 +12,8 @@
 
 #include <random>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kRecords = 100000;
@@ -201,7 +203,8 @@ void ColorDistancePass(benchmark::State& state)
 }
 BENCHMARK(ColorDistancePass)->Unit(benchmark::kMillisecond);
 
-// The yardstick of the compaction: copying the data file once.
+// The yardstick of the compaction: copying the data file once, made durable as
+// the compaction makes its new file.
 void CopyDataFile(benchmark::State& state)
 {
     QString data = NativePath(BenchLibrary::Get().folder + "lorix_dat.dat");
@@ -213,14 +216,28 @@ void CopyDataFile(benchmark::State& state)
         source.open(QIODevice::ReadOnly);
         target.open(QIODevice::WriteOnly);
         while (!source.atEnd())
-            target.write(source.read(1 << 20));
+            target.write(source.read(4 << 20));
         target.flush();
+        ::fsync(target.handle());
         target.close();
     }
     QFile::remove(copy);
 }
 BENCHMARK(CopyDataFile)->Unit(benchmark::kMillisecond);
 
+// The first compaction after the import: carriers lie in the order they were
+// added, which the path order visits at random.
+void CompactionAfterImport(benchmark::State& state)
+{
+    PictureDb& db = Connected();
+    for (auto _ : state) {
+        if (!db.Compaction(nullptr, nullptr, false))
+            state.SkipWithError("compaction failed");
+    }
+}
+BENCHMARK(CompactionAfterImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every later compaction: the file holds the carriers in reverse record order.
 void Compaction(benchmark::State& state)
 {
     PictureDb& db = Connected();
@@ -229,6 +246,6 @@ void Compaction(benchmark::State& state)
             state.SkipWithError("compaction failed");
     }
 }
-BENCHMARK(Compaction)->Unit(benchmark::kMillisecond);
+BENCHMARK(Compaction)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

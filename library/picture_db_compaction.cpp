@@ -168,6 +168,86 @@ std::vector<DbIndexEntry> PictureDb::CompactedEntries(const CompactionPlan& plan
     return entries;
 }
 
+namespace {
+
+// Collects carriers and writes them in large blocks: one write per carrier would
+// make the compaction cost a system call per record.
+class CarrierSink {
+public:
+    explicit CarrierSink(DbFile& file) : m_file(file) { m_buffer.reserve(kBlock); }
+
+    int64_t Position() const { return m_written + int64_t(m_buffer.size()); }
+
+    bool Append(const uint8_t* bytes, size_t length)
+    {
+        m_buffer.insert(m_buffer.end(), bytes, bytes + length);
+        return m_buffer.size() < kBlock || Flush();
+    }
+
+    bool Flush()
+    {
+        int64_t length = int64_t(m_buffer.size());
+        bool whole = m_file.Write(m_buffer.data(), length) == length;
+        m_written += length;
+        m_buffer.clear();
+        return whole;
+    }
+
+private:
+    static constexpr size_t kBlock = size_t(4) << 20;
+    DbFile& m_file;
+    std::vector<uint8_t> m_buffer;
+    int64_t m_written = 0;
+};
+
+// Reads the old carriers. After a compaction the data file holds them in reverse
+// record order, so the next compaction, walking the records from the last, reads
+// the file front to back: such runs are served from one large read. A carrier
+// far from the previous one is read on its own.
+class CarrierSource {
+public:
+    explicit CarrierSource(DbFile* file) : m_file(file) {}
+
+    bool Read(int64_t offset, uint8_t* out, int64_t length)
+    {
+        if (!m_file || offset < 0)
+            return false;
+        bool sequential = offset >= m_lastEnd && offset - m_lastEnd < kNear;
+        m_lastEnd = offset + length;
+        if (!InWindow(offset, length) && sequential)
+            LoadWindow(offset);
+        if (InWindow(offset, length)) {
+            std::copy_n(m_window.begin() + (offset - m_windowStart), length, out);
+            return true;
+        }
+        return m_file->Seek(offset) && m_file->Read(out, length) == length;
+    }
+
+private:
+    static constexpr int64_t kWindow = int64_t(4) << 20;
+    static constexpr int64_t kNear = 64 << 10;
+
+    bool InWindow(int64_t offset, int64_t length) const
+    {
+        return offset >= m_windowStart && offset + length <= m_windowStart + int64_t(m_window.size());
+    }
+
+    void LoadWindow(int64_t offset)
+    {
+        m_window.resize(size_t(kWindow));
+        int64_t got = m_file->Seek(offset) ? m_file->Read(m_window.data(), kWindow) : 0;
+        m_window.resize(size_t(got));
+        m_windowStart = offset;
+    }
+
+    DbFile* m_file;
+    std::vector<uint8_t> m_window;
+    int64_t m_windowStart = 0;
+    int64_t m_lastEnd = -1;
+};
+
+}  // namespace
+
 bool PictureDb::WriteCompactedFile(const std::string& tmpPath, const CompactionProgressCallback& callback,
                                    CompactionProgress& progress, bool dropVanished, CompactionPlan& plan)
 {
@@ -176,13 +256,22 @@ bool PictureDb::WriteCompactedFile(const std::string& tmpPath, const CompactionP
             callback(progress);
     };
     auto out = m_files.CreateFile(tmpPath);
+    if (!out)
+        return false;
+    auto writeFailed = [&] {
+        ShowDbMessage("Compaction Write Error");
+        out.reset();
+        m_files.Remove(tmpPath);
+        return false;
+    };
+    CarrierSink sink(*out);
     uint8_t header[kDbHeaderSize] = {};
     WriteFileHeader(DbFileHeader::WithMagic(kDataMagic), header);
-    if (!out || out->Write(header, kDbHeaderSize) != kDbHeaderSize)
-        return false;
+    sink.Append(header, kDbHeaderSize);
     report();
 
     plan.steps.assign(m_records.size(), {});
+    CarrierSource source(m_dataFile.get());
     std::vector<uint8_t> carrier;
     for (int i = Count() - 1; i >= 0; --i) {
         const PictureRecord& record = m_records[size_t(i)];
@@ -191,7 +280,13 @@ bool PictureDb::WriteCompactedFile(const std::string& tmpPath, const CompactionP
             continue;
         int length = record.entry.payloadLength + kCarrierHeaderSize;
         carrier.assign(size_t(RoundUpTo16(length)), 0);
-        if (!GetData(i, carrier.data(), length) || carrier[0] != 'D' || carrier[1] != 'A') {
+        if (!source.Read(record.entry.carrierOffset, carrier.data(), length)) {
+            ShowDbMessage(FormatDbMessage("GetData ReadError index =%d off=%x (read)%d != %d(req)bytes", i,
+                                          unsigned(uint64_t(record.entry.carrierOffset) & 0xFFFFFFFFu), 0, length));
+            ShowDbMessage("Compaction GETERROR\n");
+            continue;
+        }
+        if (carrier[0] != 'D' || carrier[1] != 'A') {
             ShowDbMessage("Compaction GETERROR\n");
             continue;
         }
@@ -208,23 +303,16 @@ bool PictureDb::WriteCompactedFile(const std::string& tmpPath, const CompactionP
             report();
             continue;
         }
-        step.offset = out->Position();
-        if (out->Write(carrier.data(), int64_t(carrier.size())) != int64_t(carrier.size())) {
-            ShowDbMessage("Compaction Write Error");
-            out.reset();
-            m_files.Remove(tmpPath);
-            return false;
-        }
+        step.offset = sink.Position();
+        if (!sink.Append(carrier.data(), carrier.size()))
+            return writeFailed();
         step.fate = CompactionPlan::Fate::kCopied;
         ++progress.done;
-        progress.written = uint64_t(out->Position());
+        progress.written = uint64_t(sink.Position());
         report();
     }
-    if (!out->Commit()) {
-        ShowDbMessage("Compaction Write Error");
-        m_files.Remove(tmpPath);
-        return false;
-    }
+    if (!sink.Flush() || !out->Commit())
+        return writeFailed();
     progress.phase = 2;
     progress.written = uint64_t(m_files.FileSize(tmpPath));
     report();

@@ -148,7 +148,7 @@ TEST_P(CompactionFaultTest, LeavesTheLibraryWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CompactionFaultTest, ::testing::Values(
-    FaultCase{"WriteInTheMiddle", [](FaultyDbFiles& f) { f.failWritesOf = ".tmp"; f.writesBeforeFailure = 2; },
+    FaultCase{"CarrierWrite", [](FaultyDbFiles& f) { f.failWritesOf = ".tmp"; f.writesBeforeFailure = 0; },
               "Compaction Write Error"},
     FaultCase{"IndexWrite", [](FaultyDbFiles& f) { f.failCommitOf = "lorix_idx.dat"; }, ""},
     FaultCase{"RenameOldAside", [](FaultyDbFiles& f) { f.failRenameTo = "lorix_dat.dat.bak"; },
