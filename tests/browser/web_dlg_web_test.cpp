@@ -1,0 +1,300 @@
+#include "browser/web_dlg.h"
+
+#include "app/export_list.h"
+#include "browser/html_view.h"
+#include "platform/ini_profile.h"
+#include "platform/native_path.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/web_fixture.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+#include <QWebEngineProfile>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+LoopbackOnlyInterceptor& Interceptor()
+{
+    static LoopbackOnlyInterceptor interceptor;
+    return interceptor;
+}
+
+std::string Page(const std::string& title, const std::string& body = "<p>text</p>")
+{
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
+std::string OpenerPage(const std::string& title, const std::string& popupPath)
+{
+    return Page(title, "<script>window.open('" + popupPath + "');</script>");
+}
+
+class WebDlgTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WebTestProgramDir();
+        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+    }
+
+    void SetUp() override { StartWithSettings(""); }
+
+    void TearDown() override
+    {
+        CloseWindow();
+        const QStringList refused = Interceptor().TakeRefusedHosts();
+        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+    }
+
+    // Each test starts from its own "WebDlg" section, so no test reopens another's tabs.
+    void StartWithSettings(const std::string& webDlgLines)
+    {
+        const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\n" + webDlgLines).c_str());
+        ini.close();
+        ASSERT_TRUE(Profile().Open(path));
+    }
+
+    WebDlg& OpenWindow(const QStringList& commandLine = {})
+    {
+        m_dlg = std::make_unique<WebDlg>(nullptr, commandLine);
+        m_dlg->resize(900, 600);
+        m_dlg->show();
+        return *m_dlg;
+    }
+
+    void CloseWindow()
+    {
+        m_dlg.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    int CurrentSerial() const
+    {
+        const TabEntry* tab = m_dlg->Tabs().CurrentTab();
+        return tab ? tab->Serial : -1;
+    }
+
+    std::string TabUrl(int index) const
+    {
+        const TabEntry* tab = m_dlg->Tabs().GetTab(index);
+        return tab ? tab->URL : std::string();
+    }
+
+    bool WaitForTabCount(int count, int timeoutMs = 15000)
+    {
+        return QTest::qWaitFor([&] { return m_dlg->Tabs().Count() == count; }, timeoutMs);
+    }
+
+    bool OpenAndLoad(const std::string& path, bool newTab)
+    {
+        if (!m_dlg->OpenURL(m_server.Url(path), newTab, true))
+            return false;
+        // A page may open a pop-up that becomes current before the page completes.
+        const QPointer<HtmlView> view = m_dlg->CurrentView();
+        return QTest::qWaitFor([&] { return view && view->URL == m_server.Url(path); }, 15000);
+    }
+
+    LoopbackHttpServer m_server;
+    std::unique_ptr<WebDlg> m_dlg;
+};
+
+TEST_F(WebDlgTest, StartsWithoutTabsAndWithTheTabCommandsDisabled)
+{
+    WebDlg& dlg = OpenWindow();
+    EXPECT_EQ(dlg.Tabs().Current(), -1);
+    const CommandTable& commands = dlg.Commands();
+    for (int id : {33028, 33031, 33032, 33034, 33035}) {
+        CommandUi ui(id);
+        (*commands.FindUpdate(id))(ui);
+        EXPECT_FALSE(ui.IsEnabled()) << id;
+    }
+    CommandUi newTab(33027);
+    (*commands.FindUpdate(33027))(newTab);
+    EXPECT_TRUE(newTab.IsEnabled());
+}
+
+TEST_F(WebDlgTest, EachLineOfTheHandOffFileOpensOneTabAndTheFileIsConsumed)
+{
+    m_server.Serve("/one.html", Page("One"));
+    m_server.Serve("/two.html", Page("Two"));
+    WebDlg& dlg = OpenWindow();
+    ExportList secondCopy;
+    secondCopy.SetFile(ProgramDir(), "lorix");
+    ASSERT_TRUE(secondCopy.HandOver(m_server.Url("/one.html")));
+    ASSERT_TRUE(secondCopy.HandOver(m_server.Url("/two.html")));
+
+    ASSERT_TRUE(WaitForTabCount(2, 10000));
+    EXPECT_EQ(TabUrl(0), m_server.Url("/one.html"));
+    EXPECT_EQ(TabUrl(1), m_server.Url("/two.html"));
+    EXPECT_EQ(dlg.Tabs().Current(), 1);
+    EXPECT_FALSE(secondCopy.Exists());
+    // The next tick finds nothing and opens nothing more.
+    QTest::qWait(3500);
+    EXPECT_EQ(dlg.Tabs().Count(), 2);
+}
+
+// Back and forward without history of their own follow the opener link both ways.
+TEST_F(WebDlgTest, BackAndForwardWithoutHistoryMoveBetweenOpenerAndChild)
+{
+    m_server.Serve("/opener.html", OpenerPage("Opener", "/child.html"));
+    m_server.Serve("/child.html", Page("Child"));
+    WebDlg& dlg = OpenWindow();
+    ASSERT_TRUE(OpenAndLoad("/opener.html", true));
+    ASSERT_TRUE(WaitForTabCount(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TabUrl(1) == m_server.Url("/child.html"); }, 15000));
+    const int openerSerial = dlg.Tabs().GetTab(0)->Serial;
+    const int childSerial = dlg.Tabs().GetTab(1)->Serial;
+    ASSERT_EQ(CurrentSerial(), childSerial);
+
+    dlg.GoBack();
+    EXPECT_EQ(CurrentSerial(), openerSerial);
+    dlg.GoForward();
+    EXPECT_EQ(CurrentSerial(), childSerial);
+
+    // With the opener gone the link is forgotten: back stays where it is.
+    dlg.ActivateTab(0);
+    dlg.CloseTab();
+    ASSERT_EQ(dlg.Tabs().Count(), 1);
+    dlg.GoBack();
+    EXPECT_EQ(CurrentSerial(), childSerial);
+}
+
+TEST_F(WebDlgTest, APopupFromAListedSiteIsClosedAndItsOpenerBecomesCurrent)
+{
+    StartWithSettings("PopupBlockURLs=/ads/\r\n");
+    m_server.Serve("/news.html", OpenerPage("News", "/ads/banner.html"));
+    m_server.Serve("/ads/banner.html", Page("Banner"));
+    WebDlg& dlg = OpenWindow();
+    ASSERT_TRUE(OpenAndLoad("/news.html", true));
+    const int openerSerial = dlg.Tabs().GetTab(0)->Serial;
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/ads/banner.html") > 0; }, 15000));
+    ASSERT_TRUE(WaitForTabCount(1));
+    EXPECT_EQ(CurrentSerial(), openerSerial);
+    EXPECT_EQ(dlg.CurrentView()->URL, m_server.Url("/news.html"));
+    EXPECT_TRUE(dlg.CurrentView()->isVisible());
+}
+
+// The locked page stays; the followed link opens, by its own address, behind it.
+TEST_F(WebDlgTest, ALinkClickedInALockedIdleTabOpensABackgroundTab)
+{
+    m_server.Serve("/locked.html",
+                   Page("Locked", "<a href='/other.html' style='display:block;width:100%;height:300px'>go</a>"));
+    m_server.Serve("/other.html", Page("Other"));
+    WebDlg& dlg = OpenWindow();
+    ASSERT_TRUE(OpenAndLoad("/locked.html", true));
+    dlg.ToggleTabLock();
+    HtmlView* locked = dlg.CurrentView();
+    const int lockedSerial = locked->Serial;
+    QWidget* surface = locked->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    const std::string link = m_server.Url("/other.html");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QTest::mouseMove(surface, QPoint(50, 50));
+        return locked->StatusText == link;
+    }, 10000));
+    // A link shown earlier must not stand in for the one clicked.
+    dlg.LinkUnderMouse = m_server.Url("/stale.html");
+
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_TRUE(WaitForTabCount(2));
+    EXPECT_EQ(TabUrl(1), link);
+    EXPECT_EQ(dlg.Tabs().GetTab(1)->OpenerSerial, lockedSerial);
+    EXPECT_EQ(CurrentSerial(), lockedSerial);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL == link; }, 15000));
+    EXPECT_EQ(locked->URL, m_server.Url("/locked.html"));
+    EXPECT_EQ(m_server.RequestCount("/stale.html"), 0);
+}
+
+TEST_F(WebDlgTest, AnAddressOpenedWhileTheCurrentTabIsLockedGoesToABackgroundTab)
+{
+    m_server.Serve("/locked.html", Page("Locked"));
+    m_server.Serve("/next.html", Page("Next"));
+    WebDlg& dlg = OpenWindow();
+    ASSERT_TRUE(OpenAndLoad("/locked.html", true));
+    dlg.ToggleTabLock();
+    const int lockedSerial = CurrentSerial();
+
+    ASSERT_TRUE(dlg.OpenURL(m_server.Url("/next.html"), false, false));
+    ASSERT_EQ(dlg.Tabs().Count(), 2);
+    EXPECT_EQ(CurrentSerial(), lockedSerial);
+    EXPECT_EQ(dlg.Url(), m_server.Url("/locked.html"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL == m_server.Url("/next.html"); }, 15000));
+    EXPECT_EQ(dlg.CurrentView()->URL, m_server.Url("/locked.html"));
+}
+
+TEST_F(WebDlgTest, SavedTabsAreReopenedWithTheirLocksAndTheCurrentTab)
+{
+    m_server.Serve("/a.html", Page("A"));
+    m_server.Serve("/b.html", Page("B"));
+    m_server.Serve("/c.html", Page("C"));
+    OpenWindow();
+    for (const char* path : {"/a.html", "/b.html", "/c.html"})
+        ASSERT_TRUE(OpenAndLoad(path, true));
+    m_dlg->ActivateTab(0);
+    m_dlg->ToggleTabLock();
+    m_dlg->ActivateTab(1);
+    CloseWindow();
+
+    WebDlg& again = OpenWindow();
+    ASSERT_EQ(again.Tabs().Count(), 3);
+    EXPECT_EQ(TabUrl(0), m_server.Url("/a.html"));
+    EXPECT_EQ(TabUrl(1), m_server.Url("/b.html"));
+    EXPECT_EQ(TabUrl(2), m_server.Url("/c.html"));
+    EXPECT_TRUE(again.Tabs().GetTab(0)->bLocked);
+    EXPECT_FALSE(again.Tabs().GetTab(1)->bLocked);
+    EXPECT_EQ(again.Tabs().Current(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return again.GetTab(2)->URL == m_server.Url("/c.html"); }, 15000));
+}
+
+// Each argument is one address; quotes go, empty arguments open nothing, and the last
+// address is shown even though a saved tab was current.
+TEST_F(WebDlgTest, CommandLineAddressesOpenAfterTheSavedTabsAndTheLastIsCurrent)
+{
+    m_server.Serve("/saved.html", Page("Saved"));
+    m_server.Serve("/x.html", Page("X"));
+    m_server.Serve("/y.html", Page("Y"));
+    StartWithSettings("URL_0=" + m_server.Url("/saved.html") + "\r\nhtmlIndex=0\r\n");
+    const QString x = QString::fromStdString(m_server.Url("/x.html"));
+    const QString y = QString::fromStdString(m_server.Url("/y.html"));
+    WebDlg& dlg = OpenWindow({u'"' + x + u'"', QString(), y});
+
+    ASSERT_EQ(dlg.Tabs().Count(), 3);
+    EXPECT_EQ(TabUrl(0), m_server.Url("/saved.html"));
+    EXPECT_EQ(TabUrl(1), m_server.Url("/x.html"));
+    EXPECT_EQ(TabUrl(2), m_server.Url("/y.html"));
+    EXPECT_EQ(dlg.Tabs().Current(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL == m_server.Url("/x.html"); }, 15000));
+}
+
+// The current tab fills the page area right of the picture window; in browser-only
+// mode it takes the whole window.
+TEST_F(WebDlgTest, TheCurrentPageFillsThePageAreaByThePaneMode)
+{
+    StartWithSettings("SplitX=300\r\n");
+    m_server.Serve("/page.html", Page("Page"));
+    WebDlg& dlg = OpenWindow();
+    ASSERT_TRUE(dlg.OpenURL(m_server.Url("/page.html"), true, true));
+    ASSERT_TRUE(dlg.OpenURL(m_server.Url("/page.html"), true, true));
+    EXPECT_EQ(dlg.CurrentView()->geometry(), QRect(300, 0, 600, 600));
+    EXPECT_FALSE(dlg.GetTab(0)->isVisible());
+    EXPECT_TRUE(dlg.PtInPageArea(dlg.mapToGlobal(QPoint(310, 10))));
+    EXPECT_FALSE(dlg.PtInPageArea(dlg.mapToGlobal(QPoint(290, 10))));
+
+    dlg.SetPaneMode(2);
+    EXPECT_EQ(dlg.CurrentView()->geometry(), QRect(0, 0, 900, 600));
+    dlg.SetPaneMode(0);
+    EXPECT_FALSE(dlg.CurrentView()->isVisible());
+}
+
+}  // namespace
