@@ -73,9 +73,17 @@ protected:
     QProcess first;
 };
 
+// This test process plays the running copy, so the hand-off file stays as the
+// second copy left it (a real first copy takes its lines on its next poll).
 TEST_F(SingleInstanceTest, SecondCopyHandsItsArgumentsOverAndEnds)
 {
-    StartFirstAndWaitUntilListening();
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tempDir.path().toLocal8Bit());
+    SingleInstance running(QStringLiteral("jmnxr_wcnfj"));
+    ASSERT_TRUE(running.TryLock());
+    ASSERT_TRUE(running.Listen());
+    int knocks = 0;
+    QObject::connect(&running, &SingleInstance::Knocked, [&] { ++knocks; });
 
     EXPECT_EQ(RunSecond({QStringLiteral("my page.url"), QStringLiteral("x")}), 0);
     EXPECT_EQ(HandOffFile(), QByteArray("LORIXEXPORT_001\r\nmy page.url x\r\n"));
@@ -83,6 +91,26 @@ TEST_F(SingleInstanceTest, SecondCopyHandsItsArgumentsOverAndEnds)
     EXPECT_EQ(RunSecond({}), 0);
     EXPECT_EQ(HandOffFile(), QByteArray("LORIXEXPORT_001\r\nmy page.url x\r\n"));
 
+    QElapsedTimer clock;
+    clock.start();
+    while (knocks < 2 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(knocks, 2);  // both copies asked the running one to come to the front
+
+    running.Release();
+    qputenv("TMPDIR", oldTemp);
+}
+
+TEST_F(SingleInstanceTest, RunningCopyTakesTheHandedOverLineAndKeepsRunning)
+{
+    StartFirstAndWaitUntilListening();
+
+    EXPECT_EQ(RunSecond({QStringLiteral("http://127.0.0.1:9/handed-over")}), 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (HandOffFile() != QByteArray("<missing>") && clock.elapsed() < 15000)
+        QThread::msleep(100);
+    EXPECT_EQ(HandOffFile(), QByteArray("<missing>"));
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
