@@ -3,6 +3,7 @@
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
 #include "app/ui_strings.h"
+#include "library/csv_transfer.h"
 #include "picture_view/item_texts.h"
 #include "picture_view/paint_prompt_guard.h"
 #include "picture_view/status_text.h"
@@ -190,6 +191,9 @@ void PictureWnd::OnDestroy()
     WaitCursor wait;
     if (m_dbConnected) {
         Db.Compaction(nullptr, nullptr, true);
+        // Taken after the compaction, so the backup lists what the next run finds. A
+        // failed write keeps the last backup whole; nobody is left to tell at exit.
+        ExportCsv(Db, ProgramDir() + kCsvBackupFileName);
         Db.Close();
         m_dbConnected = false;
     }

@@ -27,7 +27,7 @@ namespace {
 
 const char* const kSkins[] = {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp", "lorix_ui_1_bg_en.bmp"};
 const char* const kKeptFiles[] = {kIndexFileName, kDataFileName, kKeywordFileName, kPathFileName,
-                                  kUrlFileName,   kTitleFileName, kColorFileName, "Lorix.ini"};
+                                  kUrlFileName,   kTitleFileName, kColorFileName, "Lorix.ini", "lorix_dat.csv"};
 
 std::vector<uint8_t> SmallJpeg()
 {
@@ -164,6 +164,24 @@ TEST_F(PictureWndTest, EndOfRunCompactsClosesAndSavesTheCamera)
     ASSERT_EQ(db.Count(), 2);
     EXPECT_EQ(db.FindByPath("gone.url"), -1);
     EXPECT_NE(db.FindByPath("a.url"), -1);
+}
+
+// The backup is written from the compacted library: the item whose file is gone
+// and the sticky note are not in it.
+TEST_F(PictureWndTest, EndOfRunWritesTheCsvBackupOfTheCompactedLibrary)
+{
+    MakeLibrary();
+    auto window = MakeWindow();
+    ASSERT_EQ(window->OnCreate(), 0);
+    PictureRecord record;
+    const int index = window->Db.FindPathLinear("a.url");
+    ASSERT_TRUE(window->Db.GetRecord(index, record));
+    record.title = "kept";
+    window->Db.SetRecord(index, record);
+    window.reset();
+
+    EXPECT_EQ(KeptFiles().at("lorix_dat.csv"),
+              QByteArray("FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT,URL\r\na.url,kept,,0,0,\r\n"));
 }
 
 TEST_F(PictureWndTest, StartIndexInsideTheLibraryIsKept)
