@@ -35,6 +35,10 @@ public:
 
     virtual void SearchByKeywordText(const std::string& text) = 0;
     virtual void SetCaptionOfSelection(const std::string& text) = 0;
+    // Makes the library item of a page the only selected item: the item whose URL is the
+    // page's, else the first whose non-empty URL begins the page's. With `show` the item
+    // becomes current and the item area shows whether one was found. False when none is.
+    virtual bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) = 0;
     virtual void SetZoomFromSlider(int position) = 0;
     virtual void SetSeparatorKind(int code) = 0;
     virtual void ImportAtStartup() = 0;

@@ -482,14 +482,28 @@ void WebDlg::OnDocumentComplete(int serial)
         return;
     entry->URL = view->URL;
     entry->Title = view->Title;
-    if (entry == m_tabs.CurrentTab()) {
+    const bool current = entry == m_tabs.CurrentTab();
+    if (current) {
         bNavigationPending = false;
         m_settings.Url = view->URL;
         TitleSet();
     }
+    SelectLibraryItemOf(view->URL, current);
     if (ClosePopupIfBlocked(view))
         return;
     UpdateBarButtons();
+}
+
+// The library follows the pages the user reads, except where it cannot be seen (the
+// picture window hidden) or where its order must not move (search and colour views).
+void WebDlg::SelectLibraryItemOf(const std::string& url, bool show)
+{
+    if (m_settings.ThePaneMode == 0 || !PictureWindow)
+        return;
+    const int mode = PictureWindow->ViewMode();
+    if (mode == 6 || mode == 7)
+        return;
+    PictureWindow->SelectPictureByUrl(url, true, show);
 }
 
 // A pop-up is judged by its first real page; "about:blank" is where every pop-up

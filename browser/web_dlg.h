@@ -114,6 +114,7 @@ private:
     void OnTabEvent(int serial, HtmlEventCode code, const std::string& text, int a, int b);
     void OnTitleChange(int serial);
     void OnDocumentComplete(int serial);
+    void SelectLibraryItemOf(const std::string& url, bool show);
     bool ClosePopupIfBlocked(HtmlView* view);
     void OnCommandStateChange(int serial, int command, bool enabled);
     void OnStatusText(int serial, const std::string& text);

@@ -47,6 +47,7 @@ public:
 
     void SearchByKeywordText(const std::string& text) override;
     void SetCaptionOfSelection(const std::string& text) override;
+    bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) override;
     void SetZoomFromSlider(int position) override {}
     void SetSeparatorKind(int code) override;
     void ImportAtStartup() override {}
@@ -77,6 +78,7 @@ public:
     int SearchMatchCount = 0;
     double PicStartOffset = 0.0;  // cleared together with the start index
     int CurrentItem = -1;
+    bool bWhiteBackground = true;  // the last lookup found its item: white, else light grey
     ViewCamera FreeCamera;
     ViewCamera DrawCamera;
     bool bReady = false;

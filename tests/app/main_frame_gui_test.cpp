@@ -41,6 +41,7 @@ public:
     void SetClientEdge(bool) override {}
     void SearchByKeywordText(const std::string&) override {}
     void SetCaptionOfSelection(const std::string&) override {}
+    bool SelectPictureByUrl(const std::string&, bool, bool) override { return false; }
     void SetZoomFromSlider(int) override {}
     void SetSeparatorKind(int) override {}
     void ImportAtStartup() override {}

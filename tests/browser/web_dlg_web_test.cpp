@@ -1,6 +1,8 @@
 #include "browser/web_dlg.h"
 
 #include "app/export_list.h"
+#include "app/frame_panes.h"
+#include "app/program_settings.h"
 #include "browser/html_view.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
@@ -35,6 +37,43 @@ std::string OpenerPage(const std::string& title, const std::string& popupPath)
 {
     return Page(title, "<script>window.open('" + popupPath + "');</script>");
 }
+
+// Records what the web window asks of the picture window; everything else is inert.
+class RecordingPicture : public QWidget, public PicturePane {
+public:
+    struct Selection {
+        std::string url;
+        bool countOpen;
+        bool show;
+    };
+    QWidget* Widget() override { return this; }
+    ProgramSettings& Settings() override { return settings; }
+    void SaveSettings() override {}
+    int ViewMode() const override { return viewMode; }
+    void ChangeViewMode(int mode) override { viewMode = mode; }
+    bool IsCreditsPlaying() const override { return false; }
+    void RequestCreditsStop() override {}
+    bool IsColorPickToolOpen() const override { return false; }
+    QWidget* SearchBar() const override { return nullptr; }
+    QWidget* BarHost() const override { return nullptr; }
+    void SetClientEdge(bool) override {}
+    void SearchByKeywordText(const std::string&) override {}
+    void SetCaptionOfSelection(const std::string&) override {}
+    bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) override
+    {
+        selections.push_back({url, countOpen, show});
+        return true;
+    }
+    void SetZoomFromSlider(int) override {}
+    void SetSeparatorKind(int) override {}
+    void ImportAtStartup() override {}
+    const CommandTable& Commands() const override { return table; }
+
+    ProgramSettings settings;
+    CommandTable table;
+    int viewMode = 2;
+    std::vector<Selection> selections;
+};
 
 class WebDlgTest : public ::testing::Test {
 protected:
@@ -295,6 +334,61 @@ TEST_F(WebDlgTest, TheCurrentPageFillsThePageAreaByThePaneMode)
     EXPECT_EQ(dlg.CurrentView()->geometry(), QRect(0, 0, 900, 600));
     dlg.SetPaneMode(0);
     EXPECT_FALSE(dlg.CurrentView()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// A loaded page selects its library item, except where the picture window is hidden
+// (pane mode 0) or in the views whose order must stay (search 6, colour 7).
+TEST_F(WebDlgTest, LoadedPageSelectsItsLibraryItemWhereThePictureWindowShows)
+{
+    m_server.Serve("/item.html", Page("item"), "text/html");
+    struct Case {
+        int paneMode;
+        int viewMode;
+        bool selects;
+    };
+    for (const Case& c : {Case{1, 2, true}, Case{2, 0, true}, Case{1, 6, false}, Case{1, 7, false}}) {
+        StartWithSettings("");  // the last round's saved tab must not load again
+        RecordingPicture picture;
+        picture.viewMode = c.viewMode;
+        WebDlg& dlg = OpenWindow();
+        dlg.SetPictureWindow(&picture, nullptr);
+        dlg.SetPaneMode(c.paneMode);
+        ASSERT_TRUE(OpenAndLoad("/item.html", true));
+        QCoreApplication::processEvents();
+        if (c.selects) {
+            ASSERT_EQ(picture.selections.size(), 1u) << c.paneMode << "/" << c.viewMode;
+            EXPECT_EQ(picture.selections[0].url, m_server.Url("/item.html"));
+            EXPECT_TRUE(picture.selections[0].countOpen);
+            EXPECT_TRUE(picture.selections[0].show);
+        } else {
+            EXPECT_TRUE(picture.selections.empty()) << c.paneMode << "/" << c.viewMode;
+        }
+        CloseWindow();
+    }
+}
+
+// Opening a URL brings the browser into view, so the hidden picture window is tested
+// with a page the tab itself moves to.
+TEST_F(WebDlgTest, PageLoadedWhileThePictureWindowFillsTheFrameSelectsNothing)
+{
+    m_server.Serve("/first.html", Page("first"), "text/html");
+    m_server.Serve("/second.html", Page("second"), "text/html");
+    RecordingPicture picture;
+    WebDlg& dlg = OpenWindow();
+    dlg.SetPictureWindow(&picture, nullptr);
+    ASSERT_TRUE(OpenAndLoad("/first.html", true));
+    dlg.SetPaneMode(0);
+    picture.selections.clear();
+    HtmlView* view = dlg.CurrentView();
+    view->Navigate(m_server.Url("/second.html"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL == m_server.Url("/second.html"); }, 15000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(picture.selections.empty());
+    CloseWindow();
 }
 
 }  // namespace
