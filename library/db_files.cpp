@@ -35,8 +35,15 @@ public:
 
     bool Commit() override
     {
-        if (auto* save = qobject_cast<QSaveFile*>(m_device.get()))
+        if (auto* save = qobject_cast<QSaveFile*>(m_device.get())) {
+            // commit() does not report a failed write of the bytes still buffered.
+            if (!save->flush()) {
+                save->cancelWriting();
+                save->commit();
+                return false;
+            }
             return save->commit();
+        }
         bool ok = m_device->flush() && ::fsync(m_device->handle()) == 0;
         m_device->close();
         return ok && m_device->error() == QFileDevice::NoError;

@@ -42,6 +42,13 @@ bool SafeFileWriter::Commit(FolderSync sync)
     if (!m_ok)
         return false;
     m_ok = false;
+    // QSaveFile::commit() writes what is still buffered but does not report a failure
+    // of that last write; flushing first makes it visible before anything is renamed.
+    if (!m_file.flush()) {
+        m_file.cancelWriting();
+        m_file.commit();
+        return false;
+    }
     if (!m_file.commit())
         return false;
     return sync == FolderSync::kNo || SyncFolderOf(m_file.fileName());

@@ -71,6 +71,23 @@ TEST_F(SafeFileTest, FailedWriteKeepsTheOldFileAndReportsFailure)
     EXPECT_EQ(QDir(m_dir.Path()).entryList(QDir::Files), QStringList{QStringLiteral("lorix_idx.dat")});
 }
 
+// Small writes stay in the buffer until the commit; a failure there must not be
+// taken for success (the truncated file would replace the good one).
+TEST_F(SafeFileTest, FailureWhileCommittingBufferedBytesKeepsTheOldFile)
+{
+    ASSERT_TRUE(WriteFileAtomically(Target(), "old"));
+    {
+        FileSizeLimit limit(4096);
+        SafeFileWriter writer(Target());
+        ASSERT_TRUE(writer.IsOpen());
+        for (int i = 0; i < 90; ++i)
+            ASSERT_TRUE(writer.Write(std::string(100, 'x')));
+        EXPECT_FALSE(writer.Commit());
+    }
+    EXPECT_EQ(ReadBytes(Target()), "old");
+    EXPECT_EQ(QDir(m_dir.Path()).entryList(QDir::Files), QStringList{QStringLiteral("lorix_idx.dat")});
+}
+
 TEST_F(SafeFileTest, MissingFolderOrAFolderInTheWayFails)
 {
     EXPECT_FALSE(WriteFileAtomically(m_dir.File(QStringLiteral("gone/x.dat")), "x"));
