@@ -8,3 +8,24 @@ constexpr int kAboutDialog = 100;
 // Controls of the About box.
 constexpr int kAboutVersionEdit = 1185;
 constexpr int kAboutSystemEdit = 1186;
+
+// The web window's search bar and address bar.
+constexpr int kSearchBarDialog = 207;
+constexpr int kAddressBarDialog = 208;
+
+// Controls of the two bars. The engine list's template text holds its items, one a line.
+constexpr int kAddressUrlBox = 1228;
+constexpr int kAddressGoButton = 1229;
+constexpr int kSearchEngineList = 1230;
+constexpr int kSearchQueryBox = 1231;
+constexpr int kSearchButton = 1232;
+constexpr int kSearchHighlightToggle = 1265;
+constexpr int kSearchPageButton = 1266;
+constexpr int kAddressUpButton = 1289;
+
+// The import dialog and the directory-structure fetch dialog.
+constexpr int kImportDialog = 130;
+constexpr int kDirFetchDialog = 150;
+
+// The status note on file names an import left out because CP932 cannot write them.
+constexpr int kImportSkippedNamesString = 63130;
