@@ -1,0 +1,214 @@
+#include "library/folder_tree.h"
+
+#include "platform/native_path.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A library folder holding A (with x\deep and y), b and c, plus a file beside them.
+class FolderTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        for (const char* folder : {"A/x/deep", "A/y", "b", "c"})
+            ASSERT_TRUE(QDir(m_dir.path()).mkpath(QString::fromLatin1(folder)));
+        MakeFile("note.txt");
+        root = StoredPath(m_dir.path()) + "\\";
+    }
+
+    void MakeFolder(const char* name) { ASSERT_TRUE(QDir(m_dir.path()).mkpath(QString::fromUtf8(name))); }
+    void MakeFile(const char* name)
+    {
+        QFile file(m_dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    FolderNode Node(int index) const
+    {
+        FolderNode node;
+        EXPECT_TRUE(tree.GetNode(index, node)) << index;
+        return node;
+    }
+    std::vector<std::string> Paths() const
+    {
+        std::vector<std::string> paths;
+        for (int i = 0; i < tree.NodeCount(); ++i)
+            paths.push_back(Node(i).path.substr(root.size()));
+        return paths;
+    }
+    std::vector<int> Parents() const
+    {
+        std::vector<int> parents;
+        for (int i = 0; i < tree.NodeCount(); ++i)
+            parents.push_back(Node(i).parent);
+        return parents;
+    }
+    std::vector<int> Marked() const
+    {
+        std::vector<int> marked;
+        for (int i = 0; i < tree.NodeCount(); ++i)
+            if (Node(i).mark)
+                marked.push_back(i);
+        return marked;
+    }
+    void OpenRoot()
+    {
+        ASSERT_TRUE(tree.AddRootNode(root));
+        ASSERT_TRUE(tree.ExpandNode(0));
+    }
+
+    QTemporaryDir m_dir;
+    std::string root;
+    FolderTree tree;
+};
+
+using Strings = std::vector<std::string>;
+using Ints = std::vector<int>;
+
+TEST_F(FolderTreeTest, OpeningTheRootListsItsFoldersInCaseInsensitiveOrder)
+{
+    OpenRoot();
+
+    EXPECT_EQ(Paths(), (Strings{"", "A\\", "b\\", "c\\"}));
+    EXPECT_EQ(Parents(), (Ints{-1, 0, 0, 0}));
+    EXPECT_EQ(Node(0).children, (Ints{1, 2, 3}));
+    EXPECT_EQ(Node(0).hasSubFolders, 1);
+    EXPECT_EQ(Node(1).hasSubFolders, 1);
+    EXPECT_EQ(Node(2).hasSubFolders, 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Node(i).kind, kRootFolderKind) << i;
+}
+
+TEST_F(FolderTreeTest, OpeningANodeInsertsItsChildrenAndRenumbersTheRest)
+{
+    OpenRoot();
+    ASSERT_TRUE(tree.ExpandNode(1));
+
+    EXPECT_EQ(Paths(), (Strings{"", "A\\", "A\\x\\", "A\\y\\", "b\\", "c\\"}));
+    EXPECT_EQ(Parents(), (Ints{-1, 0, 1, 1, 0, 0}));
+    EXPECT_EQ(Node(0).children, (Ints{1, 4, 5}));
+    EXPECT_EQ(Node(1).children, (Ints{2, 3}));
+    EXPECT_FALSE(tree.ExpandNode(1)) << "an open node stays as it is";
+}
+
+TEST_F(FolderTreeTest, ClosingANodeRestoresTheNumberingBeforeItWasOpened)
+{
+    OpenRoot();
+    ASSERT_TRUE(tree.ExpandNode(1));
+    ASSERT_TRUE(tree.ExpandNode(2));  // A\x, so the run below A is two levels deep
+
+    ASSERT_TRUE(tree.CollapseNode(1));
+
+    EXPECT_EQ(Paths(), (Strings{"", "A\\", "b\\", "c\\"}));
+    EXPECT_EQ(Parents(), (Ints{-1, 0, 0, 0}));
+    EXPECT_EQ(Node(0).children, (Ints{1, 2, 3}));
+    EXPECT_TRUE(Node(1).children.empty());
+    EXPECT_FALSE(tree.CollapseNode(1)) << "a closed node";
+    EXPECT_FALSE(tree.CollapseNode(3)) << "the last node";
+}
+
+TEST_F(FolderTreeTest, AFolderOfFilesOnlyDoesNotOpen)
+{
+    OpenRoot();
+    MakeFile("b/picture.url");
+
+    EXPECT_FALSE(tree.ExpandNode(2));
+    EXPECT_EQ(tree.NodeCount(), 4);
+    EXPECT_TRUE(Node(2).children.empty());
+}
+
+TEST_F(FolderTreeTest, OutOfRangeIndicesChangeNothing)
+{
+    OpenRoot();
+    FolderNode node;
+    for (int index : {-1, 4}) {
+        EXPECT_FALSE(tree.GetNode(index, node)) << index;
+        EXPECT_FALSE(tree.SetNode(index, node)) << index;
+        EXPECT_FALSE(tree.ExpandNode(index)) << index;
+        EXPECT_FALSE(tree.CollapseNode(index)) << index;
+        EXPECT_FALSE(tree.MarkAncestors(index)) << index;
+    }
+    EXPECT_EQ(tree.NodeCount(), 4);
+}
+
+TEST_F(FolderTreeTest, SystemFoldersAreHiddenOnlyUnderTheirExactNames)
+{
+    MakeFolder("RECYCLER");
+    MakeFolder("System Volume Information");
+    MakeFolder("Recycler");
+    OpenRoot();
+
+    EXPECT_EQ(Paths(), (Strings{"", "A\\", "b\\", "c\\", "Recycler\\"}));
+}
+
+TEST_F(FolderTreeTest, NamesThatCannotBeStoredAreSkipped)
+{
+    MakeFolder("caf\xc3\xa9");  // no CP932 character for e acute
+    MakeFolder("back\\slash");
+    MakeFolder("\xe5\x86\x99\xe7\x9c\x9f");  // CP932 has these
+    OpenRoot();
+
+    EXPECT_EQ(Paths(), (Strings{"", "A\\", "b\\", "c\\", "\x8e\xca\x90\x5e\\"}));
+}
+
+TEST_F(FolderTreeTest, ExpandToPathOpensEveryLevelAndMarksTheWayUp)
+{
+    ASSERT_TRUE(tree.AddRootNode(root));
+
+    const int node = tree.ExpandToPath(root + "A\\x\\deep\\");
+
+    EXPECT_EQ(Paths(), (Strings{"", "A\\", "A\\x\\", "A\\x\\deep\\", "A\\y\\", "b\\", "c\\"}));
+    ASSERT_EQ(node, 3);
+    EXPECT_EQ(Marked(), (Ints{0, 1, 2, 3}));
+    EXPECT_EQ(tree.ExpandToPath(root + "A\\y\\item.url"), 4) << "a file gives its folder's node";
+    EXPECT_EQ(Marked(), (Ints{0, 1, 4}));
+}
+
+TEST_F(FolderTreeTest, ExpandToPathWithoutAFolderFindsNothing)
+{
+    ASSERT_TRUE(tree.AddRootNode(root));
+    tree.MarkAncestors(0);
+
+    EXPECT_EQ(tree.ExpandToPath(""), -1);
+    EXPECT_EQ(tree.ExpandToPath("item.url"), -1);
+    EXPECT_EQ(tree.NodeCount(), 1);
+    EXPECT_EQ(Marked(), (Ints{0})) << "a failed search leaves the marks";
+}
+
+TEST_F(FolderTreeTest, AddingARootClearsTheMarksAndAFolderThatCannotBeListedHasNoChildren)
+{
+    OpenRoot();
+    tree.MarkAncestors(2);
+
+    ASSERT_TRUE(tree.AddRootNode(root + "missing\\"));
+
+    EXPECT_TRUE(Marked().empty());
+    EXPECT_EQ(Node(4).parent, -1);
+    EXPECT_EQ(Node(4).hasSubFolders, 0);
+    EXPECT_FALSE(tree.ExpandNode(4));
+    std::vector<std::string> folders{"left over"};
+    EXPECT_FALSE(FolderTree::ListSubFolders(root + "missing\\", folders));
+    EXPECT_TRUE(folders.empty());
+}
+
+TEST_F(FolderTreeTest, ABrokenParentLinkDoesNotTrapTheMarking)
+{
+    OpenRoot();
+    FolderNode node = Node(0);
+    node.parent = 2;  // a loop 2 -> 0 -> 2
+    ASSERT_TRUE(tree.SetNode(0, node));
+
+    EXPECT_TRUE(tree.MarkAncestors(2));
+    EXPECT_EQ(Marked(), (Ints{0, 2}));
+}
+
+}  // namespace
