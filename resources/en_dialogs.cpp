@@ -38,6 +38,38 @@ DialogTemplate AddressBarDialog()
     }};
 }
 
+DialogTemplate ImportDialog()
+{
+    return {"Import", "Tahoma", 9, 279, 164, {
+        {ControlClass::GroupBox, kNoControlId, 3, 3, 270, 29, 0, "Top folders (separate several with \",\")"},
+        {ControlClass::Edit, 1000, 9, 13, 123, 13, 0, ""},
+        {ControlClass::PushButton, 1001, 137, 12, 27, 15, 0, "Browse..."},
+        {ControlClass::CheckBox, 1037, 174, 14, 92, 10, 0, "Import at start-up"},
+        {ControlClass::Static, 1010, 9, 40, 168, 17, 0, "Waiting"},
+        {ControlClass::Progress, 1009, 6, 61, 51, 10, 0, ""},
+        {ControlClass::Static, 1016, 60, 62, 118, 10, 0, "Waiting"},
+        {ControlClass::Progress, 1008, 6, 76, 170, 10, 0, ""},
+        {ControlClass::Static, 1017, 8, 91, 167, 10, 0, "Waiting"},
+        {ControlClass::Static, 1030, 8, 104, 169, 38, 0, "Waiting"},
+        {ControlClass::Static, 1031, 182, 35, 90, 108, kStaticEdge, ""},
+        {ControlClass::Edit, 1178, 5, 146, 99, 12, kReadOnly | kMultiLine, ""},
+        {ControlClass::PushButton, 1012, 110, 146, 50, 14, kDefaultButton, "Import"},
+        {ControlClass::PushButton, 1013, 165, 146, 50, 14, kDisabled, "Abort"},
+        {ControlClass::PushButton, kIdCancel, 220, 146, 50, 14, 0, "Cancel"},
+    }};
+}
+
+DialogTemplate DirFetchDialog()
+{
+    return {"Lorix - Fetching the folder structure...", "Tahoma", 9, 223, 92, {
+        {ControlClass::Static, kNoControlId, 5, 5, 210, 15, 0,
+         "Fetching the full path of every thumbnail for the directory view\nPlease wait..."},
+        {ControlClass::Progress, 1046, 5, 30, 210, 10, 0, ""},
+        {ControlClass::Static, 1047, 5, 45, 210, 35, 0, ""},
+        {ControlClass::PushButton, 1048, 195, 85, 25, 6, 0, "Fetch"},
+    }};
+}
+
 }  // namespace
 
 std::map<int, DialogTemplate> EnglishDialogs()
@@ -46,5 +78,7 @@ std::map<int, DialogTemplate> EnglishDialogs()
         {kAboutDialog, AboutDialog()},
         {kSearchBarDialog, SearchBarDialog()},
         {kAddressBarDialog, AddressBarDialog()},
+        {kImportDialog, ImportDialog()},
+        {kDirFetchDialog, DirFetchDialog()},
     };
 }

@@ -7,6 +7,7 @@ Menu MainMenu()
 {
     return {{
         Popup("&File", {
+            Item(32772, "Imp&ort URLs..."),
             Item(33059, "&Save As..."),
             Item(33056, "&Print...\tCtrl+P"),
         }),

@@ -222,5 +222,7 @@ std::map<int, std::string> EnglishStrings()
         {62289, "There are no favorite items. Import them from the Internet Explorer favorites?"},
         {62290, "Import from the Internet Explorer favorites. Continue?"},
         {62291, "Export to the Internet Explorer favorites. Continue?"},
+        {63130, "(%d names CP932 cannot hold were skipped)"},
+        {63131, "There is no favorites folder: %s"},
     };
 }

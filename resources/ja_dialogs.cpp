@@ -38,6 +38,38 @@ DialogTemplate AddressBarDialog()
     }};
 }
 
+DialogTemplate ImportDialog()
+{
+    return {"取り込み", "MS UI Gothic", 9, 279, 164, {
+        {ControlClass::GroupBox, kNoControlId, 3, 3, 270, 29, 0, "トップディレクトリ(「,」で区切って複数指定も可能)"},
+        {ControlClass::Edit, 1000, 9, 13, 123, 13, 0, ""},
+        {ControlClass::PushButton, 1001, 137, 12, 27, 15, 0, "参照..."},
+        {ControlClass::CheckBox, 1037, 174, 14, 92, 10, 0, "起動時に自動的に取り込む"},
+        {ControlClass::Static, 1010, 9, 40, 168, 17, 0, "待機"},
+        {ControlClass::Progress, 1009, 6, 61, 51, 10, 0, ""},
+        {ControlClass::Static, 1016, 60, 62, 118, 10, 0, "待機"},
+        {ControlClass::Progress, 1008, 6, 76, 170, 10, 0, ""},
+        {ControlClass::Static, 1017, 8, 91, 167, 10, 0, "待機"},
+        {ControlClass::Static, 1030, 8, 104, 169, 38, 0, "待機"},
+        {ControlClass::Static, 1031, 182, 35, 90, 108, kStaticEdge, ""},
+        {ControlClass::Edit, 1178, 5, 146, 99, 12, kReadOnly | kMultiLine, ""},
+        {ControlClass::PushButton, 1012, 110, 146, 50, 14, kDefaultButton, "取り込み"},
+        {ControlClass::PushButton, 1013, 165, 146, 50, 14, kDisabled, "中断"},
+        {ControlClass::PushButton, kIdCancel, 220, 146, 50, 14, 0, "キャンセル"},
+    }};
+}
+
+DialogTemplate DirFetchDialog()
+{
+    return {"Lorix - ディレクトリ構造取得中...", "MS UI Gothic", 9, 223, 92, {
+        {ControlClass::Static, kNoControlId, 5, 5, 210, 15, 0,
+         "ディレクトリビューのため各サムネイルのフルパスを取得しています\n少々お待ちください..."},
+        {ControlClass::Progress, 1046, 5, 30, 210, 10, 0, ""},
+        {ControlClass::Static, 1047, 5, 45, 210, 35, 0, ""},
+        {ControlClass::PushButton, 1048, 195, 85, 25, 6, 0, "取得"},
+    }};
+}
+
 }  // namespace
 
 std::map<int, DialogTemplate> JapaneseDialogs()
@@ -46,5 +78,7 @@ std::map<int, DialogTemplate> JapaneseDialogs()
         {kAboutDialog, AboutDialog()},
         {kSearchBarDialog, SearchBarDialog()},
         {kAddressBarDialog, AddressBarDialog()},
+        {kImportDialog, ImportDialog()},
+        {kDirFetchDialog, DirFetchDialog()},
     };
 }

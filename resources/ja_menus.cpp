@@ -7,6 +7,7 @@ Menu MainMenu()
 {
     return {{
         Popup("ファイル(&F)", {
+            Item(32772, "URL 取り込み(&O)..."),
             Item(33059, "名前をつけて保存(&S)..."),
             Item(33056, "印刷(&P)...\tCtrl+P"),
         }),

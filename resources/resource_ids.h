@@ -29,3 +29,5 @@ constexpr int kDirFetchDialog = 150;
 
 // The status note on file names an import left out because CP932 cannot write them.
 constexpr int kImportSkippedNamesString = 63130;
+// The favourites import finds no favourites folder to copy.
+constexpr int kFavoritesMissingString = 63131;

@@ -1,0 +1,86 @@
+#include "library/dir_fetch_dlg.h"
+
+#include "app/ui_strings.h"
+#include "library/picture_db.h"
+#include "platform/codepage.h"
+#include "platform/message_pump.h"
+#include "platform/resources.h"
+#include "resources/resource_ids.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const DialogTemplate& DirFetchTemplate()
+{
+    static const DialogTemplate empty;
+    const DialogTemplate* dialog = CurrentResources().FindDialog(kDirFetchDialog);
+    return dialog ? *dialog : empty;
+}
+
+}  // namespace
+
+DirFetchDlg::DirFetchDlg(QWidget* parent) : TemplateDialog(DirFetchTemplate(), parent) {}
+
+int DirFetchDlg::Run(PictureDb* db)
+{
+    m_db = db;
+    QTimer::singleShot(0, this, [this] { OnInitDialog(); });
+    return RunModal();
+}
+
+void DirFetchDlg::OnInitDialog()
+{
+    raise();
+    activateWindow();
+    repaint();
+    m_running = true;
+    Fetch();
+    m_text = UiString(62219);
+    ShowProgress(100, m_text);
+    EndDialog(kIdOk);
+}
+
+void DirFetchDlg::OnFetch()
+{
+    Fetch();
+}
+
+void DirFetchDlg::OnButton(int id)
+{
+    if (id == kDirFetchButton)
+        OnFetch();
+    else
+        TemplateDialog::OnButton(id);
+}
+
+void DirFetchDlg::Fetch()
+{
+    if (m_db)
+        m_db->FetchAllPaths(callback_dirfetch, this);
+}
+
+void DirFetchDlg::ShowProgress(int percent, const std::string& text)
+{
+    if (auto* bar = qobject_cast<QProgressBar*>(Control(kDirFetchBar)))
+        bar->setValue(percent);
+    if (auto* label = qobject_cast<QLabel*>(Control(kDirFetchText)))
+        label->setText(FromCp932(text));
+}
+
+void callback_dirfetch(const SortProgress& progress)
+{
+    auto* dialog = static_cast<DirFetchDlg*>(progress.context);
+    if (!dialog || !dialog->m_running)
+        return;
+    double percent = progress.total == 0 ? 100.0 : progress.current * 100.0 / progress.total;
+    char head[64];
+    std::snprintf(head, sizeof head, "%d/%u(%3.1f%%) ", progress.current, progress.total, percent);
+    dialog->m_text = head + progress.text;
+    dialog->ShowProgress(int(percent), dialog->m_text);
+    PumpMessages();
+}

@@ -1,0 +1,183 @@
+#include "library/import_dlg.h"
+
+#include "app/sjis_text.h"
+#include "app/ui_strings.h"
+#include "image/lorix_image.h"
+#include "platform/codepage.h"
+#include "platform/data_exchange.h"
+#include "platform/prompter.h"
+#include "platform/resources.h"
+#include "resources/resource_ids.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace {
+
+const DialogTemplate& ImportTemplate()
+{
+    static const DialogTemplate empty;
+    const DialogTemplate* dialog = CurrentResources().FindDialog(kImportDialog);
+    return dialog ? *dialog : empty;
+}
+
+}  // namespace
+
+ImportDlg::ImportDlg(QWidget* parent) : TemplateDialog(ImportTemplate(), parent) {}
+
+int ImportDlg::RunFolders(ImportOwner* owner, bool autoStart)
+{
+    Owner = owner;
+    bAutoStart = autoStart;
+    Files.clear();
+    DoDataExchange(false);
+    bShown = true;
+    if (bAutoStart)
+        QTimer::singleShot(0, this, [this] { OnStart(); });
+    return RunModal();
+}
+
+// The dialog is not shown here: the engine shows it once there is something to
+// add, so dropping files that are all in the library already flashes nothing.
+int ImportDlg::RunFiles(ImportOwner* owner, const std::vector<std::string>& paths)
+{
+    Owner = owner;
+    bAutoStart = false;
+    Files = paths;
+    DoDataExchange(false);
+    setWindowModality(Qt::ApplicationModal);
+    bShown = false;
+    bAbort = false;
+    SetRunning(true);
+    if (Owner && !Files.empty())
+        Owner->ImportFilesWithDialog(Files, *this);
+    SetRunning(false);
+    hide();
+    return kIdOk;
+}
+
+void ImportDlg::OnStart()
+{
+    bAbort = false;
+    SetRunning(true);
+    DataExchange read(this, DataExchange::kSave);
+    read.Text(kImportFolderEdit, FolderList);
+    AppendBackslash(FolderList);
+    DataExchange write(this, DataExchange::kLoad);
+    write.Text(kImportFolderEdit, FolderList);
+    if (Owner)
+        Owner->ImportFolders(FolderList, *this);
+    SetRunning(false);
+    DoDataExchange(true);
+    EndDialog(kIdOk);
+}
+
+void ImportDlg::OnBrowse()
+{
+    std::string folder;
+    if (!Prompter().PickFolder(UiString(62254), FolderList, &folder) || folder.empty())
+        return;
+    AppendBackslash(folder);
+    FolderList = folder;
+    DataExchange write(this, DataExchange::kLoad);
+    write.Text(kImportFolderEdit, FolderList);
+}
+
+void ImportDlg::OnButton(int id)
+{
+    switch (id) {
+    case kImportStartButton: OnStart(); break;
+    case kImportAbortButton: OnAbort(); break;
+    case kImportBrowseButton: OnBrowse(); break;
+    default: TemplateDialog::OnButton(id); break;
+    }
+}
+
+void ImportDlg::reject()
+{
+    if (!m_running)
+        TemplateDialog::reject();
+}
+
+void ImportDlg::DoDataExchange(bool save)
+{
+    DataExchange exchange(this, save ? DataExchange::kSave : DataExchange::kLoad);
+    exchange.Text(kImportFolderEdit, FolderList);
+    exchange.Check(kImportAutoRunCheck, AutoImport);
+    exchange.Text(kImportFormatsEdit, Formats);
+}
+
+void ImportDlg::SetRunning(bool running)
+{
+    m_running = running;
+    for (int id : {kIdCancel, kImportStartButton, kImportBrowseButton, kImportFolderEdit})
+        if (QWidget* control = Control(id))
+            control->setEnabled(!running);
+    if (QWidget* abort = Control(kImportAbortButton))
+        abort->setEnabled(running);
+}
+
+void ImportDlg::SetLabel(int id, const std::string& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(Control(id)))
+        label->setText(FromCp932(text));
+}
+
+void ImportDlg::SetBar(int id, int percent)
+{
+    if (auto* bar = qobject_cast<QProgressBar*>(Control(id)))
+        bar->setValue(percent);
+}
+
+void ImportDlg::ShowScanText(const std::string& text)
+{
+    SetLabel(kImportScanText, text);
+}
+
+void ImportDlg::ShowSurveyText(const std::string& text)
+{
+    SetLabel(kImportSurveyText, text);
+}
+
+void ImportDlg::SetSurveyBar(int percent)
+{
+    SetBar(kImportSurveyBar, percent);
+}
+
+void ImportDlg::ShowProgressText(const std::string& text)
+{
+    SetLabel(kImportProgressText, text);
+}
+
+void ImportDlg::SetProgressBar(int percent)
+{
+    SetBar(kImportProgressBar, percent);
+}
+
+void ImportDlg::ShowFileText(const std::string& text)
+{
+    SetLabel(kImportFileText, text);
+}
+
+void ImportDlg::ShowPreview(const LorixImage& thumbnail)
+{
+    auto* preview = qobject_cast<QLabel*>(Control(kImportPreview));
+    if (!preview)
+        return;
+    QImage stretched = thumbnail.ToQImage().scaled(preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    preview->setPixmap(QPixmap::fromImage(stretched));
+    preview->repaint();
+}
+
+void ImportDlg::ShowOnce()
+{
+    if (bShown)
+        return;
+    show();
+    raise();
+    activateWindow();
+    repaint();
+    bShown = true;
+}

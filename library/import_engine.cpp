@@ -1,0 +1,405 @@
+#include "library/import_engine.h"
+
+#include "app/csv.h"
+#include "app/file_helpers.h"
+#include "app/sjis_text.h"
+#include "app/ui_strings.h"
+#include "image/lorix_image.h"
+#include "library/color_histogram.h"
+#include "library/file_scanner.h"
+#include "library/picture_db.h"
+#include "platform/message_pump.h"
+#include "platform/native_path.h"
+#include "platform/prompter.h"
+#include "platform/resources.h"
+#include "resources/resource_ids.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+
+namespace {
+
+constexpr int kThumbnailSide = LorixImage::kThumbnailSide;
+constexpr int kSurveyRefreshStep = 100;
+constexpr int kScreenShotQuality = 90;
+// The lowest quality the thumbnail steps down to before the payload is given up.
+constexpr int kLowestQuality = 5;
+constexpr int kQualityStep = 10;
+
+template <typename... Args>
+std::string Format(const std::string& format, Args... args)
+{
+    int length = std::snprintf(nullptr, 0, format.c_str(), args...);
+    if (length <= 0)
+        return {};
+    std::string text(size_t(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format.c_str(), args...);
+    text.resize(size_t(length));
+    return text;
+}
+
+std::string CountText(int done, int total)
+{
+    double percent = total == 0 ? 100.0 : done * 100.0 / total;
+    return Format(std::string("%d/%d (%4.1f%%)"), done, total, percent);
+}
+
+int CountPercent(int done, int total)
+{
+    return total == 0 ? 100 : int(done * 100.0 / total);
+}
+
+// Stored times are int32 seconds: a later or earlier time holds at the limit.
+int32_t SaturatedTime(int64_t time)
+{
+    return int32_t(std::clamp<int64_t>(time, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+std::string TitleOf(const std::string& name)
+{
+    int dot = FindLastByteMbcs(name, '.');
+    return dot < 0 ? name : name.substr(0, size_t(dot));
+}
+
+std::string UpperExtensionOf(const std::string& name)
+{
+    int dot = FindLastByteMbcs(name, '.');
+    return dot < 0 ? std::string() : SjisToUpper(name.substr(size_t(dot) + 1));
+}
+
+// Whatever way the thumbnail pass ends, the zone switches come back and the picture
+// window may draw again.
+class PassGuard {
+public:
+    PassGuard(ImportZoneSwitch& zone, bool* busy) : m_zone(zone), m_busy(busy)
+    {
+        if (m_busy)
+            *m_busy = true;
+        m_zone.SwitchOff();
+    }
+    ~PassGuard()
+    {
+        m_zone.Restore();
+        if (m_busy)
+            *m_busy = false;
+    }
+    PassGuard(const PassGuard&) = delete;
+    PassGuard& operator=(const PassGuard&) = delete;
+
+private:
+    ImportZoneSwitch& m_zone;
+    bool* m_busy;
+};
+
+void PollEscape(ImportProgress& progress)
+{
+    if (AbortRequested())
+        progress.SetAbort();
+}
+
+std::string SkippedNamesNote(int count)
+{
+    if (count == 0)
+        return {};
+    return " " + Format(CurrentResources().String(kImportSkippedNamesString), count);
+}
+
+}  // namespace
+
+int ImportClock::DayOfMonth(int64_t time) const
+{
+    std::time_t seconds = std::time_t(time);
+    std::tm local{};
+    if (!localtime_r(&seconds, &local))
+        return 0;
+    return local.tm_mday;
+}
+
+double StackItem(double* stackHeight, double timeStepDays, double aspect)
+{
+    double y = -0.1 - *stackHeight - timeStepDays * 0.5 * aspect;
+    *stackHeight += timeStepDays * aspect;
+    if (*stackHeight > 1.0 - 0.1)
+        *stackHeight = 0.0;
+    return y;
+}
+
+void MergePageKeywords(const std::string& text, std::vector<std::string>* keywords)
+{
+    if (text.empty() || keywords->size() >= 5)
+        return;
+    for (const std::string& word : SplitString(text, " ")) {
+        if (!word.empty() && std::find(keywords->begin(), keywords->end(), word) == keywords->end())
+            keywords->push_back(word);
+    }
+}
+
+bool MakeImportThumbnail(LorixImage& image, int quality, std::vector<uint8_t>* jpeg)
+{
+    const bool small = image.Width() <= kThumbnailSide || image.Height() <= kThumbnailSide;
+    if (!image.Resample(kThumbnailSide, kThumbnailSide, small ? kResampleNearest : kResampleBilinear))
+        return false;
+    if (!small)
+        image.UnsharpMask(5.0, 0.5, 0);
+    // A noisy picture at a high quality can outgrow the payload length the index
+    // keeps; a lower quality always fits.
+    for (int q = std::clamp(quality, 0, 100);; q = std::max(kLowestQuality, q - kQualityStep)) {
+        QByteArray bytes;
+        if (!image.Encode(bytes, kFormatJpg, q))
+            return false;
+        if (bytes.size() <= kMaxPayloadLength) {
+            jpeg->assign(bytes.begin(), bytes.end());
+            return true;
+        }
+        if (q <= kLowestQuality)
+            return false;
+    }
+}
+
+ImportEngine::ImportEngine(PictureDb& db, ImportThumbnailSource& thumbnails, ImportZoneSwitch& zone,
+                           const ImportClock& clock)
+    : m_db(db), m_thumbnails(thumbnails), m_zone(zone), m_clock(clock)
+{
+}
+
+void ImportEngine::Status(int id)
+{
+    if (statusText)
+        statusText(UiString(id));
+}
+
+ImportResult ImportEngine::Run(bool fileListMode, const std::string& folders, const std::vector<std::string>& paths,
+                               ImportProgress& progress)
+{
+    BusyState loop;
+    ImportResult result;
+    Prepare(progress);
+
+    ImportScanner scanner;
+    scanner.SetExtensionList("URL");
+    ScanCallback callback = [&progress](int count, int, const std::string& folder) {
+        progress.ShowScanText(Format(UiString(62086), count, folder.c_str()));
+        PumpMessages();
+        PollEscape(progress);
+        return !progress.IsAbort();
+    };
+    int64_t total = fileListMode ? scanner.ScanPaths(paths, callback) : scanner.ScanFolderList(folders, callback);
+    result.found = scanner.Count();
+    result.skippedNames = scanner.SkippedNames();
+    result.aborted = progress.IsAbort();
+    if (total == 0) {
+        if (statusText && result.skippedNames)
+            statusText(UiString(62090) + SkippedNamesNote(result.skippedNames));
+        return result;
+    }
+    progress.ShowScanText(Format(UiString(62084), 100.0, scanner.Count(), std::max<int64_t>(total >> 10, 1) / 1024.0));
+    progress.SetSurveyBar(0);
+    if (statusText)
+        statusText(UiString(62091) + SkippedNamesNote(result.skippedNames));
+
+    Survey(scanner, progress, result);
+    result.aborted = progress.IsAbort();
+    if (result.added + result.replaced == 0)
+        return result;
+    MakeThumbnails(scanner, progress, result);
+    result.aborted = progress.IsAbort();
+    return result;
+}
+
+// Sorted by path and without doubled names, the library answers the survey's
+// lookups by binary search.
+void ImportEngine::Prepare(ImportProgress& progress)
+{
+    Status(62087);
+    m_db.FlushDb();
+    Status(62088);
+    if (m_db.Count() == 0)
+        m_db.RecreateDataFile();
+    Status(62089);
+    PumpMessages();
+    progress.ShowScanText(Format(UiString(62085), 0.0));
+    m_db.FixFusenNames();
+    m_db.SetDirty();
+    m_db.FetchAllPaths(nullptr, nullptr);
+    m_db.RemoveDuplicateNames();
+    progress.ShowScanText(Format(UiString(62085), 1.0));
+    PumpMessages();
+    Status(62090);
+}
+
+void ImportEngine::Survey(ImportScanner& scanner, ImportProgress& progress, ImportResult& result)
+{
+    const int count = scanner.Count();
+    int i = 0;
+    for (; i < count && !progress.IsAbort(); ++i) {
+        if (i % kSurveyRefreshStep == 0) {
+            progress.ShowSurveyText(CountText(i, count));
+            progress.SetSurveyBar(CountPercent(i, count));
+            PollEscape(progress);
+        }
+        ScanEntry entry = scanner.Entry(i);
+        std::string path = entry.folder + entry.name;
+        m_db.MakeFavoritesRelative(path);
+        int found = m_db.FindByPath(path);
+        entry.recordIndex = -1;
+        if (found < 0) {
+            entry.state = kScanNew;
+            ++result.added;
+        } else if (!progress.IsForce() && m_db.IsUnchanged(found, SaturatedTime(entry.time), uint32_t(entry.size))) {
+            entry.state = kScanSkip;
+            ++result.skipped;
+        } else {
+            entry.state = kScanReplace;
+            entry.recordIndex = found;
+            ++result.replaced;
+        }
+        scanner.SetEntry(i, entry);
+    }
+    progress.ShowSurveyText(CountText(i, count));
+    progress.ShowSurveyText(Format(UiString(62092), result.added, result.replaced, result.skipped));
+    if (!progress.IsAbort()) {
+        progress.ShowProgressText(CountText(0, count));
+        progress.SetProgressBar(0);
+    }
+}
+
+void ImportEngine::MakeThumbnails(ImportScanner& scanner, ImportProgress& progress, ImportResult& result)
+{
+    const int toDo = result.added + result.replaced;
+    int processed = 0;
+    {
+        PassGuard pass(m_zone, busy);
+        progress.ShowOnce();
+        Stack stack;
+        for (int i = 0; i < scanner.Count() && !progress.IsAbort(); ++i) {
+            ScanEntry entry = scanner.Entry(i);
+            if (entry.state == kScanSkip)
+                continue;
+            PollEscape(progress);
+            PumpMessages();
+            ++processed;
+            progress.ShowProgressText(CountText(processed, toDo));
+            progress.SetProgressBar(CountPercent(processed, toDo));
+            if (!ImportEntry(entry, progress, result, stack))
+                break;
+        }
+    }
+    if (!progress.IsAbort()) {
+        progress.ShowProgressText(CountText(processed, toDo));
+        progress.SetProgressBar(CountPercent(processed, toDo));
+    }
+    m_db.FixFusenNames();
+    m_db.FlushDb();
+}
+
+// False only when the library refused the record, which stops the run.
+bool ImportEngine::ImportEntry(const ScanEntry& entry, ImportProgress& progress, ImportResult& result, Stack& stack)
+{
+    const bool isNew = entry.state == kScanNew;
+    progress.ShowFileText(UiString(isNew ? 62093 : 62095) + entry.folder + UiString(isNew ? 62094 : 62096) + entry.name);
+    LorixImage image;
+    std::string url;
+    std::string keywords;
+    std::vector<uint8_t> jpeg;
+    const bool loaded = LoadSource(entry, &image, &url, &keywords) && image.IsValid();
+    const int sourceWidth = image.Width();
+    const int sourceHeight = image.Height();
+    if (loaded)
+        progress.ShowFileText(UiString(isNew ? 62097 : 62099) + entry.folder + UiString(isNew ? 62098 : 62100) + entry.name);
+    if (!loaded || !MakeImportThumbnail(image, options.jpegQuality, &jpeg)) {
+        ++result.failures;
+        progress.ShowFileText(UiString(62101) + entry.folder + UiString(62102) + entry.name);
+        return true;
+    }
+    progress.ShowPreview(image);
+
+    // Records added earlier in this pass have moved the one the survey found, so the
+    // path is looked up again; a file met twice is then replaced, not added twice.
+    std::string path = entry.folder + entry.name;
+    const bool inside = m_db.MakeFavoritesRelative(path);
+    const int index = inside ? m_db.FindByPath(path) : -1;
+    PictureRecord record;
+    if (index >= 0) {
+        m_db.FreeThumbnail(index);
+        m_db.GetRecord(index, record);
+    }
+    const int32_t scannedTime = SaturatedTime(entry.time);
+    if (index >= 0 && options.keepStoredTime) {
+        if (record.entry.time != scannedTime)
+            SetFileTimes(entry.folder + entry.name, record.entry.time);
+    } else {
+        record.entry.time = scannedTime;
+    }
+    record.entry.reserved12 = 0;
+    record.entry.fileSize = uint32_t(entry.size);
+    record.entry.reserved50 = 0;
+    record.entry.reserved52 = 0;
+    record.entry.reserved56 = 0;
+    record.entry.reserved60 = 0;
+    record.entry.payloadLength = uint16_t(jpeg.size());
+    record.entry.kind = kKindFile;
+    record.entry.sourceWidth = uint16_t(std::min(sourceWidth, 0xFFFF));
+    record.entry.sourceHeight = uint16_t(std::min(sourceHeight, 0xFFFF));
+    record.path = path;
+    record.url = url;
+    MergePageKeywords(keywords, &record.keywords);
+
+    const int day = m_clock.DayOfMonth(record.entry.time);
+    if (day != stack.day) {
+        stack.height = 0.0;
+        stack.day = day;
+    }
+    if (index < 0) {
+        record.title = TitleOf(entry.name);
+        record.entry.dayOffset = 0.0f;
+        record.entry.y = float(StackItem(&stack.height, options.timeStepDays, double(sourceHeight) / sourceWidth));
+    }
+    if (!inside)
+        return true;
+    result.lastImportX = record.entry.time / 86400.0 + record.entry.dayOffset;
+    result.lastImportY = record.entry.y;
+    record.histogram = ComputeImageHistogram(image);
+    if (!AddRecord(index, jpeg, record, sourceWidth, sourceHeight)) {
+        Prompter().MessageBox("ImageAdd Error\nPlease use compaction tool or decrease images\n", PromptButtons::kOk,
+                              PromptIcon::kNone);
+        return false;
+    }
+    return true;
+}
+
+bool ImportEngine::LoadSource(const ScanEntry& entry, LorixImage* image, std::string* url, std::string* keywords)
+{
+    const std::string path = entry.folder + entry.name;
+    const std::string extension = UpperExtensionOf(entry.name);
+    const auto& others = options.otherExtensions;
+    if (others.empty() || GetImageTypeFromExt(entry.name) != 0 || FindLastByteMbcs(entry.name, '.') < 0
+        || std::find(others.begin(), others.end(), extension) == others.end()) {
+        Prompter().MessageBox("PlaceDirError " + entry.name, PromptButtons::kOk, PromptIcon::kNone);
+        return false;
+    }
+    if (extension != "URL" || !options.webCapture)
+        return m_thumbnails.MakeIconThumbnail(path, image);
+    if (m_thumbnails.CaptureWebThumbnail(path, image, url, keywords)) {
+        image->Save(NativePath(options.screenShotsFolder + TitleOf(entry.name) + ".jpg"), kFormatJpg, kScreenShotQuality);
+        return true;
+    }
+    return m_thumbnails.MakeIconThumbnail(path, image);
+}
+
+// A new record goes where its path sorts, so the library stays ordered by path for
+// the lookups of the records that follow.
+bool ImportEngine::AddRecord(int index, const std::vector<uint8_t>& jpeg, const PictureRecord& record,
+                             int sourceWidth, int sourceHeight)
+{
+    if (index >= 0)
+        return m_db.Add(record.path, jpeg, record, sourceWidth, sourceHeight, kThumbnailSide, kThumbnailSide, index, true);
+    int at = -1;
+    if (m_db.CurrentSortKey() == kSortPath && m_db.Count() > 0) {
+        at = m_db.FindInsertPosition(record.path);
+        if (at == m_db.Count())
+            at = -1;
+    }
+    return m_db.Add(record.path, jpeg, record, sourceWidth, sourceHeight, kThumbnailSide, kThumbnailSide, at, false);
+}

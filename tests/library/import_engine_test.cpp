@@ -1,0 +1,435 @@
+#include "library/import_engine.h"
+
+#include "app/file_helpers.h"
+#include "app/sjis_text.h"
+#include "library/db_file_names.h"
+#include "library/file_scanner.h"
+#include "tests/library/library_fixture.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr int32_t kDay = 86400;
+constexpr int32_t kBaseTime = 1700000000;
+
+class FakeProgress : public ImportProgress {
+public:
+    void ShowScanText(const std::string& text) override { scanText = text; }
+    void ShowSurveyText(const std::string& text) override { surveyText = text; }
+    void SetSurveyBar(int percent) override {}
+    void ShowProgressText(const std::string& text) override { progressText = text; }
+    void SetProgressBar(int percent) override {}
+    void ShowFileText(const std::string& text) override {}
+    void ShowPreview(const LorixImage&) override { ++previews; }
+    void ShowOnce() override { ++shown; }
+    bool IsAbort() const override { return abort; }
+    void SetAbort() override { abort = true; }
+    bool IsForce() const override { return force; }
+
+    std::string scanText;
+    std::string surveyText;
+    std::string progressText;
+    int previews = 0;
+    int shown = 0;
+    bool abort = false;
+    bool force = false;
+};
+
+// Each file's picture has a colour of its own, from the first letter of its name, so a
+// record that got another file's data shows it.
+RgbColor ColorOf(const std::string& path)
+{
+    unsigned char letter = static_cast<unsigned char>(path[size_t(FindLastBackslash(path) + 1)]);
+    return RgbColor{uint8_t(letter * 37), uint8_t(255 - letter * 11), uint8_t(letter * 5)};
+}
+
+class FakeThumbnails : public ImportThumbnailSource {
+public:
+    bool MakeIconThumbnail(const std::string& path, LorixImage* image) override
+    {
+        ++icons;
+        if (busy)
+            busyDuringThumbnails = busyDuringThumbnails && *busy;
+        if (onThumbnail)
+            onThumbnail();
+        return Fill(path, side, image);
+    }
+    bool CaptureWebThumbnail(const std::string& path, LorixImage* image, std::string* url,
+                             std::string* keywords) override
+    {
+        *url = "http://example.com/" + path.substr(size_t(FindLastBackslash(path) + 1));
+        *keywords = pageKeywords;
+        return Fill(path, 512, image);
+    }
+
+    static bool Fill(const std::string& path, int size, LorixImage* image)
+    {
+        image->Create(size, size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                image->SetPixel(x, y, ColorOf(path));
+        return true;
+    }
+
+    int side = 64;
+    int icons = 0;
+    std::string pageKeywords;
+    bool* busy = nullptr;
+    bool busyDuringThumbnails = true;
+    std::function<void()> onThumbnail;
+};
+
+class FakeZone : public ImportZoneSwitch {
+public:
+    void SwitchOff() override { on = false; ++offs; }
+    void Restore() override { on = true; ++restores; }
+    bool on = true;
+    int offs = 0;
+    int restores = 0;
+};
+
+// Days counted from 1970 make a stable day of the month whatever the zone the test runs in.
+class DayClock : public ImportClock {
+public:
+    int DayOfMonth(int64_t time) const override { return int(time / kDay % 28) + 1; }
+};
+
+class ImportEngineTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        QDir(dir.Path()).mkdir(QStringLiteral("ScreenShots"));
+        engine = std::make_unique<ImportEngine>(*db, thumbnails, zone, clock);
+        engine->options.otherExtensions = {"URL"};
+        engine->options.timeStepDays = 1.0 / 6;
+        engine->options.screenShotsFolder = ProgramDir() + "ScreenShots\\";
+        engine->busy = &busy;
+        thumbnails.busy = &busy;
+    }
+
+    std::string Library() const { return ProgramDir() + "Favorites\\"; }
+
+    // A shortcut in the library folder with the time given; `extra` changes its size.
+    void WriteShortcut(const std::string& relative, int32_t time, int extra = 0)
+    {
+        QString path = dir.File(QStringLiteral("Favorites/") + NativePath(relative));
+        QFileInfo(path).dir().mkpath(QStringLiteral("."));
+        WriteAll(path, "[InternetShortcut]\r\nURL=http://example.com/\r\n" + QByteArray(extra, ' '));
+        ASSERT_TRUE(SetFileTimes(Library() + relative, time));
+    }
+
+    ImportResult ImportLibrary()
+    {
+        return engine->Run(false, Library(), {}, progress);
+    }
+
+    int IndexOf(const std::string& path) const
+    {
+        for (int i = 0; i < db->Count(); ++i)
+            if (db->Record(i).path == path)
+                return i;
+        return -1;
+    }
+
+    // The colour in the middle of the record's stored thumbnail.
+    RgbColor ThumbnailColor(int index)
+    {
+        EXPECT_TRUE(db->LoadThumbnail(index));
+        const ThumbnailBuffer& pixels = *db->Record(index).thumbnail;
+        size_t at = (64 * 128 + 64) * 3;
+        return RgbColor{pixels[at + 2], pixels[at + 1], pixels[at]};
+    }
+
+    void ExpectThumbnailNear(int index, RgbColor expected)
+    {
+        RgbColor got = ThumbnailColor(index);
+        EXPECT_NEAR(got.red, expected.red, 6) << db->Record(index).path;
+        EXPECT_NEAR(got.green, expected.green, 6) << db->Record(index).path;
+        EXPECT_NEAR(got.blue, expected.blue, 6) << db->Record(index).path;
+    }
+
+    QByteArray LibraryFiles() const
+    {
+        QByteArray all;
+        for (const char* name : {kIndexFileName, kDataFileName, kKeywordFileName, kPathFileName, kUrlFileName,
+                                 kTitleFileName, kColorFileName})
+            all += QByteArray(name) + ':' + ReadAll(File(name));
+        return all;
+    }
+
+    uint32_t CountOnDisk() const
+    {
+        QByteArray bytes = ReadAll(File(kIndexFileName));
+        return bytes.size() < kDbHeaderSize ? 0 : ReadFileHeader(reinterpret_cast<const uint8_t*>(bytes.data())).count;
+    }
+
+    bool busy = false;
+    FakeProgress progress;
+    FakeThumbnails thumbnails;
+    FakeZone zone;
+    DayClock clock;
+    std::unique_ptr<ImportEngine> engine;
+};
+
+TEST_F(ImportEngineTest, SecondImportSkipsEverythingAndLeavesTheLibraryAsItWas)
+{
+    WriteShortcut("a.url", kBaseTime);
+    WriteShortcut("sub\\b.url", kBaseTime + 10);
+    WriteShortcut("c.url", kBaseTime + 20);
+    ImportResult first = ImportLibrary();
+    EXPECT_EQ(first.added, 3);
+    ASSERT_EQ(db->Count(), 3);
+    EXPECT_EQ(CountOnDisk(), 3u);
+    QByteArray before = LibraryFiles();
+
+    FakeProgress again;
+    ImportResult second = engine->Run(false, Library(), {}, again);
+    EXPECT_EQ(second.added, 0);
+    EXPECT_EQ(second.replaced, 0);
+    EXPECT_EQ(second.skipped, 3);
+    EXPECT_EQ(again.shown, 0);
+    EXPECT_EQ(zone.offs, 1);
+    db->FlushDb();
+    EXPECT_EQ(LibraryFiles(), before);
+}
+
+TEST_F(ImportEngineTest, NewRecordsCarryTheFileAndItsThumbnail)
+{
+    WriteShortcut("news\\Site.name.url", kBaseTime, 5);
+    engine->options.webCapture = true;
+    thumbnails.pageKeywords = "red blue red  green";
+    ImportResult result = ImportLibrary();
+    ASSERT_EQ(db->Count(), 1);
+    const PictureRecord& record = db->Record(0);
+    EXPECT_EQ(record.path, "news\\Site.name.url");
+    EXPECT_EQ(record.title, "Site.name");
+    EXPECT_EQ(record.url, "http://example.com/Site.name.url");
+    EXPECT_EQ(record.keywords, (std::vector<std::string>{"red", "blue", "green"}));
+    EXPECT_EQ(record.entry.kind, kKindFile);
+    EXPECT_EQ(record.entry.time, kBaseTime);
+    EXPECT_EQ(record.entry.fileSize, 50u);
+    EXPECT_EQ(record.entry.sourceWidth, 512);
+    EXPECT_EQ(record.entry.sourceHeight, 512);
+    EXPECT_FALSE(record.histogram.IsAbsent());
+    EXPECT_EQ(thumbnails.icons, 0);
+    EXPECT_TRUE(QFileInfo::exists(dir.File(QStringLiteral("ScreenShots/Site.name.jpg"))));
+    EXPECT_DOUBLE_EQ(result.lastImportX, kBaseTime / 86400.0);
+    EXPECT_FLOAT_EQ(float(result.lastImportY), record.entry.y);
+    ExpectThumbnailNear(0, ColorOf("Site.name.url"));
+    EXPECT_EQ(zone.offs, 1);
+    EXPECT_EQ(zone.restores, 1);
+    EXPECT_TRUE(thumbnails.busyDuringThumbnails);
+    EXPECT_FALSE(busy);
+}
+
+TEST_F(ImportEngineTest, ForcedImportReplacesEveryItemAndKeepsWhatTheUserSet)
+{
+    WriteShortcut("a.url", kBaseTime);
+    WriteShortcut("b.url", kBaseTime);
+    ImportLibrary();
+    ASSERT_EQ(db->Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        PictureRecord record;
+        db->GetRecord(i, record);
+        record.title = "title " + std::to_string(i);
+        record.SetStars(4 - i);
+        record.SetLocked(true);
+        record.entry.dayOffset = 1.5f + i;
+        record.entry.y = -0.25f;
+        record.entry.scale = 2.0f;
+        record.entry.rotation = 30.0f;
+        record.entry.depth = 0.5f;
+        record.entry.openCount = uint16_t(7 + i);
+        record.url = "http://old/";
+        db->SetRecord(i, record);
+    }
+    const int64_t oldOffset = db->Record(0).entry.carrierOffset;
+
+    progress.force = true;
+    ImportResult result = ImportLibrary();
+    EXPECT_EQ(result.replaced, 2);
+    EXPECT_EQ(result.added, 0);
+    ASSERT_EQ(db->Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const PictureRecord& record = db->Record(i);
+        EXPECT_EQ(record.title, "title " + std::to_string(i));
+        EXPECT_EQ(record.Stars(), 4 - i);
+        EXPECT_TRUE(record.IsLocked());
+        EXPECT_FLOAT_EQ(record.entry.dayOffset, 1.5f + i);
+        EXPECT_FLOAT_EQ(record.entry.y, -0.25f);
+        EXPECT_FLOAT_EQ(record.entry.scale, 2.0f);
+        EXPECT_FLOAT_EQ(record.entry.rotation, 30.0f);
+        EXPECT_FLOAT_EQ(record.entry.depth, 0.5f);
+        EXPECT_EQ(record.entry.openCount, 7 + i);
+        // Without a capture the old URL goes; the flush reads the shortcut's own.
+        EXPECT_EQ(record.url, "http://example.com/");
+    }
+    EXPECT_NE(db->Record(0).entry.carrierOffset, oldOffset);
+}
+
+// The survey finds c at index 1; b, added before c in the same pass, moves c to 2.
+// Replacing "index 1" then overwrote b with c's data and left the old c standing.
+TEST_F(ImportEngineTest, ReplacesTheRightRecordAfterNewOnesMovedIt)
+{
+    WriteShortcut("a.url", kBaseTime);
+    WriteShortcut("c.url", kBaseTime);
+    ImportLibrary();
+    ASSERT_EQ(db->Count(), 2);
+    WriteShortcut("b.url", kBaseTime);
+    WriteShortcut("c.url", kBaseTime + 60, 3);
+
+    ImportResult result = ImportLibrary();
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(result.replaced, 1);
+    EXPECT_EQ(result.skipped, 1);
+    ASSERT_EQ(db->Count(), 3);
+    for (const char* name : {"a.url", "b.url", "c.url"}) {
+        int index = IndexOf(name);
+        ASSERT_GE(index, 0) << name;
+        EXPECT_EQ(db->Record(index).title, std::string(name, 1));
+        ExpectThumbnailNear(index, ColorOf(name));
+    }
+    EXPECT_EQ(db->Record(IndexOf("c.url")).entry.time, kBaseTime + 60);
+    EXPECT_EQ(db->Record(IndexOf("b.url")).entry.time, kBaseTime);
+}
+
+TEST_F(ImportEngineTest, AFileListedTwiceIsAddedOnce)
+{
+    WriteShortcut("dir\\a.url", kBaseTime);
+    std::vector<std::string> paths = {Library() + "dir\\a.url", Library() + "dir"};
+    ImportResult result = engine->Run(true, "", paths, progress);
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(db->Count(), 1);
+}
+
+struct PlacementCase {
+    int day;         // days after the first item's
+    double y;        // expected position below the axis
+};
+class PlacementTest : public ImportEngineTest, public ::testing::WithParamInterface<std::vector<PlacementCase>> {};
+
+TEST_P(PlacementTest, StacksNewItemsOfADayDownTheAxis)
+{
+    const std::vector<PlacementCase>& cases = GetParam();
+    for (size_t i = 0; i < cases.size(); ++i)
+        WriteShortcut(std::string(1, char('a' + i)) + ".url", kBaseTime + cases[i].day * kDay);
+    ImportLibrary();
+    ASSERT_EQ(db->Count(), int(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const PictureRecord& record = db->Record(int(i));
+        EXPECT_NEAR(record.entry.y, cases[i].y, 1e-6) << record.path;
+        EXPECT_EQ(record.entry.dayOffset, 0.0f);
+    }
+}
+
+constexpr double kTop = -0.1 - 1.0 / 12;
+
+INSTANTIATE_TEST_SUITE_P(Days, PlacementTest, ::testing::Values(
+    // Six squares fill a column of T = 1/6; past 0.9 the seventh starts at the top again.
+    std::vector<PlacementCase>{{0, kTop}, {0, kTop - 1.0 / 6}, {0, kTop - 2.0 / 6}, {0, kTop - 3.0 / 6},
+                               {0, kTop - 4.0 / 6}, {0, kTop - 5.0 / 6}, {0, kTop}},
+    // A new day starts its own column.
+    std::vector<PlacementCase>{{0, kTop}, {0, kTop - 1.0 / 6}, {1, kTop}, {1, kTop - 1.0 / 6}, {0, kTop}}));
+
+TEST(StackItem, RestartsOncePastTheColumn)
+{
+    double stack = 0.0;
+    EXPECT_DOUBLE_EQ(StackItem(&stack, 0.5, 2.0), -0.1 - 0.5);
+    EXPECT_DOUBLE_EQ(stack, 0.0);  // 1.0 is past 0.9
+    EXPECT_DOUBLE_EQ(StackItem(&stack, 0.5, 0.5), -0.1 - 0.125);
+    EXPECT_DOUBLE_EQ(stack, 0.25);
+}
+
+TEST_F(ImportEngineTest, AbortAfterTheFirstEntryRestoresTheZoneAndFlushes)
+{
+    for (const char* name : {"a.url", "b.url", "c.url"})
+        WriteShortcut(name, kBaseTime);
+    thumbnails.onThumbnail = [this] { progress.SetAbort(); };
+    ImportResult result = ImportLibrary();
+    EXPECT_TRUE(result.aborted);
+    EXPECT_EQ(result.added, 3);
+    EXPECT_EQ(db->Count(), 1);
+    EXPECT_EQ(thumbnails.icons, 1);
+    EXPECT_TRUE(zone.on);
+    EXPECT_EQ(zone.restores, 1);
+    EXPECT_TRUE(thumbnails.busyDuringThumbnails);
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(CountOnDisk(), 1u);
+    EXPECT_EQ(progress.progressText, "1/3 (33.3%)");
+}
+
+TEST_F(ImportEngineTest, KeepsTheStoredTimeAndPutsItBackOnTheFile)
+{
+    WriteShortcut("a.url", kBaseTime);
+    ImportLibrary();
+    WriteShortcut("a.url", kBaseTime + 500, 2);
+    engine->options.keepStoredTime = true;
+    EXPECT_EQ(ImportLibrary().replaced, 1);
+    EXPECT_EQ(db->Record(0).entry.time, kBaseTime);
+    EXPECT_EQ(GetFileModifiedTime(Library() + "a.url"), kBaseTime);
+}
+
+TEST_F(ImportEngineTest, FilesOutsideTheLibraryAreCountedButNotAdded)
+{
+    WriteAll(dir.File(QStringLiteral("outside.url")), "[InternetShortcut]\r\n");
+    ImportResult result = engine->Run(true, "", {ProgramDir() + "outside.url"}, progress);
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(db->Count(), 0);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ImportEngineTest, ExtensionsOutsideTheOtherListFailWithAMessage)
+{
+    WriteShortcut("a.url", kBaseTime);
+    engine->options.otherExtensions = {"LNK"};
+    ImportResult result = ImportLibrary();
+    EXPECT_EQ(result.failures, 1);
+    EXPECT_EQ(db->Count(), 0);
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"PlaceDirError a.url"});
+}
+
+TEST_F(ImportEngineTest, NothingFoundEndsBeforeAnyPass)
+{
+    WriteShortcut("empty.url", kBaseTime);
+    WriteAll(dir.File(QStringLiteral("Favorites/empty.url")), "");
+    ImportResult result = ImportLibrary();
+    EXPECT_EQ(result.found, 1);
+    EXPECT_EQ(result.added, 0);
+    EXPECT_EQ(zone.offs, 0);
+    EXPECT_EQ(db->Count(), 0);
+}
+
+TEST(MergePageKeywords, AddsEachNewWordOnceWhileFewerThanFive)
+{
+    std::vector<std::string> keywords = {"old"};
+    MergePageKeywords("a b a old  c", &keywords);
+    EXPECT_EQ(keywords, (std::vector<std::string>{"old", "a", "b", "c"}));
+    std::vector<std::string> full = {"1", "2", "3", "4", "5"};
+    MergePageKeywords("x", &full);
+    EXPECT_EQ(full.size(), 5u);
+}
+
+TEST(MakeImportThumbnail, FitsThePayloadLimitEvenForNoise)
+{
+    LorixImage noise(512, 512);
+    uint32_t seed = 1;
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            seed = seed * 1103515245 + 12345;
+            noise.SetPixel(x, y, RgbColor{uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8)});
+        }
+    std::vector<uint8_t> jpeg;
+    ASSERT_TRUE(MakeImportThumbnail(noise, 100, &jpeg));
+    EXPECT_LE(jpeg.size(), size_t(kMaxPayloadLength));
+    LorixImage decoded;
+    ASSERT_TRUE(decoded.Decode(QByteArrayView(reinterpret_cast<const char*>(jpeg.data()), qsizetype(jpeg.size()))));
+    EXPECT_EQ(decoded.Width(), 128);
+    EXPECT_EQ(decoded.Height(), 128);
+}
+
+}  // namespace
