@@ -34,16 +34,20 @@ ThumbnailPrefetch::ThumbnailPrefetch(ThumbnailStore& store, Clock clock, std::fu
 {
 }
 
+// A load that reports a broken library opens a message box, whose own event loop
+// keeps the timer ticking; a tick inside a tick would open the next box on top of it.
 void ThumbnailPrefetch::OnTick(const PrefetchHold& hold, const std::vector<int>& drawn, int cacheLimit)
 {
-    if (hold.busy || hold.libraryClosed || hold.mouseOperation)
+    if (hold.busy || hold.libraryClosed || hold.mouseOperation || m_inTick)
         return;
+    m_inTick = true;
     if (++m_ticks > kPrefetchTicksPerEviction) {
         m_ticks = 0;
         EvictThumbnails(drawn, cacheLimit);
     } else {
         PrefetchThumbnails(drawn);
     }
+    m_inTick = false;
 }
 
 // Every tick walks the whole window again from its start: what the last tick loaded

@@ -71,4 +71,5 @@ private:
     Clock m_clock;
     std::function<void()> m_loadedCountChanged;
     int m_ticks = 0;
+    bool m_inTick = false;
 };

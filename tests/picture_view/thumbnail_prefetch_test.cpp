@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -145,6 +148,35 @@ TEST_F(PrefetchTest, FiveTicksPrefetchAndTheSixthEvicts)
     prefetch.OnTick({}, drawn, 100);
     EXPECT_EQ(store.LoadedRanges(), (Ranges{{275, 545}}));
     EXPECT_EQ(prefetch.TickCount(), 0);
+}
+
+// A load may open a message box, whose event loop delivers the next tick meanwhile.
+TEST_F(PrefetchTest, ATickThatComesDuringATickDoesNothing)
+{
+    int nestedLoads = -1;
+    class ReenteringStore : public FakeStore {
+    public:
+        using FakeStore::FakeStore;
+        void Load(int index) override
+        {
+            FakeStore::Load(index);
+            if (onLoad)
+                std::exchange(onLoad, nullptr)();
+        }
+        std::function<void()> onLoad;
+    } reentering(1000);
+    ThumbnailPrefetch nested(reentering, [&] { return reentering.now; }, [] {});
+    reentering.onLoad = [&] {
+        const size_t before = reentering.loads.size();
+        nested.OnTick({}, {300, 320}, 100);
+        nestedLoads = int(reentering.loads.size() - before);
+    };
+
+    nested.OnTick({}, {300, 320}, 100);
+
+    EXPECT_EQ(nestedLoads, 0);
+    EXPECT_EQ(nested.TickCount(), 1);
+    EXPECT_EQ(reentering.LoadedRanges(), (Ranges{{175, 445}}));
 }
 
 class PrefetchHoldTest : public PrefetchTest, public ::testing::WithParamInterface<PrefetchHold> {};
