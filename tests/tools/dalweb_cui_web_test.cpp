@@ -1,0 +1,210 @@
+#include "image/lorix_image.h"
+#include "library/item_thumbnail.h"
+#include "platform/native_path.h"
+#include "tests/support/loopback_http_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const RgbColor kPageBlue{0x33, 0x66, 0xCC};
+
+// A blue page whose own script would paint it red, with a keywords tag in mixed case
+// written with commas, blanks and a Japanese comma, one word in Japanese and one
+// (an emoji) that CP932 cannot hold.
+const char kKeywordPage[] =
+    "<html><head><meta charset=\"utf-8\">"
+    "<meta name=\"KeyWords\" content=\" apple, banana\xE3\x80\x81 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80, cherry \">"
+    "<title>t</title></head>"
+    "<body style=\"background:#3366cc\"><p>text</p>"
+    "<script>document.body.style.background = '#ff0000';</script></body></html>";
+// The same words as the keywords line holds them: CP932, one blank apart.
+const char kKeywordLine[] = "apple banana \x93\xfa\x96\x7b cherry\r\n";
+
+QString HelperPath()
+{
+    return QDir(qEnvironmentVariable("LORIX_BUILD_BIN")).filePath(QStringLiteral("dalweb_cui"));
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DalwebCuiTest : public ::testing::Test {
+protected:
+    // The helper's exit code; -1 when it did not end on its own.
+    int Run(const QStringList& arguments)
+    {
+        QProcess helper;
+        helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        helper.start(HelperPath(), arguments);
+        if (!helper.waitForFinished(90000)) {
+            helper.kill();
+            helper.waitForFinished();
+            return -1;
+        }
+        return helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
+    }
+
+    QString Output(const char* name) const { return m_outputs.filePath(QString::fromLatin1(name)); }
+
+    LoopbackHttpServer m_server;
+    QTemporaryDir m_outputs;
+};
+
+TEST_F(DalwebCuiTest, RendersThePageWithoutItsScriptsAndWritesItsKeywords)
+{
+    m_server.Serve("/page.html", kKeywordPage, "text/html; charset=utf-8");
+    const QString url = QString::fromStdString(m_server.Url("/page.html"));
+
+    ASSERT_EQ(Run({url, Output("page.bmp"), QStringLiteral("200"), Output("page.kwd")}), 0);
+
+    const QByteArray bmp = ReadAll(Output("page.bmp"));
+    ASSERT_GT(bmp.size(), 30);
+    EXPECT_EQ(bmp.left(2), QByteArray("BM"));
+    EXPECT_EQ(static_cast<unsigned char>(bmp[28]), 24u);  // bits per pixel
+    LorixImage image;
+    ASSERT_TRUE(image.Decode(bmp, kFormatBmp));
+    EXPECT_EQ(image.Width(), 200);
+    EXPECT_EQ(image.Height(), 200);
+    for (const auto& [x, y] : {std::pair{199, 0}, std::pair{100, 100}, std::pair{5, 5}})
+        EXPECT_EQ(image.GetPixel(x, y), kPageBlue) << x << "," << y;
+
+    EXPECT_EQ(ReadAll(Output("page.kwd")), QByteArray(kKeywordLine));
+}
+
+TEST_F(DalwebCuiTest, KeywordsOnlyWhenAskedAndAnEmptyLineWithoutTheTag)
+{
+    m_server.Serve("/plain.html", "<html><body style=\"background:#3366cc\"></body></html>");
+    const QString url = QString::fromStdString(m_server.Url("/plain.html"));
+
+    ASSERT_EQ(Run({url, Output("a.bmp"), QStringLiteral("64")}), 0);
+    LorixImage image;
+    ASSERT_TRUE(image.Load(Output("a.bmp"), kFormatBmp));
+    EXPECT_EQ(image.Width(), 64);
+    EXPECT_EQ(image.GetPixel(32, 32), kPageBlue);
+    EXPECT_EQ(QDir(m_outputs.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.bmp")});
+
+    ASSERT_EQ(Run({url, Output("b.bmp"), QStringLiteral("64"), Output("b.kwd")}), 0);
+    EXPECT_EQ(ReadAll(Output("b.kwd")), QByteArray("\r\n"));
+}
+
+TEST_F(DalwebCuiTest, KeywordsLineEndsWithAWholeWordWithinWhatTheEngineReads)
+{
+    std::string words;
+    for (int i = 0; i < 2000; ++i)
+        words += "word" + std::to_string(10000 + i) + ",";  // 10 bytes a word with its blank
+    m_server.Serve("/long.html", "<html><head><meta name=\"keywords\" content=\"" + words + "\"></head></html>");
+
+    ASSERT_EQ(Run({QString::fromStdString(m_server.Url("/long.html")), Output("a.bmp"), QStringLiteral("32"),
+                   Output("a.kwd")}),
+              0);
+    // The page is its empty white background all over: written once the wait for a frame ran out.
+    LorixImage image;
+    ASSERT_TRUE(image.Load(Output("a.bmp"), kFormatBmp));
+    EXPECT_EQ(image.GetPixel(16, 16), (RgbColor{255, 255, 255}));
+
+    const QByteArray line = ReadAll(Output("a.kwd"));
+    ASSERT_TRUE(line.endsWith("\r\n"));
+    EXPECT_EQ(line.size() - 2, 819 * 10 - 1);  // 819 words fit in 8191 bytes
+    EXPECT_TRUE(line.startsWith("word10000 word10001 "));
+    EXPECT_TRUE(line.endsWith(" word10818\r\n"));
+}
+
+TEST_F(DalwebCuiTest, RefusedPageEndsWithAFailureAndNoBitmap)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+    closed.close();
+
+    EXPECT_GT(Run({url, Output("page.bmp"), QStringLiteral("100"), Output("page.kwd")}), 0);
+    EXPECT_FALSE(QFileInfo::exists(Output("page.bmp")));
+    EXPECT_FALSE(QFileInfo::exists(Output("page.kwd")));
+}
+
+// Makes the built program folder, where the helper stands, the program folder for a while.
+class BuiltProgramFolder {
+public:
+    BuiltProgramFolder()
+        : m_previous(qgetenv("LORIX_PROGRAM_DIR")), m_hadPrevious(qEnvironmentVariableIsSet("LORIX_PROGRAM_DIR"))
+    {
+        qputenv("LORIX_PROGRAM_DIR", qgetenv("LORIX_BUILD_BIN"));
+    }
+    ~BuiltProgramFolder()
+    {
+        if (m_hadPrevious)
+            qputenv("LORIX_PROGRAM_DIR", m_previous);
+        else
+            qunsetenv("LORIX_PROGRAM_DIR");
+    }
+
+private:
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
+
+// The library's capture path with the real helper: the one the import engine takes for
+// a shortcut when the capture switch is on.
+TEST_F(DalwebCuiTest, ImportCaptureRunsTheHelperFromTheProgramFolder)
+{
+    m_server.Serve("/page.html", kKeywordPage, "text/html; charset=utf-8");
+    const QString shortcut = Output("page.url");
+    QFile file(shortcut);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[InternetShortcut]\r\nURL=" + QByteArray::fromStdString(m_server.Url("/page.html")) + "\r\n");
+    file.close();
+
+    ItemThumbnailMaker maker;
+    maker.bAutoKeyword = true;
+    LorixImage image;
+    std::string url;
+    std::string keywords;
+    bool captured = false;
+    {
+        BuiltProgramFolder builtFolder;
+        captured = maker.CaptureWebThumbnail(StoredPath(shortcut), &image, &url, &keywords, nullptr);
+    }
+
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(url, m_server.Url("/page.html"));
+    EXPECT_EQ(image.Width(), ItemThumbnailMaker::kCaptureSizeWithoutWebWindow);
+    EXPECT_EQ(image.Height(), ItemThumbnailMaker::kCaptureSizeWithoutWebWindow);
+    EXPECT_EQ(image.GetPixel(300, 300), kPageBlue);
+    EXPECT_EQ(keywords + "\r\n", kKeywordLine);
+    EXPECT_EQ(QDir(m_outputs.path()).entryList(QDir::Files), QStringList{QStringLiteral("page.url")});
+}
+
+struct BadArguments {
+    const char* name;
+    QStringList arguments;
+};
+
+TEST_F(DalwebCuiTest, BadArgumentsAreRefused)
+{
+    const QString url = QStringLiteral("http://127.0.0.1:1/");
+    const BadArguments cases[] = {
+        {"too few", {url, Output("x.bmp")}},
+        {"too many", {url, Output("x.bmp"), QStringLiteral("64"), Output("x.kwd"), QStringLiteral("more")}},
+        {"size zero", {url, Output("x.bmp"), QStringLiteral("0")}},
+        {"size not a number", {url, Output("x.bmp"), QStringLiteral("64px")}},
+        {"size beyond the limit", {url, Output("x.bmp"), QStringLiteral("100000")}},
+        {"empty bitmap path", {url, QString(), QStringLiteral("64")}},
+    };
+    for (const BadArguments& c : cases)
+        EXPECT_EQ(Run(c.arguments), 1) << c.name;
+    EXPECT_TRUE(QDir(m_outputs.path()).isEmpty());
+}
+
+}  // namespace
