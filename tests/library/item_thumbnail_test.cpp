@@ -118,6 +118,8 @@ protected:
 };
 
 struct HelperCase {
+    const char* url;       // as the ".url" file holds it, CP932
+    const char16_t* sent;  // as the helper receives it
     int size;
     bool autoKeyword;
     const char* keywords;
@@ -131,8 +133,8 @@ TEST_P(HelperCommandTest, StartsTheHelperAndTakesItsOutputs)
     m_maker.CaptureSize = GetParam().size;
     m_maker.bAutoKeyword = GetParam().autoKeyword;
 
-    ASSERT_TRUE(Capture(WriteShortcut("news.url", "  http://127.0.0.1:8080/a b?x=1  ")));
-    EXPECT_EQ(m_url, "http://127.0.0.1:8080/a b?x=1");
+    ASSERT_TRUE(Capture(WriteShortcut("news.url", QByteArray("  ") + GetParam().url + "  ")));
+    EXPECT_EQ(m_url, GetParam().url);
     ASSERT_EQ(m_image.Width(), 16);
     ASSERT_EQ(m_image.Height(), 8);
     EXPECT_EQ(m_image.GetPixel(3, 5), kCaptureBlue);
@@ -140,7 +142,7 @@ TEST_P(HelperCommandTest, StartsTheHelperAndTakesItsOutputs)
 
     const QStringList args = Arguments();
     ASSERT_EQ(args.size(), GetParam().autoKeyword ? 4 : 3);
-    EXPECT_EQ(args[0], QStringLiteral("http://127.0.0.1:8080/a b?x=1"));
+    EXPECT_EQ(args[0], QString::fromUtf16(GetParam().sent));
     EXPECT_TRUE(args[1].endsWith(QStringLiteral(".bmp")));
     EXPECT_EQ(args[2], QString::number(GetParam().size));
     if (GetParam().autoKeyword) {
@@ -152,8 +154,10 @@ TEST_P(HelperCommandTest, StartsTheHelperAndTakesItsOutputs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, HelperCommandTest,
-                         ::testing::Values(HelperCase{ItemThumbnailMaker::kCaptureSizeWithoutWebWindow, false, ""},
-                                           HelperCase{512, true, kKeywords}));
+                         ::testing::Values(HelperCase{"http://127.0.0.1:8080/a b?x=1", u"http://127.0.0.1:8080/a b?x=1",
+                                                      ItemThumbnailMaker::kCaptureSizeWithoutWebWindow, false, ""},
+                                           HelperCase{"http://127.0.0.1/\x93\xfa\x96\x7b", u"http://127.0.0.1/\u65e5\u672c",
+                                                      512, true, kKeywords}));
 
 TEST_F(CaptureWebThumbnailTest, UserFilesBesideTheShortcutAreNeitherTakenNorDeleted)
 {
