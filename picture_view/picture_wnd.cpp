@@ -78,9 +78,13 @@ PictureWnd* PictureWnd::Create(WebPane* webWindow)
     return window.release();
 }
 
-PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow) : QFrame(parent), m_webWindow(webWindow)
+PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
+    : QFrame(parent), m_webWindow(webWindow),
+      m_view(ViewState{Db, m_settings, Selection, QueryKeywords, SearchMatchCount, PicStartOffset, FreeCamera}, *this)
 {
     Selection.reserve(256);
+    DrawnItems.reserve(4096);
+    BindViewCommands();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -231,13 +235,6 @@ void PictureWnd::resizeEvent(QResizeEvent* event)
     update();
 }
 
-void PictureWnd::ChangeViewMode(int mode)
-{
-    m_settings.PictureDrawMode = mode;
-    UpdateBarStates();
-    update();
-}
-
 void PictureWnd::SetClientEdge(bool edge)
 {
     setFrameStyle(edge ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
@@ -285,15 +282,7 @@ bool PictureWnd::MatchesQueryKeywords(const std::string& text) const
 
 int PictureWnd::NextPictureIndex(int index) const
 {
-    const int count = Db.Count();
-    if (index >= count)
-        index = count - 1;
-    if (index < 0)
-        index = 0;
-    for (; index < count; ++index)
-        if (Db.Record(index).entry.kind != kKindFusen)
-            return index;
-    return 0;
+    return m_view.NextPictureIndex(index);
 }
 
 bool PictureWnd::SaveDatabase()
@@ -396,9 +385,7 @@ void PictureWnd::paintEvent(QPaintEvent* event)
 {
     PaintPromptGuard deferPrompts;
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
-    painter.setFont(FontBig);
-    painter.drawText(rect(), Qt::AlignCenter, FromCp932(ViewStatusText(ViewMode(), 0, 0)));
+    PaintItems(painter);
     QFrame::paintEvent(event);
 }
 

@@ -6,7 +6,10 @@
 #include "app/frame_panes.h"
 #include "app/program_settings.h"
 #include "library/picture_db.h"
+#include "picture_view/list_layout.h"
+#include "picture_view/list_painter.h"
 #include "picture_view/view_camera.h"
+#include "picture_view/view_list.h"
 
 #include <QFont>
 #include <QFrame>
@@ -16,7 +19,7 @@
 
 class woxBar;
 
-class PictureWnd : public QFrame, public PicturePane {
+class PictureWnd : public QFrame, public PicturePane, private ViewListHost {
     Q_OBJECT
 public:
     // The window beside the web window's tabs; null when its creation failed, in
@@ -63,6 +66,17 @@ public:
     int NextPictureIndex(int index) const;
     bool SaveDatabase();
 
+    // The list views: the mode switch, the order and the start index live in the
+    // view model; these add what the window must do around them.
+    ViewList& View() { return m_view; }
+    void SetViewMode(int mode);
+    bool ShowFolderInDirectoryView(const std::string& path);
+    void ComputeSimilarityToSelection();
+    void PaintItems(QPainter& target);
+    // Client coordinates; the record under the point, -1 when none.
+    int HitTestItem(int x, int y);
+    void CollectBandItems(std::vector<int>& out, int centerX, int centerY, int width, int height);
+
     void SetStatusText(const std::string& text);
     void ShowCountStatus(bool withLoaded);
 
@@ -79,6 +93,12 @@ public:
     double PicStartOffset = 0.0;  // cleared together with the start index
     int CurrentItem = -1;
     bool bWhiteBackground = true;  // the last lookup found its item: white, else light grey
+    bool bCompactList = false;
+    int HotItem = -1;
+    int MouseMode = 0;  // 3 while the rubber band is dragged
+    BandCorners BandRect;  // client corners of the rubber band
+    std::vector<int> DrawnItems;  // records given a cell by the last paint or layout, in order
+    std::vector<HitRect> HitRects;  // of the last layout pass, item-area coordinates
     ViewCamera FreeCamera;
     ViewCamera DrawCamera;
     bool bReady = false;
@@ -106,6 +126,15 @@ private:
     void SaveDatabaseAtExit();
     void RememberFreeCamera();
     void TogglePane(int bit);
+    void BindViewCommands();
+    void RunPageCommand(int command);
+    void RelayoutPanes();
+    void RepaintNowIfVideoSync();
+    int ItemAreaWidth() const;
+    ListLayout LayOutItems(bool drawing);
+    void CollectItemsInRect(std::vector<int>& out, int centerX, int centerY, int width, int height);
+    std::string GroupLabel(const PictureRecord& record) const override;
+    void ShowStatus(const std::string& text) override;
 
     WebPane* m_webWindow;
     ProgramSettings m_settings;
@@ -116,6 +145,7 @@ private:
     // window that never finished its creation, must leave the files as they were.
     bool m_dbConnected = false;
     bool m_creationCompleted = false;
+    ViewList m_view;
 };
 
 // The one picture window, from the start of its creation to its destruction.

@@ -1,0 +1,207 @@
+// The picture window's list views: the mode switch around the view model, and the
+// drawing, hit tests and band selection over one layout pass.
+#include "picture_view/group_label.h"
+#include "picture_view/picture_wnd.h"
+#include "platform/codepage.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+constexpr std::pair<int, int> kViewCommands[] = {
+    {32862, kViewFree}, {32863, kViewFolder}, {32914, kViewNewest},
+    {32915, kViewOldest}, {32917, kViewSearch}, {32919, kViewSearch},
+};
+constexpr int kFirstPageCommand = 32880;
+constexpr int kLastPageCommand = 32883;
+
+}  // namespace
+
+void PictureWnd::BindViewCommands()
+{
+    for (const auto& [id, mode] : kViewCommands)
+        m_commands.On(id, [this, mode = mode] { ChangeViewMode(mode); });
+    for (int id = kFirstPageCommand; id <= kLastPageCommand; ++id) {
+        m_commands.On(id, [this, id] { RunPageCommand(id); });
+        m_commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(Db.Count() > 0); });
+    }
+}
+
+void PictureWnd::RunPageCommand(int command)
+{
+    WaitCursor wait;
+    m_view.RunPageCommand(command);
+    update();
+}
+
+// The colour-similar view is entered with the list held back, so the order by the
+// new similarity keys is the first thing drawn.
+void PictureWnd::ChangeViewMode(int mode)
+{
+    UpdateBarStates();
+    if (mode == kViewColorSimilar) {
+        ComputeSimilarityToSelection();
+        m_settings.PicStartIndex = 0;
+        m_view.bSuppressDrawing = true;
+        SetViewMode(mode);
+        repaint();
+        m_view.bSuppressDrawing = false;
+        update();
+    } else {
+        SetViewMode(mode);
+    }
+    UpdateBarStates();
+    setFocus();
+}
+
+void PictureWnd::SetViewMode(int mode)
+{
+    WaitCursor wait;
+    RepaintNowIfVideoSync();
+    if (!m_view.SwitchMode(mode))
+        return;
+    RelayoutPanes();
+    RepaintNowIfVideoSync();
+}
+
+void PictureWnd::RepaintNowIfVideoSync()
+{
+    if (m_settings.m_CHECK_CONFIG_VIDEOSYNC)
+        repaint();
+}
+
+void PictureWnd::RelayoutPanes()
+{
+    ApplyPaneMargins();
+    FreeCamera.Update();
+    if (bReady)
+        UpdateBarStates();
+    repaint();
+}
+
+bool PictureWnd::ShowFolderInDirectoryView(const std::string& path)
+{
+    WaitCursor wait;
+    if (ViewMode() != kViewFolder) {
+        m_view.bSuppressDrawing = true;
+        SetViewMode(kViewFolder);
+        m_view.bSuppressDrawing = false;
+    }
+    return m_view.ShowFolderInDirectoryView(path);
+}
+
+void PictureWnd::ComputeSimilarityToSelection()
+{
+    WaitCursor wait;
+    m_view.ComputeSimilarityToSelection(callback_progress, this);
+}
+
+std::string PictureWnd::GroupLabel(const PictureRecord& record) const
+{
+    return FormatGroupLabel(record, m_settings.ViewDivideMode, bEnglishUi);
+}
+
+void PictureWnd::ShowStatus(const std::string& text)
+{
+    SetStatusText(text);
+}
+
+int PictureWnd::ItemAreaWidth() const
+{
+    return FreeCamera.clientWidth - FreeCamera.marginLeft;
+}
+
+// One walk serves the painting and the hit tests alike. A sort here moves records
+// under the indices of the current and hot items, so those are forgotten; the
+// selection is carried across by the view model.
+ListLayout PictureWnd::LayOutItems(bool drawing)
+{
+    if (!drawing)
+        HitRects.clear();
+    DrawnItems.clear();
+    if (bBusy || Db.Count() == 0)
+        return {};
+    if (m_view.RefreshOrderForDrawing()) {
+        CurrentItem = -1;
+        HotItem = -1;
+    }
+    if (m_settings.PicStartIndex == -1 || m_view.bSuppressDrawing)
+        return {};
+    const ListGeometry geometry =
+        ComputeListGeometry(FreeCamera.zoom, ItemAreaWidth(), bCompactList, m_settings.m_DETAIL_REPORT != 0);
+    m_view.Columns = geometry.columns;
+    if (m_view.IsGroupedView() && geometry.style == ListStyle::kGrid) {
+        m_view.AlignStartToRow();
+        m_settings.PicStartIndex = std::min(m_settings.PicStartIndex, Db.Count() - 1);
+    }
+    const QFontMetrics metrics(FontNormal);
+    const TextWidth titleWidth = [&metrics](const std::string& text) {
+        return metrics.horizontalAdvance(FromCp932(text));
+    };
+    ListLayout layout = LayOutList(geometry, m_settings.PicStartIndex, Db.Count(), FreeCamera.clientHeight,
+                                   [&](int index) { return m_view.LayoutEntry(index, geometry.style, drawing, titleWidth); });
+    m_view.DrawnCount = layout.drawnCount;
+    for (const CellPlacement& cell : layout.cells)
+        DrawnItems.push_back(cell.index);
+    if (!drawing)
+        HitRects = layout.hits;
+    return layout;
+}
+
+// The item area is drawn whole into one picture and copied beside the folder pane.
+void PictureWnd::PaintItems(QPainter& target)
+{
+    const int width = ItemAreaWidth();
+    const int height = FreeCamera.clientHeight;
+    if (width <= 0 || height <= 0)
+        return;
+    QImage buffer(width, height, QImage::Format_RGB32);
+    QPainter painter(&buffer);
+    PaintListBackground(painter, ItemRect{0, 0, width, height}, bWhiteBackground);
+    const ListLayout layout = LayOutItems(true);
+    ListPaintState state;
+    state.selection = &Selection;
+    state.hotItem = HotItem;
+    state.whiteBackground = bWhiteBackground;
+    state.showBand = MouseMode == 3;
+    const int paneWidth = FreeCamera.marginLeft;
+    state.band = BandCorners{BandRect.x1 - paneWidth, BandRect.y1, BandRect.x2 - paneWidth, BandRect.y2};
+    state.fontNormal = FontNormal;
+    state.fontBig = FontBig;
+    PaintListLayout(painter, layout, Db, state);
+    painter.end();
+    target.drawImage(paneWidth, 0, buffer);
+}
+
+int PictureWnd::HitTestItem(int x, int y)
+{
+    const ListLayout layout = LayOutItems(false);
+    return HitTestLayout(layout, x - FreeCamera.marginLeft, y);
+}
+
+void PictureWnd::CollectBandItems(std::vector<int>& out, int centerX, int centerY, int width, int height)
+{
+    out.clear();
+    out.reserve(256);
+    if (width > 1 && height > 1)
+        CollectItemsInRect(out, centerX, centerY, width, height);
+}
+
+void PictureWnd::CollectItemsInRect(std::vector<int>& out, int centerX, int centerY, int width, int height)
+{
+    const ItemRect band = BandAroundCenter(centerX - FreeCamera.marginLeft, centerY, width, height);
+    const ListLayout layout = LayOutItems(false);
+    CollectLayoutItemsInRect(layout, band, out);
+}

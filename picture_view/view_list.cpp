@@ -1,0 +1,600 @@
+#include "picture_view/view_list.h"
+
+#include "app/sjis_text.h"
+#include "app/ui_strings.h"
+#include "picture_view/group_label.h"
+#include "picture_view/item_texts.h"
+
+#include <algorithm>
+#include <ctime>
+#include <string_view>
+
+namespace {
+
+constexpr char kNoKeywordsTerm[] = "__NOKEYWORDS__";
+constexpr int kUiSearching = 62279;
+constexpr int kUiBuildingSubIndex = 62073;
+
+bool IsTimeSeparator(int code)
+{
+    return code >= kSeparatorYear && code <= kSeparatorHour;
+}
+
+// The folder part that groups the directory view: a file directly in the library
+// folder has none and falls under "ROOT".
+std::string_view FolderKey(const std::string& path)
+{
+    const int slash = FindLastBackslash(path);
+    return slash < 0 ? std::string_view("ROOT") : std::string_view(path).substr(0, size_t(slash));
+}
+
+// The folder with its trailing "\", as the folder pane names it.
+std::string_view FolderWithSlash(const std::string& path)
+{
+    const int slash = FindLastBackslash(path);
+    return std::string_view(path).substr(0, size_t(slash + 1));
+}
+
+}  // namespace
+
+double SimilarityScore(uint32_t similarityKey)
+{
+    return (double(kNoHistogramKey) - double(similarityKey)) * 200.0 / double(kNoHistogramKey) - 100.0;
+}
+
+bool MatchSearchKeywords(const std::vector<std::string>& keywords, const std::vector<std::string>& upperTerms)
+{
+    for (const std::string& term : upperTerms) {
+        if (term.empty())
+            return false;
+        const bool found = std::any_of(keywords.begin(), keywords.end(), [&term](const std::string& keyword) {
+            return SjisFind(SjisToUpper(keyword), term) != std::string::npos;
+        });
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+ViewList::ViewList(const ViewState& state, ViewListHost& host) : m_state(state), m_host(host)
+{
+}
+
+bool ViewList::IsGroupedView() const
+{
+    const int mode = Mode();
+    return mode == kViewFolder || mode == kViewNewest || mode == kViewOldest || mode == kViewSearch;
+}
+
+bool ViewList::IsStickyNote(int index) const
+{
+    return m_state.db.Record(index).entry.kind == kKindFusen;
+}
+
+// --- Switching modes ---------------------------------------------------------------
+
+bool ViewList::SwitchMode(int mode)
+{
+    if (mode == Mode() && mode != kViewColorSimilar)
+        return false;
+    const int oldMode = Mode();
+    m_state.settings.PictureDrawMode = mode;
+    if (Count() == 0) {
+        m_state.camera.centerX = double(std::time(nullptr)) / 86400.0;
+        m_state.camera.centerY = 0.0;
+        m_state.camera.zoom = 1.0;
+        StartIndex() = 0;
+        m_state.startOffset = 0.0;
+        return true;
+    }
+    const bool keepsSelection = MarkRecordThatStays(oldMode);
+    ArrangeForMode(mode);
+    if (keepsSelection)
+        m_state.db.GetSelectMarks(m_state.selection);
+    return true;
+}
+
+// With a selection every selected record is carried across the new order; without
+// one, the record at the top of the old list (or, leaving the free view, the one
+// near the left of its time window).
+bool ViewList::MarkRecordThatStays(int oldMode)
+{
+    const std::vector<int> selected = SelectionInRange();
+    if (!selected.empty()) {
+        m_state.db.Setselectmarkvector(selected);
+        return true;
+    }
+    m_state.db.ClearSelectMarks();
+    m_state.db.SetSelectMark(oldMode != kViewFree ? StartIndex() : RecordNearFreeViewLeft());
+    return false;
+}
+
+int ViewList::RecordNearFreeViewLeft() const
+{
+    const ViewCamera& camera = m_state.camera;
+    int k = m_state.db.LowerBoundByDate(camera.centerX - camera.PixelsToWorldWidth(100)) + 1;
+    if (k == -1)
+        k = m_state.db.UpperBoundByDate(camera.worldRight) - 1;
+    if (k == -1)
+        k = m_state.db.LowerBoundByDate(camera.worldLeft) + 1;
+    if (k == -1)
+        k = 0;
+    return std::clamp(k, 0, Count() - 1);
+}
+
+// The directory view starts at the first marked record of its new order, as the
+// other views do: a binary search by path would not find it in an order by folder
+// and title.
+void ViewList::ArrangeForMode(int mode)
+{
+    PictureDb& db = m_state.db;
+    switch (mode) {
+    case kViewFree:
+        db.SortByDateIfNeeded();
+        m_state.selection.assign(1, db.FindFirstSelectMark());
+        CenterFreeCameraOn(m_state.selection.front());
+        return;
+    case kViewFolder:
+        GroupOrdinals.clear();
+        db.SortByFolderTitle(true);
+        BuildGroupOrdinals();
+        m_state.startOffset = 0.0;
+        break;
+    case kViewNewest:
+    case kViewOldest:
+        m_state.startOffset = 0.0;
+        db.SetDirty();
+        GroupOrdinals.clear();
+        SortViewList(mode);
+        break;
+    case kViewSearch:
+        m_state.startOffset = 0.0;
+        StartIndex() = 0;
+        bSearchStale = true;
+        SortViewList(mode);
+        break;
+    case kViewColorSimilar:
+        m_state.startOffset = 0.0;
+        StartIndex() = 0;
+        db.SortBySimilarity();
+        break;
+    default: return;
+    }
+    StartIndex() = db.FindFirstSelectMark();
+    m_state.selection.assign(1, StartIndex());
+}
+
+void ViewList::CenterFreeCameraOn(int index)
+{
+    const DbIndexEntry& entry = m_state.db.Record(index).entry;
+    m_state.camera.centerX = entry.time / 86400.0 + entry.dayOffset;
+    m_state.camera.centerY = entry.y;
+}
+
+// --- Ordering and grouping -----------------------------------------------------------
+
+bool ViewList::SortBySeparator(int mode)
+{
+    PictureDb& db = m_state.db;
+    const bool dir = mode == kViewNewest || mode == kViewSearch;
+    const int code = m_state.settings.ViewDivideMode;
+    if (IsTimeSeparator(code))
+        return dir ? db.SortByNewestIfNeeded() : db.SortByTimeIfNeeded();
+    switch (code) {
+    case kSeparatorRating: return db.SortByStars(dir);
+    case kSeparatorFileSize: return db.SortByFileSize(dir);
+    case kSeparatorPixelSize: return db.SortByPixels(dir);
+    case kSeparatorFormat: return db.SortByExtension(dir);
+    case kSeparatorOpenCount: return db.SortByOpenCount(dir);
+    case kSeparatorAspect: return db.SortByAspect(dir);
+    case kSeparatorFolder: return db.SortByFolderTitle(dir);
+    case kSeparatorUrl: return db.SortByUrl(dir);
+    default: return false;
+    }
+}
+
+// The key SortBySeparator leaves the library in; the current key for a separator
+// that sorts nothing.
+int32_t ViewList::SortKeyOfSeparator(int mode) const
+{
+    const bool dir = mode == kViewNewest || mode == kViewSearch;
+    const int code = m_state.settings.ViewDivideMode;
+    if (IsTimeSeparator(code))
+        return dir ? kSortNewest : kSortTime;
+    switch (code) {
+    case kSeparatorRating: return kSortStars;
+    case kSeparatorFileSize: return kSortFileSize;
+    case kSeparatorPixelSize: return kSortPixels;
+    case kSeparatorFormat: return kSortExtension;
+    case kSeparatorOpenCount: return kSortOpenCount;
+    case kSeparatorAspect: return kSortAspect;
+    case kSeparatorFolder: return dir ? kSortFolderTitleAscending : kSortFolderTitleDescending;
+    case kSeparatorUrl: return dir ? kSortUrlAscending : kSortUrlDescending;
+    default: return m_state.db.CurrentSortKey();
+    }
+}
+
+bool ViewList::SortViewList(int mode)
+{
+    bool result = SortBySeparator(mode);
+    if (mode == kViewSearch && (result || bSearchStale)) {
+        result = MarkSearchMatches() || result;
+        bSearchStale = false;
+    }
+    if (!result && !GroupOrdinals.empty())
+        return false;
+    BuildGroupOrdinals();
+    return result;
+}
+
+// True when the matches were re-marked and moved to the front.
+bool ViewList::MarkSearchMatches()
+{
+    PictureDb& db = m_state.db;
+    if (m_state.queryKeywords.empty()) {
+        PictureRecord record;
+        for (int i = 0; i < Count(); ++i) {
+            db.GetRecord(i, record);
+            record.searchMatch = 1;
+            db.SetRecord(i, record);
+        }
+        m_state.searchMatchCount = Count();
+        return false;
+    }
+    m_state.searchMatchCount = 0;
+    m_host.ShowStatus(UiString(kUiSearching));
+    PictureRecord record;
+    for (int i = 0; i < Count(); ++i) {
+        db.GetRecord(i, record);
+        record.searchMatch = IsFilteredOut(record) ? 0 : 1;
+        m_state.searchMatchCount += record.searchMatch;
+        db.SetRecord(i, record);
+    }
+    db.SortMatchesFirst();
+    m_host.ShowStatus(std::string());
+    return true;
+}
+
+bool ViewList::PrepareDirectoryView(bool markStale)
+{
+    if (markStale)
+        m_state.db.SetDirty();
+    const bool sorted = m_state.db.SortByFolderTitle(true);
+    BuildGroupOrdinals();
+    return sorted;
+}
+
+void ViewList::BuildGroupOrdinals()
+{
+    const PictureDb& db = m_state.db;
+    GroupOrdinals.resize(size_t(Count()), 0);
+    if (Mode() == kViewFolder) {
+        std::string_view previous;
+        for (int i = 0; i < Count(); ++i) {
+            const std::string_view key = FolderKey(db.Record(i).path);
+            GroupOrdinals[size_t(i)] = (i == 0 || key != previous) ? 0 : GroupOrdinals[size_t(i - 1)] + 1;
+            previous = key;
+        }
+        return;
+    }
+    if (Mode() != kViewNewest && Mode() != kViewOldest && Mode() != kViewSearch)
+        return;
+    m_host.ShowStatus(UiString(kUiBuildingSubIndex));
+    std::string previous;
+    for (int i = 0; i < Count(); ++i) {
+        std::string key = m_host.GroupLabel(db.Record(i));
+        GroupOrdinals[size_t(i)] = (i == 0 || key != previous) ? 0 : GroupOrdinals[size_t(i - 1)] + 1;
+        previous = std::move(key);
+    }
+    m_host.ShowStatus(std::string());
+}
+
+// Ordinals built before records were added or removed would be read past their
+// end; a list of another length is built again.
+void ViewList::EnsureGroupOrdinals()
+{
+    if (GroupOrdinals.empty() || GroupOrdinals.size() != size_t(Count()))
+        BuildGroupOrdinals();
+}
+
+bool ViewList::OrderMayChange(int mode) const
+{
+    const PictureDb& db = m_state.db;
+    int32_t key = db.CurrentSortKey();
+    switch (mode) {
+    case kViewFolder: key = kSortFolderTitleAscending; break;
+    case kViewNewest:
+    case kViewOldest:
+    case kViewSearch: key = SortKeyOfSeparator(mode); break;
+    case kViewColorSimilar: key = kSortSimilarity; break;
+    default: return false;
+    }
+    return db.IsOrderStale() || db.CurrentSortKey() != key || (mode == kViewSearch && bSearchStale);
+}
+
+bool ViewList::SortForDrawing(int mode)
+{
+    switch (mode) {
+    case kViewFolder: return PrepareDirectoryView(false);
+    case kViewNewest:
+    case kViewOldest: return SortViewList(mode);
+    case kViewSearch: return RefreshListOrder();
+    case kViewColorSimilar: return m_state.db.SortBySimilarity();
+    default: return false;
+    }
+}
+
+// Marking costs a pass over the library, so it is done only when the sort will
+// really run; the library's own skip rule decides that from the same key.
+bool ViewList::RefreshOrderForDrawing()
+{
+    const int mode = Mode();
+    const bool carriesSelection = OrderMayChange(mode) && !m_state.selection.empty();
+    if (carriesSelection)
+        m_state.db.Setselectmarkvector(SelectionInRange());
+    const bool reordered = SortForDrawing(mode);
+    if (reordered && carriesSelection)
+        m_state.db.GetSelectMarks(m_state.selection);
+    return reordered;
+}
+
+std::vector<int> ViewList::SelectionInRange() const
+{
+    std::vector<int> selected;
+    selected.reserve(m_state.selection.size());
+    for (int index : m_state.selection)
+        if (index >= 0 && index < Count())
+            selected.push_back(index);
+    return selected;
+}
+
+// --- Start index and rows ----------------------------------------------------------------
+
+int ViewList::NextPictureIndex(int index) const
+{
+    const int count = Count();
+    index = std::max(std::min(index, count - 1), 0);
+    for (; index < count; ++index)
+        if (!IsStickyNote(index))
+            return index;
+    return 0;
+}
+
+int ViewList::AlignStartToRow()
+{
+    if (!IsGroupedView() || Count() == 0)
+        return 0;
+    int& start = StartIndex();
+    start = std::clamp(start, 0, Count() - 1);
+    EnsureGroupOrdinals();
+    const int ordinal = GroupOrdinals[size_t(start)];
+    if (ordinal != 0)
+        start -= ordinal % Columns;
+    return ordinal / Columns;
+}
+
+int ViewList::GroupRowStep(int start, int direction)
+{
+    EnsureGroupOrdinals();
+    const int count = Count();
+    if (start >= count || start < 0)
+        return 0;
+    auto firstOfGroup = [this](int i) { return GroupOrdinals[size_t(i)] == 0; };
+    if (direction == -1) {
+        if (start == 0)
+            return 1;
+        int passed = 0;
+        for (int i = start - 1; !firstOfGroup(i) && passed < Columns - 1 && i > 0; --i)
+            ++passed;
+        return 1 + passed;
+    }
+    if (direction == 1) {
+        int step = 1;
+        for (int i = start + 1; i < count && !firstOfGroup(i) && step < Columns; ++i)
+            ++step;
+        return step;
+    }
+    return 0;
+}
+
+bool ViewList::ScrollRows(int rows)
+{
+    if (rows == 0)
+        return false;
+    int& start = StartIndex();
+    const int count = Count();
+    if (IsGroupedView() && m_state.settings.m_DETAIL_REPORT) {
+        start += rows * Columns;
+    } else if (IsGroupedView()) {
+        const int direction = rows > 0 ? 1 : -1;
+        for (int n = std::abs(rows); n > 0 && count > 0; --n) {
+            start = std::clamp(start, 0, count - 1);
+            start += direction * GroupRowStep(start, direction);
+            start = NextPictureIndex(start);
+        }
+    } else {
+        start = ((rows * Columns + start) / Columns) * Columns;
+    }
+    ClampStartToEnd(count - count % (2 * Columns));
+    return true;
+}
+
+void ViewList::ClampStartToEnd(int limit)
+{
+    int& start = StartIndex();
+    if (start >= limit) {
+        start = limit;
+        m_state.startOffset = 0.0;
+    }
+    if (start <= 0) {
+        start = 0;
+        if (m_state.startOffset < 0.0)
+            m_state.startOffset = 0.0;
+    }
+}
+
+void ViewList::ScrollOneRow(int delta)
+{
+    int& start = StartIndex();
+    double& offset = m_state.startOffset;
+    if (start <= 0) {
+        start = 0;
+        offset = std::max(offset, 0.0);
+    }
+    ScrollRows(delta < 0 ? 1 : -1);
+    const int count = Count();
+    if (start == 0 && offset < 0.0)
+        offset = 0.0;
+    if (start != 0 && count > 0 && delta > 0 && IsStickyNote(start - 1))
+        offset = 0.0;
+    while (start < count && IsStickyNote(start)) {
+        ++start;
+        offset = 0.0;
+    }
+    const int limit = count - count % Columns;
+    if (start >= limit) {
+        start = limit;
+        offset = 0.0;
+    }
+}
+
+bool ViewList::RunPageCommand(int command)
+{
+    const int count = Count();
+    const int limit = count - count % Columns;
+    const bool freeView = Mode() == kViewFree;
+    ViewCamera& camera = m_state.camera;
+    switch (command) {
+    case 32880:
+    case 32881: {
+        if (count == 0)
+            return true;
+        const int index = command == 32880 ? NextPictureIndex(0) : count - 1;
+        if (freeView) {
+            const DbIndexEntry& entry = m_state.db.Record(index).entry;
+            camera.centerX = entry.time / 86400.0 + entry.dayOffset;
+        } else {
+            StartIndex() = std::min(index, limit);
+            m_state.startOffset = 0.0;
+        }
+        return true;
+    }
+    case 32882:
+    case 32883: {
+        const int direction = command == 32882 ? 1 : -1;
+        if (freeView)
+            camera.centerX += direction * 0.9 * (camera.worldRight - camera.worldLeft);
+        else
+            ScrollRows(3 * direction);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// --- Folder jump ---------------------------------------------------------------------------
+
+// Every folder of the directory order is a candidate, however many the library holds.
+bool ViewList::ShowFolderInDirectoryView(const std::string& path)
+{
+    struct FolderStart {
+        std::string_view folder;
+        int index;
+    };
+    std::vector<FolderStart> folders;
+    const PictureDb& db = m_state.db;
+    for (int i = 0; i < Count(); ++i) {
+        if (IsStickyNote(i))
+            continue;
+        const std::string_view folder = FolderWithSlash(db.Record(i).path);
+        if (folders.empty() || folders.back().folder != folder)
+            folders.push_back(FolderStart{folder, i});
+    }
+    std::string relative = path;
+    db.MakeFavoritesRelative(relative);
+    auto found = std::find_if(folders.begin(), folders.end(),
+                              [&](const FolderStart& f) { return SjisCompareNoCase(f.folder, relative) == 0; });
+    if (found == folders.end()) {
+        const std::string upper = SjisToUpper(relative);
+        found = std::find_if(folders.begin(), folders.end(),
+                             [&](const FolderStart& f) { return SjisToUpper(f.folder).starts_with(upper); });
+    }
+    if (found == folders.end())
+        return false;
+    StartIndex() = found->index;
+    m_state.startOffset = 0.0;
+    m_state.selection.clear();
+    return true;
+}
+
+// --- Search and similarity ----------------------------------------------------------------
+
+bool ViewList::AnyTextHoldsAllTerms(const PictureRecord& record) const
+{
+    const std::vector<std::string>& terms = m_state.queryKeywords;
+    return MatchesAllTerms(record.path, terms) || MatchesAllTerms(record.url, terms) ||
+           MatchesAllTerms(record.title, terms);
+}
+
+// A "__NOKEYWORDS__" search that is no longer the only term forgets the flag, so the
+// term is searched as text from then on.
+bool ViewList::IsFilteredOut(const PictureRecord& record)
+{
+    const std::vector<std::string>& terms = m_state.queryKeywords;
+    if (!record.keywords.empty())
+        return !MatchSearchKeywords(record.keywords, terms) && !AnyTextHoldsAllTerms(record);
+    if (bNoKeywords) {
+        if (terms.size() == 1 && terms.front() == kNoKeywordsTerm)
+            return false;
+        bNoKeywords = false;
+    }
+    return !AnyTextHoldsAllTerms(record);
+}
+
+void ViewList::ComputeSimilarityToSelection(const HistogramProgressCallback& progress, void* context)
+{
+    const int reference = m_state.selection.empty() ? StartIndex() : m_state.selection.front();
+    m_state.db.ComputeHistogram(reference, &SimilarityReference);
+    m_state.db.UpdateColorDistances(&SimilarityReference, progress, context, kDistanceHueWeighted, false);
+}
+
+// --- What the drawing walk lists -----------------------------------------------------------
+
+ViewList::Listing ViewList::ListingOf(const PictureRecord& record) const
+{
+    if (record.entry.kind == kKindFusen)
+        return Listing::kSkipped;
+    if (Mode() == kViewSearch && !record.searchMatch)
+        return Listing::kEnd;
+    if (Mode() == kViewColorSimilar && SimilarityScore(record.similarityKey) < -1.0)
+        return Listing::kSkipped;
+    return Listing::kListed;
+}
+
+std::string ViewList::HeaderLabel(const PictureRecord& record) const
+{
+    if (Mode() == kViewFolder || (Mode() == kViewSearch && m_state.settings.ViewDivideMode == kSeparatorFolder))
+        return GetFolderLabel(record.path);
+    return m_host.GroupLabel(record);
+}
+
+ListEntry ViewList::LayoutEntry(int index, ListStyle style, bool drawing, const TextWidth& titleWidth)
+{
+    ListEntry entry;
+    const PictureRecord& record = m_state.db.Record(index);
+    switch (ListingOf(record)) {
+    case Listing::kEnd: entry.kind = ListEntry::kEnd; return entry;
+    case Listing::kSkipped: entry.kind = ListEntry::kSkipped; return entry;
+    case Listing::kListed: break;
+    }
+    entry.grouped = IsGroupedView();
+    if (entry.grouped)
+        entry.label = HeaderLabel(record);
+    entry.loaded = m_state.db.LoadThumbnail(index);
+    if (style == ListStyle::kCompact) {
+        if (drawing)
+            m_state.db.LoadFavicon(index);
+        entry.titleWidth = titleWidth(record.title);
+    }
+    return entry;
+}

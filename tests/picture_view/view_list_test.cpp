@@ -1,0 +1,364 @@
+// The list views' model over a small library: grouping and row arithmetic, the mode
+// switch, the search filter, the colour-similar cut and the folder jump.
+#include "picture_view/group_label.h"
+#include "picture_view/view_list.h"
+#include "platform/native_path.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+#include <set>
+
+namespace {
+
+constexpr int32_t kMarch2021 = 1615000000;
+constexpr int32_t kJanuary2021 = 1610000000;
+
+// Month labels in UTC, so the groups do not depend on the machine's time zone.
+class MonthLabels : public ViewListHost {
+public:
+    std::string GroupLabel(const PictureRecord& record) const override
+    {
+        const std::time_t time = record.entry.time;
+        std::tm utc{};
+        gmtime_r(&time, &utc);
+        return std::to_string(utc.tm_year + 1900) + "." + std::to_string(utc.tm_mon + 1);
+    }
+    void ShowStatus(const std::string&) override {}
+};
+
+struct Item {
+    Item(std::string path, int32_t time = kJanuary2021, uint8_t kind = kKindPicture,
+         std::vector<std::string> keywords = {}, std::string url = {}, std::string title = {})
+        : path(std::move(path)), time(time), kind(kind), keywords(std::move(keywords)), url(std::move(url)),
+          title(std::move(title))
+    {
+    }
+    std::string path;
+    int32_t time;
+    uint8_t kind;
+    std::vector<std::string> keywords;
+    std::string url;
+    std::string title;
+};
+
+class ViewListTest : public ::testing::Test {
+protected:
+    ViewListTest()
+    {
+        db.SetDbFolder(ProgramDir());
+        EXPECT_TRUE(db.CreateDbFiles());
+        EXPECT_TRUE(db.Connect());
+        settings.PictureDrawMode = kViewNewest;
+        settings.ViewDivideMode = kSeparatorMonth;
+    }
+
+    void Add(const Item& item)
+    {
+        PictureRecord record;
+        record.path = item.path;
+        record.entry.time = item.time;
+        record.entry.kind = item.kind;
+        record.keywords = item.keywords;
+        record.url = item.url;
+        record.title = item.title;
+        const std::vector<uint8_t> payload =
+            item.kind == kKindFusen ? MakeFusenPayload(FusenHeader{}, "note") : std::vector<uint8_t>{1, 2, 3};
+        ASSERT_TRUE(db.Add(item.path, payload, record, 1, 1, 128, 128, -1, false));
+    }
+
+    // Newest first: three records of March at 0-2, seven of January at 3-9.
+    void AddMonthGroups()
+    {
+        for (int i = 0; i < 3; ++i)
+            Add({"m" + std::to_string(i) + ".jpg", kMarch2021 + i * 1000});
+        for (int i = 0; i < 7; ++i)
+            Add({"j" + std::to_string(i) + ".jpg", kJanuary2021 + i * 1000});
+        view.SortViewList(kViewNewest);
+    }
+
+    std::string PathAt(int index) const { return db.Record(index).path; }
+    std::set<std::string> SelectedPaths() const
+    {
+        std::set<std::string> paths;
+        for (int index : selection)
+            paths.insert(PathAt(index));
+        return paths;
+    }
+
+    TempProgramDir dir;
+    ScriptedPrompter prompts;
+    PictureDb db;
+    ProgramSettings settings;
+    std::vector<int> selection;
+    std::vector<std::string> terms;
+    int matchCount = 0;
+    double startOffset = 0.0;
+    ViewCamera camera;
+    MonthLabels labels;
+    ViewList view{ViewState{db, settings, selection, terms, matchCount, startOffset, camera}, labels};
+};
+
+TEST_F(ViewListTest, GroupOrdinalsCountWithinEachMonth)
+{
+    AddMonthGroups();
+    EXPECT_EQ(view.GroupOrdinals, (std::vector<int>{0, 1, 2, 0, 1, 2, 3, 4, 5, 6}));
+}
+
+struct AlignCase { int start; int alignedStart; int row; };
+
+TEST_F(ViewListTest, AlignStartToRowMovesBackToTheRowStartInsideTheGroup)
+{
+    AddMonthGroups();
+    view.Columns = 5;
+    const AlignCase cases[] = {
+        {0, 0, 0}, {2, 0, 0},   // a short group is one row
+        {3, 3, 0}, {7, 3, 0},   // the January group starts its own row
+        {8, 8, 1}, {9, 8, 1},   // its second row
+        {25, 8, 1},             // past the end: limited to the last record first
+        {-4, 0, 0},
+    };
+    for (const AlignCase& c : cases) {
+        settings.PicStartIndex = c.start;
+        EXPECT_EQ(view.AlignStartToRow(), c.row) << "start " << c.start;
+        EXPECT_EQ(settings.PicStartIndex, c.alignedStart) << "start " << c.start;
+    }
+}
+
+struct StepCase { int start; int direction; int step; };
+
+TEST_F(ViewListTest, GroupRowStepStopsAtGroupsAndRowWidths)
+{
+    AddMonthGroups();
+    view.Columns = 5;
+    const StepCase cases[] = {
+        {0, 1, 3},   // the March row ends at its group
+        {3, 1, 5},   // a full January row
+        {8, 1, 2},   // the last, short row
+        {10, 1, 0},  // past the end
+        {8, -1, 5},  // back over a full row
+        {3, -1, 3},  // back into the short March row, to its first record
+        {0, -1, 1},
+        {5, 0, 0},   // no direction
+    };
+    for (const StepCase& c : cases)
+        EXPECT_EQ(view.GroupRowStep(c.start, c.direction), c.step) << c.start << " by " << c.direction;
+}
+
+TEST_F(ViewListTest, ScrollRowsWalksGroupRowsAndStopsAtTheEnds)
+{
+    AddMonthGroups();
+    view.Columns = 5;
+    settings.PicStartIndex = 0;
+    EXPECT_FALSE(view.ScrollRows(0));
+    const int down[] = {3, 8, 9, 9};  // the last step lands past the end and comes back to the last record
+    for (int expected : down) {
+        EXPECT_TRUE(view.ScrollRows(1));
+        EXPECT_EQ(settings.PicStartIndex, expected);
+    }
+    settings.PicStartIndex = 8;
+    view.ScrollRows(-1);
+    EXPECT_EQ(settings.PicStartIndex, 3);
+    view.ScrollRows(-5);
+    EXPECT_EQ(settings.PicStartIndex, 0);
+}
+
+// The limit is the record count cut to a multiple of twice the columns; the detail
+// list moves by whole column counts and meets it.
+TEST_F(ViewListTest, ScrollRowsLimitsTheStartToTwiceTheColumns)
+{
+    AddMonthGroups();
+    Add({"late.jpg", kJanuary2021 - 5000});
+    Add({"later.jpg", kJanuary2021 - 6000});
+    view.SortViewList(kViewNewest);
+    view.Columns = 5;
+    settings.m_DETAIL_REPORT = 1;
+    settings.PicStartIndex = 0;
+    startOffset = 3.0;
+    view.ScrollRows(3);
+    EXPECT_EQ(settings.PicStartIndex, 10);  // 12 records: 12 - 12 % 10
+    EXPECT_EQ(startOffset, 0.0);
+    settings.PicStartIndex = 2;
+    startOffset = -1.0;
+    view.ScrollRows(-1);
+    EXPECT_EQ(settings.PicStartIndex, 0);
+    EXPECT_EQ(startOffset, 0.0);
+}
+
+TEST_F(ViewListTest, ScrollRowsStepsOverStickyNotes)
+{
+    AddMonthGroups();
+    Add({"__LORIX_FUSEN_1", kJanuary2021 + 9000, kKindFusen});  // the newest of January: index 3
+    view.SortViewList(kViewNewest);
+    ASSERT_EQ(db.Record(3).entry.kind, kKindFusen);
+    view.Columns = 5;
+    settings.PicStartIndex = 0;
+    view.ScrollRows(1);
+    EXPECT_EQ(settings.PicStartIndex, 4);
+}
+
+TEST_F(ViewListTest, SwitchKeepsTheWholeSelectionAndStartsAtItsFirstRecord)
+{
+    AddMonthGroups();
+    selection = {1, 5, 8};
+    const std::set<std::string> selected = SelectedPaths();
+    ASSERT_TRUE(view.SwitchMode(kViewOldest));
+    EXPECT_EQ(settings.PictureDrawMode, kViewOldest);
+    EXPECT_EQ(SelectedPaths(), selected);
+    EXPECT_EQ(selection.size(), 3u);
+    EXPECT_EQ(PathAt(0), "j0.jpg");  // oldest first now
+    EXPECT_EQ(settings.PicStartIndex, *std::min_element(selection.begin(), selection.end()));
+    EXPECT_EQ(PathAt(settings.PicStartIndex), "j1.jpg");
+}
+
+TEST_F(ViewListTest, SwitchWithoutSelectionKeepsTheTopRecord)
+{
+    AddMonthGroups();
+    settings.PicStartIndex = 4;
+    const std::string top = PathAt(4);
+    ASSERT_TRUE(view.SwitchMode(kViewFolder));
+    EXPECT_EQ(PathAt(settings.PicStartIndex), top);
+    EXPECT_EQ(selection, std::vector<int>{settings.PicStartIndex});
+}
+
+TEST_F(ViewListTest, SwitchToTheCurrentModeDoesNothingButTheColourView)
+{
+    AddMonthGroups();
+    selection = {2};
+    settings.PicStartIndex = 5;
+    EXPECT_FALSE(view.SwitchMode(kViewNewest));
+    EXPECT_EQ(selection, std::vector<int>{2});
+    EXPECT_EQ(settings.PicStartIndex, 5);
+
+    ASSERT_TRUE(view.SwitchMode(kViewColorSimilar));
+    for (int i = 0; i < db.Count(); ++i)
+        db.SetSimilarityKey(i, 50000);
+    db.SetSimilarityKey(7, 10);  // another record becomes the most similar
+    const std::string path = PathAt(7);
+    db.SetDirty();
+    EXPECT_TRUE(view.SwitchMode(kViewColorSimilar));
+    EXPECT_EQ(PathAt(0), path);
+}
+
+TEST_F(ViewListTest, SwitchInAnEmptyLibraryCentresTheFreeCameraOnToday)
+{
+    settings.PicStartIndex = 3;
+    const double today = double(std::time(nullptr)) / 86400.0;
+    ASSERT_TRUE(view.SwitchMode(kViewOldest));
+    EXPECT_NEAR(camera.centerX, today, 0.01);
+    EXPECT_EQ(camera.zoom, 1.0);
+    EXPECT_EQ(settings.PicStartIndex, 0);
+}
+
+struct FilterCase {
+    const char* name;
+    Item item;
+    std::vector<std::string> terms;
+    bool listed;
+};
+
+TEST_F(ViewListTest, SearchMatchesKeywordsOrEveryTermInOneText)
+{
+    const FilterCase cases[] = {
+        {"keyword substring", {"a.jpg", 0, kKindPicture, {"cats"}}, {"CAT"}, true},
+        {"keyword missing, path holds it", {"holiday\\a.jpg", 0, kKindPicture, {"sea"}}, {"HOLIDAY"}, true},
+        {"url holds it", {"a.jpg", 0, kKindPicture, {"sea"}, "http://example.com/"}, {"EXAMPLE"}, true},
+        {"title holds it", {"a.jpg", 0, kKindPicture, {}, "", "Summer Trip"}, {"TRIP"}, true},
+        {"terms split between keyword and path", {"dog\\a.jpg", 0, kKindPicture, {"cat"}}, {"CAT", "DOG"}, false},
+        {"both terms in the path", {"dog\\cat.jpg", 0, kKindPicture, {"sea"}}, {"CAT", "DOG"}, true},
+        {"nothing holds it", {"a.jpg", 0, kKindPicture, {"sea"}, "http://x/", "t"}, {"MOON"}, false},
+        {"no terms", {"a.jpg", 0, kKindPicture, {}}, {}, true},
+    };
+    for (const FilterCase& c : cases) {
+        terms = c.terms;
+        PictureRecord record;
+        record.path = c.item.path;
+        record.keywords = c.item.keywords;
+        record.url = c.item.url;
+        record.title = c.item.title;
+        EXPECT_EQ(!view.IsFilteredOut(record), c.listed) << c.name;
+    }
+}
+
+TEST_F(ViewListTest, NoKeywordsSearchListsExactlyTheRecordsWithoutKeywords)
+{
+    PictureRecord bare;
+    bare.path = "a.jpg";
+    PictureRecord tagged;
+    tagged.path = "b.jpg";
+    tagged.keywords = {"sea"};
+    terms = {"__NOKEYWORDS__"};
+    view.bNoKeywords = true;
+    EXPECT_FALSE(view.IsFilteredOut(bare));
+    EXPECT_TRUE(view.IsFilteredOut(tagged));
+    EXPECT_TRUE(view.bNoKeywords);
+
+    terms = {"__NOKEYWORDS__", "A"};
+    EXPECT_TRUE(view.IsFilteredOut(bare));  // the term is now searched as text
+    EXPECT_FALSE(view.bNoKeywords);
+}
+
+TEST_F(ViewListTest, SearchViewWalkStopsAtTheFirstRecordThatDoesNotMatch)
+{
+    Add({"1.jpg", kJanuary2021 + 1, kKindPicture, {"dog"}});
+    Add({"2.jpg", kJanuary2021 + 2, kKindPicture, {"cat"}});
+    Add({"3.jpg", kJanuary2021 + 3, kKindPicture, {"dog"}});
+    Add({"4.jpg", kJanuary2021 + 4, kKindPicture, {"cat", "sea"}});
+    settings.PictureDrawMode = kViewSearch;
+    terms = {"CAT"};
+    view.bSearchStale = true;
+    EXPECT_TRUE(view.SortViewList(kViewSearch));
+    EXPECT_EQ(matchCount, 2);
+    const ListGeometry geometry = ComputeListGeometry(1.0, 800, false, false);
+    const ListLayout layout = LayOutList(geometry, 0, db.Count(), 10000, [this](int index) {
+        return view.LayoutEntry(index, ListStyle::kGrid, true, [](const std::string&) { return 0; });
+    });
+    std::set<std::string> listed;
+    for (const CellPlacement& cell : layout.cells)
+        listed.insert(PathAt(cell.index));
+    EXPECT_EQ(listed, (std::set<std::string>{"2.jpg", "4.jpg"}));
+}
+
+struct ScoreCase { uint32_t key; bool listed; };
+
+TEST_F(ViewListTest, ColourViewHidesRecordsScoringBelowMinusOne)
+{
+    settings.PictureDrawMode = kViewColorSimilar;
+    const ScoreCase cases[] = {
+        {0, true}, {98899, true}, {98900, false}, {kNoHistogramKey, false},
+    };
+    for (const ScoreCase& c : cases) {
+        PictureRecord record;
+        record.entry.kind = kKindPicture;
+        record.similarityKey = c.key;
+        EXPECT_EQ(view.ListingOf(record) == ViewList::Listing::kListed, c.listed) << c.key;
+    }
+}
+
+// More folders than any fixed table would hold: the jump finds one far down the list.
+TEST_F(ViewListTest, FolderJumpFindsFoldersBeyondEightThousand)
+{
+    char path[32];
+    for (int i = 0; i < 9000; ++i) {
+        std::snprintf(path, sizeof path, "f%05d\\a.jpg", i);
+        Add({path});
+    }
+    settings.PictureDrawMode = kViewFolder;
+    view.PrepareDirectoryView(true);
+    selection = {1};
+    EXPECT_TRUE(view.ShowFolderInDirectoryView(db.LibraryFolder() + "F08500\\"));
+    EXPECT_EQ(PathAt(settings.PicStartIndex), "f08500\\a.jpg");
+    EXPECT_TRUE(selection.empty());
+
+    EXPECT_TRUE(view.ShowFolderInDirectoryView(db.LibraryFolder() + "f0870"));  // the first folder below it
+    EXPECT_EQ(PathAt(settings.PicStartIndex), "f08700\\a.jpg");
+
+    settings.PicStartIndex = 4;
+    EXPECT_FALSE(view.ShowFolderInDirectoryView(db.LibraryFolder() + "missing\\"));
+    EXPECT_EQ(settings.PicStartIndex, 4);
+}
+
+}  // namespace
