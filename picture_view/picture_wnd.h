@@ -51,7 +51,8 @@ public:
     void SearchByKeywordText(const std::string& text) override;
     void SetCaptionOfSelection(const std::string& text) override;
     bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) override;
-    void SetZoomFromSlider(int position) override {}
+    // The slider's 0..100 onto the zoom 0.9..10; its lowest position is the compact list.
+    void SetZoomFromSlider(int position) override;
     void SetSeparatorKind(int code) override;
     void ImportAtStartup() override {}
 

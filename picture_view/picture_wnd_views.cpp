@@ -1,5 +1,6 @@
 // The picture window's list views: the mode switch around the view model, and the
 // drawing, hit tests and band selection over one layout pass.
+#include "app/math_helpers.h"
 #include "picture_view/group_label.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
@@ -89,6 +90,13 @@ void PictureWnd::RelayoutPanes()
     if (bReady)
         UpdateBarStates();
     repaint();
+}
+
+void PictureWnd::SetZoomFromSlider(int position)
+{
+    FreeCamera.zoom = Lerp(0.9, 10.0, position / 100.0);
+    bCompactList = position == 0;
+    update();
 }
 
 bool PictureWnd::ShowFolderInDirectoryView(const std::string& path)

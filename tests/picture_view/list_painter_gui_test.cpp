@@ -243,4 +243,21 @@ TEST_F(ListPaintWindowTest, HitTestAndBandSeeTheCellsBesideTheFolderPane)
     EXPECT_TRUE(band.empty());
 }
 
+TEST_F(ListPaintWindowTest, SliderAtZeroGivesTheCompactListOfEighteenPixelRows)
+{
+    window->SetViewMode(kViewNewest);
+    window->SetZoomFromSlider(100);
+    EXPECT_DOUBLE_EQ(window->FreeCamera.zoom, 10.0);
+    EXPECT_FALSE(window->bCompactList);
+    window->SetZoomFromSlider(0);
+    EXPECT_DOUBLE_EQ(window->FreeCamera.zoom, 0.9);
+    EXPECT_TRUE(window->bCompactList);
+    PaintOnce();
+    ASSERT_GE(window->DrawnItems.size(), 2u);
+    const int x = window->FreeCamera.marginLeft + 8 + 2;
+    EXPECT_EQ(window->HitTestItem(x, 35 + 2), window->DrawnItems[0]);
+    EXPECT_EQ(window->HitTestItem(x, 35 + 18 + 2), window->DrawnItems[1]);
+    EXPECT_EQ(window->HitTestItem(x, 35 + 17), -1);  // between the rows
+}
+
 }  // namespace

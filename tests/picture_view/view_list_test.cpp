@@ -200,6 +200,47 @@ TEST_F(ViewListTest, ScrollRowsStepsOverStickyNotes)
     EXPECT_EQ(settings.PicStartIndex, 4);
 }
 
+struct PageCase { int command; int from; int to; };
+
+TEST_F(ViewListTest, PageCommandsMoveTheListByEndsAndByThreeRows)
+{
+    Add({"__LORIX_FUSEN_1", kMarch2021 + 9000, kKindFusen});  // the newest record: index 0
+    Add({"late.jpg", kJanuary2021 - 5000});
+    view.Columns = 5;
+    AddMonthGroups();  // 12 records: the end is limited to 12 - 12 % 5
+    const PageCase cases[] = {
+        {32880, 8, 1},   // the first record that is not a sticky note
+        {32881, 0, 10},  // the last record, limited
+        {32882, 0, 10},  // three group rows: 0 -> 4 -> 9 -> 11, limited to 12 - 12 % 10
+        {32883, 9, 1},   // 9 -> 4 -> 0, past the note to 1, and no further
+    };
+    for (const PageCase& c : cases) {
+        settings.PicStartIndex = c.from;
+        startOffset = 2.0;
+        EXPECT_TRUE(view.RunPageCommand(c.command));
+        EXPECT_EQ(settings.PicStartIndex, c.to) << c.command;
+    }
+    EXPECT_FALSE(view.RunPageCommand(32884));
+}
+
+TEST_F(ViewListTest, PageCommandsMoveTheFreeCameraInTheFreeView)
+{
+    AddMonthGroups();
+    settings.PictureDrawMode = kViewFree;
+    camera.worldLeft = 100.0;
+    camera.worldRight = 110.0;
+    camera.centerX = 105.0;
+    view.RunPageCommand(32882);
+    EXPECT_DOUBLE_EQ(camera.centerX, 114.0);
+    view.RunPageCommand(32883);
+    EXPECT_DOUBLE_EQ(camera.centerX, 105.0);
+    view.RunPageCommand(32880);
+    EXPECT_DOUBLE_EQ(camera.centerX, db.Record(0).entry.time / 86400.0);
+    settings.PicStartIndex = 3;
+    view.RunPageCommand(32881);
+    EXPECT_EQ(settings.PicStartIndex, 3);  // the list stays where it was
+}
+
 TEST_F(ViewListTest, SwitchKeepsTheWholeSelectionAndStartsAtItsFirstRecord)
 {
     AddMonthGroups();
