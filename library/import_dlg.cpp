@@ -5,6 +5,7 @@
 #include "image/lorix_image.h"
 #include "platform/codepage.h"
 #include "platform/data_exchange.h"
+#include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/resources.h"
 #include "resources/resource_ids.h"
@@ -24,6 +25,17 @@ const DialogTemplate& ImportTemplate()
 }
 
 }  // namespace
+
+std::vector<std::string> DroppedFilePaths(const QList<QUrl>& urls)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : urls) {
+        std::string path;
+        if (url.isLocalFile() && StoredPathStrict(url.toLocalFile(), &path))
+            paths.push_back(path);
+    }
+    return paths;
+}
 
 ImportDlg::ImportDlg(QWidget* parent) : TemplateDialog(ImportTemplate(), parent) {}
 

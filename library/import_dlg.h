@@ -5,6 +5,9 @@
 #include "library/import_engine.h"
 #include "platform/dialog_builder.h"
 
+#include <QList>
+#include <QUrl>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +20,10 @@ public:
     virtual void ImportFolders(const std::string& folders, ImportDlg& dialog) = 0;
     virtual void ImportFilesWithDialog(const std::vector<std::string>& paths, ImportDlg& dialog) = 0;
 };
+
+// The local files of a drop in stored form, each taken whole however long it is; a
+// name CP932 cannot write names no file the library could keep, so it is left out.
+std::vector<std::string> DroppedFilePaths(const QList<QUrl>& urls);
 
 // Controls of the dialog.
 inline constexpr int kImportFolderEdit = 1000;
@@ -69,10 +76,11 @@ public:
     void SetAbort() override { bAbort = true; }
     bool IsForce() const override { return bForce; }
 
-protected:
-    void OnButton(int id) override;
     // While an import runs only its abort button may end it.
     void reject() override;
+
+protected:
+    void OnButton(int id) override;
 
 private:
     void DoDataExchange(bool save);

@@ -273,11 +273,14 @@ void ImportEngine::MakeThumbnails(ImportScanner& scanner, ImportProgress& progre
         PassGuard pass(m_zone, busy);
         progress.ShowOnce();
         Stack stack;
-        for (int i = 0; i < scanner.Count() && !progress.IsAbort(); ++i) {
+        for (int i = 0; i < scanner.Count(); ++i) {
             ScanEntry entry = scanner.Entry(i);
             if (entry.state == kScanSkip)
                 continue;
+            // An Esc pressed while the last entry was made stops the run before this one.
             PollEscape(progress);
+            if (progress.IsAbort())
+                break;
             PumpMessages();
             ++processed;
             progress.ShowProgressText(CountText(processed, toDo));

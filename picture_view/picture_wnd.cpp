@@ -87,6 +87,8 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     BindViewCommands();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
+    BindImportCommands();
 }
 
 PictureWnd::~PictureWnd()

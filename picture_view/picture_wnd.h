@@ -5,6 +5,8 @@
 // closes it and saves the settings last.
 #include "app/frame_panes.h"
 #include "app/program_settings.h"
+#include "library/import_dlg.h"
+#include "library/item_thumbnail.h"
 #include "library/picture_db.h"
 #include "picture_view/list_layout.h"
 #include "picture_view/list_painter.h"
@@ -54,7 +56,7 @@ public:
     // The slider's 0..100 onto the zoom 0.9..10; its lowest position is the compact list.
     void SetZoomFromSlider(int position) override;
     void SetSeparatorKind(int code) override;
-    void ImportAtStartup() override {}
+    void ImportAtStartup() override;
 
     const CommandTable& Commands() const override { return m_commands; }
 
@@ -77,6 +79,17 @@ public:
     // Client coordinates; the record under the point, -1 when none.
     int HitTestItem(int x, int y);
     void CollectBandItems(std::vector<int>& out, int centerX, int centerY, int width, int height);
+
+    // The import entry points: each runs the import dialog over a list of its own and
+    // places the free view afterwards.
+    void ImportPictures(bool fileListMode, const std::string& folders, const std::vector<std::string>& paths,
+                        ImportDlg& dialog);
+    void ImportFolders(const std::string& folders, ImportDlg& dialog);
+    void ImportFilesWithDialog(const std::vector<std::string>& paths, ImportDlg& dialog);
+    void OpenImportDialog(bool startAtOnce);
+    bool ImportFileList(const std::vector<std::string>& paths, bool force);
+    bool ImportIeFavorites();
+    void MakeWebThumbnails();
 
     void SetStatusText(const std::string& text);
     void ShowCountStatus(bool withLoaded);
@@ -105,6 +118,14 @@ public:
     bool bReady = false;
     bool bBusy = false;
     bool bWebCapture = false;
+    // The capture a bookmark hands over for the one import it runs; null otherwise.
+    const LorixImage* WebCaptureImage = nullptr;
+    // Day position of the last item an import placed (-1 when none), and its height.
+    double LastImportX = -1.0;
+    double LastImportY = 0.0;
+    // The folder the folder pane's menu was opened on, ending in "\".
+    std::string FolderPaneMenuPath;
+    ItemThumbnailMaker ItemThumbnails;
     bool bPreciseSearch = false;
     bool bEnglishUi = false;
     std::string FavoritesFolder;
@@ -116,6 +137,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateFonts();
@@ -127,6 +150,13 @@ private:
     void SaveDatabaseAtExit();
     void RememberFreeCamera();
     void TogglePane(int bit);
+    void BindImportCommands();
+    void MoveCameraToLastImport();
+    void RestoreCameraPlace(const ViewCamera& kept);
+    void OnImportSubfolderUrls();
+    void OnImportIeFavorites();
+    void OnRegenerateAllWebThumbnails();
+    void SelectAllItems();
     void BindViewCommands();
     void RunPageCommand(int command);
     void RelayoutPanes();

@@ -1,0 +1,320 @@
+// The picture window's import entry points: the folder import and its start-up run,
+// lists of paths (dropped files, a folder of the folder pane, the favourites), and
+// the regeneration of web thumbnails. Each decides the list, the force flag and the
+// capture switch, runs the import dialog and places the free view afterwards.
+#include "picture_view/picture_wnd.h"
+
+#include "app/sjis_text.h"
+#include "app/ui_strings.h"
+#include "library/file_scanner.h"
+#include "library/import_engine.h"
+#include "platform/codepage.h"
+#include "platform/ini_profile.h"
+#include "platform/native_path.h"
+#include "platform/prompter.h"
+#include "platform/resources.h"
+#include "resources/resource_ids.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+
+#include <cstdio>
+#include <numeric>
+
+namespace {
+
+constexpr int kCmdImportUrl = 32772;
+constexpr int kCmdImportSubfolderUrls = 32898;
+constexpr int kCmdMakeWebThumbnails = 32950;
+constexpr int kCmdImportIeFavorites = 33046;
+constexpr int kCmdRegenerateAllWebThumbnails = 33112;
+
+// The capture size of the web window's settings; without a web window the capture
+// program renders the smaller default.
+constexpr int kDefaultCaptureSize = 512;
+
+class ImportWaitCursor {
+public:
+    ImportWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~ImportWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The window's thumbnail maker with the capture a caller handed over, if any.
+class WindowThumbnails : public ImportThumbnailSource {
+public:
+    WindowThumbnails(ItemThumbnailMaker& maker, const LorixImage* capture) : m_maker(maker), m_capture(capture) {}
+
+    bool MakeIconThumbnail(const std::string& path, LorixImage* image) override
+    {
+        return m_maker.MakeIconThumbnail(path, image);
+    }
+    bool CaptureWebThumbnail(const std::string& path, LorixImage* image, std::string* url,
+                             std::string* keywords) override
+    {
+        return m_maker.CaptureWebThumbnail(path, image, url, keywords, m_capture);
+    }
+
+private:
+    ItemThumbnailMaker& m_maker;
+    const LorixImage* m_capture;
+};
+
+// The dialog runs the import through the window that opened it.
+class WindowImportOwner : public ImportOwner {
+public:
+    explicit WindowImportOwner(PictureWnd& window) : m_window(window) {}
+    void ImportFolders(const std::string& folders, ImportDlg& dialog) override
+    {
+        m_window.ImportFolders(folders, dialog);
+    }
+    void ImportFilesWithDialog(const std::vector<std::string>& paths, ImportDlg& dialog) override
+    {
+        m_window.ImportFilesWithDialog(paths, dialog);
+    }
+
+private:
+    PictureWnd& m_window;
+};
+
+std::string ImportFormatsText()
+{
+    return UiString(62257) + ":\n" + "URL";
+}
+
+// Copies every file below source into target, keeping the tree, replacing files of
+// the same name. Returns the number of files that could not be copied.
+int CopyTree(const QString& source, const QString& target)
+{
+    int failures = 0;
+    QDir sourceDir(source);
+    QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString copy = target + QLatin1Char('/') + sourceDir.relativeFilePath(file);
+        QDir().mkpath(QFileInfo(copy).path());
+        if (QFileInfo::exists(copy))
+            QFile::remove(copy);
+        if (!QFile::copy(file, copy))
+            ++failures;
+    }
+    return failures;
+}
+
+}  // namespace
+
+void PictureWnd::BindImportCommands()
+{
+    m_commands.On(kCmdImportUrl, [this] { OpenImportDialog(false); });
+    // The folder import opens only at start-up; the menu entry stays grey.
+    m_commands.OnUpdate(kCmdImportUrl, [](CommandUi& ui) { ui.Enable(false); });
+    m_commands.On(kCmdImportSubfolderUrls, [this] { OnImportSubfolderUrls(); });
+    m_commands.On(kCmdMakeWebThumbnails, [this] { MakeWebThumbnails(); });
+    m_commands.On(kCmdImportIeFavorites, [this] { OnImportIeFavorites(); });
+    m_commands.On(kCmdRegenerateAllWebThumbnails, [this] { OnRegenerateAllWebThumbnails(); });
+}
+
+void PictureWnd::ImportPictures(bool fileListMode, const std::string& folders, const std::vector<std::string>& paths,
+                                ImportDlg& dialog)
+{
+    ImportWaitCursor wait;
+    ItemThumbnails.bAutoKeyword = m_settings.bAutoKeyword;
+    ItemThumbnails.CaptureSize = m_webWindow ? Profile().GetInt("WebDlg", "CaptureSize", kDefaultCaptureSize)
+                                             : ItemThumbnailMaker::kCaptureSizeWithoutWebWindow;
+    WindowThumbnails thumbnails(ItemThumbnails, WebCaptureImage);
+    ImportZoneSwitch zone;
+    ImportClock clock;
+    ImportEngine engine(Db, thumbnails, zone, clock);
+    engine.options.jpegQuality = m_settings.m_JPEGQUALITY;
+    engine.options.keepStoredTime = m_settings.m_TIMESTAMP_OK != 0;
+    engine.options.timeStepDays = m_settings.TimeStepDays;
+    engine.options.otherExtensions = m_settings.OtherExtensions;
+    engine.options.webCapture = bWebCapture;
+    engine.options.screenShotsFolder = ScreenShotsFolder;
+    engine.statusText = [this](const std::string& text) { SetStatusText(text); };
+    engine.busy = &bBusy;
+    const ImportResult result = engine.Run(fileListMode, folders, paths, dialog);
+    LastImportX = result.lastImportX;
+    LastImportY = result.lastImportY;
+    update();
+}
+
+void PictureWnd::ImportFolders(const std::string& folders, ImportDlg& dialog)
+{
+    ImportPictures(false, folders, {}, dialog);
+}
+
+void PictureWnd::ImportFilesWithDialog(const std::vector<std::string>& paths, ImportDlg& dialog)
+{
+    ImportPictures(true, std::string(), paths, dialog);
+}
+
+void PictureWnd::MoveCameraToLastImport()
+{
+    if (LastImportX > 0) {
+        FreeCamera.centerX = LastImportX;
+        FreeCamera.centerY = LastImportY;
+    }
+}
+
+void PictureWnd::OpenImportDialog(bool startAtOnce)
+{
+    ImportDlg dialog(this);
+    dialog.FolderList = m_settings.i_PlaceDir;
+    dialog.AutoImport = m_settings.m_NEXT_AUTORUN;
+    dialog.Formats = ImportFormatsText();
+    LastImportX = -1.0;
+    bBusy = true;
+    WindowImportOwner owner(*this);
+    if (dialog.RunFolders(&owner, startAtOnce) == kIdOk) {
+        m_settings.i_PlaceDir = dialog.FolderList;
+        m_settings.m_NEXT_AUTORUN = dialog.AutoImport;
+        SaveSettings();
+    }
+    bBusy = false;
+    MoveCameraToLastImport();
+    update();
+}
+
+bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool force)
+{
+    LastImportX = -1.0;
+    ImportDlg dialog(this);
+    dialog.Formats = ImportFormatsText();
+    dialog.bForce = force;
+    WindowImportOwner owner(*this);
+    dialog.RunFiles(&owner, paths);
+    MoveCameraToLastImport();
+    Selection.clear();
+    update();
+    return true;
+}
+
+void PictureWnd::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void PictureWnd::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> paths = DroppedFilePaths(event->mimeData()->urls());
+    event->acceptProposedAction();
+    if (!paths.empty())
+        ImportFileList(paths, false);
+}
+
+void PictureWnd::OnImportSubfolderUrls()
+{
+    if (FolderPaneMenuPath.empty())
+        return;
+    std::string folder = FolderPaneMenuPath;
+    if (FindLastBackslash(folder) == int(folder.size()) - 1)
+        folder.pop_back();
+    const ViewCamera kept = FreeCamera;
+    ImportFileList({folder}, false);
+    RestoreCameraPlace(kept);
+    update();
+}
+
+bool PictureWnd::ImportIeFavorites()
+{
+    bWebCapture = false;
+    const QString source = QDir::homePath() + QStringLiteral("/Favorites");
+    if (!QFileInfo(source).isDir()) {
+        char text[1024];
+        std::snprintf(text, sizeof text, CurrentResources().String(kFavoritesMissingString).c_str(),
+                      StoredPath(source).c_str());
+        Prompter().Warning(text);
+        return false;
+    }
+    const QString target = NativePath(ProgramDir() + "Favorites");
+    // A program folder in the home folder would copy the favourites onto themselves.
+    if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath())
+        CopyTree(source, target);
+    std::string library = FavoritesFolder;
+    library.pop_back();
+    ImportFileList({library}, false);
+    return true;
+}
+
+void PictureWnd::OnImportIeFavorites()
+{
+    if (!Prompter().AskYesNo(UiString(62290)))
+        return;
+    ImportIeFavorites();
+    if (Prompter().AskYesNo(UiString(62033))) {
+        SelectAllItems();
+        MakeWebThumbnails();
+    }
+    Selection.clear();
+    update();
+}
+
+void PictureWnd::OnRegenerateAllWebThumbnails()
+{
+    if (!Prompter().AskYesNo(UiString(62033)))
+        return;
+    SelectAllItems();
+    MakeWebThumbnails();
+    Selection.clear();
+    update();
+}
+
+void PictureWnd::SelectAllItems()
+{
+    Selection.resize(size_t(Db.Count()));
+    std::iota(Selection.begin(), Selection.end(), 0);
+}
+
+// The import re-sorts the library and replaces records; the select marks carry the
+// selection across.
+void PictureWnd::MakeWebThumbnails()
+{
+    bWebCapture = true;
+    Db.Setselectmarkvector(Selection);
+    const ViewCamera kept = FreeCamera;
+    std::vector<std::string> paths;
+    for (int index : Selection) {
+        std::string path;
+        if (Db.GetPath(index, path))
+            paths.push_back(FavoritesFolder + path);
+    }
+    if (!paths.empty())
+        ImportFileList(paths, true);
+    RestoreCameraPlace(kept);
+    Selection.clear();
+    update();
+    Db.GetSelectMarks(Selection);
+    update();
+    bWebCapture = false;
+}
+
+void PictureWnd::RestoreCameraPlace(const ViewCamera& kept)
+{
+    FreeCamera.centerX = kept.centerX;
+    FreeCamera.centerY = kept.centerY;
+    FreeCamera.zoom = kept.zoom;
+}
+
+// The folder pane's last folder is imported again when the pane reopens it, so
+// shortcuts added there meanwhile show at once.
+void PictureWnd::ImportAtStartup()
+{
+    if (m_settings.m_NEXT_AUTORUN)
+        OpenImportDialog(true);
+    DrawCamera = FreeCamera;
+    if (!m_settings.m_CHECK_REOPEN_TREE || m_settings.ReopenTreeItemDirName.empty())
+        return;
+    std::vector<std::string> paths;
+    if (!ListFolderPictures(m_settings.ReopenTreeItemDirName, m_settings.OtherExtensions, &paths) || paths.empty())
+        return;
+    const ViewCamera kept = FreeCamera;
+    ImportFileList(paths, false);
+    RestoreCameraPlace(kept);
+}

@@ -1,0 +1,209 @@
+#include "library/dir_fetch_dlg.h"
+#include "library/import_dlg.h"
+
+#include "app/file_helpers.h"
+#include "app/ui_strings.h"
+#include "platform/codepage.h"
+#include "resources/builtin_resources.h"
+#include "tests/library/library_fixture.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+class HookedIcons : public ImportThumbnailSource {
+public:
+    bool MakeIconThumbnail(const std::string&, LorixImage* image) override
+    {
+        if (hook)
+            hook();
+        return image->Create(32, 32);
+    }
+    bool CaptureWebThumbnail(const std::string&, LorixImage*, std::string*, std::string*) override { return false; }
+
+    std::function<void()> hook;
+};
+
+// Runs the real engine over the test library, as the picture window does.
+class EngineOwner : public ImportOwner {
+public:
+    explicit EngineOwner(PictureDb& db) : m_db(db) {}
+
+    void ImportFolders(const std::string& folders, ImportDlg& dialog) override
+    {
+        foldersAsked.push_back(folders);
+        Run(false, folders, {}, dialog);
+    }
+    void ImportFilesWithDialog(const std::vector<std::string>& paths, ImportDlg& dialog) override
+    {
+        Run(true, "", paths, dialog);
+    }
+
+    HookedIcons icons;
+    std::vector<std::string> foldersAsked;
+    ImportResult result;
+
+private:
+    void Run(bool fileList, const std::string& folders, const std::vector<std::string>& paths, ImportDlg& dialog)
+    {
+        ImportZoneSwitch zone;
+        ImportClock clock;
+        ImportEngine engine(m_db, icons, zone, clock);
+        engine.options.otherExtensions = {"URL"};
+        result = engine.Run(fileList, folders, paths, dialog);
+    }
+
+    PictureDb& m_db;
+};
+
+class ImportDlgTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        InstallBuiltInResources();
+        LoadUiStrings();
+        LibraryTest::SetUp();
+        owner = std::make_unique<EngineOwner>(*db);
+    }
+
+    std::string Library() const { return ProgramDir() + "Favorites\\"; }
+
+    void WriteShortcut(const char* name)
+    {
+        WriteAll(dir.File(QStringLiteral("Favorites/") + QString::fromLatin1(name)), "[InternetShortcut]\r\n");
+    }
+
+    std::unique_ptr<EngineOwner> owner;
+};
+
+TEST_F(ImportDlgTest, FilesAlreadyInTheLibraryShowNoDialog)
+{
+    WriteShortcut("a.url");
+    bool visibleWhileAdding = false;
+    {
+        ImportDlg dialog;
+        owner->icons.hook = [&dialog, &visibleWhileAdding] { visibleWhileAdding = dialog.isVisible(); };
+        EXPECT_EQ(dialog.RunFiles(owner.get(), {Library() + "a.url"}), kIdOk);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    EXPECT_TRUE(visibleWhileAdding);
+    ASSERT_EQ(db->Count(), 1);
+
+    ImportDlg again;
+    EXPECT_EQ(again.RunFiles(owner.get(), {Library() + "a.url"}), kIdOk);
+    EXPECT_FALSE(again.bShown);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(owner->result.skipped, 1);
+}
+
+TEST_F(ImportDlgTest, AutoStartImportsTheFoldersAndReadsTheFieldsBack)
+{
+    WriteShortcut("a.url");
+    ImportDlg dialog;
+    std::string folder = Library();
+    folder.pop_back();
+    dialog.FolderList = folder;
+    dialog.AutoImport = 1;
+    dialog.Formats = "URL";
+    EXPECT_EQ(dialog.RunFolders(owner.get(), true), kIdOk);
+    EXPECT_EQ(owner->foldersAsked, std::vector<std::string>{Library()});
+    EXPECT_EQ(dialog.FolderList, Library());
+    EXPECT_EQ(dialog.AutoImport, 1);
+    EXPECT_EQ(db->Count(), 1);
+    auto* survey = qobject_cast<QLabel*>(dialog.Control(kImportSurveyText));
+    ASSERT_TRUE(survey);
+    char counts[64];
+    std::snprintf(counts, sizeof counts, UiString(62092).c_str(), 1, 0, 0);
+    EXPECT_EQ(survey->text(), FromCp932(counts));
+}
+
+// Mid-run, Cancel and the close box do nothing; the abort button and Esc stop the run
+// after the entry in hand, and the dialog then closes as a finished run.
+enum class StopBy { kAbortButton, kEscape };
+class ImportStopTest : public ImportDlgTest, public ::testing::WithParamInterface<StopBy> {};
+
+TEST_P(ImportStopTest, StopsAfterTheEntryInHand)
+{
+    for (const char* name : {"a.url", "b.url", "c.url"})
+        WriteShortcut(name);
+    ImportDlg dialog;
+    dialog.FolderList = Library();
+    bool cancelEnabled = true;
+    bool stopped = false;
+    owner->icons.hook = [&] {
+        if (std::exchange(stopped, true))
+            return;
+        cancelEnabled = dialog.Control(kIdCancel)->isEnabled();
+        dialog.reject();
+        if (GetParam() == StopBy::kAbortButton)
+            QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(kImportAbortButton)), Qt::LeftButton);
+        else
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+    };
+    EXPECT_EQ(dialog.RunFolders(owner.get(), true), kIdOk);
+    EXPECT_FALSE(cancelEnabled);
+    EXPECT_TRUE(dialog.bAbort);
+    EXPECT_TRUE(owner->result.aborted);
+    EXPECT_EQ(db->Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ImportStopTest, ::testing::Values(StopBy::kAbortButton, StopBy::kEscape));
+
+// Dropped paths used to be cut at 260 characters, naming a file that is not there.
+TEST_F(ImportDlgTest, DroppedFilesAreImportedWithTheirWholePaths)
+{
+    QString folder = dir.File(QStringLiteral("Favorites/")) + QString(120, QLatin1Char('d')) + QLatin1Char('/')
+                     + QString(120, QLatin1Char('e'));
+    QDir().mkpath(folder);
+    const QString file = folder + QLatin1Char('/') + QString(40, QLatin1Char('f')) + QStringLiteral(".url");
+    WriteAll(file, "[InternetShortcut]\r\n");
+    const QString foreign = dir.File(QString::fromUtf8("\xED\x95\x9C.url"));
+    WriteAll(foreign, "[InternetShortcut]\r\n");
+    std::vector<std::string> paths = DroppedFilePaths(
+        {QUrl::fromLocalFile(file), QUrl::fromLocalFile(foreign), QUrl(QStringLiteral("http://example.com/x.url"))});
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_GT(paths[0].size(), 260u);
+    ImportDlg dialog;
+    dialog.RunFiles(owner.get(), paths);
+    ASSERT_EQ(db->Count(), 1);
+    EXPECT_EQ(db->Record(0).title, std::string(40, 'f'));
+}
+
+TEST_F(ImportDlgTest, BrowsePutsTheChosenFolderInPlaceOfTheList)
+{
+    class FolderAnswer : public RecordingPrompter {
+    public:
+        bool PickFolder(std::string_view, std::string_view initial, std::string* folder) override
+        {
+            started = initial;
+            *folder = "D:\\pics";
+            return true;
+        }
+        std::string started;
+    } picker;
+    ImportDlg dialog;
+    dialog.FolderList = "C:\\a\\,C:\\b\\";
+    dialog.OnBrowse();
+    EXPECT_EQ(picker.started, "C:\\a\\,C:\\b\\");
+    EXPECT_EQ(dialog.FolderList, "D:\\pics\\");
+}
+
+TEST_F(ImportDlgTest, DirectoryFetchClosesAtOnceWhenDone)
+{
+    AddItem("b.url", 10);
+    AddItem("a.url", 20);
+    DirFetchDlg dialog;
+    EXPECT_EQ(dialog.Run(db.get()), kIdOk);
+    EXPECT_EQ(qobject_cast<QProgressBar*>(dialog.Control(kDirFetchBar))->value(), 100);
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(kDirFetchText))->text(), FromCp932(UiString(62219)));
+    EXPECT_EQ(db->CurrentSortKey(), kSortPath);
+    EXPECT_EQ(db->Record(0).path, "a.url");
+}
+
+}  // namespace
