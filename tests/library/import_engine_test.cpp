@@ -4,6 +4,8 @@
 #include "app/sjis_text.h"
 #include "library/db_file_names.h"
 #include "library/file_scanner.h"
+#include "platform/codepage.h"
+#include "resources/builtin_resources.h"
 #include "tests/library/library_fixture.h"
 
 #include <QDateTime>
@@ -402,6 +404,24 @@ TEST_F(ImportEngineTest, NothingFoundEndsBeforeAnyPass)
     EXPECT_EQ(result.added, 0);
     EXPECT_EQ(zone.offs, 0);
     EXPECT_EQ(db->Count(), 0);
+}
+
+TEST_F(ImportEngineTest, TheStatusLineCountsNamesLeftOut)
+{
+    InstallBuiltInResources();
+    WriteShortcut("a.url", kBaseTime);
+    WriteAll(dir.File(QString::fromUtf8("Favorites/\xED\x95\x9C.url")), "[InternetShortcut]\r\n");
+    std::vector<std::string> status;
+    engine->statusText = [&status](const std::string& text) { status.push_back(text); };
+    ImportResult result = ImportLibrary();
+    EXPECT_EQ(result.skippedNames, 1);
+    EXPECT_EQ(result.added, 1);
+    const std::string note = Utf8ToCp932("(CP932 \xE3\x81\xA7\xE6\x89\xB1\xE3\x81\x88\xE3\x81\xAA\xE3\x81\x84"
+                                         "\xE5\x90\x8D\xE5\x89\x8D 1 \xE4\xBB\xB6\xE3\x82\x92"
+                                         "\xE3\x82\xB9\xE3\x82\xAD\xE3\x83\x83\xE3\x83\x97)");
+    ASSERT_FALSE(status.empty());
+    EXPECT_TRUE(std::any_of(status.begin(), status.end(),
+                            [&note](const std::string& text) { return text.find(note) != std::string::npos; }));
 }
 
 TEST(MergePageKeywords, AddsEachNewWordOnceWhileFewerThanFive)
