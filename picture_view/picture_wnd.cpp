@@ -111,6 +111,8 @@ int PictureWnd::OnCreate()
     const bool failed = !ConnectDatabase();
     ResetStartIndexBeyondLibrary();
     RestoreFreeCamera();
+    FillFolderTree();
+    StartPrefetchTimer();
     update();
     bReady = true;
     UpdateBarStates();
@@ -388,6 +390,7 @@ void PictureWnd::paintEvent(QPaintEvent* event)
     PaintPromptGuard deferPrompts;
     QPainter painter(this);
     PaintItems(painter);
+    PaintFolderPane(painter);
     QFrame::paintEvent(event);
 }
 

@@ -10,6 +10,8 @@
 #include "library/picture_db.h"
 #include "picture_view/list_layout.h"
 #include "picture_view/list_painter.h"
+#include "picture_view/folder_pane.h"
+#include "picture_view/thumbnail_prefetch.h"
 #include "picture_view/view_camera.h"
 #include "picture_view/view_list.h"
 
@@ -20,6 +22,8 @@
 #include <vector>
 
 class woxBar;
+class QPainter;
+class WindowTimers;
 
 class PictureWnd : public QFrame, public PicturePane, private ViewListHost {
     Q_OBJECT
@@ -94,6 +98,12 @@ public:
     void SetStatusText(const std::string& text);
     void ShowCountStatus(bool withLoaded);
 
+    // Timer 126: the thumbnail prefetch.
+    void OnTimer(int id);
+    // The folder pane, drawn while its pane bit is on; hit codes as FolderPaneHitCode gives them.
+    void PaintFolderPane(QPainter& painter);
+    int HitTestFolderPane(int x, int y) const;
+
     void ApplyPaneMargins();
     void UpdateBarStates();
     void OnBarButton(int index);
@@ -130,6 +140,9 @@ public:
     bool bEnglishUi = false;
     std::string FavoritesFolder;
     std::string ScreenShotsFolder;
+    FolderTree Folders;
+    int FolderPaneNode = 0;   // the selected row
+    int FolderPaneFlash = 0;  // 0 none, 1 the button bar's flash, 2 the bookmark's
     QFont FontNormal;
     QFont FontBig;
     QFont FontBold;
@@ -150,6 +163,9 @@ private:
     void SaveDatabaseAtExit();
     void RememberFreeCamera();
     void TogglePane(int bit);
+    void FillFolderTree();
+    void StartPrefetchTimer();
+    FolderPaneView FolderPane() const;
     void BindImportCommands();
     void MoveCameraToLastImport();
     void RestoreCameraPlace(const ViewCamera& kept);
@@ -176,6 +192,9 @@ private:
     // window that never finished its creation, must leave the files as they were.
     bool m_dbConnected = false;
     bool m_creationCompleted = false;
+    WindowTimers* m_timers = nullptr;
+    PictureDbThumbnails m_thumbnails{Db};
+    ThumbnailPrefetch m_prefetch{m_thumbnails, std::chrono::steady_clock::now, [this] { ShowCountStatus(true); }};
     ViewList m_view;
 };
 

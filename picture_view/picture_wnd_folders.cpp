@@ -1,0 +1,69 @@
+// The picture window's folder pane and its thumbnail prefetch timer.
+#include "picture_view/picture_wnd.h"
+
+#include "platform/window_timers.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kPrefetchTimer = 126;
+constexpr int kPrefetchPeriodMs = 1100;
+constexpr int kFolderPaneBit = 1;
+
+}  // namespace
+
+// The library folder, opened one level, with the way marked from itself.
+void PictureWnd::FillFolderTree()
+{
+    Folders.AddRootNode(FavoritesFolder);
+    if (Folders.NodeCount() == 0)
+        return;
+    Folders.ExpandNode(0);
+    Folders.MarkAncestors(0);
+}
+
+void PictureWnd::StartPrefetchTimer()
+{
+    if (!m_timers)
+        m_timers = new WindowTimers([this](int id) { OnTimer(id); }, this);
+    m_timers->SetTimer(kPrefetchTimer, kPrefetchPeriodMs);
+}
+
+// A tick gives way to a running mouse operation or library operation; the timers
+// themselves drop ticks while a long loop pumps messages.
+void PictureWnd::OnTimer(int id)
+{
+    if (id != kPrefetchTimer)
+        return;
+    PrefetchHold hold;
+    hold.busy = bBusy;
+    hold.libraryClosed = !Db.IsOpen();
+    hold.mouseOperation = MouseMode != 0;
+    m_prefetch.OnTick(hold, DrawnItems, m_settings.m_NUMBEROFCACHE);
+}
+
+FolderPaneView PictureWnd::FolderPane() const
+{
+    FolderPaneView view;
+    view.shown = (m_settings.m_PaneMode & kFolderPaneBit) != 0;
+    view.width = FreeCamera.marginLeft;
+    view.height = height();
+    view.scrollY = FreeCamera.folderPaneY;
+    view.selectedNode = FolderPaneNode;
+    view.flash = FolderPaneFlash;
+    return view;
+}
+
+void PictureWnd::PaintFolderPane(QPainter& painter)
+{
+    painter.save();
+    painter.setFont(FontNormal);
+    DrawFolderPane(painter, Folders, FolderPane());
+    painter.restore();
+}
+
+int PictureWnd::HitTestFolderPane(int x, int y) const
+{
+    return FolderPaneHitCode(Folders, FolderPane(), x, y);
+}
