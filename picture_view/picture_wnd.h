@@ -78,6 +78,9 @@ public:
     ViewList& View() { return m_view; }
     void SetViewMode(int mode);
     bool ShowFolderInDirectoryView(const std::string& path);
+    // Shows the folder in the directory view, importing its new pictures first;
+    // false when it had none to take.
+    bool OpenFolderView(const std::string& path);
     void ComputeSimilarityToSelection();
     void PaintItems(QPainter& target);
     // Client coordinates; the record under the point, -1 when none.

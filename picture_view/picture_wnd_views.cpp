@@ -1,6 +1,8 @@
 // The picture window's list views: the mode switch around the view model, and the
 // drawing, hit tests and band selection over one layout pass.
 #include "app/math_helpers.h"
+#include "app/ui_strings.h"
+#include "library/file_scanner.h"
 #include "picture_view/group_label.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
@@ -25,8 +27,20 @@ constexpr std::pair<int, int> kViewCommands[] = {
     {32862, kViewFree}, {32863, kViewFolder}, {32914, kViewNewest},
     {32915, kViewOldest}, {32917, kViewSearch}, {32919, kViewSearch},
 };
+constexpr int kUiChangingFolder = 62149;
+constexpr int kUiFolderChanged = 62150;
+constexpr int kUiNothingToImport = 62151;
 constexpr int kFirstPageCommand = 32880;
 constexpr int kLastPageCommand = 32883;
+
+// The path goes in as text, never as a format of its own.
+std::string WithPath(std::string text, const std::string& path)
+{
+    const size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, path);
+    return text;
+}
 
 }  // namespace
 
@@ -108,6 +122,32 @@ bool PictureWnd::ShowFolderInDirectoryView(const std::string& path)
         m_view.bSuppressDrawing = false;
     }
     return m_view.ShowFolderInDirectoryView(path);
+}
+
+// Every folder here lies on a disk the program may import from: the removable and
+// optical drives that the import refuses elsewhere have no drive type to tell them
+// apart by on this platform.
+bool PictureWnd::OpenFolderView(const std::string& path)
+{
+    WaitCursor wait;
+    SetStatusText(WithPath(UiString(kUiChangingFolder), path));
+    ShowFolderInDirectoryView(path);
+    std::vector<std::string> files;
+    if (!ListFolderPictures(path, m_settings.OtherExtensions, &files)) {
+        update();
+        return false;
+    }
+    if (files.empty()) {
+        SetStatusText(UiString(kUiNothingToImport));
+        update();
+        return false;
+    }
+    ImportFileList(files, false);
+    m_view.PrepareDirectoryView(false);
+    ShowFolderInDirectoryView(path);
+    SetStatusText(WithPath(UiString(kUiFolderChanged), path));
+    update();
+    return true;
 }
 
 void PictureWnd::ComputeSimilarityToSelection()

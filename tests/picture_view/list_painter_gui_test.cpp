@@ -260,4 +260,22 @@ TEST_F(ListPaintWindowTest, SliderAtZeroGivesTheCompactListOfEighteenPixelRows)
     EXPECT_EQ(window->HitTestItem(x, 35 + 17), -1);  // between the rows
 }
 
+TEST_F(ListPaintWindowTest, OpeningAFolderImportsItsPicturesAndStartsTheDirectoryViewThere)
+{
+    QDir(dir.Path()).mkpath(QStringLiteral("Favorites/zz/empty"));
+    QFile shortcut(dir.File(QStringLiteral("Favorites/zz/new.url")));
+    ASSERT_TRUE(shortcut.open(QIODevice::WriteOnly));
+    shortcut.write("[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n");
+    shortcut.close();
+    const int before = window->Db.Count();
+
+    EXPECT_TRUE(window->OpenFolderView(window->FavoritesFolder + "zz\\"));
+    EXPECT_EQ(window->ViewMode(), kViewFolder);
+    EXPECT_EQ(window->Db.Count(), before + 1);
+    EXPECT_EQ(window->Db.Record(window->Settings().PicStartIndex).path, "zz\\new.url");
+
+    EXPECT_FALSE(window->OpenFolderView(window->FavoritesFolder + "zz\\empty\\"));
+    EXPECT_EQ(window->Db.Count(), before + 1);
+}
+
 }  // namespace
