@@ -3,6 +3,7 @@
 // that re-sorts keeps the selection on its records.
 #include "app/ui_strings.h"
 #include "image/lorix_image.h"
+#include "library/le_bytes.h"
 #include "picture_view/group_label.h"
 #include "picture_view/list_painter.h"
 #include "picture_view/picture_wnd.h"
@@ -19,6 +20,8 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 #include <cstdlib>
 #include <set>
@@ -141,6 +144,54 @@ TEST_F(ListPainterTest, HotItemGetsItsBarAroundTheCell)
 {
     EXPECT_TRUE(PixelIs(Paint(true, 0), 14, 55, ToQColor(kHotBarColor)));
     EXPECT_TRUE(PixelIs(Paint(true, -1), 14, 55, Qt::white));
+}
+
+// The site's favicon, cached as the browser writes it: 2 x 2 yellow pixels.
+void CacheYellowFavicon(const TempProgramDir& dir, const std::string& faviconUrl)
+{
+    QByteArray file("FV0\0", 4);
+    uint8_t field[4];
+    le::PutI32(field, int32_t(faviconUrl.size()));
+    file.append(reinterpret_cast<char*>(field), 4).append(faviconUrl.data(), qsizetype(faviconUrl.size()));
+    for (int32_t side : {2, 2}) {
+        le::PutI32(field, side);
+        file.append(reinterpret_cast<char*>(field), 4);
+    }
+    for (int i = 0; i < 4; ++i)
+        file.append(QByteArray::fromHex("ffff00ff"));
+    QDir(dir.Path()).mkdir(QStringLiteral("FaviconCache"));
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(faviconUrl.data()), uInt(faviconUrl.size()));
+    QFile out(dir.File(QString::asprintf("FaviconCache/002_%08X.dat", unsigned(crc))));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+}
+
+TEST_F(ListPainterTest, CompactListShowsAFaviconScaledIntoTheCellWithoutAFrame)
+{
+    CacheYellowFavicon(dir, "http://site.example/favicon.ico");
+    PictureRecord record;
+    ASSERT_TRUE(db.GetRecord(0, record));
+    record.url = "http://site.example/page.html";
+    db.SetRecord(0, record);
+    const ListGeometry geometry = ComputeListGeometry(0.9, 400, true, false);
+    const ListLayout layout = LayOutList(geometry, 0, db.Count(), 300, [this](int index) {
+        ListEntry entry;
+        entry.loaded = db.LoadThumbnail(index);
+        db.LoadFavicon(index);
+        return entry;
+    });
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintListBackground(painter, ItemRect{0, 0, 400, 300}, true);
+    ListPaintState state;
+    state.selection = &selection;
+    PaintListLayout(painter, layout, db, state);
+    painter.end();
+    EXPECT_TRUE(PixelIs(image, 8, 0, Qt::yellow));
+    EXPECT_TRUE(PixelIs(image, 8 + 15, 15, Qt::yellow));
+    EXPECT_TRUE(PixelIs(image, 9, 16, Qt::white));  // no shadow
+    EXPECT_TRUE(PixelIs(image, 8, 18, ToQColor(kSelectedFrameColor)));  // the next row: a thumbnail with its frame
+    EXPECT_TRUE(PixelIs(image, 12, 22, kGreen));
 }
 
 // The window around the list: a paint that re-sorts the library.

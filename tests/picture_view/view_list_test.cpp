@@ -200,6 +200,25 @@ TEST_F(ViewListTest, ScrollRowsStepsOverStickyNotes)
     EXPECT_EQ(settings.PicStartIndex, 4);
 }
 
+// The wheel: a notch towards the user (negative) moves the list down by one row.
+TEST_F(ViewListTest, ScrollOneRowMovesOneGroupRowAgainstTheWheel)
+{
+    AddMonthGroups();
+    view.Columns = 5;
+    settings.PicStartIndex = 0;
+    view.ScrollOneRow(-120);
+    EXPECT_EQ(settings.PicStartIndex, 3);
+    view.ScrollOneRow(-120);
+    EXPECT_EQ(settings.PicStartIndex, 8);
+    view.ScrollOneRow(120);
+    EXPECT_EQ(settings.PicStartIndex, 3);
+    settings.PicStartIndex = -3;
+    startOffset = -2.0;
+    view.ScrollOneRow(120);
+    EXPECT_EQ(settings.PicStartIndex, 0);
+    EXPECT_EQ(startOffset, 0.0);
+}
+
 struct PageCase { int command; int from; int to; };
 
 TEST_F(ViewListTest, PageCommandsMoveTheListByEndsAndByThreeRows)
