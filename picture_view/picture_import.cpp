@@ -8,6 +8,7 @@
 #include "app/ui_strings.h"
 #include "library/file_scanner.h"
 #include "library/import_engine.h"
+#include "picture_view/folder_pane.h"
 #include "platform/codepage.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
@@ -289,6 +290,9 @@ void PictureWnd::MakeWebThumbnails()
         ImportFileList(paths, true);
     RestoreCameraPlace(kept);
     Selection.clear();
+    // Replaced records may no longer match the search they were listed by.
+    if (ViewMode() == kViewSearch)
+        View().bSearchStale = true;
     update();
     Db.GetSelectMarks(Selection);
     update();
@@ -302,8 +306,8 @@ void PictureWnd::RestoreCameraPlace(const ViewCamera& kept)
     FreeCamera.zoom = kept.zoom;
 }
 
-// The folder pane's last folder is imported again when the pane reopens it, so
-// shortcuts added there meanwhile show at once.
+// The folder pane's last folder is opened again, its row brought to the middle of
+// the pane, and imported again, so shortcuts added there meanwhile show at once.
 void PictureWnd::ImportAtStartup()
 {
     if (m_settings.m_NEXT_AUTORUN)
@@ -311,6 +315,11 @@ void PictureWnd::ImportAtStartup()
     DrawCamera = FreeCamera;
     if (!m_settings.m_CHECK_REOPEN_TREE || m_settings.ReopenTreeItemDirName.empty())
         return;
+    const int node = Folders.ExpandToPath(m_settings.ReopenTreeItemDirName);
+    if (node < 0)
+        return;
+    FolderPaneNode = node;
+    FreeCamera.folderPaneY = kFolderRowPitch * node - FreeCamera.viewHeight / 2;
     std::vector<std::string> paths;
     if (!ListFolderPictures(m_settings.ReopenTreeItemDirName, m_settings.OtherExtensions, &paths) || paths.empty())
         return;

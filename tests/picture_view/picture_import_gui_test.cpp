@@ -1,0 +1,155 @@
+// The picture window's import entry points over a library in a program folder of its own.
+#include "app/ui_strings.h"
+#include "picture_view/picture_wnd.h"
+#include "platform/fonts.h"
+#include "platform/ini_profile.h"
+#include "platform/native_path.h"
+#include "resources/builtin_resources.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_dir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kCmdImportUrl = 32772;
+constexpr int kCmdImportSubfolderUrls = 32898;
+
+class PictureImportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        InstallBuiltInResources();
+        LoadUiStrings();
+        InstallFontSubstitutions();
+    }
+
+    void SetUp() override
+    {
+        const QDir bin(QString::fromLocal8Bit(std::getenv("LORIX_BUILD_BIN")));
+        for (const char* skin : {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp"})
+            QFile::copy(bin.filePath(QString::fromLatin1(skin)), dir.File(QString::fromLatin1(skin)));
+        Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
+        window = std::make_unique<PictureWnd>(nullptr, nullptr);
+        ASSERT_EQ(window->OnCreate(), 0);
+    }
+
+    void WriteShortcut(const char* relative)
+    {
+        const QString path = dir.File(QStringLiteral("Favorites/") + QString::fromLatin1(relative));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[InternetShortcut]\r\n");
+    }
+
+    std::string Library() const { return ProgramDir() + "Favorites\\"; }
+
+    void RunCommand(int id)
+    {
+        const CommandTable::Handler* handler = window->Commands().FindHandler(id);
+        ASSERT_TRUE(handler);
+        (*handler)();
+    }
+
+    TempProgramDir dir;
+    ScriptedPrompter prompts;
+    std::unique_ptr<PictureWnd> window;
+};
+
+TEST_F(PictureImportTest, FileListImportMovesTheFreeViewToTheLastItem)
+{
+    WriteShortcut("a.url");
+    window->Selection = {0};
+    EXPECT_TRUE(window->ImportFileList({Library() + "a.url"}, false));
+    ASSERT_EQ(window->Db.Count(), 1);
+    EXPECT_TRUE(window->Selection.empty());
+    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, window->LastImportX);
+    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, window->Db.Record(0).Date());
+    EXPECT_FALSE(window->bBusy);
+}
+
+// The import sorts the library by path and replaces the records; the same items stay
+// selected afterwards, and the view stays where it was.
+TEST_F(PictureImportTest, WebThumbnailsKeepTheSelectionAndTheView)
+{
+    WriteShortcut("b.url");
+    WriteShortcut("a.url");
+    WriteShortcut("c.url");
+    window->ImportFileList({Library() + "b.url"}, false);
+    window->ImportFileList({Library() + "c.url", Library() + "a.url"}, false);
+    ASSERT_EQ(window->Db.Count(), 3);
+    window->Db.SortByDate();
+    std::vector<int> selected;
+    for (int i = 0; i < 3; ++i)
+        if (window->Db.Record(i).path != "a.url")
+            selected.push_back(i);
+    window->Selection = selected;
+    std::vector<int64_t> offsets = {window->Db.Record(selected[0]).entry.carrierOffset,
+                                    window->Db.Record(selected[1]).entry.carrierOffset};
+    window->FreeCamera.centerX = 12.5;
+    window->FreeCamera.zoom = 3.0;
+
+    window->MakeWebThumbnails();
+    ASSERT_EQ(window->Selection.size(), 2u);
+    for (int index : window->Selection) {
+        EXPECT_NE(window->Db.Record(index).path, "a.url");
+        EXPECT_NE(window->Db.Record(index).entry.carrierOffset, offsets[0]);
+        EXPECT_NE(window->Db.Record(index).entry.carrierOffset, offsets[1]);
+    }
+    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, 12.5);
+    EXPECT_DOUBLE_EQ(window->FreeCamera.zoom, 3.0);
+    EXPECT_FALSE(window->bWebCapture);
+}
+
+TEST_F(PictureImportTest, FolderPaneImportWalksTheFolderAndKeepsTheView)
+{
+    WriteShortcut("sub/x.url");
+    WriteShortcut("sub/deeper/y.url");
+    WriteShortcut("other/z.url");
+    window->FreeCamera.centerX = 7.0;
+    window->FolderPaneMenuPath = Library() + "sub\\";
+    RunCommand(kCmdImportSubfolderUrls);
+    EXPECT_EQ(window->Db.Count(), 2);
+    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, 7.0);
+}
+
+TEST_F(PictureImportTest, StartUpReimportsTheReopenedFolderOnly)
+{
+    WriteShortcut("sub/x.url");
+    WriteShortcut("sub/deeper/y.url");
+    ProgramSettings& settings = window->Settings();
+    settings.m_CHECK_REOPEN_TREE = 1;
+    settings.ReopenTreeItemDirName = Library() + "gone\\";
+    window->ImportAtStartup();
+    EXPECT_EQ(window->Db.Count(), 0);
+    settings.ReopenTreeItemDirName = Library() + "sub\\";
+    window->FreeCamera.centerX = 5.0;
+    window->ImportAtStartup();
+    ASSERT_EQ(window->Db.Count(), 1);
+    EXPECT_EQ(window->Db.Record(0).path, "sub\\x.url");
+    ASSERT_GT(window->FolderPaneNode, 0);
+    FolderNode node;
+    ASSERT_TRUE(window->Folders.GetNode(window->FolderPaneNode, node));
+    EXPECT_EQ(node.path, Library() + "sub\\");
+    EXPECT_DOUBLE_EQ(window->FreeCamera.folderPaneY, 16 * window->FolderPaneNode - window->FreeCamera.viewHeight / 2);
+    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, 5.0);
+    EXPECT_DOUBLE_EQ(window->DrawCamera.centerX, 5.0);
+}
+
+TEST_F(PictureImportTest, TheFolderImportCommandStaysGrey)
+{
+    const CommandTable::UpdateHandler* update = window->Commands().FindUpdate(kCmdImportUrl);
+    ASSERT_TRUE(update);
+    CommandUi ui(kCmdImportUrl);
+    (*update)(ui);
+    EXPECT_FALSE(ui.IsEnabled());
+}
+
+}  // namespace
