@@ -221,7 +221,7 @@ bool ViewList::SortViewList(int mode)
         result = MarkSearchMatches() || result;
         bSearchStale = false;
     }
-    if (!result && !GroupOrdinals.empty())
+    if (!result && OrdinalsAreCurrent())
         return false;
     BuildGroupOrdinals();
     return result;
@@ -268,6 +268,8 @@ void ViewList::BuildGroupOrdinals()
 {
     const PictureDb& db = m_state.db;
     GroupOrdinals.resize(size_t(Count()), 0);
+    m_ordinalsMode = Mode();
+    m_ordinalsSeparator = m_state.settings.ViewDivideMode;
     if (Mode() == kViewFolder) {
         std::string_view previous;
         for (int i = 0; i < Count(); ++i) {
@@ -290,10 +292,16 @@ void ViewList::BuildGroupOrdinals()
 }
 
 // Ordinals built before records were added or removed would be read past their
-// end; a list of another length is built again.
+// end; those of another length, view or separator are built again.
+bool ViewList::OrdinalsAreCurrent() const
+{
+    return !GroupOrdinals.empty() && GroupOrdinals.size() == size_t(Count()) && m_ordinalsMode == Mode() &&
+           (Mode() == kViewFolder || m_ordinalsSeparator == m_state.settings.ViewDivideMode);
+}
+
 void ViewList::EnsureGroupOrdinals()
 {
-    if (GroupOrdinals.empty() || GroupOrdinals.size() != size_t(Count()))
+    if (!OrdinalsAreCurrent())
         BuildGroupOrdinals();
 }
 

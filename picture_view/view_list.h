@@ -102,6 +102,7 @@ public:
 private:
     int Count() const { return m_state.db.Count(); }
     bool IsStickyNote(int index) const;
+    bool OrdinalsAreCurrent() const;
     void EnsureGroupOrdinals();
     bool MarkRecordThatStays(int oldMode);
     int RecordNearFreeViewLeft() const;
@@ -118,4 +119,8 @@ private:
 
     ViewState m_state;
     ViewListHost& m_host;
+    // What the ordinals were counted for: a separator that changes without a re-sort
+    // (month to year, both by time) must not leave the rows of the old groups.
+    int m_ordinalsMode = -1;
+    int m_ordinalsSeparator = -1;
 };

@@ -17,17 +17,22 @@ namespace {
 constexpr int32_t kMarch2021 = 1615000000;
 constexpr int32_t kJanuary2021 = 1610000000;
 
-// Month labels in UTC, so the groups do not depend on the machine's time zone.
-class MonthLabels : public ViewListHost {
+// Year or month labels in UTC, so the groups do not depend on the machine's time zone.
+class CalendarLabels : public ViewListHost {
 public:
+    explicit CalendarLabels(const ProgramSettings& settings) : m_settings(settings) {}
     std::string GroupLabel(const PictureRecord& record) const override
     {
         const std::time_t time = record.entry.time;
         std::tm utc{};
         gmtime_r(&time, &utc);
-        return std::to_string(utc.tm_year + 1900) + "." + std::to_string(utc.tm_mon + 1);
+        const std::string year = std::to_string(utc.tm_year + 1900);
+        return m_settings.ViewDivideMode == kSeparatorYear ? year : year + "." + std::to_string(utc.tm_mon + 1);
     }
     void ShowStatus(const std::string&) override {}
+
+private:
+    const ProgramSettings& m_settings;
 };
 
 struct Item {
@@ -98,7 +103,7 @@ protected:
     int matchCount = 0;
     double startOffset = 0.0;
     ViewCamera camera;
-    MonthLabels labels;
+    CalendarLabels labels{settings};
     ViewList view{ViewState{db, settings, selection, terms, matchCount, startOffset, camera}, labels};
 };
 
@@ -106,6 +111,21 @@ TEST_F(ViewListTest, GroupOrdinalsCountWithinEachMonth)
 {
     AddMonthGroups();
     EXPECT_EQ(view.GroupOrdinals, (std::vector<int>{0, 1, 2, 0, 1, 2, 3, 4, 5, 6}));
+}
+
+// Year and month both keep the order by time, so nothing re-sorts; the groups must
+// still follow the separator.
+TEST_F(ViewListTest, GroupOrdinalsFollowASeparatorChangeWithoutAResort)
+{
+    AddMonthGroups();
+    settings.ViewDivideMode = kSeparatorYear;
+    EXPECT_FALSE(view.SortViewList(kViewNewest));
+    EXPECT_EQ(view.GroupOrdinals, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    view.Columns = 5;
+    settings.PicStartIndex = 7;
+    settings.ViewDivideMode = kSeparatorMonth;
+    EXPECT_EQ(view.AlignStartToRow(), 0);
+    EXPECT_EQ(settings.PicStartIndex, 3);
 }
 
 struct AlignCase { int start; int alignedStart; int row; };
