@@ -109,16 +109,13 @@ bool ViewList::MarkRecordThatStays(int oldMode)
     return false;
 }
 
+// The first record at or after the time 100 pixels left of the centre. The lower
+// bound answers -1 both when every record is later and when none is, so either way
+// the list starts at its first record.
 int ViewList::RecordNearFreeViewLeft() const
 {
     const ViewCamera& camera = m_state.camera;
-    int k = m_state.db.LowerBoundByDate(camera.centerX - camera.PixelsToWorldWidth(100)) + 1;
-    if (k == -1)
-        k = m_state.db.UpperBoundByDate(camera.worldRight) - 1;
-    if (k == -1)
-        k = m_state.db.LowerBoundByDate(camera.worldLeft) + 1;
-    if (k == -1)
-        k = 0;
+    const int k = m_state.db.LowerBoundByDate(camera.centerX - camera.PixelsToWorldWidth(100)) + 1;
     return std::clamp(k, 0, Count() - 1);
 }
 

@@ -304,6 +304,24 @@ TEST_F(ViewListTest, SwitchWithoutSelectionKeepsTheTopRecord)
     EXPECT_EQ(selection, std::vector<int>{settings.PicStartIndex});
 }
 
+TEST_F(ViewListTest, FreeViewCentresOnTheSelectionAndLeavesAtTheLeftOfItsWindow)
+{
+    AddMonthGroups();
+    selection = {5};
+    const std::string chosen = PathAt(5);
+    ASSERT_TRUE(view.SwitchMode(kViewFree));
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(PathAt(selection[0]), chosen);
+    EXPECT_DOUBLE_EQ(camera.centerX, db.Record(selection[0]).entry.time / 86400.0);
+
+    selection.clear();
+    camera.Update();
+    camera.centerX = db.Record(3).Date() + camera.PixelsToWorldWidth(100) - 1e-6;  // date order: j3
+    const std::string left = PathAt(3);
+    ASSERT_TRUE(view.SwitchMode(kViewNewest));
+    EXPECT_EQ(PathAt(settings.PicStartIndex), left);
+}
+
 TEST_F(ViewListTest, SwitchToTheCurrentModeDoesNothingButTheColourView)
 {
     AddMonthGroups();
