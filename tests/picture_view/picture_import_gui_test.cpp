@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,17 @@ namespace {
 
 constexpr int kCmdImportUrl = 32772;
 constexpr int kCmdImportSubfolderUrls = 32898;
+constexpr int kCmdImportIeFavorites = 33046;
+
+// The favourites are read from the home folder: each test gives it one of its own.
+class HomeFolder {
+public:
+    explicit HomeFolder(const QString& path) : m_previous(qgetenv("HOME")) { qputenv("HOME", path.toLocal8Bit()); }
+    ~HomeFolder() { qputenv("HOME", m_previous); }
+
+private:
+    QByteArray m_previous;
+};
 
 class PictureImportTest : public ::testing::Test {
 protected:
@@ -141,6 +153,38 @@ TEST_F(PictureImportTest, StartUpReimportsTheReopenedFolderOnly)
     EXPECT_DOUBLE_EQ(window->FreeCamera.folderPaneY, 16 * window->FolderPaneNode - window->FreeCamera.viewHeight / 2);
     EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, 5.0);
     EXPECT_DOUBLE_EQ(window->DrawCamera.centerX, 5.0);
+}
+
+TEST_F(PictureImportTest, FavouritesAreCopiedIntoTheLibraryAndImported)
+{
+    QTemporaryDir home;
+    HomeFolder homeFolder(home.path());
+    QDir().mkpath(home.filePath(QStringLiteral("Favorites/Links")));
+    for (const char* name : {"Favorites/one.url", "Favorites/Links/two.url"}) {
+        QFile file(home.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[InternetShortcut]\r\n");
+    }
+    WriteShortcut("one.url");  // replaced by the copy
+    prompts.AnswerButton(kIdYes);  // import the favourites
+    prompts.AnswerButton(kIdNo);   // no web thumbnails now
+    window->bWebCapture = true;
+    RunCommand(kCmdImportIeFavorites);
+    EXPECT_TRUE(QFileInfo::exists(dir.File(QStringLiteral("Favorites/Links/two.url"))));
+    EXPECT_EQ(window->Db.Count(), 2);
+    EXPECT_FALSE(window->bWebCapture);
+    EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{UiString(62290), UiString(62033)}));
+}
+
+TEST_F(PictureImportTest, MissingFavouritesAreReportedAndNothingIsImported)
+{
+    QTemporaryDir home;
+    HomeFolder homeFolder(home.path());
+    WriteShortcut("one.url");
+    EXPECT_FALSE(window->ImportIeFavorites());
+    EXPECT_EQ(window->Db.Count(), 0);
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    EXPECT_EQ(prompts.Records()[0].icon, PromptIcon::kWarning);
 }
 
 TEST_F(PictureImportTest, TheFolderImportCommandStaysGrey)
