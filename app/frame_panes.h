@@ -40,6 +40,13 @@ public:
     // becomes current and the item area shows whether one was found. False when none is.
     virtual bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) = 0;
     virtual void SetZoomFromSlider(int position) = 0;
+    // The free view's zoom; setting it moves the zoom slider along.
+    virtual double FreeViewZoom() const = 0;
+    virtual void SetFreeViewZoom(double zoom) = 0;
+    // The web window sets the browser's buttons of the button bar, then repaints it once.
+    virtual void SetBarButtonEnable(int index, bool enable) = 0;
+    virtual void SetBarButtonCheck(int index, bool check) = 0;
+    virtual void RepaintBar() = 0;
     virtual void SetSeparatorKind(int code) = 0;
     virtual void ImportAtStartup() = 0;
 };
@@ -57,6 +64,8 @@ public:
 
     virtual bool PtInPageArea(const QPoint& screenPoint) const = 0;
     virtual void FocusCurrentTab() = 0;
+    // Selects the whole text of the address bar's URL box and gives it the focus.
+    virtual void FocusAddressBar() = 0;
     virtual bool IsGraphDocked() const = 0;
     virtual void PlaceDockedGraph() = 0;
     // Follows a right-button stroke that starts at the point; true when a gesture ran.

@@ -1,15 +1,28 @@
 #include "browser/web_dlg.h"
 
+#include "app/codepage_text.h"
 #include "app/file_helpers.h"
+#include "app/globals.h"
+#include "app/lorix_app.h"
+#include "app/main_frame.h"
+#include "browser/address_bar.h"
 #include "browser/html_view.h"
 #include "browser/popup_block.h"
+#include "browser/search_bar.h"
+#include "browser/search_services.h"
 #include "browser/window_title.h"
 #include "platform/codepage.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
+#include "platform/resources.h"
 #include "platform/window_timers.h"
+#include "resources/resource_ids.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QResizeEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -36,6 +49,13 @@ enum WebCommand {
 };
 
 constexpr int kTimerHandOff = 129;
+
+// True when the page's focus is where typed keys edit something. A frame counts as
+// editable, since its own focus cannot be seen from here.
+constexpr char kEditableFocusScript[] =
+    "(function(){var e=document.activeElement;if(document.designMode==='on')return true;"
+    "if(!e)return false;if(e.isContentEditable)return true;"
+    "return /^(INPUT|TEXTAREA|SELECT|IFRAME|FRAME|OBJECT|EMBED)$/.test(e.tagName);})()";
 constexpr int kHandOffPeriodMs = 3100;
 
 // Only what the page itself starts is taken out of a locked tab: the program's own
@@ -44,6 +64,18 @@ bool IsStartedByPage(QWebEnginePage::NavigationType type)
 {
     return type == QWebEnginePage::NavigationTypeLinkClicked ||
            type == QWebEnginePage::NavigationTypeFormSubmitted;
+}
+
+bool ShiftHeld()
+{
+    return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+}
+
+// The typed text enters the history without the blanks that ended it.
+std::string WithoutTrailingBlanks(const std::string& text)
+{
+    const size_t end = text.find_last_not_of(" \t\r\n");
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 std::string WithoutQuotes(const QString& argument)
@@ -73,10 +105,13 @@ void WebDlg::OnCreate(const QStringList& commandLine)
 {
     MakeProgramFolders();
     m_settings.Load(Profile());
-    LayOut();
+    CreateBars();
+    if (m_settings.bWebPaneShown)
+        LayoutPanes(-1, -1, false, true);
     ReopenSavedTabs();
     OpenCommandLine(commandLine);
     ShowSavedCurrentTab();
+    SyncBars();
     m_timers->SetTimer(kTimerHandOff, kHandOffPeriodMs);
     FocusCurrentTab();
 }
@@ -92,6 +127,22 @@ void WebDlg::OnDestroy()
             view->Destroy();
     }
     m_views.clear();
+    delete m_searchBar;
+    delete m_addressBar;
+}
+
+// The bars belong to the frame's top band, so they are the frame's children; a web
+// window on its own carries them itself. Resources without their templates leave
+// the window without bars.
+void WebDlg::CreateBars()
+{
+    if (!CurrentResources().FindDialog(kSearchBarDialog) || !CurrentResources().FindDialog(kAddressBarDialog))
+        return;
+    QWidget* owner = parentWidget() ? parentWidget() : this;
+    m_searchBar = new SearchBar(owner, callback_searchbar);
+    m_addressBar = new AddressBar(owner, callbackurl);
+    m_searchBar->ShowHistory(m_settings.QueryHistory);
+    m_addressBar->ShowHistory(m_settings.UrlHistory);
 }
 
 void WebDlg::MakeProgramFolders()
@@ -194,21 +245,97 @@ void WebDlg::SetPictureWindow(PicturePane* picture, CMainFrame* frame)
 {
     PictureWindow = picture;
     MainFrame = frame;
-    LayOut();
+    LayoutPanes(-1, -1, false, true);
 }
 
 void WebDlg::SetPaneMode(int mode)
 {
-    m_settings.ThePaneMode = mode;
-    m_settings.bWebPaneShown = mode != 0;
-    LayOut();
+    double zoom = PictureWindow ? PictureWindow->FreeViewZoom() : 0.0;
+    if (ApplyPaneMode(mode, m_settings, SavedPictureZoom, PictureWindow ? &zoom : nullptr, UseOpenGL))
+        PictureWindow->SetFreeViewZoom(zoom);
+    LayoutPanes(-1, -1, false, true);
+    update();
     UpdateBarButtons();
+}
+
+bool WebDlg::GetPageRect(QRect* page) const
+{
+    if (!m_settings.bWebPaneShown) {
+        *page = rect();
+        return false;
+    }
+    *page = PageRect(width(), height(), m_settings.SplitX, TabSpacing, TabWidth, m_tabs.Count(),
+                     m_settings.TAB_HEIGHT);
+    return true;
 }
 
 bool WebDlg::PtInPageArea(const QPoint& screenPoint) const
 {
+    if (m_settings.ThePaneMode == 0 || !m_settings.bWebPaneShown)
+        return false;
+    QRect page;
+    GetPageRect(&page);
+    return page.contains(mapFromGlobal(screenPoint));
+}
+
+void WebDlg::UpdateBarButtons()
+{
+    if (!PictureWindow)
+        return;
     const HtmlView* view = CurrentView();
-    return view && view->isVisible() && view->geometry().contains(mapFromGlobal(screenPoint));
+    BarButtonInput input;
+    input.paneMode = m_settings.ThePaneMode;
+    input.webPaneShown = m_settings.bWebPaneShown;
+    input.hasCurrentTab = m_tabs.Current() != -1 && !m_tabs.Empty();
+    input.canGoBack = view && view->bCanGoBack;
+    input.canGoForward = view && view->bCanGoForward;
+    input.tabsEmpty = m_tabs.Empty();
+    input.graphOpen = m_settings.m_NaviDlg != 0;
+    input.graphDocked = IsGraphDocked();
+    input.naviDocking = m_settings.bNaviDocking;
+    input.quickTab = m_settings.bQuickTab;
+    input.useOpenGL = UseOpenGL;
+    const auto buttons = BrowserBarButtons(input);
+    for (int i = 0; i < kBarButtonCount; ++i) {
+        if (buttons[i].enabled)
+            PictureWindow->SetBarButtonEnable(i, *buttons[i].enabled);
+        if (buttons[i].checked)
+            PictureWindow->SetBarButtonCheck(i, *buttons[i].checked);
+    }
+    // The sort and search bar works on the picture list, which the browser alone hides.
+    if (QWidget* sortBar = PictureWindow->SearchBar())
+        sortBar->setEnabled(m_settings.ThePaneMode != 2);
+    PictureWindow->RepaintBar();
+}
+
+void WebDlg::SyncBars()
+{
+    if (m_searchBar) {
+        m_searchBar->SelectEngine(m_settings.SearchEngineIndex);
+        m_searchBar->SetHighlight(bHighlight);
+        m_searchBar->SetQuery(m_settings.Query);
+    }
+    if (m_addressBar)
+        m_addressBar->SetAddress(m_settings.Url);
+    if (const HtmlView* view = CurrentView())
+        theApp.SetPageZoom(view->ZoomPercent / 10);
+}
+
+void WebDlg::ReadBars()
+{
+    if (m_searchBar) {
+        m_settings.SearchEngineIndex = m_searchBar->EngineIndex();
+        m_settings.Query = m_searchBar->Query();
+        bHighlight = m_searchBar->Highlight();
+    }
+    if (m_addressBar)
+        m_settings.Url = m_addressBar->Address();
+}
+
+void WebDlg::FocusAddressBar()
+{
+    if (m_addressBar)
+        m_addressBar->FocusAddress();
 }
 
 void WebDlg::FocusCurrentTab()
@@ -266,10 +393,13 @@ int WebDlg::NewTab(int openerSerial, const std::string& url, bool append, bool f
     entry.Title = url;
     m_views[view->Serial] = view;
     const int index = m_tabs.Insert(std::move(entry), append, activate);
-    LayOut();
+    LayoutPanes(-1, -1, false, false);
+    LayoutPanes(-1, -1, false, true);
     NavigateTab(view, url);
     if (const TabEntry* current = m_tabs.CurrentTab())
         m_settings.Url = current->URL;
+    SyncBars();
+    UpdateBarButtons();
     return index;
 }
 
@@ -340,10 +470,12 @@ void WebDlg::ToggleTabLock()
 
 void WebDlg::AfterCurrentChanged()
 {
-    LayOut();
+    LayoutPanes(-1, -1, false, true);
     update();
     if (const TabEntry* current = m_tabs.CurrentTab())
         m_settings.Url = current->URL;
+    SyncBars();
+    UpdateBarButtons();
     TitleSet();
     FocusCurrentTab();
 }
@@ -358,7 +490,7 @@ bool WebDlg::OpenURL(const std::string& url, bool newTab, bool activate)
 {
     if (m_settings.ThePaneMode == 0)
         newTab = true;
-    LayOut();
+    LayoutPanes(-1, -1, false, true);
     std::string oldAddress;
     HtmlView* target = nullptr;
     if (const TabEntry* current = m_tabs.CurrentTab()) {
@@ -380,6 +512,7 @@ bool WebDlg::OpenURL(const std::string& url, bool newTab, bool activate)
     if (TabEntry* entry = EntryOf(target->Serial))
         entry->Title = url;
     NavigateTab(target, url);
+    SyncBars();
     if (m_settings.ThePaneMode == 0)
         SetPaneMode(1);
     FocusCurrentTab();
@@ -486,6 +619,7 @@ void WebDlg::OnDocumentComplete(int serial)
     if (current) {
         bNavigationPending = false;
         m_settings.Url = view->URL;
+        SyncBars();
         TitleSet();
     }
     SelectLibraryItemOf(view->URL, current);
@@ -606,39 +740,264 @@ void WebDlg::OpenInBackgroundLater(int openerSerial, const std::string& url)
 void WebDlg::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    LayOut();
+    LayoutPanes(event->size().width(), event->size().height(), false, true);
+    update();
 }
 
-int WebDlg::SplitEdge() const
+void WebDlg::LayoutPanes(int cx, int cy, bool updateNow, bool showCurrent)
 {
-    switch (m_settings.ThePaneMode) {
-    case 0:
-        return width();
-    case 2:
-        return 0;
-    default:
-        return std::clamp(m_settings.SplitX, 0, width());
+    PlaceDockedGraph();
+    if (cx == -1 && cy == -1) {
+        cx = width();
+        cy = height();
     }
-}
+    PaneLayoutInput input;
+    input.clientWidth = width();
+    input.clientHeight = height();
+    input.cx = cx;
+    input.cy = cy;
+    input.paneMode = m_settings.ThePaneMode;
+    input.webPaneShown = m_settings.bWebPaneShown;
+    input.splitX = m_settings.SplitX;
+    input.tabMinWidth = m_settings.TAB_MIN_WIDTH;
+    input.tabHeight = m_settings.TAB_HEIGHT;
+    input.tabCount = m_tabs.Count();
+    input.searchBarWidth = m_searchBar ? m_searchBar->NaturalWidth() : 0;
+    const PaneLayout layout = ::LayoutPanes(input);
+    TabSpacing = layout.tabSpacing;
+    TabWidth = layout.tabWidth;
 
-// The picture window stands left of the split edge, the current tab's page right of
-// it; tabs in the background stay hidden.
-void WebDlg::LayOut()
-{
-    const int split = SplitEdge();
-    const QRect page(split, 0, width() - split, height());
-    HtmlView* current = CurrentView();
-    for (const auto& [serial, view] : m_views) {
-        if (view && view != current)
-            view->hide();
-    }
-    if (current) {
-        current->setGeometry(page);
-        current->setVisible(page.width() > 0);
-    }
     if (PictureWindow) {
         QWidget* picture = PictureWindow->Widget();
-        picture->setGeometry(0, 0, split, height());
-        picture->setVisible(split > 0);
+        picture->setGeometry(layout.picture);
+        picture->setVisible(layout.picture.width() > 0);
     }
+    HtmlView* current = CurrentView();
+    for (const auto& [serial, view] : m_views) {
+        if (!view)
+            continue;
+        if (!layout.browserShown) {
+            view->hide();
+        } else if (view != current) {
+            view->hide();
+            view->setGeometry(layout.page);
+        } else if (showCurrent) {
+            view->setGeometry(layout.page);
+            view->show();
+            if (updateNow)
+                view->repaint();
+        }
+    }
+    PlaceBars(layout);
+    if (PictureWindow && m_settings.SplitX != 0)
+        PictureWindow->Widget()->update();
+}
+
+// Picture-only mode hides the browser's bars; the picture window's own bars stay.
+void WebDlg::PlaceBars(const PaneLayout& layout)
+{
+    if (!layout.browserShown) {
+        if (m_addressBar)
+            m_addressBar->hide();
+        if (m_searchBar)
+            m_searchBar->hide();
+        return;
+    }
+    if (m_addressBar) {
+        m_addressBar->setGeometry(layout.addressBar);
+        m_addressBar->show();
+        m_addressBar->raise();
+    }
+    if (m_searchBar) {
+        m_searchBar->move(layout.searchBar.topLeft());
+        m_searchBar->show();
+        m_searchBar->raise();
+    }
+}
+
+bool WebDlg::BrUp()
+{
+    if (m_tabs.Current() == -1 || !m_settings.bWebPaneShown)
+        return false;
+    ReadBars();
+    std::string& url = m_settings.Url;
+    size_t slash = url.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return false;
+    if (slash == url.size() - 1) {
+        url.pop_back();
+        slash = url.rfind('/');
+    }
+    // At or before "scheme://" there is no level left.
+    if (slash == std::string::npos || slash <= 8)
+        return false;
+    url.erase(slash);
+    SyncBars();
+    HtmlView* view = CurrentView();
+    if (!view) {
+        Prompter().Error("BrUpError");
+        return false;
+    }
+    NavigateTab(view, CompleteTypedAddress(url));
+    return true;
+}
+
+// The up step navigates the current tab itself; all that is left is to remember
+// where it went, so the tab is not sent there a second time nor a new tab opened.
+bool WebDlg::OnAddressBar(int code)
+{
+    if (code == AddressBar::kUp) {
+        if (!BrUp())
+            return false;
+        RememberAddress(m_settings.Url);
+        return true;
+    }
+    const bool newTab = WantsNewTab(m_settings.m_TC_AB_NEW, ShiftHeld());
+    ReadBars();
+    std::string url = m_settings.Url;
+    std::string historyLine;
+    switch (ClassifyAddressInput(url)) {
+    case AddressInput::kSearch: {
+        historyLine = WithoutTrailingBlanks(url);
+        const std::string utf8 = AnsiToUtf8(historyLine);
+        if (utf8.empty())
+            return false;
+        url = LuckySearchUrl(PercentEncodeAll(utf8));
+        break;
+    }
+    case AddressInput::kLiteralAddress:
+        url.erase(0, 1);
+        historyLine = " " + url;
+        break;
+    case AddressInput::kAddress:
+        historyLine = url;
+        break;
+    }
+    m_settings.Url = url;
+    const std::string target = CompleteTypedAddress(url);
+    const bool openNew = m_tabs.Current() == -1 || m_tabs.Empty() || newTab;
+    if (openNew)
+        NewTab(-1, target, false, true, false, true);
+    HtmlView* view = CurrentView();
+    TabEntry* entry = m_tabs.CurrentTab();
+    if (!view || !entry) {
+        Prompter().Error("callbackurl error");
+        return false;
+    }
+    view->Title = target;
+    entry->Title = target;
+    if (!openNew)
+        NavigateTab(view, target);
+    if (!IsScriptAddress(url))
+        RememberAddress(historyLine);
+    return true;
+}
+
+// An empty query opens nothing, not even the new tab it would have gone to.
+bool WebDlg::OnSearch()
+{
+    ReadBars();
+    // The visited pages are searched in the program's own list, never on the web.
+    if (m_settings.SearchEngineIndex == kVisitedPagesEngine)
+        return true;
+    const bool newTab = WantsNewTab(m_settings.m_TC_QB_NEW, ShiftHeld());
+    const std::string utf8 = AnsiToUtf8(m_settings.Query);
+    if (utf8.empty())
+        return false;
+    const std::string url =
+        EngineSearchPrefix(m_settings.SearchEngineIndex, theApp.EnglishResources() != 0) + PercentEncodeAll(utf8);
+    const bool openNew = m_tabs.Current() == -1 || m_tabs.Empty() || newTab;
+    if (openNew)
+        NewTab(-1, url, false, true, false, true);
+    HtmlView* view = CurrentView();
+    TabEntry* entry = m_tabs.CurrentTab();
+    if (!view || !entry) {
+        Prompter().Error("callback_searcherror");
+        return false;
+    }
+    view->Title = url;
+    entry->Title = url;
+    if (!openNew)
+        NavigateTab(view, url);
+    RememberQuery(m_settings.Query);
+    return true;
+}
+
+void WebDlg::RememberAddress(const std::string& line)
+{
+    if (AddHistoryLine(m_settings.UrlHistory, line) && m_addressBar)
+        m_addressBar->ShowHistory(m_settings.UrlHistory);
+}
+
+void WebDlg::RememberQuery(const std::string& line)
+{
+    if (AddHistoryLine(m_settings.QueryHistory, line) && m_searchBar)
+        m_searchBar->ShowHistory(m_settings.QueryHistory);
+}
+
+HtmlView* WebDlg::FocusedPage() const
+{
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* view = qobject_cast<HtmlView*>(widget))
+            return view->parentWidget() == this ? view : nullptr;
+    }
+    return nullptr;
+}
+
+// Backspace and Esc also edit a page's text fields. While a page has the focus, the
+// frame's shortcuts leave both keys to the page; once the page has had the key, the
+// page tells whether its focus is in editable content, and only where it is not does
+// the key go back or stop.
+bool WebDlg::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int command = key->key() == Qt::Key_Backspace ? kCmdBack
+                          : key->key() == Qt::Key_Escape    ? kCmdStop
+                                                            : 0;
+        HtmlView* view = command != 0 && key->modifiers() == Qt::NoModifier ? FocusedPage() : nullptr;
+        if (view) {
+            event->accept();
+            const QPointer<WebDlg> self(this);
+            view->page()->runJavaScript(QString::fromLatin1(kEditableFocusScript), [self, command](const QVariant& editable) {
+                if (self && !editable.toBool())
+                    self->RunKeyCommand(command);
+            });
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+// Through the frame's router where there is one, so the update rules and a running
+// long loop are respected as for any shortcut.
+void WebDlg::RunKeyCommand(int id)
+{
+    if (MainFrame) {
+        MainFrame->Router().Execute(id);
+        return;
+    }
+    CommandUi ui(id);
+    if (const auto* update = m_commands.FindUpdate(id))
+        (*update)(ui);
+    if (!ui.IsEnabled())
+        return;
+    if (const auto* handler = m_commands.FindHandler(id))
+        (*handler)();
+}
+
+bool callbackurl(int code)
+{
+    return TheWebDlg && TheWebDlg->OnAddressBar(code);
+}
+
+// The highlight and page-search buttons have no action yet; they report nothing done.
+bool callback_searchbar(int code)
+{
+    return code == SearchBar::kSearch && callback_search();
+}
+
+bool callback_search()
+{
+    return TheWebDlg && TheWebDlg->OnSearch();
 }

@@ -9,6 +9,8 @@
 #include "app/export_list.h"
 #include "app/frame_panes.h"
 #include "browser/html_event_code.h"
+#include "browser/pane_layout.h"
+#include "browser/search_bar.h"
 #include "browser/tab_model.h"
 #include "browser/web_dlg_settings.h"
 
@@ -35,11 +37,20 @@ public:
 
     int PaneMode() const override { return m_settings.ThePaneMode; }
     void SetPaneMode(int mode) override;
-    // The picture window's button bar has no browser buttons yet.
-    void UpdateBarButtons() override {}
+    void UpdateBarButtons() override;
 
+    // Places the picture window, the pages and the bars. cx and cy size the picture
+    // window, both -1 for the window's own size; updateNow repaints each page at once;
+    // without showCurrent the current page keeps its place and visibility.
+    void LayoutPanes(int cx, int cy, bool updateNow, bool showCurrent);
+    // The page area in client coordinates; false, with the whole client area, while
+    // the browser side is hidden. Uses the tab sizes of the last layout.
+    bool GetPageRect(QRect* rect) const;
     bool PtInPageArea(const QPoint& screenPoint) const override;
+    // Writes the window's bar state into the search bar and the address bar.
+    void SyncBars();
     void FocusCurrentTab() override;
+    void FocusAddressBar() override;
     // Neither the graph window nor gestures exist yet.
     bool IsGraphDocked() const override { return false; }
     void PlaceDockedGraph() override {}
@@ -67,6 +78,13 @@ public:
     void GoForward();
     void RefreshTab();
     void StopTab();
+    // Up one level: cuts the address at its last "/" and goes there. False when the
+    // address has no level left to go up to or nothing could be navigated.
+    bool BrUp();
+
+    // The address bar's and the search bar's owner callbacks land here.
+    bool OnAddressBar(int code);
+    bool OnSearch();
 
     // Saves the "WebDlg" section with the open tabs.
     bool FlushWebData();
@@ -74,6 +92,8 @@ public:
     const TabModel& Tabs() const { return m_tabs; }
     HtmlView* GetTab(int index) const;
     HtmlView* CurrentView() const { return GetTab(m_tabs.Current()); }
+    AddressBar* GetAddressBar() const { return m_addressBar; }
+    SearchBar* GetSearchBar() const { return m_searchBar; }
     WebDlgSettings& Settings() { return m_settings; }
     // The address the bars show: the current tab's, or the locked tab's while a page
     // opened from it loads in the background.
@@ -86,14 +106,28 @@ public:
     ExportList HandOff;
 
     bool bNavigationPending = false;
+    bool bHighlight = false;  // the search bar's highlight toggle
+    // The picture window's free-view zoom from before it filled the frame; 0 or less
+    // for none.
+    double SavedPictureZoom = -10.0;
+    // Set by each layout and used by every other geometry until the next.
+    int TabWidth = 140;
+    int TabSpacing = 5;
     bool bLinkUnderMouse = false;
     std::string LinkUnderMouse;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void OnCreate(const QStringList& commandLine);
+    void CreateBars();
+    void ReadBars();
+    void RememberAddress(const std::string& line);
+    void RememberQuery(const std::string& line);
+    HtmlView* FocusedPage() const;
+    void RunKeyCommand(int id);
     void OnDestroy();
     void MakeProgramFolders();
     void ReopenSavedTabs();
@@ -124,16 +158,23 @@ private:
     void CloseTabLater(int serial);
     void OpenInBackgroundLater(int openerSerial, const std::string& url);
 
-    void LayOut();
-    int SplitEdge() const;
+    void PlaceBars(const PaneLayout& layout);
 
     TabModel m_tabs;
     std::map<int, QPointer<HtmlView>> m_views;  // by serial
     WebDlgSettings m_settings;
     WindowTimers* m_timers;
+    QPointer<SearchBar> m_searchBar;
+    QPointer<AddressBar> m_addressBar;
     CommandTable m_commands;
 };
 
 // The one web window while it exists; the tabs' callbacks reach it only through this
 // pointer, so events of pages that go down with the window change nothing.
 extern WebDlg* TheWebDlg;
+
+// The owner callbacks of the address bar and the search bar. Each does nothing and
+// returns false while there is no web window.
+bool callbackurl(int code);
+bool callback_searchbar(int code);
+bool callback_search();

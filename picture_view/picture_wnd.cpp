@@ -55,6 +55,8 @@ constexpr int kUnframedButtons[] = {17, 15, 1, 3, 5, 6, 7, 8, 9, 10, 4, 0, 2};
 constexpr int kFolderPaneBit = 1;
 constexpr int kKeywordPaneBit = 2;
 
+constexpr int kCmdAddressInput = 33121;
+
 QFont MakeFont(const char* family, int height, int weight)
 {
     QFont font(QString::fromLatin1(family));
@@ -89,6 +91,7 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
     BindImportCommands();
+    m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
 }
 
 PictureWnd::~PictureWnd()
@@ -383,6 +386,37 @@ void PictureWnd::OnBarButton(int index)
     default: break;
     }
     UpdateBarStates();
+}
+
+void PictureWnd::SetFreeViewZoom(double zoom)
+{
+    FreeCamera.zoom = zoom;
+    FreeCamera.Update();
+    update();
+}
+
+void PictureWnd::SetBarButtonEnable(int index, bool enable)
+{
+    if (m_pictureBar && m_pictureBar->IsCreated())
+        m_pictureBar->SetEnable(index, enable);
+}
+
+void PictureWnd::SetBarButtonCheck(int index, bool check)
+{
+    if (m_pictureBar && m_pictureBar->IsCreated())
+        m_pictureBar->SetCheck(index, check);
+}
+
+void PictureWnd::RepaintBar()
+{
+    if (m_pictureBar)
+        m_pictureBar->update();
+}
+
+void PictureWnd::OnAddressInput()
+{
+    if (m_webWindow)
+        m_webWindow->FocusAddressBar();
 }
 
 void PictureWnd::paintEvent(QPaintEvent* event)

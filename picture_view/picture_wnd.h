@@ -59,6 +59,11 @@ public:
     bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) override;
     // The slider's 0..100 onto the zoom 0.9..10; its lowest position is the compact list.
     void SetZoomFromSlider(int position) override;
+    double FreeViewZoom() const override { return FreeCamera.zoom; }
+    void SetFreeViewZoom(double zoom) override;
+    void SetBarButtonEnable(int index, bool enable) override;
+    void SetBarButtonCheck(int index, bool check) override;
+    void RepaintBar() override;
     void SetSeparatorKind(int code) override;
     void ImportAtStartup() override;
 
@@ -110,6 +115,8 @@ public:
     void ApplyPaneMargins();
     void UpdateBarStates();
     void OnBarButton(int index);
+    // The address-input command: the typing goes to the web window's address bar.
+    void OnAddressInput();
     woxBar* PictureBar() const { return m_pictureBar; }
     WebPane* WebWindow() const { return m_webWindow; }
 

@@ -16,6 +16,7 @@ std::map<int, AcceleratorTable> CommonAccelerators()
              {Qt::Key_S, kAccelCtrl, 33059},
              {Qt::Key_U, kAccelCtrl, 33120},
              {Qt::Key_Escape, 0, 33035},
+             {Qt::Key_Backspace, 0, 33031},
              {Qt::Key_F1, 0, 32837},
              {Qt::Key_F2, 0, 33049},
              {Qt::Key_F3, 0, 33050},

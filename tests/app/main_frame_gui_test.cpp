@@ -43,6 +43,11 @@ public:
     void SetCaptionOfSelection(const std::string&) override {}
     bool SelectPictureByUrl(const std::string&, bool, bool) override { return false; }
     void SetZoomFromSlider(int) override {}
+    double FreeViewZoom() const override { return 1.0; }
+    void SetFreeViewZoom(double) override {}
+    void SetBarButtonEnable(int, bool) override {}
+    void SetBarButtonCheck(int, bool) override {}
+    void RepaintBar() override {}
     void SetSeparatorKind(int) override {}
     void ImportAtStartup() override {}
     const CommandTable& Commands() const override { return table; }
@@ -64,6 +69,7 @@ public:
     void UpdateBarButtons() override {}
     bool PtInPageArea(const QPoint&) const override { return false; }
     void FocusCurrentTab() override {}
+    void FocusAddressBar() override {}
     bool IsGraphDocked() const override { return false; }
     void PlaceDockedGraph() override {}
     bool TryMouseGesture(const QPoint&) override { return false; }

@@ -3,20 +3,26 @@
 #include "app/export_list.h"
 #include "app/frame_panes.h"
 #include "app/program_settings.h"
+#include "app/ui_strings.h"
 #include "browser/html_view.h"
+#include "browser/search_bar.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
+#include "resources/builtin_resources.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/web_fixture.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -65,6 +71,11 @@ public:
         return true;
     }
     void SetZoomFromSlider(int) override {}
+    double FreeViewZoom() const override { return zoom; }
+    void SetFreeViewZoom(double value) override { zoom = value; }
+    void SetBarButtonEnable(int index, bool enable) override { enabled[index] = enable; }
+    void SetBarButtonCheck(int index, bool check) override { checked[index] = check; }
+    void RepaintBar() override {}
     void SetSeparatorKind(int) override {}
     void ImportAtStartup() override {}
     const CommandTable& Commands() const override { return table; }
@@ -73,6 +84,9 @@ public:
     CommandTable table;
     int viewMode = 2;
     std::vector<Selection> selections;
+    double zoom = 4.0;
+    std::map<int, bool> enabled;
+    std::map<int, bool> checked;
 };
 
 class WebDlgTest : public ::testing::Test {
@@ -80,6 +94,8 @@ protected:
     static void SetUpTestSuite()
     {
         WebTestProgramDir();
+        InstallBuiltInResources();
+        LoadUiStrings();
         SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
     }
 
@@ -316,24 +332,93 @@ TEST_F(WebDlgTest, CommandLineAddressesOpenAfterTheSavedTabsAndTheLastIsCurrent)
     EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL == m_server.Url("/x.html"); }, 15000));
 }
 
-// The current tab fills the page area right of the picture window; in browser-only
-// mode it takes the whole window.
+// The current tab fills the page area right of the picture window and below the tab
+// strip's row; in browser-only mode it starts at the left edge, and with the picture
+// window alone no point is in the page area.
 TEST_F(WebDlgTest, TheCurrentPageFillsThePageAreaByThePaneMode)
 {
     StartWithSettings("SplitX=300\r\n");
     m_server.Serve("/page.html", Page("Page"));
+    RecordingPicture picture;
     WebDlg& dlg = OpenWindow();
+    dlg.SetPictureWindow(&picture, nullptr);
     ASSERT_TRUE(dlg.OpenURL(m_server.Url("/page.html"), true, true));
     ASSERT_TRUE(dlg.OpenURL(m_server.Url("/page.html"), true, true));
-    EXPECT_EQ(dlg.CurrentView()->geometry(), QRect(300, 0, 600, 600));
+    EXPECT_EQ(dlg.CurrentView()->geometry(), QRect(305, 28, 595, 572));
+    EXPECT_EQ(picture.geometry(), QRect(0, 0, 300, 600));
     EXPECT_FALSE(dlg.GetTab(0)->isVisible());
-    EXPECT_TRUE(dlg.PtInPageArea(dlg.mapToGlobal(QPoint(310, 10))));
-    EXPECT_FALSE(dlg.PtInPageArea(dlg.mapToGlobal(QPoint(290, 10))));
+    QRect page;
+    EXPECT_TRUE(dlg.GetPageRect(&page));
+    EXPECT_EQ(page, QRect(305, 28, 595, 572));
+    EXPECT_TRUE(dlg.PtInPageArea(dlg.mapToGlobal(QPoint(310, 40))));
+    EXPECT_FALSE(dlg.PtInPageArea(dlg.mapToGlobal(QPoint(310, 10))));  // the tab strip
+    EXPECT_FALSE(dlg.PtInPageArea(dlg.mapToGlobal(QPoint(302, 40))));  // the gap
+    EXPECT_FALSE(dlg.PtInPageArea(dlg.mapToGlobal(QPoint(900, 40))));  // right edge excluded
 
     dlg.SetPaneMode(2);
-    EXPECT_EQ(dlg.CurrentView()->geometry(), QRect(0, 0, 900, 600));
+    EXPECT_EQ(dlg.CurrentView()->geometry(), QRect(0, 28, 900, 572));
+    EXPECT_EQ(picture.width(), 0);
     dlg.SetPaneMode(0);
     EXPECT_FALSE(dlg.CurrentView()->isVisible());
+    EXPECT_EQ(picture.geometry(), QRect(0, 0, 900, 600));
+    EXPECT_FALSE(dlg.PtInPageArea(dlg.mapToGlobal(QPoint(310, 40))));
+    EXPECT_FALSE(dlg.GetPageRect(&page));
+    EXPECT_EQ(page, dlg.rect());
+    EXPECT_FALSE(dlg.GetAddressBar()->isVisible());
+    EXPECT_FALSE(dlg.GetSearchBar()->isVisible());
+
+    dlg.SetPaneMode(1);
+    EXPECT_EQ(dlg.CurrentView()->geometry(), QRect(305, 28, 595, 572));
+    EXPECT_TRUE(dlg.CurrentView()->isVisible());
+    EXPECT_TRUE(dlg.GetAddressBar()->isVisible());
+}
+
+// The picture window's zoom goes to the overview while it fills the frame and comes
+// back with the split; the split width comes back from the browser alone.
+TEST_F(WebDlgTest, PaneModesGiveBackThePictureZoomAndTheSplit)
+{
+    StartWithSettings("SplitX=320\r\n");
+    RecordingPicture picture;
+    picture.zoom = 4.0;
+    WebDlg& dlg = OpenWindow();
+    dlg.SetPictureWindow(&picture, nullptr);
+    dlg.SetPaneMode(1);
+    dlg.SetPaneMode(0);
+    EXPECT_EQ(picture.zoom, 10.0);
+    dlg.SetPaneMode(1);
+    EXPECT_EQ(picture.zoom, 4.0);
+    dlg.SetPaneMode(2);
+    EXPECT_EQ(dlg.Settings().SplitX, 0);
+    dlg.SetPaneMode(1);
+    EXPECT_EQ(dlg.Settings().SplitX, 320);
+    EXPECT_EQ(picture.width(), 320);
+}
+
+// The browser's buttons of the picture bar follow the tabs and the pane mode.
+TEST_F(WebDlgTest, TheBrowserButtonsOfThePictureBarFollowTheWindow)
+{
+    m_server.Serve("/a.html", Page("A"));
+    m_server.Serve("/b.html", Page("B"));
+    RecordingPicture picture;
+    WebDlg& dlg = OpenWindow();
+    dlg.SetPictureWindow(&picture, nullptr);
+    dlg.UpdateBarButtons();
+    EXPECT_FALSE(picture.enabled.at(11));
+    EXPECT_FALSE(picture.enabled.at(14));
+    EXPECT_TRUE(picture.enabled.at(13));
+    EXPECT_FALSE(picture.enabled.at(3));
+
+    ASSERT_TRUE(OpenAndLoad("/a.html", false));
+    ASSERT_TRUE(OpenAndLoad("/b.html", false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.enabled.at(11); }, 10000));
+    EXPECT_TRUE(picture.enabled.at(14));
+    EXPECT_TRUE(picture.enabled.at(16));
+    EXPECT_TRUE(picture.enabled.at(5));
+
+    dlg.SetPaneMode(2);
+    EXPECT_FALSE(picture.enabled.at(16));
+    EXPECT_FALSE(picture.enabled.at(5));
+    EXPECT_TRUE(picture.enabled.at(11));
 }
 
 }  // namespace
@@ -389,6 +474,178 @@ TEST_F(WebDlgTest, PageLoadedWhileThePictureWindowFillsTheFrameSelectsNothing)
     QCoreApplication::processEvents();
     EXPECT_TRUE(picture.selections.empty());
     CloseWindow();
+}
+
+}  // namespace
+
+namespace {
+
+class AddressBarTest : public WebDlgTest {
+protected:
+    void Type(QWidget* edit, const std::string& text, Qt::KeyboardModifiers enter = Qt::NoModifier)
+    {
+        edit->setFocus();
+        QTest::keyClicks(edit, QString::fromStdString(text));
+        QTest::keyClick(edit, Qt::Key_Return, enter);
+    }
+
+    QLineEdit* UrlEdit() { return m_dlg->GetAddressBar()->UrlBox()->lineEdit(); }
+    QLineEdit* QueryEdit() { return m_dlg->GetSearchBar()->QueryBox()->lineEdit(); }
+};
+
+TEST_F(AddressBarTest, EnterLoadsTheTypedAddressInTheCurrentTabAndShiftEnterInANewOne)
+{
+    m_server.Serve("/first.html", Page("First"));
+    m_server.Serve("/typed.html", Page("Typed"));
+    m_server.Serve("/shifted.html", Page("Shifted"));
+    WebDlg& dlg = OpenWindow();
+    ASSERT_TRUE(OpenAndLoad("/first.html", true));
+    const int firstSerial = CurrentSerial();
+
+    UrlEdit()->clear();
+    Type(UrlEdit(), m_server.Url("/typed.html"));
+    ASSERT_EQ(dlg.Tabs().Count(), 1);
+    EXPECT_EQ(CurrentSerial(), firstSerial);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL == m_server.Url("/typed.html"); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/typed.html") == 1; }, 15000));
+
+    UrlEdit()->clear();
+    Type(UrlEdit(), m_server.Url("/shifted.html"), Qt::ShiftModifier);
+    ASSERT_EQ(dlg.Tabs().Count(), 2);
+    EXPECT_NE(CurrentSerial(), firstSerial);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL == m_server.Url("/shifted.html"); }, 15000));
+    EXPECT_EQ(dlg.GetTab(0)->URL, m_server.Url("/typed.html"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/shifted.html") == 1; }, 15000));
+
+    // Both addresses are in the history, the newest on top, each once.
+    UrlEdit()->clear();
+    Type(UrlEdit(), m_server.Url("/shifted.html"));
+    const std::vector<std::string> expected{m_server.Url("/shifted.html"), m_server.Url("/typed.html")};
+    EXPECT_EQ(dlg.Settings().UrlHistory, expected);
+    EXPECT_EQ(dlg.GetAddressBar()->UrlBox()->count(), 2);
+}
+
+// With the new-tab setting on, Enter opens a new tab and Shift+Enter keeps the current.
+TEST_F(AddressBarTest, TheNewTabSettingTurnsShiftAround)
+{
+    StartWithSettings("m_TC_AB_NEW=1\r\n");
+    m_server.Serve("/first.html", Page("First"));
+    m_server.Serve("/second.html", Page("Second"));
+    m_server.Serve("/third.html", Page("Third"));
+    WebDlg& dlg = OpenWindow();
+    ASSERT_TRUE(OpenAndLoad("/first.html", true));
+    UrlEdit()->clear();
+    Type(UrlEdit(), m_server.Url("/second.html"));
+    EXPECT_EQ(dlg.Tabs().Count(), 2);
+    const int secondSerial = CurrentSerial();
+    UrlEdit()->clear();
+    Type(UrlEdit(), m_server.Url("/third.html"), Qt::ShiftModifier);
+    EXPECT_EQ(dlg.Tabs().Count(), 2);
+    EXPECT_EQ(CurrentSerial(), secondSerial);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL == m_server.Url("/third.html"); }, 15000));
+}
+
+// The up step already navigates: the tab goes there once, and no tab is added even
+// where the address bar would open new tabs.
+TEST_F(AddressBarTest, UpGoesOneLevelUpOnceInTheCurrentTab)
+{
+    StartWithSettings("m_TC_AB_NEW=1\r\n");
+    m_server.Serve("/a/b/page.html", Page("Page"));
+    m_server.Serve("/a/b", Page("Folder"));
+    WebDlg& dlg = OpenWindow();
+    ASSERT_TRUE(OpenAndLoad("/a/b/page.html", false));
+    ASSERT_EQ(dlg.GetAddressBar()->Address(), m_server.Url("/a/b/page.html"));
+
+    QTest::mouseClick(ControlById(dlg.GetAddressBar(), 1289), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL == m_server.Url("/a/b"); }, 15000));
+    QTest::qWait(300);
+    EXPECT_EQ(dlg.Tabs().Count(), 1);
+    EXPECT_EQ(m_server.RequestCount("/a/b"), 1);
+    ASSERT_FALSE(dlg.Settings().UrlHistory.empty());
+    EXPECT_EQ(dlg.Settings().UrlHistory.front(), m_server.Url("/a/b"));
+}
+
+TEST_F(AddressBarTest, AScriptAddressRunsButNeverEntersTheHistory)
+{
+    m_server.Serve("/first.html", Page("First"));
+    WebDlg& dlg = OpenWindow();
+    ASSERT_TRUE(OpenAndLoad("/first.html", true));
+    UrlEdit()->clear();
+    Type(UrlEdit(), "javascript:document.title='ran'");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->title() == QStringLiteral("ran"); }, 10000));
+    EXPECT_TRUE(dlg.Settings().UrlHistory.empty());
+    EXPECT_EQ(dlg.GetAddressBar()->UrlBox()->count(), 0);
+}
+
+TEST_F(AddressBarTest, EscLeavesBothBarsOpenAndUnchanged)
+{
+    WebDlg& dlg = OpenWindow();
+    UrlEdit()->setText(QStringLiteral("example"));
+    QueryEdit()->setText(QStringLiteral("words"));
+    QTest::keyClick(UrlEdit(), Qt::Key_Escape);
+    QTest::keyClick(QueryEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(dlg.GetAddressBar()->isVisible());
+    EXPECT_TRUE(dlg.GetSearchBar()->isVisible());
+    EXPECT_EQ(UrlEdit()->text(), QStringLiteral("example"));
+    EXPECT_EQ(QueryEdit()->text(), QStringLiteral("words"));
+}
+
+// A blank-only query opens nothing, not even the new tab the setting asks for; the
+// visited-pages row never opens a tab.
+TEST_F(AddressBarTest, SearchesThatGoNowhereOpenNoTab)
+{
+    StartWithSettings("m_TC_QB_NEW=1\r\n");
+    WebDlg& dlg = OpenWindow();
+    QueryEdit()->clear();
+    EXPECT_FALSE(callback_searchbar(SearchBar::kSearch));
+    EXPECT_EQ(dlg.Tabs().Count(), 0);
+
+    dlg.GetSearchBar()->SelectEngine(13);
+    QueryEdit()->setText(QStringLiteral("words"));
+    EXPECT_TRUE(callback_searchbar(SearchBar::kSearch));
+    EXPECT_EQ(dlg.Tabs().Count(), 0);
+
+    UrlEdit()->setText(QStringLiteral(" "));
+    EXPECT_FALSE(callbackurl(AddressBar::kGo));
+    EXPECT_EQ(dlg.Tabs().Count(), 0);
+}
+
+// Backspace goes back only when the page does not take it for its own text field.
+TEST_F(AddressBarTest, BackspaceInThePageGoesBackOnlyOutsideItsTextFields)
+{
+    m_server.Serve("/first.html", Page("First"));
+    m_server.Serve("/form.html", Page("Form", "<input id='f' value='abc'>"));
+    m_server.Serve("/plain.html", Page("Plain"));
+    WebDlg& dlg = OpenWindow();
+    ASSERT_TRUE(OpenAndLoad("/first.html", false));
+    ASSERT_TRUE(OpenAndLoad("/form.html", false));
+    HtmlView* view = dlg.CurrentView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->bCanGoBack; }, 10000));
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QWidget* surface = view->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    surface->setFocus();
+    bool focused = false;
+    view->page()->runJavaScript(QStringLiteral("var f=document.getElementById('f');f.focus();f.setSelectionRange(3,3);"),
+                                [&](const QVariant&) { focused = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused; }, 5000));
+    QTest::keyClick(dlg.windowHandle(), Qt::Key_Backspace);
+    QString value;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        view->page()->runJavaScript(QStringLiteral("document.getElementById('f').value"),
+                                    [&](const QVariant& v) { value = v.toString(); });
+        return value == QStringLiteral("ab");
+    }, 5000));
+    QTest::qWait(500);
+    EXPECT_EQ(view->URL, m_server.Url("/form.html"));
+
+    // A page loaded since is focused as the user focuses it, by a click into it.
+    ASSERT_TRUE(OpenAndLoad("/plain.html", false));
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::qWait(300);
+    QTest::keyClick(dlg.windowHandle(), Qt::Key_Backspace);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->URL == m_server.Url("/form.html"); }, 10000));
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(ResourceTablesTest, EveryAcceleratorHasItsMenuItem)
 {
     const AcceleratorTable* table = s_japanese.FindAccelerators(kMainFrameResource);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->entries.size(), 15u);
+    EXPECT_EQ(table->entries.size(), 16u);
     std::set<int> commands = MenuCommands(*s_japanese.FindMenu(kMainFrameResource));
     for (const Accelerator& accelerator : table->entries)
         EXPECT_TRUE(commands.count(accelerator.command)) << accelerator.command;

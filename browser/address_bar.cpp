@@ -1,0 +1,184 @@
+#include "browser/address_bar.h"
+
+#include "app/ui_strings.h"
+#include "browser/web_dlg.h"
+#include "platform/codepage.h"
+#include "platform/resources.h"
+#include "resources/resource_ids.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+QColor GoModeColour(GoMode mode)
+{
+    switch (mode) {
+    case kGoSearch: return QColor(192, 255, 192);
+    case kGoSecureAddress: return QColor(255, 255, 150);
+    default: return QColor(Qt::white);
+    }
+}
+
+bool IsEnter(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+const DialogTemplate& BarTemplate(int id)
+{
+    static const DialogTemplate kNone;
+    const DialogTemplate* found = CurrentResources().FindDialog(id);
+    return found ? *found : kNone;
+}
+
+void SetBarTip(QWidget* control, int stringId)
+{
+    if (control)
+        control->setToolTip(FromCp932(UiString(stringId)));
+}
+
+bool IsEscape(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    return static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
+}
+
+// A template dialog is a fixed-size window; a bar is a child widget the layout sizes.
+void EmbedBar(TemplateDialog* bar, QObject* keyFilter)
+{
+    bar->setWindowFlags(Qt::Widget);
+    bar->setMinimumSize(0, 0);
+    bar->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    for (QWidget* child : bar->findChildren<QWidget*>())
+        child->installEventFilter(keyFilter);
+}
+
+AddressBar::AddressBar(QWidget* parent, BarCallback callback)
+    : TemplateDialog(BarTemplate(kAddressBarDialog), parent), m_callback(callback)
+{
+    m_urlBox = qobject_cast<QComboBox*>(Control(kAddressUrlBox));
+    m_goButton = qobject_cast<QPushButton*>(Control(kAddressGoButton));
+    // The history grows only by what the web window opened, and the box never
+    // completes a typed address on its own.
+    m_urlBox->setInsertPolicy(QComboBox::NoInsert);
+    m_urlBox->setCompleter(nullptr);
+    m_goButton->setFlat(true);
+    if (QWidget* up = Control(kAddressUpButton))
+        up->setFocusPolicy(Qt::NoFocus);
+    EmbedBar(this, this);
+
+    connect(m_urlBox->lineEdit(), &QLineEdit::textEdited, this, [this] { UpdateGoButton(); });
+    connect(m_urlBox, &QComboBox::activated, this, [this] { UpdateGoButton(); });
+
+    SetBarTip(m_goButton, 62019);
+    SetBarTip(Control(kAddressUpButton), 62018);
+    SetBarTip(m_urlBox, 62009);
+    ColourUrlBox();
+}
+
+void AddressBar::SetAddress(const std::string& text)
+{
+    m_urlBox->setEditText(FromCp932(text));
+    UpdateGoButton();
+}
+
+std::string AddressBar::Address() const
+{
+    return ToCp932(m_urlBox->currentText());
+}
+
+void AddressBar::FocusAddress()
+{
+    m_urlBox->lineEdit()->selectAll();
+    m_urlBox->setFocus();
+}
+
+void AddressBar::UpdateGoButton()
+{
+    const std::string text = Address();
+    const std::string current = TheWebDlg ? TheWebDlg->Url() : std::string();
+    const GoButtonState state = GoButtonFor(text, current);
+    m_goButton->setText(FromCp932(UiString(state.labelId)));
+    if (m_goMode != state.mode) {
+        m_goMode = state.mode;
+        ColourUrlBox();
+    }
+}
+
+void AddressBar::ShowHistory(const std::vector<std::string>& lines)
+{
+    const QString text = m_urlBox->currentText();
+    m_urlBox->clear();
+    for (const std::string& line : lines)
+        m_urlBox->addItem(FromCp932(line));
+    m_urlBox->setCurrentIndex(-1);
+    m_urlBox->setEditText(text);
+}
+
+void AddressBar::ColourUrlBox()
+{
+    QLineEdit* edit = m_urlBox->lineEdit();
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, GoModeColour(m_goMode));
+    palette.setColor(QPalette::Text, Qt::black);
+    edit->setPalette(palette);
+}
+
+void AddressBar::OnButton(int id)
+{
+    if (id == kAddressGoButton) {
+        Report(kGo);
+    } else if (id == kAddressUpButton) {
+        FocusAddress();
+        Report(kUp);
+    }
+}
+
+void AddressBar::Report(int code)
+{
+    if (m_callback)
+        m_callback(code);
+}
+
+// Enter goes whatever modifier is held, since Shift asks for a new tab; the dialog's
+// own default-button handling would take a plain Enter only.
+bool AddressBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (IsEscape(event)) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn && watched == m_urlBox->lineEdit())
+        UpdateGoButton();
+    if (IsEnter(event) && (watched == m_urlBox->lineEdit() || watched == m_urlBox)) {
+        Report(kGo);
+        return true;
+    }
+    return TemplateDialog::eventFilter(watched, event);
+}
+
+void AddressBar::keyPressEvent(QKeyEvent* event)
+{
+    if (IsEscape(event))
+        return;
+    TemplateDialog::keyPressEvent(event);
+}
+
+void AddressBar::resizeEvent(QResizeEvent* event)
+{
+    TemplateDialog::resizeEvent(event);
+    const int boxWidth = std::max(width() - 63, 5);
+    m_urlBox->setGeometry(18, 0, boxWidth, m_urlBox->height());
+    m_goButton->setGeometry(18 + boxWidth, 0, 40, height());
+}

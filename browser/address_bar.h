@@ -1,0 +1,63 @@
+#pragma once
+// The address bar: an up button, the URL box with the address history and the go
+// button. It knows nothing of tabs: its buttons call the owner callback with a code,
+// and the web window does the work.
+#include "browser/search_services.h"
+#include "platform/dialog_builder.h"
+
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QEvent;
+class QPushButton;
+
+// An owner callback of a bar; returns whether something was opened. While it is
+// null the bar's buttons do nothing.
+using BarCallback = bool (*)(int code);
+
+class AddressBar : public TemplateDialog {
+    Q_OBJECT
+public:
+    enum Code { kGo = 2, kUp = 3 };
+
+    // A child of the parent, as the frame's bars are; the callback is set before the
+    // bar is made, so no button can ever reach a half-made owner.
+    AddressBar(QWidget* parent, BarCallback callback);
+
+    // Shows the text in the URL box and sets the go button from it.
+    void SetAddress(const std::string& text);
+    std::string Address() const;
+    void FocusAddress();
+    void UpdateGoButton();
+    // The box's list, top line first.
+    void ShowHistory(const std::vector<std::string>& lines);
+
+    GoMode CurrentGoMode() const { return m_goMode; }
+    QComboBox* UrlBox() const { return m_urlBox; }
+    QPushButton* GoButton() const { return m_goButton; }
+
+protected:
+    void OnButton(int id) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ColourUrlBox();
+    void Report(int code);
+
+    BarCallback m_callback;
+    QComboBox* m_urlBox;
+    QPushButton* m_goButton;
+    GoMode m_goMode = kGoAddress;
+};
+
+// What both bars share: they sit inside the frame's top band rather than in windows
+// of their own, and Esc never closes them nor reaches the frame's shortcuts while
+// the focus is in them.
+void EmbedBar(TemplateDialog* bar, QObject* keyFilter);
+bool IsEscape(const QEvent* event);
+// A bar's template from the current resources; an empty one where it is missing.
+const DialogTemplate& BarTemplate(int id);
+void SetBarTip(QWidget* control, int stringId);

@@ -1,0 +1,44 @@
+#pragma once
+// The search bar: the query box with the query history, the engine list, the search
+// button, the page-search button and the highlight toggle. Like the address bar it
+// only reports its buttons to the owner callback.
+#include "browser/address_bar.h"
+
+class QComboBox;
+class QPushButton;
+
+class SearchBar : public TemplateDialog {
+    Q_OBJECT
+public:
+    enum Code { kSearch = 1, kHighlight = 2, kPageSearch = 3 };
+
+    SearchBar(QWidget* parent, BarCallback callback);
+
+    // The width the template gave the bar; the layout keeps it.
+    int NaturalWidth() const { return m_naturalWidth; }
+
+    int EngineIndex() const;
+    void SelectEngine(int index);
+    std::string Query() const;
+    void SetQuery(const std::string& text);
+    bool Highlight() const;
+    void SetHighlight(bool on);
+    void ShowHistory(const std::vector<std::string>& lines);
+
+    QComboBox* QueryBox() const { return m_queryBox; }
+
+protected:
+    void OnButton(int id) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FillEngineList();
+    void Report(int code);
+
+    BarCallback m_callback;
+    int m_naturalWidth;
+    QComboBox* m_queryBox;
+    QComboBox* m_engineList;
+    QPushButton* m_highlight;
+};

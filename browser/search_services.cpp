@@ -1,0 +1,120 @@
+#include "browser/search_services.h"
+
+#include "app/sjis_text.h"
+
+#include <array>
+
+namespace {
+
+constexpr int kLabelRefresh = 62024;
+constexpr int kLabelSearch = 62025;
+constexpr int kLabelGo = 62026;
+
+// One row per engine-list row: the Japanese user interface's service, then the
+// English one's. The query is appended to the prefix with nothing after it.
+struct EngineRow {
+    const char* japanese;
+    const char* english;
+};
+
+constexpr std::array<EngineRow, 13> kEngines = {{
+    {"http://google.jp.example.com/search?hl=ja&q=", "http://google.example.com/search?&q="},
+    {"http://google.jp.example.com/search?hl=ja&lr=lang_ja&q=", "http://google.example.com/news?q="},
+    {"http://google.jp.example.com/images?hl=ja&q=", "http://google.example.com/images?q="},
+    {"http://msn.jp.example.com/results.aspx?CY=ja&q=", "http://msn.example.com/results.aspx?&q="},
+    {"http://yahoo.jp.example.com/search?p=", "http://yahoo.example.com/search?p="},
+    {"http://ask.jp.example.com/web.asp?ln=ja&q=", "http://ask.example.com/web?q="},
+    {"http://mooter.jp.example.com/moot/?keywords=", "http://mooter.example.com/moot/?keywords="},
+    {"http://clusty.jp.example.com/search?v%3aproject=query-clusty-jp&language=japanese&query=",
+     "http://clusty.example.com/search?query="},
+    {"http://altavista.example.com/web/results?q=", "http://altavista.example.com/web/results?q="},
+    {"http://alltheweb.example.com/search?cat=web&cs=utf8&_sb_lang=any&q=",
+     "http://alltheweb.example.com/search?cat=web&cs=utf8&_sb_lang=any&q="},
+    {"http://a9.example.com/", "http://a9.example.com/"},
+    {"http://technorati.jp.example.com/search/search.html?query=", "http://technorati.example.com/search/"},
+    {"http://wikipedia.jp.example.com/wiki/", "http://wikipedia.example.com/wiki/"},
+}};
+
+constexpr char kLuckySearchPrefix[] = "http://google.jp.example.com/search?hl=ja&btnI=I&q=";
+
+}  // namespace
+
+AddressInput ClassifyAddressInput(std::string_view text)
+{
+    if (text.size() < 2)
+        return AddressInput::kSearch;
+    if (text[0] == ' ')
+        return AddressInput::kLiteralAddress;
+    if (IsSjisLeadByte(static_cast<unsigned char>(text[0])) && IsSjisTrailByte(static_cast<unsigned char>(text[1])))
+        return AddressInput::kSearch;
+    // Neither byte is ever a trail byte, so a plain byte search finds only real ones.
+    if (text.find_first_of(".:") == std::string_view::npos)
+        return AddressInput::kSearch;
+    return AddressInput::kAddress;
+}
+
+GoButtonState GoButtonFor(std::string_view text, std::string_view currentUrl)
+{
+    if (ClassifyAddressInput(text) == AddressInput::kSearch)
+        return {kLabelSearch, kGoSearch};
+    const GoMode mode = text.rfind("https://", 0) == 0 ? kGoSecureAddress : kGoAddress;
+    return {text == currentUrl ? kLabelRefresh : kLabelGo, mode};
+}
+
+std::string PercentEncodeAll(std::string_view bytes)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(bytes.size() * 3);
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        encoded += '%';
+        encoded += kHex[byte >> 4];
+        encoded += kHex[byte & 0x0F];
+    }
+    return encoded;
+}
+
+std::string LuckySearchUrl(std::string_view encodedQuery)
+{
+    return kLuckySearchPrefix + std::string(encodedQuery);
+}
+
+std::string EngineSearchPrefix(int engineIndex, bool english)
+{
+    const bool listed = engineIndex >= 0 && engineIndex < static_cast<int>(kEngines.size());
+    const EngineRow& row = kEngines[listed ? engineIndex : 0];
+    return english ? row.english : row.japanese;
+}
+
+bool WantsNewTab(int newTabSetting, bool shiftHeld)
+{
+    return (newTabSetting != 0) != shiftHeld;
+}
+
+bool AddHistoryLine(std::vector<std::string>& history, const std::string& line)
+{
+    for (const std::string& entry : history) {
+        if (SjisCompareNoCase(entry, line) == 0)
+            return false;
+    }
+    history.insert(history.begin(), line);
+    return true;
+}
+
+bool IsScriptAddress(std::string_view url)
+{
+    return url.rfind("javascript:", 0) == 0;
+}
+
+std::string CompleteTypedAddress(const std::string& address)
+{
+    static const char* const kSchemesWithoutSlashes[] = {"about:", "javascript:", "mailto:", "data:", "file:"};
+    if (address.find("://") != std::string::npos)
+        return address;
+    for (const char* scheme : kSchemesWithoutSlashes) {
+        if (address.rfind(scheme, 0) == 0)
+            return address;
+    }
+    return "http://" + address;
+}
