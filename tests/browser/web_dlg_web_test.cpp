@@ -6,6 +6,8 @@
 #include "app/ui_strings.h"
 #include "browser/html_view.h"
 #include "browser/search_bar.h"
+#include "browser/search_services.h"
+#include "platform/codepage.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
 #include "resources/builtin_resources.h"
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QWebEngineProfile>
@@ -501,6 +504,9 @@ TEST_F(AddressBarTest, EnterLoadsTheTypedAddressInTheCurrentTabAndShiftEnterInAN
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/first.html", true));
     const int firstSerial = CurrentSerial();
+    // The bar shows the page's own address: going there again is a refresh.
+    EXPECT_EQ(dlg.GetAddressBar()->Address(), m_server.Url("/first.html"));
+    EXPECT_EQ(dlg.GetAddressBar()->GoButton()->text(), FromCp932(UiString(62024)));
 
     UrlEdit()->clear();
     Type(UrlEdit(), m_server.Url("/typed.html"));
@@ -588,6 +594,36 @@ TEST_F(AddressBarTest, EscLeavesBothBarsOpenAndUnchanged)
     EXPECT_TRUE(dlg.GetSearchBar()->isVisible());
     EXPECT_EQ(UrlEdit()->text(), QStringLiteral("example"));
     EXPECT_EQ(QueryEdit()->text(), QStringLiteral("words"));
+}
+
+// A search goes to a service this machine never reaches; the test looks at where the
+// tab was sent and lets the interceptor's refusal go.
+TEST_F(AddressBarTest, ASearchOpensTheServiceWithTheEncodedQueryByTheNewTabSetting)
+{
+    StartWithSettings("m_TC_QB_NEW=1\r\n");
+    m_server.Serve("/first.html", Page("First"));
+    WebDlg& dlg = OpenWindow();
+    ASSERT_TRUE(OpenAndLoad("/first.html", true));
+    // No engine row chosen: the first service, never a bare relative address.
+    dlg.GetSearchBar()->SelectEngine(-1);
+    QueryEdit()->clear();
+    Type(QueryEdit(), "a b");
+    ASSERT_EQ(dlg.Tabs().Count(), 2);
+    const std::string url = dlg.CurrentView()->Title;
+    EXPECT_EQ(url, EngineSearchPrefix(0, false) + "%61%20%62");
+    EXPECT_EQ(dlg.Tabs().CurrentTab()->Title, url);
+
+    // Shift turns the setting around: the same tab, and the query is not listed twice.
+    const int serial = CurrentSerial();
+    dlg.GetSearchBar()->SelectEngine(12);
+    Type(QueryEdit(), "", Qt::ShiftModifier);
+    EXPECT_EQ(dlg.Tabs().Count(), 2);
+    EXPECT_EQ(CurrentSerial(), serial);
+    EXPECT_EQ(dlg.CurrentView()->Title, EngineSearchPrefix(12, false) + "%61%20%62");
+    EXPECT_EQ(dlg.Settings().QueryHistory, std::vector<std::string>{"a b"});
+    EXPECT_EQ(dlg.GetSearchBar()->QueryBox()->count(), 1);
+    QTest::qWait(500);
+    Interceptor().TakeRefusedHosts();
 }
 
 // A blank-only query opens nothing, not even the new tab the setting asks for; the
