@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWebEngineScript>
 
 #include <algorithm>
 
@@ -959,10 +960,12 @@ bool WebDlg::event(QEvent* event)
         if (view) {
             event->accept();
             const QPointer<WebDlg> self(this);
-            view->page()->runJavaScript(QString::fromLatin1(kEditableFocusScript), [self, command](const QVariant& editable) {
-                if (self && !editable.toBool())
-                    self->RunKeyCommand(command);
-            });
+            // Asked in the program's own script world, which runs while pages may not.
+            view->page()->runJavaScript(QString::fromLatin1(kEditableFocusScript), QWebEngineScript::ApplicationWorld,
+                                        [self, command](const QVariant& editable) {
+                                            if (self && !editable.toBool())
+                                                self->RunKeyCommand(command);
+                                        });
             return true;
         }
     }

@@ -583,6 +583,19 @@ TEST_F(AddressBarTest, AScriptAddressRunsButNeverEntersTheHistory)
     EXPECT_EQ(dlg.GetAddressBar()->UrlBox()->count(), 0);
 }
 
+// The address-input command of the picture window lands here: the whole address is
+// selected for typing over.
+TEST_F(AddressBarTest, FocusingTheAddressBarSelectsTheWholeAddress)
+{
+    WebDlg& dlg = OpenWindow();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.GetAddressBar()->SetAddress("http://example.com/");
+    dlg.FocusAddressBar();
+    EXPECT_TRUE(UrlEdit()->hasFocus());
+    EXPECT_EQ(UrlEdit()->selectedText(), QStringLiteral("http://example.com/"));
+}
+
 TEST_F(AddressBarTest, EscLeavesBothBarsOpenAndUnchanged)
 {
     WebDlg& dlg = OpenWindow();
