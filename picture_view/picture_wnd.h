@@ -118,6 +118,8 @@ public:
     // The address-input command: the typing goes to the web window's address bar.
     void OnAddressInput();
     woxBar* PictureBar() const { return m_pictureBar; }
+    // Where the list and the folder pane begin: below the button bar while it shows.
+    int ClientTop() const;
     WebPane* WebWindow() const { return m_webWindow; }
 
     PictureDb Db;

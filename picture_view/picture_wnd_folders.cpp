@@ -48,7 +48,7 @@ FolderPaneView PictureWnd::FolderPane() const
     FolderPaneView view;
     view.shown = (m_settings.m_PaneMode & kFolderPaneBit) != 0;
     view.width = FreeCamera.marginLeft;
-    view.height = height();
+    view.height = height() - ClientTop();
     view.scrollY = FreeCamera.folderPaneY;
     view.selectedNode = FolderPaneNode;
     view.flash = FolderPaneFlash;
@@ -58,6 +58,7 @@ FolderPaneView PictureWnd::FolderPane() const
 void PictureWnd::PaintFolderPane(QPainter& painter)
 {
     painter.save();
+    painter.translate(0, ClientTop());
     painter.setFont(FontNormal);
     DrawFolderPane(painter, Folders, FolderPane());
     painter.restore();
@@ -65,5 +66,5 @@ void PictureWnd::PaintFolderPane(QPainter& painter)
 
 int PictureWnd::HitTestFolderPane(int x, int y) const
 {
-    return FolderPaneHitCode(Folders, FolderPane(), x, y);
+    return FolderPaneHitCode(Folders, FolderPane(), x, y - ClientTop());
 }

@@ -171,6 +171,12 @@ int PictureWnd::ItemAreaWidth() const
     return FreeCamera.clientWidth - FreeCamera.marginLeft;
 }
 
+// The list and the folder pane start below the button bar, so that no row hides under it.
+int PictureWnd::ClientTop() const
+{
+    return m_barHost && m_barHost->isVisibleTo(this) ? m_barHost->geometry().bottom() + 1 : 0;
+}
+
 // One walk serves the painting and the hit tests alike. A sort here moves records
 // under the indices of the current and hot items, so those are forgotten; the
 // selection is carried across by the view model.
@@ -198,7 +204,7 @@ ListLayout PictureWnd::LayOutItems(bool drawing)
     const TextWidth titleWidth = [&metrics](const std::string& text) {
         return metrics.horizontalAdvance(FromCp932(text));
     };
-    ListLayout layout = LayOutList(geometry, m_settings.PicStartIndex, Db.Count(), FreeCamera.clientHeight,
+    ListLayout layout = LayOutList(geometry, m_settings.PicStartIndex, Db.Count(), FreeCamera.clientHeight - ClientTop(),
                                    [&](int index) { return m_view.LayoutEntry(index, geometry.style, drawing, titleWidth); });
     m_view.DrawnCount = layout.drawnCount;
     for (const CellPlacement& cell : layout.cells)
@@ -212,7 +218,8 @@ ListLayout PictureWnd::LayOutItems(bool drawing)
 void PictureWnd::PaintItems(QPainter& target)
 {
     const int width = ItemAreaWidth();
-    const int height = FreeCamera.clientHeight;
+    const int top = ClientTop();
+    const int height = FreeCamera.clientHeight - top;
     if (width <= 0 || height <= 0)
         return;
     QImage buffer(width, height, QImage::Format_RGB32);
@@ -225,18 +232,18 @@ void PictureWnd::PaintItems(QPainter& target)
     state.whiteBackground = bWhiteBackground;
     state.showBand = MouseMode == 3;
     const int paneWidth = FreeCamera.marginLeft;
-    state.band = BandCorners{BandRect.x1 - paneWidth, BandRect.y1, BandRect.x2 - paneWidth, BandRect.y2};
+    state.band = BandCorners{BandRect.x1 - paneWidth, BandRect.y1 - top, BandRect.x2 - paneWidth, BandRect.y2 - top};
     state.fontNormal = FontNormal;
     state.fontBig = FontBig;
     PaintListLayout(painter, layout, Db, state);
     painter.end();
-    target.drawImage(paneWidth, 0, buffer);
+    target.drawImage(paneWidth, top, buffer);
 }
 
 int PictureWnd::HitTestItem(int x, int y)
 {
     const ListLayout layout = LayOutItems(false);
-    return HitTestLayout(layout, x - FreeCamera.marginLeft, y);
+    return HitTestLayout(layout, x - FreeCamera.marginLeft, y - ClientTop());
 }
 
 void PictureWnd::CollectBandItems(std::vector<int>& out, int centerX, int centerY, int width, int height)
@@ -249,7 +256,7 @@ void PictureWnd::CollectBandItems(std::vector<int>& out, int centerX, int center
 
 void PictureWnd::CollectItemsInRect(std::vector<int>& out, int centerX, int centerY, int width, int height)
 {
-    const ItemRect band = BandAroundCenter(centerX - FreeCamera.marginLeft, centerY, width, height);
+    const ItemRect band = BandAroundCenter(centerX - FreeCamera.marginLeft, centerY - ClientTop(), width, height);
     const ListLayout layout = LayOutItems(false);
     CollectLayoutItemsInRect(layout, band, out);
 }

@@ -284,7 +284,7 @@ TEST_F(ListPaintWindowTest, HitTestAndBandSeeTheCellsBesideTheFolderPane)
     const int pane = window->FreeCamera.marginLeft;
     const ListGeometry geometry = ComputeListGeometry(window->FreeCamera.zoom, 700 - pane, false, false);
     const int firstX = pane + geometry.leftX + 5;
-    const int firstY = 35 + 5;  // below the first header
+    const int firstY = window->ClientTop() + 35 + 5;  // below the bar and the first header
     EXPECT_EQ(window->HitTestItem(firstX, firstY), window->DrawnItems.front());
     EXPECT_EQ(window->HitTestItem(pane - 1, firstY), -1);
     std::vector<int> band;
@@ -306,9 +306,10 @@ TEST_F(ListPaintWindowTest, SliderAtZeroGivesTheCompactListOfEighteenPixelRows)
     PaintOnce();
     ASSERT_GE(window->DrawnItems.size(), 2u);
     const int x = window->FreeCamera.marginLeft + 8 + 2;
-    EXPECT_EQ(window->HitTestItem(x, 35 + 2), window->DrawnItems[0]);
-    EXPECT_EQ(window->HitTestItem(x, 35 + 18 + 2), window->DrawnItems[1]);
-    EXPECT_EQ(window->HitTestItem(x, 35 + 17), -1);  // between the rows
+    const int top = window->ClientTop() + 35;
+    EXPECT_EQ(window->HitTestItem(x, top + 2), window->DrawnItems[0]);
+    EXPECT_EQ(window->HitTestItem(x, top + 18 + 2), window->DrawnItems[1]);
+    EXPECT_EQ(window->HitTestItem(x, top + 17), -1);  // between the rows
 }
 
 TEST_F(ListPaintWindowTest, OpeningAFolderImportsItsPicturesAndStartsTheDirectoryViewThere)

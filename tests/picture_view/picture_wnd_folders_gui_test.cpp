@@ -96,17 +96,19 @@ TEST_F(PictureWndFolders, TheFolderPaneIsHitOnlyWhileShown)
 
     window->Settings().m_PaneMode = 0;
     window->ApplyPaneMargins();
-    EXPECT_EQ(window->HitTestFolderPane(147, 5), -1);
+    const int y = window->ClientTop() + 5;
+    EXPECT_EQ(window->HitTestFolderPane(147, y), -1);
 
     window->Settings().m_PaneMode = 1;
     window->ApplyPaneMargins();
-    EXPECT_EQ(window->HitTestFolderPane(147, 5), -2);
-    EXPECT_EQ(window->HitTestFolderPane(5, 5), 0);
+    EXPECT_EQ(window->HitTestFolderPane(147, y), -2);
+    EXPECT_EQ(window->HitTestFolderPane(5, y), 0);
+    EXPECT_EQ(window->HitTestFolderPane(5, window->ClientTop() - 1), -1);  // under the bar
     window->grab();  // the paint measures the labels that the hit test reads
     FolderNode root;
     window->Folders.GetNode(0, root);
     EXPECT_GT(root.labelWidth, 0);
-    EXPECT_EQ(window->HitTestFolderPane(12 + root.labelWidth, 5), 1);
+    EXPECT_EQ(window->HitTestFolderPane(12 + root.labelWidth, y), 1);
 }
 
 TEST_F(PictureWndFolders, ThePrefetchTimerLoadsAroundTheDrawnRecords)
