@@ -122,6 +122,10 @@ void WebDlg::OnDestroy()
 {
     m_timers->KillTimer(kTimerHandOff);
     TheWebDlg = nullptr;
+    ReadBars();
+    // The browser alone keeps the split at 0; the saved width is the one to come back to.
+    if (m_settings.SplitX == 0)
+        m_settings.SplitX = m_settings.SavedSplitX;
     FlushWebData();
     for (int index = m_tabs.Count() - 1; index >= 0; --index) {
         if (HtmlView* view = GetTab(index))

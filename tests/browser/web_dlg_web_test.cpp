@@ -397,6 +397,21 @@ TEST_F(WebDlgTest, PaneModesGiveBackThePictureZoomAndTheSplit)
     EXPECT_EQ(picture.width(), 320);
 }
 
+// Closing in browser-only mode keeps the split the picture window had, and the bars'
+// texts are what the next run shows.
+TEST_F(WebDlgTest, ClosingSavesTheSplitToComeBackToAndTheBarTexts)
+{
+    StartWithSettings("SplitX=320\r\n");
+    WebDlg& dlg = OpenWindow();
+    dlg.SetPaneMode(2);
+    dlg.GetSearchBar()->SetQuery("words");
+    dlg.GetAddressBar()->SetAddress("http://example.com/");
+    CloseWindow();
+    EXPECT_EQ(Profile().GetInt("WebDlg", "SplitX", 0), 320);
+    EXPECT_EQ(Profile().GetString("WebDlg", "Query", ""), "words");
+    EXPECT_EQ(Profile().GetString("WebDlg", "Url", ""), "http://example.com/");
+}
+
 // The browser's buttons of the picture bar follow the tabs and the pane mode.
 TEST_F(WebDlgTest, TheBrowserButtonsOfThePictureBarFollowTheWindow)
 {
