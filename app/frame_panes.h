@@ -72,6 +72,8 @@ public:
     virtual bool TryMouseGesture(const QPoint& screenPoint) = 0;
     // Opens the URL (CP932) in a new tab after the current one and shows it.
     virtual void OpenInNewTab(const std::string& url) = 0;
+    // The address the address bar shows for the current tab; empty without one.
+    virtual const std::string& Url() const = 0;
 };
 
 class PageSettingsPane {

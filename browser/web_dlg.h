@@ -97,7 +97,7 @@ public:
     WebDlgSettings& Settings() { return m_settings; }
     // The address the bars show: the current tab's, or the locked tab's while a page
     // opened from it loads in the background.
-    const std::string& Url() const { return m_settings.Url; }
+    const std::string& Url() const override { return m_settings.Url; }
 
     PicturePane* PictureWindow = nullptr;
     CMainFrame* MainFrame = nullptr;

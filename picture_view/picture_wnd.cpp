@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 #include "app/ui_strings.h"
 #include "library/csv_transfer.h"
+#include "picture_commands/title_strip_dlg.h"
 #include "picture_view/item_texts.h"
 #include "picture_view/paint_prompt_guard.h"
 #include "picture_view/status_text.h"
@@ -91,7 +92,9 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
     BindImportCommands();
+    BindItemCommands();
     m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
+    bEditingCaption = false;
 }
 
 PictureWnd::~PictureWnd()
@@ -108,6 +111,7 @@ int PictureWnd::OnCreate()
     CreateFolders();
     LoadSettings();
     ApplyPaneMargins();
+    CreateTitleStrip();
     m_barHost = new QWidget(this);
     if (!CreatePictureBar())
         return -1;
@@ -214,6 +218,7 @@ void PictureWnd::OnDestroy()
         m_creationCompleted = false;
     }
     bReady = false;
+    DestroyTitleStrip();
     if (ThePictureWnd == this)
         ThePictureWnd = nullptr;
 }
@@ -250,12 +255,6 @@ void PictureWnd::SetClientEdge(bool edge)
 void PictureWnd::SearchByKeywordText(const std::string& text)
 {
     ChangeViewMode(kViewSearch);
-}
-
-// No command selects items yet, so this is always the no-selection answer.
-void PictureWnd::SetCaptionOfSelection(const std::string& text)
-{
-    Prompter().Error(UiString(62173));
 }
 
 void PictureWnd::SetSeparatorKind(int code)

@@ -17,12 +17,15 @@
 
 #include <QFont>
 #include <QFrame>
+#include <QPointer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class woxBar;
 class QPainter;
+class TitleStripDlg;
 class WindowTimers;
 
 class PictureWnd : public QFrame, public PicturePane, private ViewListHost {
@@ -68,6 +71,25 @@ public:
     void ImportAtStartup() override;
 
     const CommandTable& Commands() const override { return m_commands; }
+
+    // The commands on items. Each copies a record out of the library, changes the copy
+    // and puts it back; a change to the key the current list is grouped by marks the
+    // order stale, and the next paint re-sorts, carrying the selection by select marks.
+    void SelectAll();
+    void InvertSelection();
+    void ClearSelection();
+    // Makes the item with that stored path (compared byte for byte) the only selected
+    // item; with `show` it becomes current and is scrolled into the list. False when none is.
+    bool SelectPictureByPath(const std::string& path, bool countOpen, bool show);
+    void OnFindActiveTabUrl();
+    void SetStars(int stars);
+    // Writes the caption untrimmed and marks the order stale; the caller repaints.
+    bool SetCaptionByPath(const std::string& path, const std::string& text);
+    void OnEditCaption();
+    // One open of the item: its count and last-open time, or with m_AGE its rank.
+    void CountOpen(int index, bool toZero);
+    void OnResetOpenCounts();
+    TitleStripDlg* TitleStrip() const;
 
     // The main frame's caption for the item: its rating, title and keywords.
     void ShowItemTitle(int index);
@@ -185,6 +207,14 @@ private:
     void OnImportIeFavorites();
     void OnRegenerateAllWebThumbnails();
     void SelectAllItems();
+    void BindItemCommands();
+    void CreateTitleStrip();
+    void DestroyTitleStrip();
+    bool SelectPictureBy(const std::string& text, bool countOpen, bool show, const std::function<bool(int)>& matches,
+                         const std::function<int()>& search);
+    // Views 4, 5 and 6 re-sort by the grouping key at every paint; only there must a
+    // change to that key mark the order stale.
+    bool ListGroupedBy(int separator) const;
     void BindViewCommands();
     void RunPageCommand(int command);
     void RelayoutPanes();
@@ -208,6 +238,8 @@ private:
     PictureDbThumbnails m_thumbnails{Db};
     ThumbnailPrefetch m_prefetch{m_thumbnails, std::chrono::steady_clock::now, [this] { ShowCountStatus(true); }};
     ViewList m_view;
+    // A child of the main frame, which may destroy it first at the end of the run.
+    QPointer<TitleStripDlg> m_titleStrip;
 };
 
 // The one picture window, from the start of its creation to its destruction.

@@ -12,6 +12,8 @@ Menu MainMenu()
             Item(33056, "&Print...\tCtrl+P"),
         }),
         Popup("&Edit", {
+            Item(32776, "Select A&ll"),
+            Item(32777, "&Invert Selection"),
             Item(33121, "Address\tAlt+D"),
         }),
         Popup("&View", {
@@ -43,7 +45,12 @@ Menu MainMenu()
         Popup("&Security", {
             Item(33052, "Internet &Options..."),
         }),
-        Popup("T&ools", {}),
+        Popup("T&ools", {
+            Item(32960, "Re&name Files..."),
+            Popup("Database Maintenance", {
+                Item(32875, "&Reset Favorite Counters..."),
+            }),
+        }),
         Popup("&Help", {
             Item(32837, "Lorix Online &Help...\tF1"),
             Separator(),
@@ -54,9 +61,40 @@ Menu MainMenu()
     }};
 }
 
+MenuItem RatingPopup()
+{
+    return Popup("Rating", {
+        Item(33003, "No Rating"),
+        Item(32998, "★"),
+        Item(33002, "★★"),
+        Item(33001, "★★★"),
+        Item(32999, "★★★★"),
+        Item(33000, "★★★★★"),
+    });
+}
+
+// The picture window's context menus, by index: on empty space, on an item of a list
+// view, on an item of the free view.
+Menu PictureContextMenu()
+{
+    return {{
+        Popup("leftclick", {
+            Item(33077, "Select All"),
+            Item(33111, "Find the Active Tab's URL"),
+        }),
+        Popup("lcDirviewOnPic", {
+            RatingPopup(),
+            Item(33077, "Select All"),
+        }),
+        Popup("lcNomalviewOnPic", {
+            RatingPopup(),
+        }),
+    }};
+}
+
 }  // namespace
 
 std::map<int, Menu> EnglishMenus()
 {
-    return {{kMainFrameResource, MainMenu()}};
+    return {{kMainFrameResource, MainMenu()}, {kPictureContextMenu, PictureContextMenu()}};
 }

@@ -70,6 +70,28 @@ DialogTemplate DirFetchDialog()
     }};
 }
 
+// Only the slider carries the visible style; the strip itself has none either.
+DialogTemplate TitleStripDialog()
+{
+    return {"", "MS UI Gothic", 9, 118, 12, {
+        {ControlClass::Slider, kTitleStripZoomSlider, 0, 0, 50, 12, 0, ""},
+        {ControlClass::Static, kNoControlId, 52, 2, 18, 8, kHidden, "タイトル"},
+        {ControlClass::Edit, kTitleStripCaptionBox, 70, 0, 30, 12, kHidden, ""},
+        {ControlClass::PushButton, kTitleStripUpdateButton, 100, 0, 18, 12, kHidden, "更新"},
+        {ControlClass::PushButton, kIdOk, 52, 0, 10, 6, kHidden, "OK"},
+        {ControlClass::PushButton, kIdCancel, 62, 0, 10, 6, kHidden, "ｷｬﾝｾﾙ"},
+    }};
+}
+
+DialogTemplate TitleInputDialog()
+{
+    return {"タイトル入力(複数サムネイルへの一括入力も可能)", "MS UI Gothic", 9, 385, 44, {
+        {ControlClass::Edit, kTitleInputCaptionBox, 6, 6, 373, 14, 0, ""},
+        {ControlClass::PushButton, kIdOk, 274, 25, 50, 14, kDefaultButton, "書込"},
+        {ControlClass::PushButton, kIdCancel, 329, 25, 50, 14, 0, "キャンセル"},
+    }};
+}
+
 }  // namespace
 
 std::map<int, DialogTemplate> JapaneseDialogs()
@@ -80,5 +102,7 @@ std::map<int, DialogTemplate> JapaneseDialogs()
         {kAddressBarDialog, AddressBarDialog()},
         {kImportDialog, ImportDialog()},
         {kDirFetchDialog, DirFetchDialog()},
+        {kTitleStripDialog, TitleStripDialog()},
+        {kTitleInputDialog, TitleInputDialog()},
     };
 }

@@ -12,6 +12,8 @@ Menu MainMenu()
             Item(33056, "印刷(&P)...\tCtrl+P"),
         }),
         Popup("編集(&E)", {
+            Item(32776, "すべて選択(&L)"),
+            Item(32777, "選択を反転(&I)"),
             Item(33121, "アドレス入力\tAlt+D"),
         }),
         Popup("表示(&V)", {
@@ -43,7 +45,12 @@ Menu MainMenu()
         Popup("セキュリティ(&S)", {
             Item(33052, "インターネットオプション(&O)..."),
         }),
-        Popup("ツール(&T)", {}),
+        Popup("ツール(&T)", {
+            Item(32960, "ファイル名変更(N)..."),
+            Popup("データベースメンテナンス", {
+                Item(32875, "お気に入りカウンタをリセット(&R)..."),
+            }),
+        }),
         Popup("ヘルプ(&H)", {
             Item(32837, "Lorix オンラインヘルプ(&H)...\tF1"),
             Separator(),
@@ -54,9 +61,40 @@ Menu MainMenu()
     }};
 }
 
+MenuItem RatingPopup()
+{
+    return Popup("評価", {
+        Item(33003, "評価なし"),
+        Item(32998, "★"),
+        Item(33002, "★★"),
+        Item(33001, "★★★"),
+        Item(32999, "★★★★"),
+        Item(33000, "★★★★★"),
+    });
+}
+
+// The picture window's context menus, by index: on empty space, on an item of a list
+// view, on an item of the free view.
+Menu PictureContextMenu()
+{
+    return {{
+        Popup("leftclick", {
+            Item(33077, "すべてを選択"),
+            Item(33111, "アクティブタブのURLを検索"),
+        }),
+        Popup("lcDirviewOnPic", {
+            RatingPopup(),
+            Item(33077, "すべてを選択"),
+        }),
+        Popup("lcNomalviewOnPic", {
+            RatingPopup(),
+        }),
+    }};
+}
+
 }  // namespace
 
 std::map<int, Menu> JapaneseMenus()
 {
-    return {{kMainFrameResource, MainMenu()}};
+    return {{kMainFrameResource, MainMenu()}, {kPictureContextMenu, PictureContextMenu()}};
 }

@@ -31,3 +31,14 @@ constexpr int kDirFetchDialog = 150;
 constexpr int kImportSkippedNamesString = 63130;
 // The favourites import finds no favourites folder to copy.
 constexpr int kFavoritesMissingString = 63131;
+
+// The picture window's item context menus.
+constexpr int kPictureContextMenu = 165;
+
+// The title strip (hidden for the whole run) and the caption dialog, with their controls.
+constexpr int kTitleStripDialog = 172;
+constexpr int kTitleInputDialog = 175;
+constexpr int kTitleStripCaptionBox = 1147;
+constexpr int kTitleInputCaptionBox = 1148;
+constexpr int kTitleStripUpdateButton = 1149;
+constexpr int kTitleStripZoomSlider = 1165;

@@ -74,11 +74,13 @@ public:
     void PlaceDockedGraph() override {}
     bool TryMouseGesture(const QPoint&) override { return false; }
     void OpenInNewTab(const std::string& url) override { opened.push_back(url); }
+    const std::string& Url() const override { return url; }
     const CommandTable& Commands() const override { return table; }
 
     PicturePane* picture = nullptr;
     CommandTable table;
     std::vector<std::string> opened;
+    std::string url;
 };
 
 class MainFrameTest : public ::testing::Test {

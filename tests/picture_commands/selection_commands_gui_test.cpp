@@ -1,76 +1,100 @@
-// Selecting the library item of a page that finished loading.
-#include "app/ui_strings.h"
-#include "image/lorix_image.h"
-#include "library/db_format.h"
-#include "picture_view/picture_wnd.h"
-#include "platform/fonts.h"
-#include "platform/ini_profile.h"
-#include "resources/builtin_resources.h"
-#include "tests/support/scripted_prompter.h"
-#include "tests/support/temp_program_dir.h"
+// Selecting items: all, the others, and the item of a path or of a page's URL.
+#include "tests/picture_commands/picture_wnd_fixture.h"
 
-#include <QDir>
-#include <QFile>
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
-class SelectByUrlTest : public ::testing::Test {
+class SelectionTest : public PictureWndFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        InstallBuiltInResources();
-        LoadUiStrings();
-        InstallFontSubstitutions();
-    }
-
     void SetUp() override
     {
-        const QDir bin(QString::fromLocal8Bit(std::getenv("LORIX_BUILD_BIN")));
-        for (const char* skin : {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp", "lorix_ui_1_bg_en.bmp"})
-            QFile::copy(bin.filePath(QString::fromLatin1(skin)), dir.File(QString::fromLatin1(skin)));
-        Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
-        window = std::make_unique<PictureWnd>(nullptr, nullptr);
-        ASSERT_EQ(window->OnCreate(), 0);
-        AddItem("__LORIX_FUSEN_1", kKindFusen, "");  // no URL: must never match
+        PictureWndFixture::SetUp();
+        AddItem("__LORIX_FUSEN_1", kKindFusen);  // no URL: must never match
         AddItem("site.url", kKindFile, "http://127.0.0.1/site/");
         AddItem("page.url", kKindFile, "http://127.0.0.1/site/page.html");
+        AddItem("other.url", kKindFile, "http://127.0.0.1/other/");
     }
 
-    void AddItem(const std::string& path, uint8_t kind, const std::string& url)
+    std::vector<int> AllIndices() const
     {
-        PictureRecord record;
-        record.path = path;
-        record.url = url;
-        record.entry.kind = kind;
-        record.entry.time = 86400 * 400;
-        std::vector<uint8_t> payload = MakeFusenPayload(FusenHeader{}, "x");
-        if (kind != kKindFusen) {
-            QByteArray jpeg;
-            LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
-            payload.assign(jpeg.begin(), jpeg.end());
-        }
-        ASSERT_TRUE(window->Db.Add(path, payload, record, 1, 1, 128, 128, -1, false));
+        std::vector<int> all;
+        for (int i = 0; i < window->Db.Count(); ++i)
+            all.push_back(i);
+        return all;
     }
 
-    int IndexOf(const std::string& path) const { return window->Db.FindPathLinear(path); }
-
-    TempProgramDir dir;
-    ScriptedPrompter prompts;
-    std::unique_ptr<PictureWnd> window;
+    // The colour of the item area's bottom right corner, where no item is drawn.
+    QRgb BackgroundColour()
+    {
+        window->resize(900, 700);
+        window->show();
+        QImage picture(window->size(), QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        window->PaintItems(painter);
+        painter.end();
+        return picture.pixel(picture.width() - 2, picture.height() - 2) & 0xFFFFFF;
+    }
 };
+
+class SelectAllByView : public SelectionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SelectAllByView, SelectsEveryRecordIncludingStickyNotes)
+{
+    SetView(GetParam(), 200);
+    window->Selection = {2};
+    window->SelectAll();
+    EXPECT_EQ(window->Selection, AllIndices());
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, SelectAllByView,
+                         ::testing::Values(kViewFree, kViewFolder, kViewNewest, kViewOldest, kViewColorSimilar));
+
+TEST_F(SelectionTest, SelectAllInTheSearchViewTakesOnlyTheMatches)
+{
+    SetView(kViewSearch, 200);
+    for (int i = 0; i < window->Db.Count(); ++i)
+        ChangeRecord(i, [i](PictureRecord& r) { r.searchMatch = (i == 1 || i == 3) ? 1 : 0; });
+    window->SelectAll();
+    EXPECT_EQ(window->Selection, (std::vector<int>{1, 3}));
+}
+
+class InvertByView : public SelectionTest, public ::testing::WithParamInterface<int> {};
+
+// The view and the search marks play no part: the others are every other record.
+TEST_P(InvertByView, SelectsTheOthersInAscendingOrder)
+{
+    SetView(GetParam(), 200);
+    ChangeRecord(1, [](PictureRecord& r) { r.searchMatch = 1; });
+    window->Selection = {2};
+    window->InvertSelection();
+    EXPECT_EQ(window->Selection, (std::vector<int>{0, 1, 3}));
+    EXPECT_TRUE(prompts.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, InvertByView, ::testing::Values(kViewFree, kViewFolder, kViewNewest, kViewOldest,
+                                                                kViewSearch, kViewColorSimilar));
+
+TEST_F(SelectionTest, InvertingNothingSaysSoAndChangesNothing)
+{
+    window->InvertSelection();
+    EXPECT_TRUE(window->Selection.empty());
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, UiString(62136));
+    EXPECT_EQ(prompts.Records()[0].icon, PromptIcon::kError);
+}
 
 struct UrlCase {
     const char* url;
     const char* selected;  // nullptr: nothing found
 };
-class SelectByUrlCases : public SelectByUrlTest, public ::testing::WithParamInterface<UrlCase> {};
+class SelectByUrlCases : public SelectionTest, public ::testing::WithParamInterface<UrlCase> {};
 
 TEST_P(SelectByUrlCases, SelectsTheExactItemElseTheSiteItem)
 {
+    window->Selection = {IndexOf("other.url")};
     const bool found = window->SelectPictureByUrl(GetParam().url, false, true);
     EXPECT_EQ(found, GetParam().selected != nullptr);
     EXPECT_EQ(window->bWhiteBackground, found);
@@ -78,7 +102,8 @@ TEST_P(SelectByUrlCases, SelectsTheExactItemElseTheSiteItem)
         EXPECT_EQ(window->Selection, std::vector<int>{IndexOf(GetParam().selected)});
         EXPECT_EQ(window->CurrentItem, IndexOf(GetParam().selected));
     } else {
-        EXPECT_TRUE(window->Selection.empty());
+        // A miss keeps the former selection.
+        EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("other.url")});
     }
 }
 
@@ -87,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, SelectByUrlCases, ::testing::Values(
     UrlCase{"http://127.0.0.1/site/other.html", "site.url"},
     UrlCase{"http://127.0.0.1/elsewhere", nullptr}));
 
-TEST_F(SelectByUrlTest, KeepsTheOneSelectedItemThatAlreadyMatches)
+TEST_F(SelectionTest, KeepsTheOneSelectedItemThatAlreadyMatches)
 {
     // The site item covers the page too; being the selection, it stays chosen.
     window->Selection = {IndexOf("site.url")};
@@ -95,22 +120,85 @@ TEST_F(SelectByUrlTest, KeepsTheOneSelectedItemThatAlreadyMatches)
     EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("site.url")});
 }
 
-TEST_F(SelectByUrlTest, AnEmptyUrlChangesNothing)
+// An empty address would begin every page's address, and equal every item's empty one.
+TEST_F(SelectionTest, AnEmptyUrlChangesNothing)
 {
-    window->Selection = {IndexOf("page.url")};
+    window->Selection = {IndexOf("__LORIX_FUSEN_1")};
     window->bWhiteBackground = false;
     EXPECT_FALSE(window->SelectPictureByUrl("", false, true));
-    EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("page.url")});
+    EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("__LORIX_FUSEN_1")});
     EXPECT_FALSE(window->bWhiteBackground);
 }
 
-TEST_F(SelectByUrlTest, WithoutShowAMissLeavesSelectionAndBackgroundAlone)
+TEST_F(SelectionTest, WithoutShowAMissLeavesSelectionAndBackgroundAlone)
 {
     window->Selection = {IndexOf("page.url")};
     window->bWhiteBackground = true;
     EXPECT_FALSE(window->SelectPictureByUrl("http://127.0.0.1/none", false, false));
     EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("page.url")});
     EXPECT_TRUE(window->bWhiteBackground);
+}
+
+TEST_F(SelectionTest, WithoutShowAFindSelectsButLeavesTheListWhereItWas)
+{
+    window->CurrentItem = -1;
+    window->bWhiteBackground = false;
+    window->Settings().PicStartIndex = 0;
+    window->View().DrawnCount = 1;
+    EXPECT_TRUE(window->SelectPictureByUrl("http://127.0.0.1/other/x", false, false));
+    EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("other.url")});
+    EXPECT_EQ(window->CurrentItem, -1);
+    EXPECT_FALSE(window->bWhiteBackground);
+    EXPECT_EQ(window->Settings().PicStartIndex, 0);
+}
+
+TEST_F(SelectionTest, AFoundItemBelowTheDrawnPartStartsTheList)
+{
+    SetView(kViewNewest, 200);
+    window->Settings().PicStartIndex = 0;
+    window->View().DrawnCount = 1;
+    EXPECT_TRUE(window->SelectPictureByPath("other.url", false, true));
+    EXPECT_EQ(window->Settings().PicStartIndex, IndexOf("other.url"));
+    EXPECT_EQ(window->CurrentItem, IndexOf("other.url"));
+}
+
+TEST_F(SelectionTest, TheListShowsWhetherTheLastPageWasFound)
+{
+    SetView(kViewNewest, 200);
+    EXPECT_FALSE(window->SelectPictureByUrl("http://127.0.0.1/none", false, true));
+    EXPECT_EQ(BackgroundColour(), 0xF0F0F0u);
+    EXPECT_TRUE(window->SelectPictureByUrl("http://127.0.0.1/site/page.html", false, true));
+    EXPECT_EQ(BackgroundColour(), 0xFFFFFFu);
+}
+
+// The stored path is compared byte for byte: another case is another item.
+TEST_F(SelectionTest, SelectsByPathCaseSensitively)
+{
+    window->Selection = {0};
+    EXPECT_FALSE(window->SelectPictureByPath("PAGE.URL", false, true));
+    EXPECT_EQ(window->Selection, std::vector<int>{0});
+    EXPECT_TRUE(window->SelectPictureByPath("page.url", true, true));
+    EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("page.url")});
+    EXPECT_EQ(Record("page.url").entry.openCount, 1);
+}
+
+TEST_F(SelectionTest, ActiveTabLookupSearchesTheLibraryWhateverWasSelected)
+{
+    web.url = "http://127.0.0.1/site/page.html";
+    window->Selection = {IndexOf("site.url")};  // would cover the page, but is dropped first
+    window->OnFindActiveTabUrl();
+    EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("page.url")});
+    EXPECT_EQ(Record("page.url").entry.openCount, 0);
+    EXPECT_TRUE(prompts.Messages().empty());
+}
+
+TEST_F(SelectionTest, ActiveTabLookupWithoutAnAddressSaysNotFound)
+{
+    web.url.clear();
+    window->Selection = {1};
+    window->OnFindActiveTabUrl();
+    EXPECT_TRUE(window->Selection.empty());
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(62147)});
 }
 
 }  // namespace

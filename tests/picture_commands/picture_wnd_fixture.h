@@ -1,0 +1,108 @@
+#pragma once
+// A picture window over a library of its own, in a program folder holding the skins
+// the build makes, with prompts answered from a script.
+#include "app/frame_panes.h"
+#include "app/ui_strings.h"
+#include "image/lorix_image.h"
+#include "library/db_format.h"
+#include "picture_view/picture_wnd.h"
+#include "platform/fonts.h"
+#include "platform/ini_profile.h"
+#include "resources/builtin_resources.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_dir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A web window that only knows its current address.
+class AddressOnlyWeb : public QWidget, public WebPane {
+public:
+    QWidget* Widget() override { return this; }
+    void SetPictureWindow(PicturePane*, CMainFrame*) override {}
+    int PaneMode() const override { return 1; }
+    void SetPaneMode(int) override {}
+    void UpdateBarButtons() override {}
+    bool PtInPageArea(const QPoint&) const override { return false; }
+    void FocusCurrentTab() override {}
+    void FocusAddressBar() override {}
+    bool IsGraphDocked() const override { return false; }
+    void PlaceDockedGraph() override {}
+    bool TryMouseGesture(const QPoint&) override { return false; }
+    void OpenInNewTab(const std::string&) override {}
+    const std::string& Url() const override { return url; }
+    const CommandTable& Commands() const override { return table; }
+
+    std::string url;
+    CommandTable table;
+};
+
+class PictureWndFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        InstallBuiltInResources();
+        LoadUiStrings();
+        InstallFontSubstitutions();
+    }
+
+    void SetUp() override
+    {
+        const QDir bin(QString::fromLocal8Bit(std::getenv("LORIX_BUILD_BIN")));
+        for (const char* skin : {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp", "lorix_ui_1_bg_en.bmp"})
+            QFile::copy(bin.filePath(QString::fromLatin1(skin)), dir.File(QString::fromLatin1(skin)));
+        Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
+        window = std::make_unique<PictureWnd>(nullptr, &web);
+        ASSERT_EQ(window->OnCreate(), 0);
+    }
+
+    void TearDown() override { window.reset(); }
+
+    // Appends an item; a sticky note carries its text instead of a thumbnail.
+    int AddItem(const std::string& path, uint8_t kind = kKindFile, const std::string& url = {})
+    {
+        PictureRecord record;
+        record.path = path;
+        record.url = url;
+        record.entry.kind = kind;
+        record.entry.time = 86400 * 400;
+        std::vector<uint8_t> payload = MakeFusenPayload(FusenHeader{}, "x");
+        if (kind != kKindFusen) {
+            QByteArray jpeg;
+            LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
+            payload.assign(jpeg.begin(), jpeg.end());
+        }
+        EXPECT_TRUE(window->Db.Add(path, payload, record, 1, 1, 128, 128, -1, false));
+        return window->Db.Count() - 1;
+    }
+
+    int IndexOf(const std::string& path) const { return window->Db.FindPathLinear(path); }
+    const PictureRecord& Record(int index) const { return window->Db.Record(index); }
+    const PictureRecord& Record(const std::string& path) const { return Record(IndexOf(path)); }
+
+    void SetView(int mode, int separator)
+    {
+        window->Settings().PictureDrawMode = mode;
+        window->Settings().ViewDivideMode = separator;
+    }
+
+    void ChangeRecord(int index, const std::function<void(PictureRecord&)>& change)
+    {
+        PictureRecord record;
+        ASSERT_TRUE(window->Db.GetRecord(index, record));
+        change(record);
+        window->Db.SetRecord(index, record);
+    }
+
+    TempProgramDir dir;
+    ScriptedPrompter prompts;
+    AddressOnlyWeb web;
+    std::unique_ptr<PictureWnd> window;
+};
