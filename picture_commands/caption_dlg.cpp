@@ -27,9 +27,9 @@ TitleInputDlg::TitleInputDlg(const std::string& caption, QWidget* parent)
     }
 }
 
-void TitleInputDlg::OnButton(int id)
+void TitleInputDlg::done(int result)
 {
-    if (id == kIdOk)
+    if (result == kIdOk)
         DataExchange(this, DataExchange::kSave).Text(kTitleInputCaptionBox, Caption);
-    TemplateDialog::OnButton(id);
+    TemplateDialog::done(result);
 }

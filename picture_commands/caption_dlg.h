@@ -14,6 +14,6 @@ public:
     // After "書込" (OK), the box's text; otherwise the caption it started with.
     std::string Caption;
 
-protected:
-    void OnButton(int id) override;
+    // Every way out with OK takes the box's text: the button, Enter and EndDialog alike.
+    void done(int result) override;
 };
