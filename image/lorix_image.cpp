@@ -1,6 +1,7 @@
 #include "image/lorix_image.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -32,6 +33,53 @@ const char* QtFormatName(int format)
 int PaddedRowBytes(int width)
 {
     return (width * 3 + 3) & ~3;
+}
+
+// The page captures arrive as plain 24-bit bitmaps, whose pixel rows are laid
+// out exactly as we hold them: bottom-up BGR, padded to 4 bytes. Reading such a
+// file straight into our rows spares the 32-bit QImage and its conversion,
+// two full-size copies per capture. Anything else goes through Qt's reader,
+// and so does a file that one of its checks would refuse.
+constexpr int kBmpHeaderBytes = 14 + 40;
+
+struct PlainBmp {
+    int width = 0;
+    int height = 0;
+    qint64 pixelOffset = 0;
+};
+
+uint32_t LittleEndian32(const uchar* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+bool ParsePlainBmp(const uchar* header, qint64 totalBytes, PlainBmp* bmp)
+{
+    if (totalBytes < kBmpHeaderBytes || header[0] != 'B' || header[1] != 'M')
+        return false;
+    const auto offset = static_cast<int32_t>(LittleEndian32(header + 10));
+    const uint32_t infoSize = LittleEndian32(header + 14);
+    const auto width = static_cast<int32_t>(LittleEndian32(header + 18));
+    const auto height = static_cast<int32_t>(LittleEndian32(header + 22));
+    const int planes = header[26] | header[27] << 8;
+    const int bitCount = header[28] | header[29] << 8;
+    const uint32_t compression = LittleEndian32(header + 30);
+    // Top-down rows, other headers and bit depths are left to Qt.
+    if (infoSize != 40 || planes != 1 || bitCount != 24 || compression != 0 || width <= 0 || height <= 0
+        || width > LorixImage::kMaxSide || height > LorixImage::kMaxSide)
+        return false;
+    // Qt refuses what it would hold in more memory than its allocation limit.
+    const qint64 qtBytes = qint64(width) * height * 4;
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (qint64(width) * height > qint64(16384) * 16384 || (limit > 0 && qtBytes > limit))
+        return false;
+    // Qt reads the pixels right after the header when the offset points into it.
+    const qint64 pixelOffset = std::max<qint64>(offset, kBmpHeaderBytes);
+    // A short file leaves rows that Qt fills its own way.
+    if (totalBytes - pixelOffset < qint64(PaddedRowBytes(width)) * height)
+        return false;
+    *bmp = {width, height, pixelOffset};
+    return true;
 }
 
 }  // namespace
@@ -75,12 +123,41 @@ void LorixImage::Clear()
 
 bool LorixImage::Load(const QString& nativePath, int format)
 {
+    if (format == kFormatBmp && LoadPlainBmp(nativePath))
+        return true;
     QImageReader reader(nativePath);
     return ReadWith(reader, QSize(), format, nullptr);
 }
 
+bool LorixImage::LoadPlainBmp(const QString& nativePath)
+{
+    QFile file(nativePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    uchar header[kBmpHeaderBytes];
+    PlainBmp bmp;
+    if (file.read(reinterpret_cast<char*>(header), kBmpHeaderBytes) != kBmpHeaderBytes
+        || !ParsePlainBmp(header, file.size(), &bmp) || !file.seek(bmp.pixelOffset)
+        || !Create(bmp.width, bmp.height, 24))
+        return false;
+    const auto bytes = static_cast<qint64>(m_bits.size());
+    if (file.read(reinterpret_cast<char*>(m_bits.data()), bytes) != bytes) {
+        Clear();
+        return false;
+    }
+    return true;
+}
+
 bool LorixImage::Decode(QByteArrayView data, int format)
 {
+    if (format == kFormatBmp) {
+        PlainBmp bmp;
+        if (ParsePlainBmp(reinterpret_cast<const uchar*>(data.data()), data.size(), &bmp)
+            && Create(bmp.width, bmp.height, 24)) {
+            std::memcpy(m_bits.data(), data.data() + bmp.pixelOffset, m_bits.size());
+            return true;
+        }
+    }
     QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -238,8 +315,14 @@ QImage LorixImage::ToQImage() const
         const int y = m_height - 1 - row;
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
         const uint8_t* p = RowBgr(y);
-        for (int x = 0; x < m_width; ++x, p += 3)
-            line[x] = qRgba(p[2], p[1], p[0], GetAlpha(x, y));
+        if (HasAlpha()) {
+            const uint8_t* alpha = m_alpha.data() + static_cast<size_t>(y) * m_width;
+            for (int x = 0; x < m_width; ++x, p += 3)
+                line[x] = qRgba(p[2], p[1], p[0], alpha[x]);
+        } else {
+            for (int x = 0; x < m_width; ++x, p += 3)
+                line[x] = qRgb(p[2], p[1], p[0]);
+        }
     }
     return image;
 }
@@ -247,7 +330,10 @@ QImage LorixImage::ToQImage() const
 bool LorixImage::FromQImage(const QImage& image)
 {
     const bool withAlpha = image.hasAlphaChannel();
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    // RGB32 and ARGB32 are read as they are; only other formats pay for a
+    // converted full-size copy.
+    const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    const QImage argb = direct ? image : image.convertToFormat(QImage::Format_ARGB32);
     if (argb.isNull() || !Create(argb.width(), argb.height(), withAlpha ? 32 : 24))
         return false;
     for (int row = 0; row < m_height; ++row) {
@@ -258,7 +344,11 @@ bool LorixImage::FromQImage(const QImage& image)
             p[0] = static_cast<uint8_t>(qBlue(line[x]));
             p[1] = static_cast<uint8_t>(qGreen(line[x]));
             p[2] = static_cast<uint8_t>(qRed(line[x]));
-            SetAlpha(x, y, static_cast<uint8_t>(qAlpha(line[x])));
+        }
+        if (withAlpha) {
+            uint8_t* alpha = m_alpha.data() + static_cast<size_t>(y) * m_width;
+            for (int x = 0; x < m_width; ++x)
+                alpha[x] = static_cast<uint8_t>(qAlpha(line[x]));
         }
     }
     return true;

@@ -171,6 +171,7 @@ private:
     uint8_t* PixelAt(int x, int y) { return RowBgr(y) + x * 3; }
     const uint8_t* PixelAt(int x, int y) const { return RowBgr(y) + x * 3; }
     bool ReadWith(QImageReader& reader, QSize size, int format, QSize* sourceSize);
+    bool LoadPlainBmp(const QString& nativePath);
     void Clear();
 
     int m_width = 0;

@@ -107,34 +107,65 @@ std::vector<double> GaussianKernel(double radius)
     return kernel;
 }
 
-// Clamped at the borders, so a flat picture blurs to itself.
-std::vector<double> BlurChannels(const LorixImage& image, double radius)
+// Horizontal half of the blur, clamped at the borders so a flat picture blurs
+// to itself. Each sum adds its terms in kernel order from the left; the loops
+// run over whole rows so the compiler can vectorise them without changing any
+// sum.
+std::vector<double> BlurAcross(const LorixImage& image, const std::vector<double>& kernel)
 {
     const int width = image.Width();
     const int height = image.Height();
-    const std::vector<double> kernel = GaussianKernel(radius);
     const int half = static_cast<int>(kernel.size() / 2);
-    std::vector<double> across(static_cast<size_t>(width) * height * 3);
+    const int rowLength = width * 3;
+    std::vector<double> across(static_cast<size_t>(rowLength) * height);
+    // Inner columns whose whole window lies inside the row.
+    const int innerFirst = std::min(half, width);
+    const int innerEnd = std::max(innerFirst, width - half);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = image.RowBgr(y);
-        for (int x = 0; x < width; ++x)
+        double* out = across.data() + static_cast<size_t>(y) * rowLength;
+        for (int k = -half; k <= half; ++k) {
+            const double weight = kernel[k + half];
+            for (int i = innerFirst * 3; i < innerEnd * 3; ++i)
+                out[i] += weight * row[i + k * 3];
+        }
+        auto edge = [&](int x) {
             for (int c = 0; c < 3; ++c) {
                 double sum = 0;
                 for (int k = -half; k <= half; ++k)
                     sum += kernel[k + half] * row[std::clamp(x + k, 0, width - 1) * 3 + c];
-                across[(static_cast<size_t>(y) * width + x) * 3 + c] = sum;
+                out[x * 3 + c] = sum;
             }
+        };
+        for (int x = 0; x < innerFirst; ++x)
+            edge(x);
+        for (int x = innerEnd; x < width; ++x)
+            edge(x);
     }
-    std::vector<double> blurred(across.size());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c) {
-                double sum = 0;
-                for (int k = -half; k <= half; ++k)
-                    sum += kernel[k + half] * across[(static_cast<size_t>(std::clamp(y + k, 0, height - 1)) * width + x) * 3 + c];
-                blurred[(static_cast<size_t>(y) * width + x) * 3 + c] = sum;
-            }
-    return blurred;
+    return across;
+}
+
+// Vertical half of the blur for one row, summed in kernel order from below.
+void BlurDown(const std::vector<double>& across, int rowLength, int height, int y,
+              const std::vector<double>& kernel, std::vector<double>& out)
+{
+    const int half = static_cast<int>(kernel.size() / 2);
+    std::fill(out.begin(), out.end(), 0.0);
+    for (int k = -half; k <= half; ++k) {
+        const double weight = kernel[k + half];
+        const double* in = across.data() + static_cast<size_t>(std::clamp(y + k, 0, height - 1)) * rowLength;
+        for (int i = 0; i < rowLength; ++i)
+            out[i] += weight * in[i];
+    }
+}
+
+// std::lround without the library call: halves away from zero. Exact for the
+// channel range, where the fraction v - trunc(v) carries no rounding error.
+long RoundHalfAway(double value)
+{
+    const auto whole = static_cast<long>(value);
+    const double fraction = value - static_cast<double>(whole);
+    return whole + (fraction >= 0.5) - (fraction <= -0.5);
 }
 
 bool IsPowerOfTwo(int n)
@@ -310,13 +341,19 @@ bool LorixImage::UnsharpMask(double radius, double amount, int threshold)
 {
     if (!IsValid() || !(radius > 0) || threshold < 0)
         return false;
-    const std::vector<double> blurred = BlurChannels(*this, radius);
+    const std::vector<double> kernel = GaussianKernel(radius);
+    const std::vector<double> across = BlurAcross(*this, kernel);
+    // The rows change only after the horizontal pass has read them all, so each
+    // row is blurred down and sharpened in turn.
+    const int rowLength = m_width * 3;
+    std::vector<double> blurred(rowLength);
     for (int y = 0; y < m_height; ++y) {
+        BlurDown(across, rowLength, m_height, y, kernel, blurred);
         uint8_t* row = RowBgr(y);
-        for (int i = 0; i < m_width * 3; ++i) {
-            const int difference = row[i] - static_cast<int>(std::lround(blurred[static_cast<size_t>(y) * m_width * 3 + i]));
+        for (int i = 0; i < rowLength; ++i) {
+            const int difference = row[i] - static_cast<int>(RoundHalfAway(blurred[i]));
             if (std::abs(difference) > threshold)
-                row[i] = ToChannel(static_cast<int>(std::lround(row[i] + amount * difference)));
+                row[i] = ToChannel(static_cast<int>(RoundHalfAway(row[i] + amount * difference)));
         }
     }
     return true;

@@ -267,6 +267,56 @@ TEST_F(LorixImageFiles, WbmpLoadsByItsId)
     EXPECT_EQ(image.GetPixel(1, 7), kBlack);
 }
 
+// A plain 24-bit bitmap is read straight into the rows; an odd width (padded
+// rows), pixels placed after a gap and top-down rows must all come out as Qt's
+// own reader sees them.
+TEST_F(LorixImageFiles, BitmapsReadTheSameAsThroughQt)
+{
+    QImage source(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            source.setPixel(x, y, qRgb(x * 50, y * 100, 7 + x + y * 5));
+    const QString path = PathOf("plain.bmp");
+    ASSERT_TRUE(source.save(path, "bmp"));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray plain = written.readAll();
+    written.close();
+    auto setLong = [](QByteArray& bytes, int at, qint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char(quint32(value) >> (8 * i));
+    };
+    QByteArray gap = plain;
+    gap.insert(54, QByteArray(6, 'x'));
+    setLong(gap, 10, 60);
+    QByteArray topDown = plain.left(54);
+    setLong(topDown, 22, -3);
+    for (int row = 2; row >= 0; --row)
+        topDown.append(plain.mid(54 + row * 16, 16));
+
+    for (const QByteArray& bytes : {plain, gap, topDown}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        LorixImage loaded;
+        LorixImage decoded;
+        ASSERT_TRUE(loaded.Load(path, kFormatBmp));
+        ASSERT_TRUE(decoded.Decode(bytes, kFormatBmp));
+        for (const LorixImage* image : {&loaded, &decoded}) {
+            ASSERT_EQ(image->Width(), 5);
+            ASSERT_EQ(image->Height(), 3);
+            EXPECT_EQ(image->Depth(), 24);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 5; ++x) {
+                    const QRgb expected = source.pixel(x, 2 - y);
+                    EXPECT_EQ(image->GetPixel(x, y), (RgbColor{uint8_t(qRed(expected)), uint8_t(qGreen(expected)),
+                                                              uint8_t(qBlue(expected))}));
+                }
+        }
+    }
+}
+
 TEST_F(LorixImageFiles, DetectionLooksAtTheDataNotTheName)
 {
     const QString path = PathOf("really_png.jpg");
