@@ -107,10 +107,13 @@ std::vector<double> GaussianKernel(double radius)
     return kernel;
 }
 
+// Both halves of the blur sum a block of neighbouring values at a time, so the
+// compiler can vectorise across the block while every single sum still adds
+// its terms in kernel order.
+constexpr int kBlock = 8;
+
 // Horizontal half of the blur, clamped at the borders so a flat picture blurs
-// to itself. Each sum adds its terms in kernel order from the left; the loops
-// run over whole rows so the compiler can vectorise them without changing any
-// sum.
+// to itself; each sum runs from the left.
 std::vector<double> BlurAcross(const LorixImage& image, const std::vector<double>& kernel)
 {
     const int width = image.Width();
@@ -124,10 +127,19 @@ std::vector<double> BlurAcross(const LorixImage& image, const std::vector<double
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = image.RowBgr(y);
         double* out = across.data() + static_cast<size_t>(y) * rowLength;
-        for (int k = -half; k <= half; ++k) {
-            const double weight = kernel[k + half];
-            for (int i = innerFirst * 3; i < innerEnd * 3; ++i)
-                out[i] += weight * row[i + k * 3];
+        int i = innerFirst * 3;
+        for (; i + kBlock <= innerEnd * 3; i += kBlock) {
+            double sums[kBlock] = {};
+            for (int k = -half; k <= half; ++k)
+                for (int j = 0; j < kBlock; ++j)
+                    sums[j] += kernel[k + half] * row[i + j + k * 3];
+            std::copy_n(sums, kBlock, out + i);
+        }
+        for (; i < innerEnd * 3; ++i) {
+            double sum = 0;
+            for (int k = -half; k <= half; ++k)
+                sum += kernel[k + half] * row[i + k * 3];
+            out[i] = sum;
         }
         auto edge = [&](int x) {
             for (int c = 0; c < 3; ++c) {
@@ -145,17 +157,28 @@ std::vector<double> BlurAcross(const LorixImage& image, const std::vector<double
     return across;
 }
 
-// Vertical half of the blur for one row, summed in kernel order from below.
+// Vertical half of the blur for one row; each sum runs from below.
 void BlurDown(const std::vector<double>& across, int rowLength, int height, int y,
               const std::vector<double>& kernel, std::vector<double>& out)
 {
-    const int half = static_cast<int>(kernel.size() / 2);
-    std::fill(out.begin(), out.end(), 0.0);
-    for (int k = -half; k <= half; ++k) {
-        const double weight = kernel[k + half];
-        const double* in = across.data() + static_cast<size_t>(std::clamp(y + k, 0, height - 1)) * rowLength;
-        for (int i = 0; i < rowLength; ++i)
-            out[i] += weight * in[i];
+    const int taps = static_cast<int>(kernel.size());
+    const int half = taps / 2;
+    std::vector<const double*> rows(taps);
+    for (int k = 0; k < taps; ++k)
+        rows[k] = across.data() + static_cast<size_t>(std::clamp(y + k - half, 0, height - 1)) * rowLength;
+    int i = 0;
+    for (; i + kBlock <= rowLength; i += kBlock) {
+        double sums[kBlock] = {};
+        for (int k = 0; k < taps; ++k)
+            for (int j = 0; j < kBlock; ++j)
+                sums[j] += kernel[k] * rows[k][i + j];
+        std::copy_n(sums, kBlock, out.begin() + i);
+    }
+    for (; i < rowLength; ++i) {
+        double sum = 0;
+        for (int k = 0; k < taps; ++k)
+            sum += kernel[k] * rows[k][i];
+        out[i] = sum;
     }
 }
 
