@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QThread>
 
@@ -102,7 +103,8 @@ void TitleStripDlg::OnButton(int id)
 
 void TitleStripDlg::mousePressEvent(QMouseEvent* event)
 {
-    StartEditing();
+    if (event->button() == Qt::LeftButton)
+        StartEditing();
     TemplateDialog::mousePressEvent(event);
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -142,6 +143,21 @@ TEST_F(CaptionTest, TheStripsPlaceholderIsNeverACaption)
     strip->CaptionBox()->setText(FromCp932(UiString(62247)));
     strip->OnUpdateCaption();
     EXPECT_TRUE(strip->CaptionBox()->text().isEmpty());
+    EXPECT_FALSE(bEditingCaption);
+}
+
+// Typing must not be cut off by the picture window taking the focus back.
+TEST_F(CaptionTest, AClickOnTheStripStartsEditingAndClearsThePlaceholder)
+{
+    TitleStripDlg* strip = window->TitleStrip();
+    strip->CaptionBox()->setText(FromCp932(UiString(62247)));
+    QTest::mousePress(strip, Qt::RightButton);
+    EXPECT_FALSE(bEditingCaption);
+    EXPECT_FALSE(strip->CaptionBox()->text().isEmpty());
+    QTest::mousePress(strip, Qt::LeftButton);
+    EXPECT_TRUE(bEditingCaption);
+    EXPECT_TRUE(strip->CaptionBox()->text().isEmpty());
+    strip->OnUpdateCaption();
     EXPECT_FALSE(bEditingCaption);
 }
 
