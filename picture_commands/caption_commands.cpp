@@ -35,6 +35,8 @@ void PictureWnd::CreateTitleStrip()
 {
     QWidget* frame = theApp.MainWindow();
     m_titleStrip = new TitleStripDlg(frame ? frame : static_cast<QWidget*>(this));
+    // Hidden explicitly: a child made before its parent is shown would appear with it.
+    m_titleStrip->hide();
     m_titleStrip->ResetCaption();
 }
 

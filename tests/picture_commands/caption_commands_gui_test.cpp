@@ -126,6 +126,7 @@ TEST_F(CaptionTest, TheTitleStripIsMadeHiddenWithItsCaptionBoxShut)
 {
     TitleStripDlg* strip = window->TitleStrip();
     ASSERT_NE(strip, nullptr);
+    window->show();  // its owner appearing must not bring it along
     EXPECT_FALSE(strip->isVisible());
     ASSERT_NE(strip->CaptionBox(), nullptr);
     EXPECT_TRUE(strip->CaptionBox()->text().isEmpty());
