@@ -257,6 +257,18 @@ void PictureWnd::OnImportIeFavorites()
     update();
 }
 
+// A first start finds nothing to show; the user's own favourites are the likely
+// first library. Asked only where there is such a folder to import from.
+void PictureWnd::OfferFavoritesImportToEmptyLibrary()
+{
+    if (Db.Count() != 0 || !QFileInfo(QDir::homePath() + QStringLiteral("/Favorites")).isDir())
+        return;
+    if (!Prompter().AskYesNo(UiString(62289)))
+        return;
+    ImportIeFavorites();
+    OnRegenerateAllWebThumbnails();
+}
+
 void PictureWnd::OnRegenerateAllWebThumbnails()
 {
     if (!Prompter().AskYesNo(UiString(62033)))

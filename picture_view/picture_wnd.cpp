@@ -116,6 +116,7 @@ int PictureWnd::OnCreate()
     if (!CreatePictureBar())
         return -1;
     const bool failed = !ConnectDatabase();
+    OfferFavoritesImportToEmptyLibrary();
     ResetStartIndexBeyondLibrary();
     RestoreFreeCamera();
     FillFolderTree();

@@ -205,6 +205,7 @@ private:
     void RestoreCameraPlace(const ViewCamera& kept);
     void OnImportSubfolderUrls();
     void OnImportIeFavorites();
+    void OfferFavoritesImportToEmptyLibrary();
     void OnRegenerateAllWebThumbnails();
     void SelectAllItems();
     void BindItemCommands();

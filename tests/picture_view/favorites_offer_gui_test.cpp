@@ -1,0 +1,96 @@
+// A first start with an empty library offers to import the user's favourites.
+#include "app/ui_strings.h"
+#include "picture_view/picture_wnd.h"
+#include "platform/fonts.h"
+#include "platform/ini_profile.h"
+#include "platform/native_path.h"
+#include "platform/resource_tables.h"
+#include "resources/builtin_resources.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class FavoritesOfferTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        InstallBuiltInResources();
+        LoadUiStrings();
+        InstallFontSubstitutions();
+    }
+
+    FavoritesOfferTest() : m_previousHome(qgetenv("HOME"))
+    {
+        qputenv("HOME", home.path().toLocal8Bit());
+        const QDir bin(QString::fromLocal8Bit(std::getenv("LORIX_BUILD_BIN")));
+        for (const char* skin : {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp"})
+            QFile::copy(bin.filePath(QString::fromLatin1(skin)), dir.File(QString::fromLatin1(skin)));
+        Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
+    }
+    ~FavoritesOfferTest() override
+    {
+        window.reset();
+        qputenv("HOME", m_previousHome);
+    }
+
+    void MakeHomeFavorite()
+    {
+        QDir(home.path()).mkpath(QStringLiteral("Favorites"));
+        QFile file(home.filePath(QStringLiteral("Favorites/site.url")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[InternetShortcut]\r\nURL=http://127.0.0.1:9/\r\n");
+    }
+
+    void Create()
+    {
+        window = std::make_unique<PictureWnd>(nullptr, nullptr);
+        ASSERT_EQ(window->OnCreate(), 0);
+    }
+
+    QTemporaryDir home;
+    TempProgramDir dir;
+    ScriptedPrompter prompts;
+    std::unique_ptr<PictureWnd> window;
+
+private:
+    QByteArray m_previousHome;
+};
+
+TEST_F(FavoritesOfferTest, NoFavoritesFolderMeansNoQuestion)
+{
+    Create();
+    EXPECT_TRUE(prompts.Messages().empty());
+    EXPECT_EQ(window->Db.Count(), 0);
+}
+
+TEST_F(FavoritesOfferTest, AnsweredYesImportsTheFavorites)
+{
+    MakeHomeFavorite();
+    prompts.AnswerButton(kIdYes);  // import the favourites
+    prompts.AnswerButton(kIdNo);   // no page captures for them now
+    Create();
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_EQ(prompts.Messages().front(), UiString(62289));
+    EXPECT_EQ(window->Db.Count(), 1);
+}
+
+TEST_F(FavoritesOfferTest, AnsweredNoLeavesTheLibraryEmpty)
+{
+    MakeHomeFavorite();
+    prompts.AnswerButton(kIdNo);
+    Create();
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(62289)});
+    EXPECT_EQ(window->Db.Count(), 0);
+}
+
+}  // namespace
