@@ -10,6 +10,7 @@
 #include "platform/ini_profile.h"
 #include "resources/builtin_resources.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/temp_program_dir.h"
 
 #include <QDir>
@@ -46,19 +47,11 @@ public:
 
 class PictureWndFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        InstallBuiltInResources();
-        LoadUiStrings();
-        InstallFontSubstitutions();
-    }
+    static void SetUpTestSuite() { InstallPictureWindowResources(); }
 
     void SetUp() override
     {
-        const QDir bin(QString::fromLocal8Bit(std::getenv("LORIX_BUILD_BIN")));
-        for (const char* skin : {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp", "lorix_ui_1_bg_en.bmp"})
-            QFile::copy(bin.filePath(QString::fromLatin1(skin)), dir.File(QString::fromLatin1(skin)));
-        Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
+        PreparePictureWindowFolder(dir);
         window = std::make_unique<PictureWnd>(nullptr, &web);
         ASSERT_EQ(window->OnCreate(), 0);
     }

@@ -7,6 +7,7 @@
 #include "platform/resource_tables.h"
 #include "resources/builtin_resources.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/temp_program_dir.h"
 
 #include <QDir>
@@ -22,20 +23,12 @@ namespace {
 
 class FavoritesOfferTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        InstallBuiltInResources();
-        LoadUiStrings();
-        InstallFontSubstitutions();
-    }
+    static void SetUpTestSuite() { InstallPictureWindowResources(); }
 
     FavoritesOfferTest() : m_previousHome(qgetenv("HOME"))
     {
         qputenv("HOME", home.path().toLocal8Bit());
-        const QDir bin(QString::fromLocal8Bit(std::getenv("LORIX_BUILD_BIN")));
-        for (const char* skin : {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp"})
-            QFile::copy(bin.filePath(QString::fromLatin1(skin)), dir.File(QString::fromLatin1(skin)));
-        Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
+        PreparePictureWindowFolder(dir);
     }
     ~FavoritesOfferTest() override
     {

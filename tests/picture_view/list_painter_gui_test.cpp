@@ -12,6 +12,7 @@
 #include "platform/native_path.h"
 #include "resources/builtin_resources.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/temp_program_dir.h"
 
 #include <QDir>
@@ -197,19 +198,11 @@ TEST_F(ListPainterTest, CompactListShowsAFaviconScaledIntoTheCellWithoutAFrame)
 // The window around the list: a paint that re-sorts the library.
 class ListPaintWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        InstallBuiltInResources();
-        LoadUiStrings();
-        InstallFontSubstitutions();
-    }
+    static void SetUpTestSuite() { InstallPictureWindowResources(); }
 
     ListPaintWindowTest()
     {
-        const QDir bin(QString::fromLocal8Bit(std::getenv("LORIX_BUILD_BIN")));
-        for (const char* skin : {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp", "lorix_ui_1_bg_en.bmp"})
-            QFile::copy(bin.filePath(QString::fromLatin1(skin)), dir.File(QString::fromLatin1(skin)));
-        Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
+        PreparePictureWindowFolder(dir);
         PictureDb db;
         db.SetDbFolder(ProgramDir());
         EXPECT_TRUE(db.CreateDbFiles());

@@ -7,6 +7,7 @@
 #include "platform/native_path.h"
 #include "resources/builtin_resources.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/temp_program_dir.h"
 
 #include <QDir>
@@ -20,24 +21,15 @@
 
 namespace {
 
-const char* const kSkins[] = {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp", "lorix_ui_1_bg_en.bmp"};
 
 // A library of three shortcuts in Favorites\Work, beside an empty Favorites\News.
 class PictureWndFolders : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        InstallBuiltInResources();
-        LoadUiStrings();
-        InstallFontSubstitutions();
-    }
+    static void SetUpTestSuite() { InstallPictureWindowResources(); }
 
     PictureWndFolders()
     {
-        const QDir bin(QString::fromLocal8Bit(std::getenv("LORIX_BUILD_BIN")));
-        for (const char* skin : kSkins)
-            QFile::copy(bin.filePath(QString::fromLatin1(skin)), dir.File(QString::fromLatin1(skin)));
-        Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
+        PreparePictureWindowFolder(dir);
         QDir(dir.Path()).mkpath(QStringLiteral("Favorites/News"));
         QDir(dir.Path()).mkpath(QStringLiteral("Favorites/Work"));
         MakeLibrary();

@@ -11,6 +11,7 @@
 #include "platform/native_path.h"
 #include "resources/builtin_resources.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/temp_program_dir.h"
 
 #include <QDir>
@@ -25,7 +26,6 @@
 
 namespace {
 
-const char* const kSkins[] = {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp", "lorix_ui_1_bg_en.bmp"};
 const char* const kKeptFiles[] = {kIndexFileName, kDataFileName, kKeywordFileName, kPathFileName,
                                   kUrlFileName,   kTitleFileName, kColorFileName, "Lorix.ini", "lorix_dat.csv"};
 
@@ -54,19 +54,11 @@ bool AddItem(PictureDb& db, const std::string& path, uint8_t kind)
 
 class PictureWndTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        InstallBuiltInResources();
-        LoadUiStrings();
-        InstallFontSubstitutions();
-    }
+    static void SetUpTestSuite() { InstallPictureWindowResources(); }
 
     PictureWndTest()
     {
-        const QDir bin(QString::fromLocal8Bit(std::getenv("LORIX_BUILD_BIN")));
-        for (const char* skin : kSkins)
-            QFile::copy(bin.filePath(QString::fromLatin1(skin)), File(skin));
-        Profile().Open(File("Lorix.ini"));
+        PreparePictureWindowFolder(dir);
     }
 
     QString File(const char* name) const { return dir.File(QString::fromLatin1(name)); }

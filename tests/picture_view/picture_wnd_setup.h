@@ -1,0 +1,29 @@
+#pragma once
+// What every test that makes a picture window needs: the built-in resources, UI strings
+// and font names installed once, and a program folder holding the skins the build
+// draws (the window does not start without them) with its own "Lorix.ini".
+#include "app/ui_strings.h"
+#include "platform/fonts.h"
+#include "platform/ini_profile.h"
+#include "resources/builtin_resources.h"
+#include "tests/support/temp_program_dir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+
+inline void InstallPictureWindowResources()
+{
+    InstallBuiltInResources();
+    LoadUiStrings();
+    InstallFontSubstitutions();
+}
+
+inline void PreparePictureWindowFolder(const TempProgramDir& dir)
+{
+    const QDir bin(QString::fromLocal8Bit(std::getenv("LORIX_BUILD_BIN")));
+    for (const char* skin : {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp", "lorix_ui_1_bg_en.bmp"})
+        QFile::copy(bin.filePath(QString::fromLatin1(skin)), dir.File(QString::fromLatin1(skin)));
+    Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
+}
