@@ -2,6 +2,7 @@
 // grouped by month, with the screen's thumbnails decoded: the layout pass alone (what
 // every hit test costs) and the layout with the painting of the whole item area (what
 // every paint costs). The budget of a frame is 16 ms.
+#include "bench/bench_thumbnails.h"
 #include "image/lorix_image.h"
 #include "library/picture_db.h"
 #include "picture_view/group_label.h"
@@ -31,18 +32,6 @@ constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 constexpr int kStart = 50000;
 constexpr int kDecodedAround = 1000;  // more than the smallest cells show on one screen
-
-std::vector<uint8_t> NoisyJpeg(std::mt19937& random)
-{
-    LorixImage image(128, 128);
-    std::uniform_int_distribution<int> noise(0, 60);
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x)
-            image.SetPixel(x, y, RgbColor{uint8_t(noise(random) * 2), uint8_t(x + noise(random)), uint8_t(y * 2)});
-    QByteArray bytes;
-    image.Encode(bytes, kFormatJpg, 60);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
 
 class MonthHeaders : public ViewListHost {
 public:

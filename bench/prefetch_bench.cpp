@@ -1,5 +1,6 @@
 // One tick of the thumbnail prefetch and of the eviction over a library of 100 000
 // records whose thumbnails are real JPEG payloads in the data file.
+#include "bench/bench_thumbnails.h"
 #include "image/lorix_image.h"
 #include "library/picture_db.h"
 #include "picture_view/thumbnail_prefetch.h"
@@ -23,18 +24,6 @@ const std::vector<int> kDrawn = [] {
         drawn.push_back(i);
     return drawn;
 }();
-
-std::vector<uint8_t> NoisyJpeg(std::mt19937& random)
-{
-    LorixImage image(128, 128);
-    std::uniform_int_distribution<int> noise(0, 60);
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x)
-            image.SetPixel(x, y, RgbColor{uint8_t(noise(random) * 2), uint8_t(x + noise(random)), uint8_t(y * 2)});
-    QByteArray bytes;
-    image.Encode(bytes, kFormatJpg, 60);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
 
 // Built on first use and kept open for every benchmark of the run.
 PictureDb& Library()
