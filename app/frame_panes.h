@@ -10,6 +10,7 @@
 #include <string>
 
 class CMainFrame;
+class HoverPreview;
 class QWidget;
 struct ProgramSettings;
 
@@ -74,6 +75,22 @@ public:
     virtual void OpenInNewTab(const std::string& url) = 0;
     // The address the address bar shows for the current tab; empty without one.
     virtual const std::string& Url() const = 0;
+
+    // What the picture window's browser buttons and its opening of items call.
+    virtual bool OpenURL(const std::string& url, bool newTab, bool activate) = 0;
+    // One of the "_NEW" tab settings, turned round while Shift is held.
+    virtual bool WantNewTab(bool setting) const = 0;
+    virtual void NewHomeTab() = 0;
+    virtual void GoBack() = 0;
+    virtual void GoForward() = 0;
+    virtual void RefreshTab() = 0;
+    // "m_TC_FV_NEW": an item opened from the picture window goes to a new tab.
+    virtual bool OpensPicturesInNewTab() const = 0;
+    // "bBigImage": resting on a thumbnail shows it at full size.
+    virtual bool HoverPreviewOn() const = 0;
+    // The run's preview popup; null until the program hands it over.
+    virtual HoverPreview* Preview() const = 0;
+    virtual void SetPreview(HoverPreview* preview) = 0;
 };
 
 class PageSettingsPane {

@@ -491,6 +491,11 @@ void WebDlg::TitleSet()
 }
 
 // A locked tab keeps its page: the address goes to a new tab behind it.
+bool WebDlg::WantNewTab(bool setting) const
+{
+    return WantsNewTab(setting ? 1 : 0, ShiftHeld());
+}
+
 bool WebDlg::OpenURL(const std::string& url, bool newTab, bool activate)
 {
     if (m_settings.ThePaneMode == 0)

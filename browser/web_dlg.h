@@ -70,13 +70,18 @@ public:
     void SelectRightTab();
     void ActivateTab(int index);
     void ToggleTabLock();
-    void NewHomeTab();
+    void NewHomeTab() override;
 
-    bool OpenURL(const std::string& url, bool newTab, bool activate);
+    bool OpenURL(const std::string& url, bool newTab, bool activate) override;
+    bool WantNewTab(bool setting) const override;
+    bool OpensPicturesInNewTab() const override { return m_settings.m_TC_FV_NEW != 0; }
+    bool HoverPreviewOn() const override { return m_settings.bBigImage; }
+    HoverPreview* Preview() const override { return m_preview; }
+    void SetPreview(HoverPreview* preview) override { m_preview = preview; }
     void NavigateTab(HtmlView* view, const std::string& url);
-    void GoBack();
-    void GoForward();
-    void RefreshTab();
+    void GoBack() override;
+    void GoForward() override;
+    void RefreshTab() override;
     void StopTab();
     // Up one level: cuts the address at its last "/" and goes there. False when the
     // address has no level left to go up to or nothing could be navigated.
@@ -167,6 +172,7 @@ private:
     QPointer<SearchBar> m_searchBar;
     QPointer<AddressBar> m_addressBar;
     CommandTable m_commands;
+    HoverPreview* m_preview = nullptr;
 };
 
 // The one web window while it exists; the tabs' callbacks reach it only through this

@@ -91,6 +91,22 @@ public:
     void OnResetOpenCounts();
     TitleStripDlg* TitleStrip() const;
 
+    // Opening items: a ".url" item in the web window, any other file with the
+    // application its type is associated with.
+    bool OpenPicture(int index, bool activate);
+    bool OpenSelection(int index);
+    void OpenSelected();
+    bool OpenWithAssociatedApp(int index);
+    bool OpenWithChosenApp(int index, const std::string& application);
+    void OnOpenInNewTab();
+    void OnOpenFolderUrls();
+    // Drags the selected items' files out of the window; false when none could go.
+    bool DragOutSelection(const QPoint& point);
+
+    // The web window's preview popup for the thumbnail under the client point.
+    void ShowHoverPreview(const QPoint& point);
+    void HideHoverPreview();
+
     // The main frame's caption for the item: its rating, title and keywords.
     void ShowItemTitle(int index);
     std::string StarText(int stars) const;

@@ -8,6 +8,7 @@
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
 #include "resources/builtin_resources.h"
+#include "tests/support/fake_panes.h"
 #include "tests/support/temp_program_dir.h"
 
 #include <QApplication>
@@ -58,31 +59,6 @@ public:
     int saves = 0;
 };
 
-class FakeWeb : public QWidget, public WebPane {
-public:
-    explicit FakeWeb(QWidget* parent) : QWidget(parent) {}
-
-    QWidget* Widget() override { return this; }
-    void SetPictureWindow(PicturePane* picture, CMainFrame*) override { this->picture = picture; }
-    int PaneMode() const override { return 1; }
-    void SetPaneMode(int) override {}
-    void UpdateBarButtons() override {}
-    bool PtInPageArea(const QPoint&) const override { return false; }
-    void FocusCurrentTab() override {}
-    void FocusAddressBar() override {}
-    bool IsGraphDocked() const override { return false; }
-    void PlaceDockedGraph() override {}
-    bool TryMouseGesture(const QPoint&) override { return false; }
-    void OpenInNewTab(const std::string& url) override { opened.push_back(url); }
-    const std::string& Url() const override { return url; }
-    const CommandTable& Commands() const override { return table; }
-
-    PicturePane* picture = nullptr;
-    CommandTable table;
-    std::vector<std::string> opened;
-    std::string url;
-};
-
 class MainFrameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -96,7 +72,7 @@ protected:
     {
         Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
         FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* f) -> WebPane* { return web = new FakeWeb(f); };
+        panes.makeWebWindow = [this](CMainFrame* f) -> WebPane* { return web = new FakeWebPane(f); };
         panes.makePictureWindow = [this](WebPane* w) -> PicturePane* { return picture = new FakePicture(w->Widget()); };
         frame = new CMainFrame(panes);
     }
@@ -111,7 +87,7 @@ protected:
 
     TempProgramDir dir;
     QPointer<CMainFrame> frame;
-    FakeWeb* web = nullptr;
+    FakeWebPane* web = nullptr;
     FakePicture* picture = nullptr;
 };
 

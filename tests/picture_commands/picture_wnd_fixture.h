@@ -1,7 +1,6 @@
 #pragma once
 // A picture window over a library of its own, in a program folder holding the skins
 // the build makes, with prompts answered from a script.
-#include "app/frame_panes.h"
 #include "app/ui_strings.h"
 #include "image/lorix_image.h"
 #include "library/db_format.h"
@@ -9,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/ini_profile.h"
 #include "resources/builtin_resources.h"
+#include "tests/support/fake_panes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/temp_program_dir.h"
@@ -22,28 +22,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// A web window that only knows its current address.
-class AddressOnlyWeb : public QWidget, public WebPane {
-public:
-    QWidget* Widget() override { return this; }
-    void SetPictureWindow(PicturePane*, CMainFrame*) override {}
-    int PaneMode() const override { return 1; }
-    void SetPaneMode(int) override {}
-    void UpdateBarButtons() override {}
-    bool PtInPageArea(const QPoint&) const override { return false; }
-    void FocusCurrentTab() override {}
-    void FocusAddressBar() override {}
-    bool IsGraphDocked() const override { return false; }
-    void PlaceDockedGraph() override {}
-    bool TryMouseGesture(const QPoint&) override { return false; }
-    void OpenInNewTab(const std::string&) override {}
-    const std::string& Url() const override { return url; }
-    const CommandTable& Commands() const override { return table; }
-
-    std::string url;
-    CommandTable table;
-};
 
 class PictureWndFixture : public ::testing::Test {
 protected:
@@ -96,6 +74,6 @@ protected:
 
     TempProgramDir dir;
     ScriptedPrompter prompts;
-    AddressOnlyWeb web;
+    FakeWebPane web;
     std::unique_ptr<PictureWnd> window;
 };
