@@ -13,8 +13,12 @@
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 #include "resources/builtin_resources.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QWebEngineProfile>
 
 #include <ctime>
@@ -36,6 +40,7 @@ LorixApp::~LorixApp() = default;
 
 bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& arguments)
 {
+    WatchTerminationSignals([this] { RequestEnd(); });
     m_instance = std::make_unique<SingleInstance>(QString::fromLatin1(kInstanceName));
     if (!m_instance->TryLock()) {
         HandOffToRunningCopy(arguments);
@@ -99,6 +104,25 @@ void LorixApp::LoadSettingsFile()
 {
     if (!Profile().Open(ProgramFile(kIniFileName)))
         Prompter().Error(ToCp932(QString::fromUtf8("設定ファイル \"Lorix.ini\" を読めません。既定の設定で起動します。")));
+}
+
+// Ends the run as closing the main frame does. A frame still being made, or a dialog
+// whose own event loop runs under it, would be destroyed under running code: the
+// dialog is cancelled first and the request tried again a moment later.
+void LorixApp::RequestEnd()
+{
+    constexpr int kRetryMs = 100;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+    if (!m_mainWnd || !m_mainWnd->isVisible() || PromptIsOpen() || QApplication::activeModalWidget()) {
+        QTimer::singleShot(kRetryMs, qApp, [this] { RequestEnd(); });
+        return;
+    }
+    m_mainWnd->close();
 }
 
 void LorixApp::BringToFront()

@@ -48,6 +48,8 @@ public:
     int GetPageZoom();
 
     void OnAppAbout();
+    // A termination signal: the same end as closing the main frame.
+    void RequestEnd();
 
     const CommandTable& Commands() const override { return m_commands; }
 

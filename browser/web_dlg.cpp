@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
+#include "app/ui_strings.h"
 #include "browser/address_bar.h"
 #include "browser/html_view.h"
 #include "browser/popup_block.h"
@@ -50,6 +51,7 @@ enum WebCommand {
 };
 
 constexpr int kTimerHandOff = 129;
+constexpr int kWebDataNotSavedString = 63134;
 
 // True when the page's focus is where typed keys edit something. A frame counts as
 // editable, since its own focus cannot be seen from here.
@@ -126,7 +128,8 @@ void WebDlg::OnDestroy()
     // The browser alone keeps the split at 0; the saved width is the one to come back to.
     if (m_settings.SplitX == 0)
         m_settings.SplitX = m_settings.SavedSplitX;
-    FlushWebData();
+    if (!FlushWebData())
+        Prompter().Warning(UiString(kWebDataNotSavedString));
     for (int index = m_tabs.Count() - 1; index >= 0; --index) {
         if (HtmlView* view = GetTab(index))
             view->Destroy();

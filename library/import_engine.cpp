@@ -173,8 +173,10 @@ void ImportEngine::Status(int id)
 ImportResult ImportEngine::Run(bool fileListMode, const std::string& folders, const std::vector<std::string>& paths,
                                ImportProgress& progress)
 {
-    BusyState loop;
     ImportResult result;
+    if (!m_db.IsOpen())
+        return result;
+    BusyState loop;
     Prepare(progress);
 
     ImportScanner scanner;

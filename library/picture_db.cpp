@@ -48,12 +48,16 @@ bool PictureDb::Connect()
     for (PictureRecord& record : m_records)
         DropImages(record);
     m_records.clear();
-    if (!ReadIndexFile())
+    m_damage = {};
+    int64_t claimedCount = 0;
+    int64_t presentCount = 0;
+    if (!ReadIndexFile(&claimedCount, &presentCount))
         return false;
     ReadSideFiles();
     if (!OpenDataFile())
         return false;
     m_open = true;
+    CheckAgreement(claimedCount, presentCount);
     return true;
 }
 
@@ -68,7 +72,7 @@ bool PictureDb::SetIndexAside()
     return m_files.Rename(index, rejected);
 }
 
-bool PictureDb::ReadIndexFile()
+bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
 {
     std::string path = DbPath(kIndexFileName);
     auto file = m_files.OpenForReading(path);
@@ -102,6 +106,9 @@ bool PictureDb::ReadIndexFile()
     int64_t first = std::max<int64_t>(m_indexHeader.firstEntryOffset, kDbHeaderSize);
     int64_t complete = std::max<int64_t>(0, (file->Size() - first) / kIndexEntrySize);
     int64_t count = std::min<int64_t>(m_indexHeader.count, complete);
+    // More entries than claimed disagree as much as fewer: either may be the damage.
+    *claimedCount = m_indexHeader.count;
+    *presentCount = complete;
     if (count <= 0 || !file->Seek(first))
         return true;
     std::vector<uint8_t> bytes(size_t(count * kIndexEntrySize));
@@ -163,8 +170,12 @@ bool PictureDb::Close()
     return true;
 }
 
+// Only an open library may lose its data file: after a failed open the old file may
+// be all that is left of the user's thumbnails.
 bool PictureDb::RecreateDataFile()
 {
+    if (!m_open)
+        return false;
     CloseDataFile();
     m_files.Remove(DbPath(kDataFileName));
     SetDirty();

@@ -97,6 +97,18 @@ public:
     // The index header as read by Connect, its count updated by every save.
     const DbFileHeader& IndexHeader() const { return m_indexHeader; }
 
+    // --- Damage --------------------------------------------------------------------
+    // The index and the data file disagree: entries the index claims but does not
+    // hold, or carriers the data file cannot give. Both files are copied aside under
+    // names of their own before anything rewrites them, and the user is told once;
+    // the records keep their texts and lose only the carriers that are not there.
+    bool IsDamaged() const { return m_damage.found; }
+    // What may be compacted at the end of the run: nothing of a damaged library whose
+    // files could not be copied aside, and never with the drop of vanished files.
+    bool MayCompact() const { return !m_damage.found || !m_damage.copies.empty(); }
+    int DamagedRecords() const { return m_damage.records; }
+    const std::vector<std::string>& DamageCopies() const { return m_damage.copies; }
+
     // --- Records and strings -----------------------------------------------------
     bool GetRecord(int index, PictureRecord& record) const;
     // Keeps the stored record's thumbnail and favicon: those belong to the database,
@@ -213,7 +225,7 @@ private:
     bool InRange(int index) const { return index >= 0 && index < Count(); }
     std::string DbPath(const char* name) const { return m_dbFolder + name; }
     bool WriteBareHeader(const std::string& path, const char* magic);
-    bool ReadIndexFile();
+    bool ReadIndexFile(int64_t* claimedCount, int64_t* presentCount);
     bool SetIndexAside();
     void ReadSideFiles();
     bool OpenDataFile();
@@ -239,6 +251,12 @@ private:
     bool ReadTextSideFile(const char* name, const char* magic,
                           const std::function<void(int index, std::string_view value)>& apply);
     bool CopyFile(const std::string& from, const std::string& to);
+    void CheckAgreement(int64_t claimedCount, int64_t presentCount);
+    void NoteUnreadableCarrier(int index);
+    void ReportUnreadCarrier(int index, const std::string& readError);
+    int CountUnreadableCarriers();
+    void ReportDamage(int records);
+    bool CopyDamagedFilesAside();
     bool WriteCompactedFile(const std::string& tmpPath, const CompactionProgressCallback& callback,
                             CompactionProgress& progress, bool dropVanished, CompactionPlan& plan);
     std::vector<DbIndexEntry> CompactedEntries(const CompactionPlan& plan) const;
@@ -258,4 +276,9 @@ private:
     bool m_orderStale = true;
     std::string m_libraryFolder = ".\\Favorites\\";
     int m_loadedThumbnails = 0;
+    struct Damage {
+        bool found = false;
+        int records = 0;
+        std::vector<std::string> copies;
+    } m_damage;
 };

@@ -93,21 +93,28 @@ bool PictureDb::SaveAll(int failureMessage)
     return sideFilesWritten;
 }
 
+// A library that did not open has nothing in memory worth writing: an empty list
+// saved over its index would erase it.
 bool PictureDb::FlushDb()
 {
-    return SaveAll(kUiSaveIndexFailed);
+    return m_open && SaveAll(kUiSaveIndexFailed);
 }
 
+// In blocks, since the data file of a large library runs to hundreds of megabytes.
 bool PictureDb::CopyFile(const std::string& from, const std::string& to)
 {
     auto source = m_files.OpenForReading(from);
-    if (!source)
+    auto target = source ? m_files.BeginReplace(to) : nullptr;
+    if (!target)
         return false;
-    std::vector<uint8_t> bytes(size_t(std::max<int64_t>(0, source->Size())));
-    if (source->Read(bytes.data(), int64_t(bytes.size())) != int64_t(bytes.size()))
-        return false;
-    auto target = m_files.BeginReplace(to);
-    return target && target->Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size()) && target->Commit();
+    std::vector<uint8_t> block(size_t(4) << 20);
+    for (int64_t left = std::max<int64_t>(0, source->Size()); left > 0;) {
+        const int64_t length = std::min<int64_t>(left, int64_t(block.size()));
+        if (source->Read(block.data(), length) != length || target->Write(block.data(), length) != length)
+            return false;
+        left -= length;
+    }
+    return target->Commit();
 }
 
 bool PictureDb::Compaction(const CompactionProgressCallback& callback, void* context, bool dropVanished)
@@ -280,14 +287,9 @@ bool PictureDb::WriteCompactedFile(const std::string& tmpPath, const CompactionP
             continue;
         int length = record.entry.payloadLength + kCarrierHeaderSize;
         carrier.assign(size_t(RoundUpTo16(length)), 0);
-        if (!source.Read(record.entry.carrierOffset, carrier.data(), length)) {
-            ShowDbMessage(FormatDbMessage("GetData ReadError index =%d off=%x (read)%d != %d(req)bytes", i,
-                                          unsigned(uint64_t(record.entry.carrierOffset) & 0xFFFFFFFFu), 0, length));
-            ShowDbMessage("Compaction GETERROR\n");
-            continue;
-        }
-        if (carrier[0] != 'D' || carrier[1] != 'A') {
-            ShowDbMessage("Compaction GETERROR\n");
+        if (!source.Read(record.entry.carrierOffset, carrier.data(), length) || carrier[0] != 'D' ||
+            carrier[1] != 'A') {
+            NoteUnreadableCarrier(i);
             continue;
         }
         DbCarrierHeader carrierHeader = ReadCarrierHeader(carrier.data());

@@ -189,11 +189,21 @@ bool PictureDb::GetData(int index, uint8_t* buffer, int length)
     int64_t want = std::max(0, std::min(length, entry.payloadLength + kCarrierHeaderSize));
     int64_t got = m_dataFile && m_dataFile->Seek(entry.carrierOffset) ? m_dataFile->Read(buffer, want) : 0;
     if (got != want) {
-        ShowDbMessage(FormatDbMessage("GetData ReadError index =%d off=%x (read)%d != %d(req)bytes", index,
-                                      Low32(entry.carrierOffset), int(got), int(want)));
+        ReportUnreadCarrier(index, FormatDbMessage("GetData ReadError index =%d off=%x (read)%d != %d(req)bytes", index,
+                                                   Low32(entry.carrierOffset), int(got), int(want)));
         return false;
     }
     return true;
+}
+
+// In an open library a carrier that cannot be read is damage, reported once for the
+// run; with the data file closed, the read itself is what failed.
+void PictureDb::ReportUnreadCarrier(int index, const std::string& readError)
+{
+    if (m_open)
+        NoteUnreadableCarrier(index);
+    else
+        ShowDbMessage(readError);
 }
 
 bool PictureDb::SetData(int index, const uint8_t* buffer, int length)
@@ -224,8 +234,8 @@ bool PictureDb::GetDataWO(int index, uint8_t* buffer, int length)
     int64_t want = std::max(0, std::min(length, int(entry.payloadLength)));
     int64_t got = m_dataFile && m_dataFile->Seek(offset) ? m_dataFile->Read(buffer, want) : 0;
     if (got != want) {
-        ShowDbMessage(FormatDbMessage("GetDataWO ReadError index =%d off=%x (read)%d != %d(req)bytes", index,
-                                      Low32(offset), int(got), int(want)));
+        ReportUnreadCarrier(index, FormatDbMessage("GetDataWO ReadError index =%d off=%x (read)%d != %d(req)bytes",
+                                                   index, Low32(offset), int(got), int(want)));
         return false;
     }
     return true;
@@ -310,17 +320,15 @@ bool PictureDb::UpdateList(int index)
     if (HasJpegPayload(record.entry.kind)) {
         // A record whose carrier was lost in a compaction has no payload to read.
         bool hasCarrier = record.entry.carrierOffset >= 0 && record.entry.payloadLength > 0;
-        if (hasCarrier && !ReadPayload(index, payload)) {
-            ShowDbMessage("UpdateList DB INVALID Error", PromptIcon::kWarning);
-            return true;
-        }
+        // A carrier that cannot be read was reported with the library's damage; the
+        // item shows grey rather than asking again at every prefetch.
+        if (hasCarrier && !ReadPayload(index, payload))
+            payload.clear();
         SetThumbnail(record, DecodeJpegThumbnail(payload));
         record.fileExists = m_files.Exists(m_libraryFolder + record.path) ? 1 : 0;
     } else if (record.entry.kind == kKindFusen) {
-        if (!ReadPayload(index, payload)) {
-            ShowDbMessage("DECODE FUSEN INVALID Error");
-            return true;
-        }
+        if (!ReadPayload(index, payload))
+            payload.clear();
         SetThumbnail(record, FusenText(payload));
     }
     return true;

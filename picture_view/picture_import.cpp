@@ -35,6 +35,7 @@ constexpr int kCmdImportSubfolderUrls = 32898;
 constexpr int kCmdMakeWebThumbnails = 32950;
 constexpr int kCmdImportIeFavorites = 33046;
 constexpr int kCmdRegenerateAllWebThumbnails = 33112;
+constexpr int kLibraryNotOpenString = 63133;
 
 // The capture size of the web window's settings; without a web window the capture
 // program renders the smaller default.
@@ -123,6 +124,12 @@ void PictureWnd::BindImportCommands()
 void PictureWnd::ImportPictures(bool fileListMode, const std::string& folders, const std::vector<std::string>& paths,
                                 ImportDlg& dialog)
 {
+    // After a failed open the files on disk are all the user has: an import would
+    // write an empty index over them.
+    if (!Db.IsOpen()) {
+        Prompter().Error(UiString(kLibraryNotOpenString));
+        return;
+    }
     ImportWaitCursor wait;
     ItemThumbnails.bAutoKeyword = m_settings.bAutoKeyword;
     ItemThumbnails.CaptureSize = m_webWindow ? Profile().GetInt("WebDlg", "CaptureSize", kDefaultCaptureSize)
@@ -261,7 +268,7 @@ void PictureWnd::OnImportIeFavorites()
 // first library. Asked only where there is such a folder to import from.
 void PictureWnd::OfferFavoritesImportToEmptyLibrary()
 {
-    if (Db.Count() != 0 || !QFileInfo(QDir::homePath() + QStringLiteral("/Favorites")).isDir())
+    if (!Db.IsOpen() || Db.Count() != 0 || !QFileInfo(QDir::homePath() + QStringLiteral("/Favorites")).isDir())
         return;
     if (!Prompter().AskYesNo(UiString(62289)))
         return;

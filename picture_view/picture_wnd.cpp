@@ -206,7 +206,10 @@ void PictureWnd::OnDestroy()
 {
     WaitCursor wait;
     if (m_dbConnected) {
-        Db.Compaction(nullptr, nullptr, true);
+        // A damaged library was copied aside at its opening; its run still drops no
+        // record, since the files it misses may be what the damage hid.
+        if (Db.MayCompact())
+            Db.Compaction(nullptr, nullptr, !Db.IsDamaged());
         // Taken after the compaction, so the backup lists what the next run finds. A
         // failed write keeps the last backup whole; nobody is left to tell at exit.
         ExportCsv(Db, ProgramDir() + kCsvBackupFileName);

@@ -72,6 +72,7 @@ bool RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mod
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
     if (!request.fileName.empty())
         dialog.selectFile(NativePath(request.fileName));
+    OpenPromptScope open;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     return StoredPathStrict(dialog.selectedFiles().constFirst(), path);
@@ -95,9 +96,18 @@ QStringList NameFiltersFromPairs(std::string_view filter)
 int DialogPrompter::MessageBox(std::string_view text, PromptButtons buttons, PromptIcon icon,
                                std::string_view caption)
 {
+    // A message that only informs can wait for the box on screen; one that asks
+    // cannot, and opens over it.
+    if (PromptIsOpen() && buttons == PromptButtons::kOk) {
+        PostPrompt([text = std::string(text), icon, caption = std::string(caption), this] {
+            MessageBox(text, PromptButtons::kOk, icon, caption);
+        });
+        return kIdOk;
+    }
     const QString title = caption.empty() ? QGuiApplication::applicationDisplayName() : FromCp932(caption);
     QMessageBox box(IconOf(icon), title, FromCp932(text), ButtonsOf(buttons), QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    OpenPromptScope open;
     return IdOf(box.exec(), buttons);
 }
 
@@ -113,6 +123,7 @@ bool DialogPrompter::SaveFile(const FileDialogRequest& request, std::string* pat
 
 bool DialogPrompter::PickFolder(std::string_view title, std::string_view initialFolder, std::string* folder)
 {
+    OpenPromptScope open;
     const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), FromCp932(title),
                                                              NativePath(initialFolder));
     return !chosen.isEmpty() && StoredPathStrict(chosen, folder);
@@ -121,6 +132,7 @@ bool DialogPrompter::PickFolder(std::string_view title, std::string_view initial
 bool DialogPrompter::PickColor(std::uint32_t initial, std::uint32_t* colour)
 {
     const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    OpenPromptScope open;
     const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
     if (!chosen.isValid())
         return false;

@@ -56,5 +56,17 @@ Prompts& Prompter();
 Prompts* InstallPrompter(Prompts* prompter);
 
 // Runs a prompt once the event loop is back, for code that finds the need to ask while
-// it paints: a modal dialog opened inside a paint event would paint re-entrantly.
+// it paints: a modal dialog opened inside a paint event would paint re-entrantly. A
+// prompt that comes due while another is on screen waits until that one is closed.
 void PostPrompt(std::function<void()> prompt);
+
+// One prompt of the program on screen at a time: while a prompt's own event loop
+// runs, window timers wait and a further plain message waits its turn.
+bool PromptIsOpen();
+class OpenPromptScope {
+public:
+    OpenPromptScope();
+    ~OpenPromptScope();
+    OpenPromptScope(const OpenPromptScope&) = delete;
+    OpenPromptScope& operator=(const OpenPromptScope&) = delete;
+};

@@ -1,6 +1,7 @@
 #include "platform/window_timers.h"
 
 #include "platform/message_pump.h"
+#include "platform/prompter.h"
 
 #include <QTimerEvent>
 
@@ -37,7 +38,8 @@ void WindowTimers::timerEvent(QTimerEvent* event)
 {
     const auto running = std::find_if(m_qtIds.begin(), m_qtIds.end(),
                                       [event](const auto& entry) { return entry.second == event->timerId(); });
-    if (running == m_qtIds.end() || IsBusy())
+    // A tick inside a long loop or under a prompt is dropped; the next one comes.
+    if (running == m_qtIds.end() || IsBusy() || PromptIsOpen())
         return;
     m_onTimer(running->first);
 }

@@ -224,5 +224,8 @@ std::map<int, std::string> EnglishStrings()
         {62291, "Export to the Internet Explorer favorites. Continue?"},
         {63130, "(%d names CP932 cannot hold were skipped)"},
         {63131, "There is no favorites folder: %s"},
+        {63132, "The library's index and data file do not agree (%d items are affected). Copies of both files as they were are kept here:"},
+        {63133, "The library could not be opened, so nothing was imported."},
+        {63134, "The open tabs and the histories could not be saved."},
     };
 }

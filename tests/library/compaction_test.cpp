@@ -138,8 +138,9 @@ TEST_P(CompactionFaultTest, LeavesTheLibraryWhole)
     GetParam().arm(files);
     EXPECT_FALSE(db->Compaction(nullptr, nullptr, false));
     ASSERT_FALSE(prompts.messages.empty());
-    if (*GetParam().message)
+    if (*GetParam().message) {
         EXPECT_EQ(prompts.messages.back(), GetParam().message);
+    }
     EXPECT_TRUE(db->IsOpen());
     EXPECT_FALSE(QFileInfo::exists(File("lorix_dat.dat.tmp")));
     EXPECT_EQ(Dominant(1), 0);  // still reads through its old offset
@@ -188,8 +189,9 @@ TEST_F(CompactionTest, UnreadableCarrierLeavesTheRecordWithoutThumbnail)
     le::PutI64(reinterpret_cast<uint8_t*>(index.data()) + 256 + 64, 1 << 30);  // b points past the file
     WriteAll(File("lorix_idx.dat"), index);
     OpenLibrary();
+    EXPECT_TRUE(db->IsDamaged());
     ASSERT_TRUE(db->Compaction(nullptr, nullptr, false));
-    EXPECT_EQ(prompts.messages.back(), "Compaction GETERROR\n");
+    EXPECT_EQ(prompts.messages.size(), 1u);  // the damage, once, at the opening
     EXPECT_EQ(db->Record(1).entry.carrierOffset, -1);
     EXPECT_EQ(db->GetDataSize(1), 0);
     prompts.messages.clear();

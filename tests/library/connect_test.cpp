@@ -93,6 +93,104 @@ TEST_F(DamagedIndexTest, HugeCountIsBoundedByTheFileSize)
     ExpectWhole(3);
 }
 
+struct DamageCase {
+    const char* name;
+    void (*damage)(QByteArray& index, QByteArray& data);
+    int damagedRecords;
+    int recordsKept;
+    friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LibraryDamageTest : public DamagedIndexTest, public ::testing::WithParamInterface<DamageCase> {};
+
+// Whatever disagrees, the files as they were are copied aside before anything can
+// rewrite them, the user hears of it once, and the records that remain read without
+// a message per record; the next opening finds an agreeing library.
+TEST_P(LibraryDamageTest, CopiesBothFilesAsideAndReportsOnce)
+{
+    MakeThreeRecords();
+    QByteArray index = ReadAll(File("lorix_idx.dat"));
+    QByteArray data = ReadAll(File("lorix_dat.dat"));
+    GetParam().damage(index, data);
+    WriteAll(File("lorix_idx.dat"), index);
+    WriteAll(File("lorix_dat.dat"), data);
+
+    OpenLibrary();
+    EXPECT_TRUE(db->IsDamaged());
+    EXPECT_EQ(db->DamagedRecords(), GetParam().damagedRecords);
+    ASSERT_EQ(db->DamageCopies().size(), 2u);
+    EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[0])), index);
+    EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[1])), data);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].find(db->DamageCopies()[1]), std::string::npos) << prompts.messages[0];
+    ASSERT_EQ(db->Count(), GetParam().recordsKept);
+    for (int i = 0; i < db->Count(); ++i)
+        EXPECT_TRUE(db->LoadThumbnail(i));
+    EXPECT_TRUE(db->Compaction(nullptr, nullptr, false));
+    EXPECT_EQ(prompts.messages.size(), 1u);
+
+    db->Close();
+    OpenLibrary();
+    EXPECT_FALSE(db->IsDamaged());
+    EXPECT_EQ(db->Count(), GetParam().recordsKept);
+    EXPECT_EQ(prompts.messages.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, LibraryDamageTest, ::testing::Values(
+    DamageCase{"IndexCutAtItsHeader", [](QByteArray& index, QByteArray&) { index.truncate(256); }, 3, 0},
+    DamageCase{"IndexCutInsideAnEntry", [](QByteArray& index, QByteArray&) { index.truncate(256 + 64 + 30); }, 2, 1},
+    DamageCase{"FirstEntryOffsetFlipped",
+               [](QByteArray& index, QByteArray&) {
+                   index[8] = char(~index[8]);
+                   index[9] = char(~index[9]);
+               },
+               3, 0},
+    DamageCase{"DataFileEmpty", [](QByteArray&, QByteArray& data) { data.clear(); }, 3, 3},
+    DamageCase{"DataFileCutInsideItsHeader", [](QByteArray&, QByteArray& data) { data.truncate(200); }, 3, 3}));
+
+// A carrier inside the file whose bytes are not a carrier is found only when it is
+// read: the compaction counts it, copies the files aside and keeps the record.
+TEST_F(DamagedIndexTest, UnreadableCarrierFoundByTheCompactionIsReportedOnce)
+{
+    MakeThreeRecords();
+    OpenLibrary();
+    const int64_t offset = db->Record(1).entry.carrierOffset;
+    db->Close();
+    QByteArray data = ReadAll(File("lorix_dat.dat"));
+    data[int(offset)] = 'X';
+    WriteAll(File("lorix_dat.dat"), data);
+
+    OpenLibrary();
+    EXPECT_FALSE(db->IsDamaged());
+    EXPECT_TRUE(db->Compaction(nullptr, nullptr, false));
+    EXPECT_TRUE(db->IsDamaged());
+    EXPECT_EQ(db->DamagedRecords(), 1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    ASSERT_EQ(db->DamageCopies().size(), 2u);
+    EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[1])), data);
+    EXPECT_EQ(db->Count(), 3);
+}
+
+// After a failed open nothing in memory is the library: no write may replace it.
+TEST_F(LibraryTest, ALibraryThatDidNotOpenIsNeverWritten)
+{
+    AddItem("a.url", 1);
+    db->Close();
+    QByteArray index = ReadAll(File("lorix_idx.dat"));
+    WriteAll(File("lorix_idx.dat"), index.left(10));
+    const QByteArray cut = ReadAll(File("lorix_idx.dat"));
+    const QByteArray data = ReadAll(File("lorix_dat.dat"));
+    db = std::make_unique<PictureDb>();
+    db->SetDbFolder(ProgramDir());
+    ASSERT_FALSE(db->Connect());
+    EXPECT_FALSE(db->FlushDb());
+    EXPECT_FALSE(db->RecreateDataFile());
+    EXPECT_FALSE(db->Compaction(nullptr, nullptr, true));
+    db.reset();
+    EXPECT_EQ(ReadAll(File("lorix_idx.dat")), cut);
+    EXPECT_EQ(ReadAll(File("lorix_dat.dat")), data);
+}
+
 TEST_F(LibraryTest, SideFilesOfAnotherCountAreIgnoredWhole)
 {
     for (int i = 0; i < 10; ++i) {
