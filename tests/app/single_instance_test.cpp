@@ -23,10 +23,16 @@ protected:
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LORIX_PROGRAM_DIR"), programDir.path());
         environment.insert(QStringLiteral("TMPDIR"), tempDir.path());
+        environment.insert(QStringLiteral("LORIX_PROMPT_LOG"), QDir(programDir.path()).filePath(QStringLiteral("prompts.log")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        program = qEnvironmentVariable("LORIX_BUILD_BIN") + QStringLiteral("/lorix");
+        const QString bin = qEnvironmentVariable("LORIX_BUILD_BIN");
+        program = bin + QStringLiteral("/lorix");
         ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
+        // With its skins the first copy starts whole, rather than waiting in a message box.
+        for (const char* skin : {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp", "lorix_ui_1_bg_en.bmp"})
+            ASSERT_TRUE(QFile::copy(bin + QLatin1Char('/') + QLatin1String(skin),
+                                    QDir(programDir.path()).filePath(QLatin1String(skin))));
     }
 
     void TearDown() override

@@ -1,0 +1,215 @@
+// The real program on a library of its own, ended by a signal as a logout or `kill`
+// ends it: its exit work must run, and a damaged library must come through its runs
+// without losing more than the damage took.
+#include "tests/library/library_fixture.h"
+
+#include "library/le_bytes.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kItems = 25;
+const char* const kLibraryFiles[] = {"lorix_idx.dat", "lorix_dat.dat", "lorix_kwd.dat", "lorix_fnm.dat",
+                                     "lorix_url.dat", "lorix_ttl.dat", "lorix_col.dat"};
+
+class ProgramRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid() && temp.isValid());
+        const QString bin = qEnvironmentVariable("LORIX_BUILD_BIN");
+        program = bin + QStringLiteral("/lorix");
+        ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
+        for (const char* skin : {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp", "lorix_ui_1_bg_en.bmp"})
+            ASSERT_TRUE(QFile::copy(bin + QLatin1Char('/') + QLatin1String(skin), File(skin)));
+        QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LORIX_PROGRAM_DIR"), dir.Path());
+        environment.insert(QStringLiteral("LORIX_PROMPT_LOG"), File("prompts.log"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("TMPDIR"), temp.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    }
+
+    QString File(const char* name) const { return dir.File(QString::fromLatin1(name)); }
+
+    void MakeLibrary()
+    {
+        PictureDb db;
+        db.SetDbFolder(ProgramDir());
+        ASSERT_TRUE(db.CreateDbFiles());
+        ASSERT_TRUE(db.Connect());
+        for (int i = 0; i < kItems; ++i) {
+            const std::string path = "item" + std::to_string(i) + ".url";
+            WriteAll(dir.File(QStringLiteral("Favorites/") + QString::fromStdString(path)), "[InternetShortcut]\r\n");
+            ASSERT_TRUE(db.Add(path, JpegOfColor({uint8_t(10 * i), 90, 200}), MakeRecord(path, 1000 + i), 640, 480,
+                               128, 128, -1, false));
+        }
+        ASSERT_TRUE(db.Close());
+    }
+
+    // Starts the program and, once it listens for other copies, sends the signal; a
+    // run that ends by itself first gets none. True when it ended normally with 0.
+    bool RunAndEnd(int signal)
+    {
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(program, {});
+        if (!run.waitForStarted(10000))
+            return false;
+        const QString socket = QDir(temp.path()).filePath(QStringLiteral("jmnxr_wcnfj"));
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(socket) && run.state() == QProcess::Running && clock.elapsed() < 60000)
+            run.waitForFinished(50);
+        if (run.state() == QProcess::Running)
+            ::kill(pid_t(run.processId()), signal);
+        if (!run.waitForFinished(120000)) {
+            run.kill();
+            run.waitForFinished(10000);
+            return false;
+        }
+        return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    }
+
+    QStringList Prompts() const
+    {
+        const QString log = QString::fromLocal8Bit(ReadAll(File("prompts.log")));
+        return log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QStringList DamagedCopies(const char* name) const
+    {
+        return QDir(dir.Path()).entryList({QLatin1String(name) + QStringLiteral(".damaged-*")}, QDir::Files);
+    }
+
+    // The records the index holds, as its header counts them.
+    uint32_t IndexCount() const
+    {
+        const QByteArray index = ReadAll(File("lorix_idx.dat"));
+        return index.size() >= 16 ? le::GetU32(reinterpret_cast<const uint8_t*>(index.constData()) + 12) : 0;
+    }
+
+    std::map<std::string, QByteArray> LibraryFiles() const
+    {
+        std::map<std::string, QByteArray> files;
+        for (const char* name : kLibraryFiles)
+            files[name] = ReadAll(File(name));
+        files["lorix_dat.csv"] = ReadAll(File("lorix_dat.csv"));
+        return files;
+    }
+
+    TempProgramDir dir;
+    QTemporaryDir home;
+    QTemporaryDir temp;
+    QProcessEnvironment environment;
+    QString program;
+};
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EndBySignalTest : public ProgramRunTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(EndBySignalTest, RunsTheExitWorkOfAClose)
+{
+    MakeLibrary();
+    ASSERT_TRUE(RunAndEnd(GetParam().signal));
+    const QByteArray ini = ReadAll(File("Lorix.ini"));
+    EXPECT_TRUE(ini.contains("[ProgramData]")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("[WebDlg]")) << ini.toStdString();
+    EXPECT_TRUE(QFile::exists(File("lorix_dat.csv")));
+    EXPECT_EQ(IndexCount(), uint32_t(kItems));
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndBySignalTest,
+                         ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"HangUp", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DamagedRunCase {
+    const char* name;
+    const char* file;  // the file damaged
+    void (*damage)(QByteArray& bytes);
+    friend void PrintTo(const DamagedRunCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DamagedLibraryRunTest : public ProgramRunTest, public ::testing::WithParamInterface<DamagedRunCase> {};
+
+// One message, the damaged pair kept byte for byte under names of its own, and a
+// second run that finds nothing more to lose.
+TEST_P(DamagedLibraryRunTest, KeepsTheDamagedFilesAndLosesNothingMore)
+{
+    MakeLibrary();
+    QByteArray damaged = ReadAll(File(GetParam().file));
+    GetParam().damage(damaged);
+    WriteAll(File(GetParam().file), damaged);
+    const QByteArray index = ReadAll(File("lorix_idx.dat"));
+    const QByteArray data = ReadAll(File("lorix_dat.dat"));
+
+    ASSERT_TRUE(RunAndEnd(SIGTERM));
+    EXPECT_EQ(Prompts().size(), 1) << Prompts().join(QLatin1Char('|')).toStdString();
+    const QStringList indexCopies = DamagedCopies("lorix_idx.dat");
+    const QStringList dataCopies = DamagedCopies("lorix_dat.dat");
+    ASSERT_EQ(indexCopies.size(), 1);
+    ASSERT_EQ(dataCopies.size(), 1);
+    EXPECT_EQ(ReadAll(dir.File(indexCopies[0])), index);
+    EXPECT_EQ(ReadAll(dir.File(dataCopies[0])), data);
+    const uint32_t kept = IndexCount();
+
+    ASSERT_TRUE(RunAndEnd(SIGTERM));
+    EXPECT_EQ(Prompts().size(), 1);
+    EXPECT_EQ(IndexCount(), kept);
+    EXPECT_EQ(DamagedCopies("lorix_idx.dat").size(), 1);
+}
+
+void CutTo(QByteArray& bytes, int size)
+{
+    bytes.truncate(size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedLibraryRunTest, ::testing::Values(
+    DamagedRunCase{"IndexCutAt256", "lorix_idx.dat", [](QByteArray& b) { CutTo(b, 256); }},
+    DamagedRunCase{"IndexCutAt300", "lorix_idx.dat", [](QByteArray& b) { CutTo(b, 300); }},
+    DamagedRunCase{"IndexCutInsideAnEntry", "lorix_idx.dat", [](QByteArray& b) { CutTo(b, 1000); }},
+    DamagedRunCase{"IndexHeaderBytes8And9Flipped", "lorix_idx.dat",
+                   [](QByteArray& b) {
+                       b[8] = char(~b[8]);
+                       b[9] = char(~b[9]);
+                   }},
+    DamagedRunCase{"DataCutAt0", "lorix_dat.dat", [](QByteArray& b) { CutTo(b, 0); }},
+    DamagedRunCase{"DataCutAt200", "lorix_dat.dat", [](QByteArray& b) { CutTo(b, 200); }},
+    DamagedRunCase{"DataCutAt5000", "lorix_dat.dat", [](QByteArray& b) { CutTo(b, 5000); }},
+    DamagedRunCase{"DataCutInHalf", "lorix_dat.dat", [](QByteArray& b) { CutTo(b, int(b.size() / 2)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A library that does not open is left exactly as it was, even when the user has
+// favourites to import and says yes to everything.
+TEST_F(ProgramRunTest, ALibraryThatDoesNotOpenIsLeftByteIdentical)
+{
+    MakeLibrary();
+    QDir(home.path()).mkdir(QStringLiteral("Favorites"));
+    WriteAll(QDir(home.path()).filePath(QStringLiteral("Favorites/site.url")),
+             "[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n");
+    QFile index(File("lorix_idx.dat"));
+    ASSERT_TRUE(index.resize(100));
+    const auto before = LibraryFiles();
+
+    RunAndEnd(SIGTERM);
+    EXPECT_EQ(LibraryFiles(), before);
+    EXPECT_FALSE(QFile::exists(File("Favorites/site.url")));
+    EXPECT_LE(Prompts().size(), 3);
+}
+
+}  // namespace
