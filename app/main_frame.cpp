@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <QWindow>
@@ -268,12 +269,12 @@ void CMainFrame::RestoreWindowPlacement()
         ProgramSettings fresh;
         fresh.m_LW_PTNORMALPOSITIONRIGHT = 1024;
         fresh.m_LW_PTNORMALPOSITIONBOTTOM = 768;
-        setGeometry(RestoredPlacement(fresh, screens).normal);
+        PlaceFrame(RestoredPlacement(fresh, screens).normal);
         return;
     }
     settings->m_LW_FLAGS = kPlacementSetMinPosition;
     FramePlacement placement = RestoredPlacement(*settings, screens);
-    setGeometry(placement.normal);
+    PlaceFrame(placement.normal);
     if (placement.maximized)
         setWindowState(Qt::WindowMaximized);
 }
@@ -283,8 +284,44 @@ void CMainFrame::StoreWindowPlacement()
     const Qt::WindowStates state = windowState();
     const bool minimized = state & Qt::WindowMinimized;
     const bool maximized = state & Qt::WindowMaximized;
-    StorePlacement(m_pictureWindow->Settings(), (minimized || maximized) ? normalGeometry() : geometry(),
-                   minimized, maximized);
+    const QRect normal = (minimized || maximized) ? normalGeometry().marginsAdded(FrameMargins()) : frameGeometry();
+    StorePlacement(m_pictureWindow->Settings(), normal, minimized, maximized);
+}
+
+// A top-level move places the frame's outer corner; its size is the client's until the
+// window manager has told the frame's margins, so the size is fitted once it is shown.
+void CMainFrame::PlaceFrame(const QRect& frame)
+{
+    m_placedFrame = frame;
+    move(frame.topLeft());
+    resize(frame.size());
+}
+
+void CMainFrame::FitFrameIntoPlacement()
+{
+    const QMargins margins = FrameMargins();
+    if (m_placedFrame.isNull() || margins.isNull() || windowState() != Qt::WindowNoState)
+        return;
+    resize(m_placedFrame.size().shrunkBy(margins));
+    move(m_placedFrame.topLeft());
+    m_placedFrame = QRect();
+}
+
+QMargins CMainFrame::FrameMargins() const
+{
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The window manager reports the frame's margins a little after the mapping.
+    constexpr int kMarginsKnownMs = 250;
+    QTimer::singleShot(0, this, [this] { FitFrameIntoPlacement(); });
+    QTimer::singleShot(kMarginsKnownMs, this, [this] { FitFrameIntoPlacement(); });
 }
 
 void CMainFrame::SetStatusText(const std::string& text, int flag)

@@ -7,6 +7,7 @@
 #include "platform/command_router.h"
 
 #include <QMainWindow>
+#include <QRect>
 
 #include <string>
 
@@ -59,12 +60,17 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The stored placement is the frame's outer rectangle, title bar included.
+    void PlaceFrame(const QRect& frame);
+    void FitFrameIntoPlacement();
+    QMargins FrameMargins() const;
     void BuildMenuBar();
     void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
     QAction* MakeCommandAction(const MenuItem& item, QObject* parent);
@@ -86,6 +92,7 @@ private:
     PageSettingsPane* m_pageSettingsBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_statusText = nullptr;
+    QRect m_placedFrame;
 };
 
 // The one frame, from its construction to its destruction.

@@ -218,6 +218,7 @@ void PictureWnd::OnDestroy()
     }
     if (m_creationCompleted) {
         RememberFreeCamera();
+        RememberReopenFolder();
         SaveSettings();
         m_creationCompleted = false;
     }
@@ -232,6 +233,13 @@ void PictureWnd::RememberFreeCamera()
     m_settings.LastExitX = FreeCamera.centerX;
     m_settings.LastExitY = FreeCamera.centerY;
     m_settings.LastExitZoom = FreeCamera.zoom;
+}
+
+// The next start reopens the folder the pane shows selected now.
+void PictureWnd::RememberReopenFolder()
+{
+    FolderNode node;
+    m_settings.ReopenTreeItemDirName = Folders.GetNode(FolderPaneNode, node) ? node.path : std::string();
 }
 
 void PictureWnd::LoadSettings()

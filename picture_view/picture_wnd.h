@@ -166,7 +166,7 @@ public:
     int SearchMatchCount = 0;
     double PicStartOffset = 0.0;  // cleared together with the start index
     int CurrentItem = -1;
-    bool bWhiteBackground = true;  // the last lookup found its item: white, else light grey
+    bool bWhiteBackground = false;  // the last lookup found its item: white, else light grey
     bool bCompactList = false;
     int HotItem = -1;
     int MouseMode = 0;  // 3 while the rubber band is dragged
@@ -212,6 +212,7 @@ private:
     void RestoreFreeCamera();
     void SaveDatabaseAtExit();
     void RememberFreeCamera();
+    void RememberReopenFolder();
     void TogglePane(int bit);
     void FillFolderTree();
     void StartPrefetchTimer();

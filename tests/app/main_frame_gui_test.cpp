@@ -168,6 +168,21 @@ TEST_F(MainFrameTest, DisabledCommandRunsNeitherFromMenuNorFromAccelerator)
     EXPECT_FALSE(frame->Router().Execute(33011));
 }
 
+// The first start puts the whole frame, title bar included, on the screen, where it
+// can be taken and moved.
+TEST_F(MainFrameTest, FirstStartPlacesTheWholeFrameOnTheScreen)
+{
+    ASSERT_TRUE(frame->Create());
+    picture->settings.m_LAST_WINDOW_SIZE_AND_POS = 0;
+    frame->RestoreWindowPlacement();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QTest::qWait(300);
+    const QRect available = frame->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(frame->frameGeometry())) << frame->frameGeometry().y();
+    EXPECT_EQ(frame->frameGeometry().topLeft(), available.topLeft());
+}
+
 TEST_F(MainFrameTest, ClosingWithoutRememberingWritesNoPlacement)
 {
     ASSERT_TRUE(frame->Create());
@@ -185,7 +200,8 @@ TEST_F(MainFrameTest, ClosingWhileRememberingSavesThePlacement)
     frame->setGeometry(40, 60, 640, 480);
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    const QRect geometry = frame->geometry();
+    // The stored rectangle is the frame's outer one, title bar included.
+    const QRect geometry = frame->frameGeometry();
     int savesBefore = pictureWindow->saves;
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(pictureWindow->saves, savesBefore + 1);

@@ -80,6 +80,18 @@ TEST_F(PictureWndFolders, CreationOpensTheLibraryFolderInThePane)
     EXPECT_EQ(node.path, window->FavoritesFolder + "Work\\");
 }
 
+// The folder selected at the end of a run is the one the next start reopens; the
+// list starts on a light grey background until a lookup finds the page's item.
+TEST_F(PictureWndFolders, TheEndOfTheRunRemembersTheSelectedFolder)
+{
+    ASSERT_EQ(window->OnCreate(), 0);
+    EXPECT_FALSE(window->bWhiteBackground);
+    window->FolderPaneNode = 2;
+    const std::string work = window->FavoritesFolder + "Work\\";
+    window.reset();
+    EXPECT_EQ(Profile().GetString("ProgramData", "ReopenTreeItemDirName", ""), work);
+}
+
 TEST_F(PictureWndFolders, TheFolderPaneIsHitOnlyWhileShown)
 {
     ASSERT_EQ(window->OnCreate(), 0);
