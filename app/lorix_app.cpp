@@ -41,6 +41,8 @@ LorixApp::~LorixApp() = default;
 bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& arguments)
 {
     WatchTerminationSignals([this] { RequestEnd(); });
+    // Message boxes without a caption of their own carry the program's name.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Lorix"));
     m_instance = std::make_unique<SingleInstance>(QString::fromLatin1(kInstanceName));
     if (!m_instance->TryLock()) {
         HandOffToRunningCopy(arguments);

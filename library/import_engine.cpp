@@ -170,12 +170,25 @@ void ImportEngine::Status(int id)
         statusText(UiString(id));
 }
 
+// The status line leaves the passes behind once the run is over; only the names left
+// out stay to be read.
 ImportResult ImportEngine::Run(bool fileListMode, const std::string& folders, const std::vector<std::string>& paths,
                                ImportProgress& progress)
 {
-    ImportResult result;
     if (!m_db.IsOpen())
-        return result;
+        return {};
+    const ImportResult result = RunPasses(fileListMode, folders, paths, progress);
+    if (statusText) {
+        const std::string note = SkippedNamesNote(result.skippedNames);
+        statusText(note.empty() ? note : note.substr(1));
+    }
+    return result;
+}
+
+ImportResult ImportEngine::RunPasses(bool fileListMode, const std::string& folders,
+                                     const std::vector<std::string>& paths, ImportProgress& progress)
+{
+    ImportResult result;
     BusyState loop;
     Prepare(progress);
 

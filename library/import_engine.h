@@ -105,6 +105,8 @@ private:
     };
 
     void Status(int id);
+    ImportResult RunPasses(bool fileListMode, const std::string& folders, const std::vector<std::string>& paths,
+                           ImportProgress& progress);
     void Prepare(ImportProgress& progress);
     void Survey(ImportScanner& scanner, ImportProgress& progress, ImportResult& result);
     void MakeThumbnails(ImportScanner& scanner, ImportProgress& progress, ImportResult& result);

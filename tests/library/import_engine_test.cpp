@@ -422,6 +422,17 @@ TEST_F(ImportEngineTest, TheStatusLineCountsNamesLeftOut)
     ASSERT_FALSE(status.empty());
     EXPECT_TRUE(std::any_of(status.begin(), status.end(),
                             [&note](const std::string& text) { return text.find(note) != std::string::npos; }));
+    EXPECT_EQ(status.back(), note);  // the passes are over; the note stays
+}
+
+TEST_F(ImportEngineTest, TheStatusLineLeavesThePassesBehindAtTheEnd)
+{
+    WriteShortcut("a.url", kBaseTime);
+    std::vector<std::string> status;
+    engine->statusText = [&status](const std::string& text) { status.push_back(text); };
+    ImportLibrary();
+    ASSERT_GT(status.size(), 1u);
+    EXPECT_EQ(status.back(), "");
 }
 
 TEST(MergePageKeywords, AddsEachNewWordOnceWhileFewerThanFive)
