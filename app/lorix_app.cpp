@@ -73,9 +73,7 @@ bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& argument
         Prompter().Error(ToCp932(QString::fromUtf8("メインウィンドウを作成できませんでした。")));
         return false;
     }
-    m_mainWnd->RestoreWindowPlacement();
-    m_mainWnd->show();
-    m_mainWnd->update();
+    m_mainWnd->ShowAndStart();
     return true;
 }
 

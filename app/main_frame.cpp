@@ -92,13 +92,22 @@ bool CMainFrame::Create()
     CreateToolBar();
     ShowToolBars(settings.m_ToolBar);
 
-    m_pictureWindow->ImportAtStartup();
-    m_pictureWindow->Widget()->update();
     m_webWindow->SetPaneMode(m_webWindow->PaneMode());
     m_pictureWindow->Widget()->setFocus();
     qApp->installEventFilter(this);
     TrackPageHover(QCursor::pos());
     return true;
+}
+
+// The start-up import runs a long loop with its own dialog: the frame is on the
+// screen first, so the library paints behind the dialog while it works.
+void CMainFrame::ShowAndStart()
+{
+    RestoreWindowPlacement();
+    show();
+    update();
+    m_pictureWindow->ImportAtStartup();
+    m_pictureWindow->Widget()->update();
 }
 
 void CMainFrame::BindFrameCommands()

@@ -26,6 +26,8 @@ public:
     bool Create();
     // Applies the saved placement when remembering it is switched on.
     void RestoreWindowPlacement();
+    // Shows the frame where it was, then runs the picture window's start-up import.
+    void ShowAndStart();
 
     // The first status pane shows the text when flag is 0.
     void SetStatusText(const std::string& text, int flag);

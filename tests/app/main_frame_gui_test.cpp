@@ -50,13 +50,14 @@ public:
     void SetBarButtonCheck(int, bool) override {}
     void RepaintBar() override {}
     void SetSeparatorKind(int) override {}
-    void ImportAtStartup() override {}
+    void ImportAtStartup() override { frameShownAtImport = Widget()->window()->isVisible(); }
     const CommandTable& Commands() const override { return table; }
 
     ProgramSettings settings;
     CommandTable table;
     bool creditsPlaying = false;
     int saves = 0;
+    bool frameShownAtImport = false;
 };
 
 class MainFrameTest : public ::testing::Test {
@@ -181,6 +182,13 @@ TEST_F(MainFrameTest, FirstStartPlacesTheWholeFrameOnTheScreen)
     const QRect available = frame->screen()->availableGeometry();
     EXPECT_TRUE(available.contains(frame->frameGeometry())) << frame->frameGeometry().y();
     EXPECT_EQ(frame->frameGeometry().topLeft(), available.topLeft());
+}
+
+TEST_F(MainFrameTest, TheStartUpImportRunsWithTheFrameOnTheScreen)
+{
+    ASSERT_TRUE(frame->Create());
+    frame->ShowAndStart();
+    EXPECT_TRUE(picture->frameShownAtImport);
 }
 
 TEST_F(MainFrameTest, ClosingWithoutRememberingWritesNoPlacement)
