@@ -45,6 +45,7 @@ struct LoadCase {
     std::string file;
     bool loads;
     std::vector<std::string> lines;
+    friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ExportListLoadTest : public ExportListTest, public ::testing::WithParamInterface<LoadCase> {};

@@ -65,6 +65,7 @@ struct FixCase {
     const char* name;
     std::string line;
     std::function<bool(const ProgramSettings&)> holds;
+    friend void PrintTo(const FixCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PictureSettingsFixTest : public PictureSettingsTest, public ::testing::WithParamInterface<FixCase> {};
@@ -194,6 +195,7 @@ struct PlacementCase {
     QRect stored;  // left, top, right, bottom as stored (exclusive edges)
     QRect expected;
     bool maximized;
+    friend void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlacementTest : public ::testing::TestWithParam<PlacementCase> {};

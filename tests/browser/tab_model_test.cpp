@@ -54,6 +54,7 @@ struct InsertCase {
     int position;
     std::vector<int> order;
     int currentSerial;
+    friend void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TabInsertTest : public ::testing::TestWithParam<InsertCase> {};
@@ -84,6 +85,7 @@ struct CloseCase {
     bool closes;
     std::vector<int> order;
     int currentSerial;
+    friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TabCloseTest : public ::testing::TestWithParam<CloseCase> {};
@@ -129,6 +131,7 @@ struct CloseManyCase {
     std::vector<int> closed;
     std::vector<int> order;
     int currentSerial;
+    friend void PrintTo(const CloseManyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TabCloseManyTest : public ::testing::TestWithParam<CloseManyCase> {};

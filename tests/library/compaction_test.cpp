@@ -94,6 +94,7 @@ struct DropCase {
     bool fileExists;
     bool dropFlag;
     bool kept;
+    friend void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 };
 class DropTest : public CompactionTest, public ::testing::WithParamInterface<DropCase> {};
 
@@ -126,6 +127,7 @@ struct FaultCase {
     const char* name;
     std::function<void(FaultyDbFiles&)> arm;
     const char* message;  // shown by the failing step; empty for a UI string
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 class CompactionFaultTest : public CompactionTest, public ::testing::WithParamInterface<FaultCase> {};
 

@@ -134,6 +134,7 @@ struct NoteCase {
     int32_t claimedLength;
     size_t payloadSize;
     const char* text;
+    friend void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
 };
 class NoteTextTest : public LibraryTest, public ::testing::WithParamInterface<NoteCase> {};
 

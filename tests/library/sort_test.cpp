@@ -66,6 +66,7 @@ struct SortCase {
     const char* name;
     std::function<bool(PictureDb&)> sort;
     const char* order;
+    friend void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SortKeyTest : public SortTest, public ::testing::WithParamInterface<SortCase> {};

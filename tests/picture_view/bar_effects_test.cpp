@@ -32,6 +32,7 @@ struct PasteCase {
     uint8_t alpha;
     RgbColor dest;
     RgbColor expected;
+    friend void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PastePixelTest : public ::testing::TestWithParam<PasteCase> {};
@@ -149,6 +150,7 @@ struct BurstCase {
     int y;
     RgbColor before;
     RgbColor after;
+    friend void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RadialBurstTest : public ::testing::TestWithParam<BurstCase> {};

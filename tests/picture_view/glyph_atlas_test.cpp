@@ -11,6 +11,7 @@ struct MeasureCase {
     std::string text;
     int width;
     int height;
+    friend void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MeasureTextTest : public ::testing::TestWithParam<MeasureCase> {};

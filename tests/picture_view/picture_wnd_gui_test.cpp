@@ -189,6 +189,7 @@ struct FailedStartCase {
     const char* name;
     const char* brokenFile;  // removed, or cut to a few bytes when it is the index
     std::vector<std::string> messages;
+    friend void PrintTo(const FailedStartCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FailedStartTest : public PictureWndTest, public ::testing::WithParamInterface<FailedStartCase> {};

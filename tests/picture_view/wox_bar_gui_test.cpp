@@ -119,6 +119,7 @@ struct MouseCase {
     const char* name;
     std::vector<std::pair<Step, QPoint>> steps;
     std::vector<Report> clicks;
+    friend void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WoxBarClickTest : public WoxBarWidget, public ::testing::WithParamInterface<MouseCase> {};
@@ -170,6 +171,7 @@ struct HoverCase {
     const char* name;
     std::vector<QPoint> path;
     std::vector<Report> reports;
+    friend void PrintTo(const HoverCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WoxBarHoverTest : public WoxBarWidget, public ::testing::WithParamInterface<HoverCase> {};
