@@ -79,16 +79,6 @@ bool FileExists(std::string_view path)
 
 }  // namespace
 
-bool IsSjisLeadByte(unsigned char byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool IsSjisTrailByte(unsigned char byte)
-{
-    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
-
 size_t SjisCharLength(std::string_view text, size_t at)
 {
     if (at + 1 < text.size() && IsSjisLeadByte(ByteAt(text, at)) && IsSjisTrailByte(ByteAt(text, at + 1)))

@@ -4,16 +4,13 @@
 // Model text is CP932 bytes. A lead byte followed by a trail byte is one character,
 // and nothing here ever looks at a trail byte on its own: the second byte of a
 // character such as 0x95 0x5C is neither a path separator nor a letter to fold.
+#include "platform/codepage.h"
+
 #include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
 
-// CP932 lead bytes: 0x81-0x9F and 0xE0-0xFC. The user-defined rows 0xF0-0xF9 and
-// the IBM extensions 0xFA-0xFC are included, so their 0x5C trail bytes never split paths.
-bool IsSjisLeadByte(unsigned char byte);
-// CP932 trail bytes: 0x40-0x7E and 0x80-0xFC.
-bool IsSjisTrailByte(unsigned char byte);
 
 // Byte length (1 or 2) of the character that starts at byte index `at`.
 size_t SjisCharLength(std::string_view text, size_t at);

@@ -1,6 +1,7 @@
 #include "library/db_format.h"
 
 #include "library/le_bytes.h"
+#include "platform/codepage.h"
 
 #include <algorithm>
 
@@ -34,8 +35,6 @@ constexpr int kSignature = 0, kHeaderSize = 2, kCreated = 8, kChanged = 16, kTex
 static_assert(kTextColor + 16 == kBackColor);
 static_assert(kReserved96 + 224 == kFusenHeaderSize);
 }  // namespace fusen_at
-
-bool IsCp932Lead(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 }  // namespace
 
@@ -224,7 +223,7 @@ size_t Cp932PrefixLength(std::string_view text, size_t limit)
         return text.size();
     size_t at = 0;
     while (at < limit) {
-        size_t step = IsCp932Lead(uint8_t(text[at])) && at + 1 < text.size() ? 2 : 1;
+        size_t step = IsSjisLeadByte(uint8_t(text[at])) && at + 1 < text.size() ? 2 : 1;
         if (at + step > limit)
             break;
         at += step;

@@ -6,6 +6,18 @@
 #include <string>
 #include <string_view>
 
+// CP932 lead bytes: 0x81-0x9F and 0xE0-0xFC. The user-defined rows 0xF0-0xF9 and
+// the IBM extensions 0xFA-0xFC are included, so their 0x5C trail bytes never split paths.
+inline bool IsSjisLeadByte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+// CP932 trail bytes: 0x40-0x7E and 0x80-0xFC.
+inline bool IsSjisTrailByte(unsigned char byte)
+{
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
 // Converts between two iconv encodings. Returns false (and leaves *out with what was
 // converted so far) on an invalid or truncated sequence, or a character the target
 // cannot hold.

@@ -1,5 +1,6 @@
 #include "platform/ini_profile.h"
 
+#include "platform/codepage.h"
 #include "platform/safe_file.h"
 
 #include <QFile>
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
-
-bool IsLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 
 unsigned char AsciiLower(unsigned char c)
 {
@@ -31,7 +27,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
     for (std::size_t i = 0; i < a.size(); ++i) {
         const auto x = static_cast<unsigned char>(a[i]);
         const auto y = static_cast<unsigned char>(b[i]);
-        if (IsLeadByte(x) && i + 1 < a.size()) {
+        if (IsSjisLeadByte(x) && i + 1 < a.size()) {
             if (x != y || a[i + 1] != b[i + 1])
                 return false;
             ++i;
@@ -62,7 +58,7 @@ bool SectionName(std::string_view line, std::string_view* name)
             *name = Trim(line.substr(1, i - 1));
             return true;
         }
-        if (IsLeadByte(static_cast<unsigned char>(line[i])))
+        if (IsSjisLeadByte(static_cast<unsigned char>(line[i])))
             ++i;
     }
     return false;
