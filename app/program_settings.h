@@ -105,6 +105,7 @@ struct ProgramSettings {
     void Clamp();
 
 private:
+    void FixLoadedValues(double nowDays);
     bool WriteKeys(IniProfile& ini, double zoom) const;
 };
 
