@@ -5,17 +5,7 @@
 // is drawn by the painter.
 extern bool UseOpenGL;
 
-// Whether the main frame is the active window.
-extern bool AppActive;
-
 // Where the mouse was last found, shared by the frame and the web window:
 // 0 not over the page area, 1 over it, 4 a modal dialog of the web window is open.
 extern int PageHoverState;
 inline constexpr int kPageHoverModalDialog = 4;
-
-// The magic at the start of the picture database's index file.
-extern const char IndexFileMagic[];
-
-// The text the credits animation scrolls: a line starting with "@" is a heading, one
-// starting with "!" takes the second style.
-extern const char CreditsText[];

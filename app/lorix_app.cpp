@@ -58,7 +58,6 @@ bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& argument
     ApplyUserAgentToken(QWebEngineProfile::defaultProfile());
     LoadSettingsFile();
     // The stored OpenGL choice is kept for the file only: every view is drawn by the painter.
-    Profile().GetInt(kProgramDataSection, "bUseOpenGL", 0);
     UseOpenGL = false;
 
     InstallBuiltInResources();
@@ -146,12 +145,6 @@ void LorixApp::ShowToolBars(int show)
 {
     if (m_mainWnd)
         m_mainWnd->ShowToolBars(show);
-}
-
-void LorixApp::OnBarsHidden()
-{
-    if (m_mainWnd)
-        m_mainWnd->OnBarsHidden();
 }
 
 void LorixApp::EnableMenuCommand(int flags)

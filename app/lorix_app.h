@@ -31,7 +31,6 @@ public:
 
     void SetStatusText(const std::string& text, int flag);
     void ShowToolBars(int show);
-    void OnBarsHidden();
     void EnableMenuCommand(int flags);
     bool EnableMainMenu(bool enable);
     bool RedrawMainFrame();

@@ -524,13 +524,6 @@ void CMainFrame::moveEvent(QMoveEvent* event)
         m_webWindow->PlaceDockedGraph();
 }
 
-void CMainFrame::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange)
-        AppActive = isActiveWindow();
-}
-
 void CMainFrame::focusInEvent(QFocusEvent* event)
 {
     QMainWindow::focusInEvent(event);

@@ -32,7 +32,6 @@ public:
     // The first status pane shows the text when flag is 0.
     void SetStatusText(const std::string& text, int flag);
     void ShowToolBars(int show);
-    void OnBarsHidden() {}
     // 0 enables menu command 2000, 1 greys it.
     void EnableMenuCommand(int flags);
     bool EnableMainMenu(bool enable);
@@ -64,7 +63,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
