@@ -1,11 +1,5 @@
 #include "app/sjis_text.h"
 
-#include "app/file_helpers.h"
-
-#include "app/ui_strings.h"
-#include "platform/native_path.h"
-
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -15,7 +9,6 @@
 namespace {
 
 constexpr size_t kSafeFileNameBytes = 130;
-constexpr int kMaxNumberDigits = 9;
 constexpr std::string_view kFullWidthBlank = "\x81\x40";
 
 unsigned char ByteAt(std::string_view text, size_t at)
@@ -63,18 +56,6 @@ bool IsSecondByte(std::string_view text, size_t n)
 bool IsFileNameTrouble(char c)
 {
     return c == ':' || c == '*' || c == '/' || c == '|' || c == '?' || c == '"';
-}
-
-std::string TwoDigits(int value)
-{
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d", value);
-    return digits;
-}
-
-bool FileExists(std::string_view path)
-{
-    return QFileInfo::exists(NativePath(path));
 }
 
 }  // namespace
@@ -343,85 +324,4 @@ std::string GetExtFromImageType(int imageType)
     if (imageType < 1 || imageType > static_cast<int>(kExtensions.size()))
         return {};
     return std::string(kExtensions[static_cast<size_t>(imageType - 1)]);
-}
-
-bool MakeNumberedFileName(std::string& path, std::string_view separator, int digits,
-                          bool compare)
-{
-    // Only a dot of the file name splits it: one in a folder name would number a
-    // folder that does not exist.
-    size_t dot = path.rfind('.');
-    if (dot == std::string::npos || static_cast<int>(dot) < FindLastBackslash(path))
-        return false;
-    digits = std::clamp(digits, 1, kMaxNumberDigits);
-    int last = 1;
-    for (int i = 0; i < digits; ++i)
-        last *= 10;
-    std::string_view stem = std::string_view(path).substr(0, dot);
-    std::string_view ext = std::string_view(path).substr(dot);
-    for (int number = 1; number < last; ++number) {
-        char numberText[16];
-        std::snprintf(numberText, sizeof numberText, "%0*d", digits, number);
-        std::string candidate = std::string(stem) + std::string(separator) + numberText + std::string(ext);
-        if (!FileExists(candidate)) {
-            path = std::move(candidate);
-            return true;
-        }
-        if (compare && FilesEqual(path, candidate))
-            return false;
-    }
-    return false;
-}
-
-std::string FormatTimeCode(char code, const std::tm& time, std::string_view extra)
-{
-    static constexpr std::array<const char*, 7> kEnglishDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    // A weekday outside 0..6 is no time: the first entry of the table, a blank,
-    // stands for it.
-    bool knownDay = time.tm_wday >= 0 && time.tm_wday <= 6;
-    switch (code) {
-    case '%': return "%";
-    case 'H': return TwoDigits(time.tm_hour);
-    case 'M': return TwoDigits(time.tm_min);
-    case 'S': return TwoDigits(time.tm_sec);
-    case 'W': return WeekdayNames[knownDay ? time.tm_wday + 1 : 0];
-    case 'Y': {
-        char year[16];
-        std::snprintf(year, sizeof year, "%04d", time.tm_year + 1900);
-        return year;
-    }
-    case 'd': return TwoDigits(time.tm_mday);
-    case 'm': return TwoDigits(time.tm_mon + 1);
-    case 'o': return std::string(extra);
-    case 'w': return knownDay ? kEnglishDays[static_cast<size_t>(time.tm_wday)] : " ";
-    case 'y': return TwoDigits((time.tm_year + 1900) % 100);
-    default: return std::string("%") + code;
-    }
-}
-
-std::string FormatTime(std::string_view format, const std::tm& time, const std::tm& secondTime,
-                       std::string_view extra)
-{
-    std::string text;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%' || i + 1 == format.size()) {
-            text += format[i];
-            continue;
-        }
-        char code = format[++i];
-        if (code == 'a' && i + 1 < format.size())
-            text += FormatTimeCode(format[++i], secondTime, {});
-        else
-            text += FormatTimeCode(code, time, extra);
-    }
-    text += extra;
-    return text;
-}
-
-std::string FormatCurrentTime(std::string_view format, std::string_view extra)
-{
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return FormatTime(format, local, local, extra);
 }

@@ -92,25 +92,3 @@ int GetImageTypeFromExt(std::string_view path);
 // The lower-case extension, without its dot, under which a picture format id is
 // saved ("jpg" for 3); empty for an id that names no format.
 std::string GetExtFromImageType(int imageType);
-
-// Finds a free name for a copy of the file at `path` (a stored path): name +
-// separator + a number of `digits` zero-padded digits (bounded to 1..9) + extension,
-// counting from 1. The first name no file has replaces the path. False when the file
-// name has no ".", every number is taken, or - when `compare` is set - one of the
-// numbered files already holds the same bytes, so no second copy is needed.
-bool MakeNumberedFileName(std::string& path, std::string_view separator, int digits,
-                          bool compare = false);
-
-// Times are broken-down local times (std::tm as localtime_r fills it).
-//
-// One format code: "%" a percent sign; H M S hour, minute, second; Y four-digit and
-// y two-digit year; m d month and day (all but Y two digits); W the weekday from
-// WeekdayNames; w "Sun".."Sat"; o the extra text. Any other code stays "%" + code.
-std::string FormatTimeCode(char code, const std::tm& time, std::string_view extra);
-
-// Expands "%c" codes on `time` and "%ac" codes on `secondTime` (where "o" gives
-// nothing), then appends the extra text.
-std::string FormatTime(std::string_view format, const std::tm& time, const std::tm& secondTime,
-                       std::string_view extra);
-// FormatTime with the current local time as both times.
-std::string FormatCurrentTime(std::string_view format, std::string_view extra);
