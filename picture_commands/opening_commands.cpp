@@ -9,3 +9,4 @@ bool PictureWnd::OpenWithChosenApp(int, const std::string&) { return true; }
 void PictureWnd::OnOpenInNewTab() {}
 void PictureWnd::OnOpenFolderUrls() {}
 bool PictureWnd::DragOutSelection(const QPoint&) { return false; }
+void PictureWnd::BindOpeningCommands() {}

@@ -93,6 +93,7 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     setAcceptDrops(true);
     BindImportCommands();
     BindItemCommands();
+    BindOpeningCommands();
     m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
     bEditingCaption = false;
 }

@@ -225,6 +225,7 @@ private:
     void OnRegenerateAllWebThumbnails();
     void SelectAllItems();
     void BindItemCommands();
+    void BindOpeningCommands();
     void CreateTitleStrip();
     void DestroyTitleStrip();
     bool SelectPictureBy(const std::string& text, bool countOpen, bool show, const std::function<bool(int)>& matches,
