@@ -13,7 +13,6 @@
 class QLabel;
 class QMenu;
 class QToolBar;
-struct MenuItem;
 
 class CMainFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
@@ -66,8 +65,6 @@ protected:
 
 private:
     void BuildMenuBar();
-    void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
-    QAction* MakeCommandAction(const MenuItem& item, QObject* parent);
     void BuildAccelerators();
     bool CreateStatusBar();
     void CreateToolBar();

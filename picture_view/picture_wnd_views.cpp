@@ -52,6 +52,8 @@ void PictureWnd::BindViewCommands()
         m_commands.On(id, [this, id] { RunPageCommand(id); });
         m_commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(Db.Count() > 0); });
     }
+    BindToggleCommands();
+    BindZoomCommands();
 }
 
 void PictureWnd::RunPageCommand(int command)
@@ -63,8 +65,12 @@ void PictureWnd::RunPageCommand(int command)
 
 // The colour-similar view is entered with the list held back, so the order by the
 // new similarity keys is the first thing drawn.
+// With the browser alone the picture window is hidden together with the bar buttons
+// that lead back; choosing a view brings the pictures back beside the browser.
 void PictureWnd::ChangeViewMode(int mode)
 {
+    if (m_webWindow && m_webWindow->PaneMode() == 2)
+        m_webWindow->SetPaneMode(1);
     UpdateBarStates();
     if (mode == kViewColorSimilar) {
         ComputeSimilarityToSelection();
@@ -99,10 +105,13 @@ void PictureWnd::RepaintNowIfVideoSync()
 
 void PictureWnd::RelayoutPanes()
 {
+    bAnchorSet = false;
     ApplyPaneMargins();
     FreeCamera.Update();
+    UpdateScrollBar();
     if (bReady)
         UpdateBarStates();
+    SyncZoomSlider();
     repaint();
 }
 
@@ -110,6 +119,7 @@ void PictureWnd::SetZoomFromSlider(int position)
 {
     FreeCamera.zoom = Lerp(0.9, 10.0, position / 100.0);
     bCompactList = position == 0;
+    UpdateScrollBar();
     update();
 }
 
