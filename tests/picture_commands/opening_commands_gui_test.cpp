@@ -407,6 +407,42 @@ TEST_F(OpeningTest, TheDragOutCarriesTheSelectedFilesAsUrls)
     EXPECT_TRUE(prompts.Messages().empty());
 }
 
+class OpeningByMouse : public OpeningTest {
+protected:
+    // A client point over the item, found by the window's own hit test.
+    QPoint PointOver(const std::string& path)
+    {
+        window->HitTestItem(0, 0);  // the layout sorts first
+        const int index = IndexOf(path);
+        for (int y = window->ClientTop(); y < window->height(); y += 4)
+            for (int x = 0; x < window->width(); x += 4)
+                if (window->HitTestItem(x, y) == index)
+                    return {x, y};
+        ADD_FAILURE() << "no point over " << path;
+        return {};
+    }
+};
+
+TEST_F(OpeningByMouse, ADoubleClickOnAShortcutOpensItsPageInANewTabOnce)
+{
+    AddShortcut("news\\front page.url", "http://127.0.0.1/front");
+    AddShortcut("news\\other.url", "http://127.0.0.1/other");
+    window->resize(900, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->SetViewMode(kViewNewest);
+    const QPoint point = PointOver("news\\front page.url");
+
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, point);
+
+    ASSERT_EQ(web.urls.size(), 1u);
+    EXPECT_EQ(web.urls[0].url, "http://127.0.0.1/front");
+    EXPECT_TRUE(web.urls[0].newTab);
+    EXPECT_TRUE(web.urls[0].activate);
+    EXPECT_EQ(window->Selection, (std::vector<int>{IndexOf("news\\front page.url")}));
+    EXPECT_TRUE(prompts.Messages().empty());
+}
+
 }  // namespace
 
 #include "opening_commands_gui_test.moc"
