@@ -29,6 +29,8 @@ public:
     bool SetHot(int index) { return m_model.SetHot(index); }
     int HitTest(QPoint point) const { return m_model.HitTest(point); }
 
+    const woxBarModel& Model() const { return m_model; }
+
     // The window exists; owners test it before they set button states.
     bool IsCreated() const { return m_created; }
 
