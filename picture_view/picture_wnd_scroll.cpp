@@ -119,6 +119,10 @@ void PictureWnd::WheelInView(Qt::KeyboardModifiers keys, int delta, const QPoint
         if (rows == 0)
             rows = delta;
         m_view.ScrollOneRow(rows);
+        // The row step stops only past the last record, where the list would be
+        // empty; the last row stays in sight instead.
+        m_settings.PicStartIndex = std::min(m_settings.PicStartIndex, std::max(0, Db.Count() - 1));
+        m_view.AlignStartToRow();
         update();
         UpdateScrollBar();
         HideHoverPreviewIfOn();
