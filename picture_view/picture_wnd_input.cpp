@@ -149,6 +149,9 @@ void PictureWnd::HandleLButtonDown(Qt::KeyboardModifiers keys, const QPoint& poi
         if (Selection.size() == 1)
             bAnchorSet = false;
     }
+    // Both buttons in the colour-similar view look again from the new selection.
+    if (ViewMode() == kViewColorSimilar && (QGuiApplication::mouseButtons() & Qt::RightButton))
+        ChangeViewMode(kViewColorSimilar);
     if (bReady)
         UpdateBarStates();
     ShowCountStatus(false);

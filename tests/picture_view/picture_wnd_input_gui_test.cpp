@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -286,6 +287,38 @@ TEST_F(PictureInputTest, ARightDragOpensNoMenu)
     QTest::mouseRelease(window.get(), Qt::RightButton, {}, point - QPoint(0, 20));
     QApplication::processEvents();
     EXPECT_FALSE(opened);
+}
+
+// The library folder's row: a click on its label shows it in the directory view, a
+// right click offers the folder's menu, a right click off every row the empty one.
+TEST_F(PictureInputTest, TheFolderPaneAnswersClicksAndTheWheel)
+{
+    QPoint label(-1, -1);
+    for (int y = window->ClientTop(); y < window->ClientTop() + 40 && label.x() < 0; ++y)
+        for (int x = 0; x < window->FreeCamera.marginLeft; ++x)
+            if (window->HitTestFolderPane(x, y) == 1) {
+                label = QPoint(x + 3, y + 3);
+                break;
+            }
+    ASSERT_EQ(window->HitTestFolderPane(label.x(), label.y()), 1);
+
+    WithPopup([&] { QTest::mouseClick(window.get(), Qt::RightButton, {}, label); },
+              [](QMenu& menu) { EXPECT_NE(ActionOf(menu, "フォルダの中のURLを全て開く"), nullptr); });
+    EXPECT_EQ(window->FolderPaneMenuPath, window->FavoritesFolder);
+
+    const QPoint belowRows(10, window->height() - 10);
+    WithPopup([&] { QTest::mouseClick(window.get(), Qt::RightButton, {}, belowRows); },
+              [](QMenu& menu) { EXPECT_NE(ActionOf(menu, "何もすることがありません"), nullptr); });
+
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, label);
+    EXPECT_EQ(window->ViewMode(), kViewFolder);
+    EXPECT_EQ(window->FolderPaneNode, 0);
+
+    const double scrolled = window->FreeCamera.folderPaneY;
+    QWheelEvent wheel(QPointF(belowRows), QPointF(window->mapToGlobal(belowRows)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.get(), &wheel);
+    EXPECT_DOUBLE_EQ(window->FreeCamera.folderPaneY, scrolled + 15);
 }
 
 // Finds the middle of a bar button by asking the bar what lies under each point.
