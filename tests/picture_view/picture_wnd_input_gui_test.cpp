@@ -386,6 +386,44 @@ TEST_F(PictureInputTest, RefreshEmptiesTheSelectionAndResortsTheFreeViewByDate)
         EXPECT_LE(Record(i - 1).Date(), Record(i).Date());
 }
 
+TEST_F(PictureInputTest, TogglesFlipTheirSettingAndTheirCheck)
+{
+    CommandRouter router;
+    router.SetTargets({window.get()});
+    for (const auto& [command, bit] : {std::pair{32861, 1}, std::pair{32916, 2}}) {
+        const bool before = window->Settings().m_PaneMode & bit;
+        EXPECT_TRUE(router.Execute(command));
+        EXPECT_EQ(bool(window->Settings().m_PaneMode & bit), !before) << command;
+        EXPECT_EQ(router.Query(command).IsChecked(), !before) << command;
+    }
+    // The detail list has no place in the free view, but the bar button turns it anyway.
+    EXPECT_FALSE(router.Query(32953).IsEnabled());
+    Show(kViewNewest);
+    EXPECT_TRUE(router.Execute(32953));
+    EXPECT_EQ(window->Settings().m_DETAIL_REPORT, 1);
+    EXPECT_TRUE(router.Query(32953).IsChecked());
+}
+
+TEST_F(PictureInputTest, SyncingTheTreeOpensItDownToTheCurrentItemsFolder)
+{
+    QDir(dir.Path()).mkpath(QStringLiteral("Favorites/deep/er"));
+    const int item = AddItem("deep\\er\\x.url", kKindFile);
+    window->Settings().m_PaneMode = 0;
+    CommandRouter router;
+    router.SetTargets({window.get()});
+    window->CurrentItem = -1;
+    EXPECT_TRUE(router.Execute(32949));
+    EXPECT_EQ(window->Settings().m_PaneMode, 0);
+
+    window->CurrentItem = item;
+    EXPECT_TRUE(router.Execute(32949));
+    EXPECT_EQ(window->Settings().m_PaneMode & 1, 1);
+    EXPECT_GT(window->FreeCamera.marginLeft, 0);
+    FolderNode node;
+    ASSERT_TRUE(window->Folders.GetNode(window->FolderPaneNode, node));
+    EXPECT_EQ(node.path, window->FavoritesFolder + "deep\\er\\");
+}
+
 TEST_F(PictureInputTest, TheZoomPullsTowardsTheOneSelectedItemOrTheClickedPoint)
 {
     const double itemX = Record(5).Date();
