@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/message_pump.h"
 #include "platform/resources.h"
+#include "platform/wait_cursor.h"
 #include "resources/resource_ids.h"
 #include "resources/toolbar_bitmap.h"
 
@@ -31,12 +32,6 @@ const char kHelpSite[] = "http://www.example.com";
 const int kStatusPaneIds[] = {61204, 61205};
 const int kMenuBarPositions = 8;
 const int kHeadlinePosition = 7;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QString MenuText(const std::string& cp932)
 {

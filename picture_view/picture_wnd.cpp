@@ -15,6 +15,7 @@
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/resources.h"
+#include "platform/wait_cursor.h"
 #include "resources/resource_ids.h"
 
 #include <QApplication>
@@ -30,12 +31,6 @@
 PictureWnd* ThePictureWnd = nullptr;
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Buttons of the picture bar: the pane modes of the web window, the two side panes,
 // the view modes and the detail display.

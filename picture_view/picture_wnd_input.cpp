@@ -9,6 +9,7 @@
 #include "picture_view/pointer_rules.h"
 #include "platform/prompter.h"
 #include "platform/resources.h"
+#include "platform/wait_cursor.h"
 #include "resources/cursors.h"
 #include "resources/resource_ids.h"
 
@@ -24,12 +25,6 @@
 #include <cstdlib>
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 constexpr int kUiDropInFrame = 62121;
 constexpr int kUiDropOutside = 62120;

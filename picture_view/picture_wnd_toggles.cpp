@@ -3,6 +3,7 @@
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
 #include "picture_view/picture_wnd.h"
+#include "platform/wait_cursor.h"
 
 #include <QApplication>
 
@@ -10,12 +11,6 @@
 #include <utility>
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 constexpr int kCmdToggleToolBar = 32858;
 constexpr int kCmdToggleFolderPane = 32861;

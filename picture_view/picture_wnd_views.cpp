@@ -6,6 +6,7 @@
 #include "picture_view/group_label.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
+#include "platform/wait_cursor.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -16,12 +17,6 @@
 #include <utility>
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 constexpr std::pair<int, int> kViewCommands[] = {
     {32862, kViewFree}, {32863, kViewFolder}, {32914, kViewNewest},
