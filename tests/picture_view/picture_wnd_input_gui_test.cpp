@@ -144,6 +144,7 @@ TEST_F(PictureInputTest, ABandSelectsTheItemsItCovers)
     QTest::mousePress(window.get(), Qt::LeftButton, {}, start - QPoint(0, 40));
     EXPECT_EQ(window->MouseMode, kMouseBand);
     QTest::mouseMove(window.get(), second + QPoint(0, 5));
+    EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, second + QPoint(0, 5));
     EXPECT_EQ(SortedSelection(), (std::vector<int>{0, 1}));
 }
@@ -181,6 +182,9 @@ TEST_P(DragThresholdTest, OpensOnlyAClick)
     QTest::mousePress(window.get(), Qt::LeftButton, {}, point);
     EXPECT_EQ(window->MouseMode, kMouseDragItems);
     QTest::mouseMove(window.get(), moved);
+    if (GetParam().move > 0) {
+        EXPECT_EQ(window->cursor().shape(), Qt::BitmapCursor);  // the program's own move cursor
+    }
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, moved);
     EXPECT_EQ(web.urls.size(), GetParam().opens ? 1u : 0u);
     EXPECT_EQ(window->MouseMode, kMouseIdle);
