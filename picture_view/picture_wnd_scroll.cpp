@@ -165,15 +165,15 @@ void PictureWnd::FitCameraToClient()
         m_scrollBar->setGeometry(width() - barWidth, ClientTop(), barWidth, height() - ClientTop());
 }
 
-// The range is the library, the page the records that fit from the start index; the
-// bar shows only while the library is longer than a page.
+// The range is the library, the page the records that fit from the start index. The
+// bar shows only while there is somewhere to scroll: above the start, or below the
+// area. A list held back from drawing leaves the bar as it is.
 void PictureWnd::UpdateScrollBar()
 {
-    if (!m_scrollBar || UseOpenGL)
+    if (!m_scrollBar || UseOpenGL || bBusy || m_view.bSuppressDrawing || m_settings.PicStartIndex == -1)
         return;
-    LayOutItems(false);
     const int count = Db.Count();
-    const bool needed = count > m_view.DrawnCount;
+    const bool needed = count > 0 && (m_settings.PicStartIndex > 0 || !LayOutItems(false).complete);
     if (needed == m_scrollBar->isHidden()) {
         m_scrollBar->setVisible(needed);
         FitCameraToClient();
