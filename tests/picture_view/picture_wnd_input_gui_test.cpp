@@ -448,6 +448,57 @@ TEST_F(PictureInputTest, TheZoomPullsTowardsTheOneSelectedItemOrTheClickedPoint)
     EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, centre + (anchor - centre) * 0.3);
 }
 
+TEST_F(PictureInputTest, ZoomingInAListStopsAboveTheFloorWithTheCompactList)
+{
+    Show(kViewNewest);
+    CommandRouter router;
+    router.SetTargets({window.get()});
+    for (int step = 0; step < 40; ++step)
+        EXPECT_TRUE(router.Execute(32840));
+    EXPECT_GT(window->FreeCamera.zoom, 0.4);
+    EXPECT_LE(window->FreeCamera.zoom, 0.58);
+    EXPECT_TRUE(window->bCompactList);
+    EXPECT_TRUE(router.Execute(32842));
+    EXPECT_TRUE(window->bCompactList);  // still below 0.9
+}
+
+struct WheelCase {
+    const char* name;
+    int mode;
+    Qt::KeyboardModifiers keys;
+    std::vector<int> deltas;
+    bool zooms;
+    bool scrolls;
+    friend void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WheelTest : public PictureInputTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelTest, ScrollsListsAndZoomsTheFreeView)
+{
+    for (int i = kItemCount; i < 40; ++i)
+        AddUrlItem(i);
+    window->resize(800, 300);
+    Show(GetParam().mode);
+    window->Settings().PicStartIndex = 0;
+    const double zoom = window->FreeCamera.zoom;
+    const QPoint point = EmptyPoint();
+    for (int delta : GetParam().deltas) {
+        QWheelEvent wheel(QPointF(point), QPointF(window->mapToGlobal(point)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, GetParam().keys, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.get(), &wheel);
+    }
+    EXPECT_EQ(window->FreeCamera.zoom != zoom, GetParam().zooms);
+    EXPECT_EQ(window->Settings().PicStartIndex != 0, GetParam().scrolls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wheels, WheelTest, ::testing::Values(
+    WheelCase{"ListScrolls", kViewNewest, Qt::NoModifier, {-120}, false, true},
+    WheelCase{"ListWithAltZooms", kViewNewest, Qt::AltModifier, {-120}, true, false},
+    WheelCase{"FreeViewZooms", kViewFree, Qt::NoModifier, {-120}, true, false},
+    WheelCase{"SmallStepsBelowANotchDoNothing", kViewNewest, Qt::NoModifier, {-30, -30, -30}, false, false},
+    WheelCase{"SmallStepsMakeANotch", kViewNewest, Qt::NoModifier, {-30, -30, -30, -30}, false, true}));
+
 TEST_F(PictureInputTest, BrowserOnlyLeadsBackThroughTheViewCommands)
 {
     web.paneMode = 2;
