@@ -440,6 +440,8 @@ void PictureWnd::SetFreeViewZoom(double zoom)
 {
     FreeCamera.zoom = zoom;
     FreeCamera.Update();
+    SyncZoomSlider();
+    UpdateScrollBar();
     update();
 }
 
