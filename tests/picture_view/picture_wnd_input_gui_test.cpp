@@ -325,6 +325,21 @@ TEST_F(PictureInputTest, TheFolderPaneAnswersClicksAndTheWheel)
     EXPECT_DOUBLE_EQ(window->FreeCamera.folderPaneY, scrolled + 15);
 }
 
+// Copying and moving into a folder are not there yet: the drop says that nothing happened.
+TEST_F(PictureInputTest, ADropOnTheFolderPaneSaysItDidNothing)
+{
+    Show(kViewNewest);
+    const QPoint from = Centre(window->DrawnItems.at(0));
+    const QPoint pane(window->FreeCamera.marginLeft / 2, from.y());
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(window.get(), from - QPoint(20, 0));
+    QTest::mouseMove(window.get(), pane);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, pane);
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(62122)});
+    EXPECT_TRUE(web.urls.empty());
+    EXPECT_EQ(window->MouseMode, kMouseIdle);
+}
+
 // Finds the middle of a bar button by asking the bar what lies under each point.
 QPoint ButtonCentre(const woxBar& bar, int index)
 {
