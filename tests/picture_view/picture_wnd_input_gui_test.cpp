@@ -7,10 +7,12 @@
 #include "tests/picture_commands/picture_wnd_fixture.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -390,6 +392,24 @@ TEST_F(PictureInputTest, ButtonsWithoutTheirActionStayDisabledAndEveryButtonHasA
     ASSERT_EQ(bar.Model().Buttons().size(), 20u);
     for (int button = 0; button < 20; ++button)
         EXPECT_FALSE(bar.TipText(button).isEmpty()) << button;
+
+    const QPoint back = ButtonCentre(bar, 11);
+    QHelpEvent help(QEvent::ToolTip, back, bar.mapToGlobal(back));
+    QApplication::sendEvent(&bar, &help);
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8("戻る"));
+}
+
+TEST_F(PictureInputTest, ThePointerMarksTheHotItemAndTheSplitterCursor)
+{
+    const QPoint item = Centre(6);
+    QTest::mouseMove(window.get(), item);
+    EXPECT_EQ(window->HotItem, 6);
+    QTest::mouseMove(window.get(), EmptyPoint());
+    EXPECT_EQ(window->HotItem, -1);
+    QTest::mouseMove(window.get(), QPoint(window->FreeCamera.marginLeft - 2, window->height() / 2));
+    EXPECT_EQ(window->cursor().shape(), Qt::SizeHorCursor);
+    QTest::mouseMove(window.get(), QPoint(window->FreeCamera.marginLeft / 2, window->height() - 5));
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(PictureInputTest, RefreshEmptiesTheSelectionAndResortsTheFreeViewByDate)
