@@ -24,6 +24,7 @@ Menu MainMenu()
             Item(32917, "&Search View"),
             Item(32966, "&Color Similarity View"),
             Separator(),
+            Item(32953, "&Details"),
             Item(33054, "&Graph\tCtrl+G"),
             Item(32860, "Status &Bar"),
         }),
