@@ -398,10 +398,7 @@ void PictureWnd::OnBarButton(int index)
     case kBarOldestView: ChangeViewMode(kViewOldest); break;
     case kBarColorSimilarView: ChangeViewMode(kViewColorSimilar); break;
     case kBarSearchView: ChangeViewMode(kViewSearch); break;
-    case kBarDetail:
-        m_settings.m_DETAIL_REPORT = !m_settings.m_DETAIL_REPORT;
-        update();
-        break;
+    case kBarDetail: OnToggleDetail(); break;
     case kBarBack: m_webWindow->GoBack(); break;
     case kBarForward: m_webWindow->GoForward(); break;
     case kBarNewTab: m_webWindow->NewHomeTab(); break;

@@ -17,12 +17,6 @@ constexpr int kCmdZoomOut = 32842;
 constexpr int kItemRegion = 5;
 constexpr int kSliderTop = 100;
 
-bool IsListView(int mode)
-{
-    return mode == kViewFolder || mode == kViewNewest || mode == kViewOldest || mode == kViewSearch ||
-           mode == kViewColorSimilar;
-}
-
 bool StrictlyInside(const ViewCamera& camera, double x, double y)
 {
     return camera.worldLeft < x && x < camera.worldRight && camera.worldBottom < y && y < camera.worldTop;

@@ -59,9 +59,9 @@ void PictureWnd::RunPageCommand(int command)
 }
 
 // The colour-similar view is entered with the list held back, so the order by the
-// new similarity keys is the first thing drawn.
-// With the browser alone the picture window is hidden together with the bar buttons
-// that lead back; choosing a view brings the pictures back beside the browser.
+// new similarity keys is the first thing drawn. With the browser alone the picture
+// window is hidden together with the bar buttons that lead back; choosing a view
+// brings the pictures back beside the browser.
 void PictureWnd::ChangeViewMode(int mode)
 {
     if (m_webWindow && m_webWindow->PaneMode() == 2)

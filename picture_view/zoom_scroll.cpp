@@ -14,13 +14,13 @@ constexpr double kListViewZoomFloor = 0.4;
 constexpr double kSliderLowZoom = 0.9;
 constexpr double kSliderHighZoom = 10.0;
 
+}  // namespace
+
 bool IsListView(int mode)
 {
     return mode == kViewFolder || mode == kViewNewest || mode == kViewOldest || mode == kViewSearch ||
            mode == kViewColorSimilar;
 }
-
-}  // namespace
 
 double ZoomAfterStep(int viewMode, double zoom, int delta)
 {

@@ -7,6 +7,10 @@
 // Wheel units of one notch.
 inline constexpr int kWheelNotch = 120;
 
+// The directory, newest, oldest, search and colour-similar views: the wheel scrolls
+// them, and their zoom is a thumbnail size.
+bool IsListView(int viewMode);
+
 // The zoom after a step of delta wheel units: the free view keeps 0.1 or more, the
 // list views take only a value above 0.4 and otherwise keep the old one, any other
 // view mode keeps it.
