@@ -137,8 +137,15 @@ protected:
     {
         auto* timer = new QTimer(frame);
         timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, path, step = size_t(0)]() mutable {
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, path, step = size_t(0), ticks = 0]() mutable {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            // A menu without the entries would wait for a user for ever.
+            if (++ticks > 300) {
+                timer->stop();
+                if (menu)
+                    menu->close();
+                return;
+            }
             if (!menu || step >= path.size())
                 return;
             for (QAction* action : menu->actions()) {
