@@ -399,17 +399,24 @@ TEST_F(PictureInputTest, ButtonsWithoutTheirActionStayDisabledAndEveryButtonHasA
     EXPECT_EQ(QToolTip::text(), QString::fromUtf8("戻る"));
 }
 
+// On a real display a move of the pointer arrives a little later.
+bool Eventually(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 100 && !condition(); ++i)
+        QTest::qWait(10);
+    return condition();
+}
+
 TEST_F(PictureInputTest, ThePointerMarksTheHotItemAndTheSplitterCursor)
 {
-    const QPoint item = Centre(6);
-    QTest::mouseMove(window.get(), item);
-    EXPECT_EQ(window->HotItem, 6);
+    QTest::mouseMove(window.get(), Centre(6));
+    EXPECT_TRUE(Eventually([&] { return window->HotItem == 6; }));
     QTest::mouseMove(window.get(), EmptyPoint());
-    EXPECT_EQ(window->HotItem, -1);
+    EXPECT_TRUE(Eventually([&] { return window->HotItem == -1; }));
     QTest::mouseMove(window.get(), QPoint(window->FreeCamera.marginLeft - 2, window->height() / 2));
-    EXPECT_EQ(window->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_TRUE(Eventually([&] { return window->cursor().shape() == Qt::SizeHorCursor; }));
     QTest::mouseMove(window.get(), QPoint(window->FreeCamera.marginLeft / 2, window->height() - 5));
-    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(Eventually([&] { return window->cursor().shape() == Qt::ArrowCursor; }));
 }
 
 TEST_F(PictureInputTest, RefreshEmptiesTheSelectionAndResortsTheFreeViewByDate)
