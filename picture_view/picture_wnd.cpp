@@ -294,6 +294,15 @@ void PictureWnd::ShowItemTitle(int index)
         frame->setWindowTitle(FromCp932(ItemCaption(record.Stars(), title, keywords, bEnglishUi)));
 }
 
+void PictureWnd::SetViewTitle(const std::string& text)
+{
+    const std::string title = text.empty() ? ViewName(ViewMode()) + " - Lorix" : text == " " ? text : text + " - Lorix";
+    if (CMainFrame* frame = theApp.MainWindow())
+        frame->setWindowTitle(FromCp932(title));
+    if (TitleStripDlg* strip = TitleStrip())
+        strip->ResetCaption();
+}
+
 std::string PictureWnd::StarText(int stars) const
 {
     return ::StarText(stars, bEnglishUi);

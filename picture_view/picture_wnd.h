@@ -114,6 +114,9 @@ public:
 
     // The main frame's caption for the item: its rating, title and keywords.
     void ShowItemTitle(int index);
+    // The main frame's caption: an empty text names the view, " " stands alone, any
+    // other text comes with the program's name. The title strip's caption is emptied.
+    void SetViewTitle(const std::string& text);
     std::string StarText(int stars) const;
     bool MatchesQueryKeywords(const std::string& text) const;
     // The first record at or after index (clamped into the library) that is not a

@@ -122,6 +122,7 @@ void PictureWnd::HandleLButtonDown(Qt::KeyboardModifiers keys, const QPoint& poi
     const int item = UseOpenGL ? -1 : HitTestItem(point.x(), point.y());
     SetMouseAnchor(true, point);
     if (item < 0) {
+        SetViewTitle(std::string());
         MouseMode = kMouseBand;
         BandStartX = BandEndX = FreeCamera.PixelToWorldX(point.x());
         BandStartY = BandEndY = FreeCamera.PixelToWorldY(point.y());
@@ -132,6 +133,8 @@ void PictureWnd::HandleLButtonDown(Qt::KeyboardModifiers keys, const QPoint& poi
         PictureRecord record;
         if (Db.GetRecord(item, record) && (record.entry.kind == kKindPicture || record.entry.kind == kKindFile))
             ShowItemTitle(item);
+        else
+            SetViewTitle(std::string());
         const bool dragsOut = ViewMode() != kViewFree || bCopyMoveMode;
         if (dragsOut) {
             DragOffsetX = 0.0;

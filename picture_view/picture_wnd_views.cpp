@@ -104,6 +104,7 @@ void PictureWnd::RelayoutPanes()
     ApplyPaneMargins();
     FreeCamera.Update();
     UpdateScrollBar();
+    SetViewTitle(std::string());
     if (bReady)
         UpdateBarStates();
     SyncZoomSlider();

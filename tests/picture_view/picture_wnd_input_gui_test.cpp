@@ -1,6 +1,7 @@
 // The picture window under real mouse and key events: selection by click, the drag
 // threshold, opening at the release in the list views, the free-view move, the
 // splitter, the context menus, the bar buttons, zoom, scrolling and the view reload.
+#include "picture_commands/title_strip_dlg.h"
 #include "picture_view/pointer_rules.h"
 #include "picture_view/wox_bar.h"
 #include "platform/native_path.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -149,6 +151,19 @@ TEST_F(PictureInputTest, ABandSelectsTheItemsItCovers)
     EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, second + QPoint(0, 5));
     EXPECT_EQ(SortedSelection(), (std::vector<int>{0, 1}));
+}
+
+// The caption goes back to the view's name, and the strip's caption box has no item.
+TEST_F(PictureInputTest, AClickOnEmptySpaceShutsTheTitleStripsCaption)
+{
+    ASSERT_NE(window->TitleStrip(), nullptr);
+    QLineEdit* box = window->TitleStrip()->CaptionBox();
+    ASSERT_NE(box, nullptr);
+    box->setEnabled(true);
+    box->setText(QStringLiteral("caption"));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, EmptyPoint());
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_FALSE(box->isEnabled());
 }
 
 TEST_F(PictureInputTest, InAListViewAPlainClickOpensAtTheReleaseAndKeysOnlySelect)
