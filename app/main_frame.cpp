@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/message_pump.h"
 #include "platform/resources.h"
+#include "platform/wait_cursor.h"
 #include "resources/resource_ids.h"
 #include "resources/toolbar_bitmap.h"
 
@@ -32,12 +33,6 @@ const char kHelpSite[] = "http://www.example.com";
 const int kStatusPaneIds[] = {61204, 61205};
 const int kMenuBarPositions = 8;
 const int kHeadlinePosition = 7;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QString MenuText(const std::string& cp932)
 {
@@ -167,46 +162,11 @@ void CMainFrame::BuildMenuBar()
     for (const MenuItem& item : menu->items) {
         if (item.kind == MenuItemKind::Popup) {
             QMenu* popup = menuBar()->addMenu(MenuText(item.text));
-            AddMenuItems(popup, item.items);
+            m_router.AddMenuItems(popup, item.items);
         } else if (item.kind == MenuItemKind::Command) {
-            menuBar()->addAction(MakeCommandAction(item, menuBar()));
+            menuBar()->addAction(m_router.MakeCommandAction(item, menuBar()));
         }
     }
-}
-
-void CMainFrame::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items)
-{
-    m_router.TrackMenu(menu);
-    for (const MenuItem& item : items) {
-        switch (item.kind) {
-        case MenuItemKind::Separator:
-            menu->addSeparator();
-            break;
-        case MenuItemKind::Popup:
-            AddMenuItems(menu->addMenu(MenuText(item.text)), item.items);
-            break;
-        case MenuItemKind::Command:
-            menu->addAction(MakeCommandAction(item, menu));
-            break;
-        }
-    }
-}
-
-QAction* CMainFrame::MakeCommandAction(const MenuItem& item, QObject* parent)
-{
-    auto* action = new QAction(MenuText(item.text), parent);
-    action->setEnabled((item.flags & kMenuGrayed) == 0);
-    if (item.flags & kMenuChecked) {
-        action->setCheckable(true);
-        action->setChecked(true);
-    }
-    if (item.flags & kMenuDefault) {
-        QFont bold = action->font();
-        bold.setBold(true);
-        action->setFont(bold);
-    }
-    m_router.Bind(action, item.command);
-    return action;
 }
 
 void CMainFrame::BuildAccelerators()

@@ -14,7 +14,6 @@
 class QLabel;
 class QMenu;
 class QToolBar;
-struct MenuItem;
 
 class CMainFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
@@ -72,8 +71,6 @@ private:
     void FitFrameIntoPlacement();
     QMargins FrameMargins() const;
     void BuildMenuBar();
-    void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
-    QAction* MakeCommandAction(const MenuItem& item, QObject* parent);
     void BuildAccelerators();
     bool CreateStatusBar();
     void CreateToolBar();

@@ -8,6 +8,7 @@
 #include "picture_commands/title_strip_dlg.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/prompter.h"
+#include "platform/wait_cursor.h"
 
 #include <QApplication>
 
@@ -15,12 +16,6 @@ namespace {
 
 constexpr int kUiNoSelectionForCaption = 62173;
 constexpr int kUiCaptionToAllSelected = 62172;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 std::string Trimmed(const std::string& text)
 {

@@ -4,6 +4,7 @@
 #include "picture_view/group_label.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/prompter.h"
+#include "platform/wait_cursor.h"
 
 #include <QApplication>
 
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr int kUiResetOpenCounts = 62148;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

@@ -131,19 +131,40 @@ ListGeometry ComputeListGeometry(double zoom, int itemWidth, bool compactList, b
     return geometry;
 }
 
+namespace {
+
+bool ListedRecordFollows(int from, int count, const ListEntryFeed& feed)
+{
+    for (int i = from; i < count; ++i) {
+        const ListEntry::Kind kind = feed(i).kind;
+        if (kind == ListEntry::kEnd)
+            return false;
+        if (kind == ListEntry::kListed)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 ListLayout LayOutList(const ListGeometry& geometry, int start, int count, int areaBottom, const ListEntryFeed& feed)
 {
     LayoutWalk walk(geometry, areaBottom);
+    bool more = false;
     for (int i = std::max(start, 0); i < count; ++i) {
         const ListEntry entry = feed(i);
         if (entry.kind == ListEntry::kEnd)
             break;
         if (entry.kind == ListEntry::kSkipped)
             continue;
-        if (!walk.Place(i, entry))
+        if (!walk.Place(i, entry)) {
+            more = ListedRecordFollows(i + 1, count, feed);
             break;
+        }
     }
-    return walk.Take();
+    ListLayout layout = walk.Take();
+    layout.complete = !more && (layout.cells.empty() || layout.cells.back().image.bottom <= areaBottom);
+    return layout;
 }
 
 int HitTestLayout(const ListLayout& layout, int x, int y)

@@ -75,6 +75,9 @@ struct ListLayout {
     std::vector<HeaderPlacement> headers;
     std::vector<HitRect> hits;
     int drawnCount = 0;  // records whose following position still lies inside the area
+    // Every listed record from the start has its cell wholly inside the area: nothing
+    // lies beyond it to scroll to.
+    bool complete = false;
 };
 
 // Walks the records from start while they fit above areaBottom.

@@ -187,6 +187,7 @@ void PictureWnd::OpenImportDialog(bool startAtOnce)
     bBusy = false;
     MoveCameraToLastImport();
     update();
+    UpdateScrollBar();
 }
 
 bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool force)
@@ -200,6 +201,7 @@ bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool forc
     MoveCameraToLastImport();
     Selection.clear();
     update();
+    UpdateScrollBar();
     return true;
 }
 
@@ -227,7 +229,7 @@ void PictureWnd::OnImportSubfolderUrls()
     const ViewCamera kept = FreeCamera;
     ImportFileList({folder}, false);
     RestoreCameraPlace(kept);
-    update();
+    ReloadView(true);
 }
 
 bool PictureWnd::ImportIeFavorites()

@@ -14,12 +14,16 @@
 #include "platform/message_pump.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
+#include "platform/resources.h"
+#include "platform/wait_cursor.h"
+#include "resources/resource_ids.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QThread>
 
 #include <ctime>
 #include <memory>
@@ -27,12 +31,6 @@
 PictureWnd* ThePictureWnd = nullptr;
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Buttons of the picture bar: the pane modes of the web window, the two side panes,
 // the view modes and the detail display.
@@ -48,6 +46,12 @@ enum BarButton {
     kBarColorSimilarView = 8,
     kBarSearchView = 9,
     kBarDetail = 10,
+    kBarBack = 11,
+    kBarForward = 12,
+    kBarNewTab = 13,
+    kBarRefresh = 14,
+    kBarAddBookmark = 16,
+    kBarButtonCount = 20,
 };
 
 // The toggle buttons draw no frame of their own: their checked look shows the state.
@@ -91,8 +95,12 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
+    setMouseTracking(true);
+    m_menuRouter.SetTargets({this});
+    CreateScrollBar();
     BindImportCommands();
     BindItemCommands();
+    BindOpeningCommands();
     m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
     bEditingCaption = false;
 }
@@ -164,6 +172,13 @@ bool PictureWnd::CreatePictureBar()
     m_pictureBar->show();
     for (int button : kUnframedButtons)
         m_pictureBar->SetFramed(button, false);
+    std::vector<QString> tips;
+    for (int button = 0; button < kBarButtonCount; ++button) {
+        tips.push_back(FromCp932(CurrentResources().String(kPictureBarTipStrings + button)));
+        if (!IsBarButtonBuilt(button))
+            m_pictureBar->SetEnable(button, false);
+    }
+    m_pictureBar->SetTipTexts(std::move(tips));
     m_pictureBar->update();
     return true;
 }
@@ -197,6 +212,7 @@ void PictureWnd::RestoreFreeCamera()
     FreeCamera.centerY = m_settings.LastExitY;
     FreeCamera.zoom = m_settings.LastExitZoom;
     DrawCamera = FreeCamera;
+    SyncZoomSlider();
 }
 
 // A window whose creation failed leaves the library and the settings as the last
@@ -255,7 +271,8 @@ void PictureWnd::SaveSettings()
 void PictureWnd::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    FreeCamera.SetClientSize(width(), height());
+    FitCameraToClient();
+    UpdateScrollBar();
     update();
 }
 
@@ -286,6 +303,15 @@ void PictureWnd::ShowItemTitle(int index)
     Db.GetTitle(index, title);
     if (CMainFrame* frame = theApp.MainWindow())
         frame->setWindowTitle(FromCp932(ItemCaption(record.Stars(), title, keywords, bEnglishUi)));
+}
+
+void PictureWnd::SetViewTitle(const std::string& text)
+{
+    const std::string title = text.empty() ? ViewName(ViewMode()) + " - Lorix" : text == " " ? text : text + " - Lorix";
+    if (CMainFrame* frame = theApp.MainWindow())
+        frame->setWindowTitle(FromCp932(title));
+    if (TitleStripDlg* strip = TitleStrip())
+        strip->ResetCaption();
 }
 
 std::string PictureWnd::StarText(int stars) const
@@ -374,6 +400,7 @@ void PictureWnd::TogglePane(int bit)
 {
     m_settings.m_PaneMode ^= bit;
     ApplyPaneMargins();
+    UpdateScrollBar();
     update();
 }
 
@@ -384,32 +411,61 @@ void PictureWnd::OnBarButton(int index)
     case kBarPictureOnly: m_webWindow->SetPaneMode(0); break;
     case kBarSplit: m_webWindow->SetPaneMode(1); break;
     case kBarBrowserOnly: m_webWindow->SetPaneMode(2); break;
-    case kBarFolderPane: TogglePane(kFolderPaneBit); break;
-    case kBarKeywordPane: TogglePane(kKeywordPaneBit); break;
+    case kBarFolderPane: OnToggleFolderPane(); break;
+    case kBarKeywordPane: OnToggleKeywordPane(); break;
     case kBarFolderView: ChangeViewMode(kViewFolder); break;
     case kBarNewestView: ChangeViewMode(kViewNewest); break;
     case kBarOldestView: ChangeViewMode(kViewOldest); break;
+    case kBarColorSimilarView: ChangeViewMode(kViewColorSimilar); break;
     case kBarSearchView: ChangeViewMode(kViewSearch); break;
-    case kBarDetail:
-        m_settings.m_DETAIL_REPORT = !m_settings.m_DETAIL_REPORT;
-        update();
-        break;
+    case kBarDetail: OnToggleDetail(); break;
+    case kBarBack: m_webWindow->GoBack(); break;
+    case kBarForward: m_webWindow->GoForward(); break;
+    case kBarNewTab: m_webWindow->NewHomeTab(); break;
+    case kBarRefresh: m_webWindow->RefreshTab(); break;
     default: break;
     }
     UpdateBarStates();
+}
+
+bool PictureWnd::IsBarButtonBuilt(int index)
+{
+    return index >= 0 && index <= kBarRefresh;
+}
+
+// The flash blocks for its 120 ms, as short as it is meant to be seen.
+void PictureWnd::OnBarHotChange(int index)
+{
+    if (FolderPaneFlash != 0 && index == -1) {
+        FolderPaneFlash = 0;
+        repaint();
+        return;
+    }
+    if (index != kBarAddBookmark)
+        return;
+    for (int blink = 0; blink < 2; ++blink) {
+        FolderPaneFlash = 1;
+        repaint();
+        QThread::msleep(40);
+        FolderPaneFlash = 0;
+        repaint();
+        QThread::msleep(20);
+    }
 }
 
 void PictureWnd::SetFreeViewZoom(double zoom)
 {
     FreeCamera.zoom = zoom;
     FreeCamera.Update();
+    SyncZoomSlider();
+    UpdateScrollBar();
     update();
 }
 
 void PictureWnd::SetBarButtonEnable(int index, bool enable)
 {
     if (m_pictureBar && m_pictureBar->IsCreated())
-        m_pictureBar->SetEnable(index, enable);
+        m_pictureBar->SetEnable(index, enable && IsBarButtonBuilt(index));
 }
 
 void PictureWnd::SetBarButtonCheck(int index, bool check)
@@ -443,8 +499,10 @@ bool callback_picturebar(int index, int event)
 {
     if (!ThePictureWnd || !ThePictureWnd->WebWindow())
         return false;
-    if (event == 0)
+    if (event == kBarClick)
         ThePictureWnd->OnBarButton(index);
+    else if (event == kBarHotChange)
+        ThePictureWnd->OnBarHotChange(index);
     return true;
 }
 

@@ -15,8 +15,12 @@
 #include "picture_view/view_camera.h"
 #include "picture_view/view_list.h"
 
+#include "picture_view/zoom_scroll.h"
+#include "platform/command_router.h"
+
 #include <QFont>
 #include <QFrame>
+#include <QPoint>
 #include <QPointer>
 
 #include <functional>
@@ -25,6 +29,7 @@
 
 class woxBar;
 class QPainter;
+class QScrollBar;
 class TitleStripDlg;
 class WindowTimers;
 
@@ -109,6 +114,9 @@ public:
 
     // The main frame's caption for the item: its rating, title and keywords.
     void ShowItemTitle(int index);
+    // The main frame's caption: an empty text names the view, " " stands alone, any
+    // other text comes with the program's name. The title strip's caption is emptied.
+    void SetViewTitle(const std::string& text);
     std::string StarText(int stars) const;
     bool MatchesQueryKeywords(const std::string& text) const;
     // The first record at or after index (clamped into the library) that is not a
@@ -153,6 +161,43 @@ public:
     void ApplyPaneMargins();
     void UpdateBarStates();
     void OnBarButton(int index);
+    // The bar's hover report: the pointer over the bookmark button flashes the folder
+    // that would receive the bookmark.
+    void OnBarHotChange(int index);
+    // Only buttons whose action exists may show as live; the web window's wish to
+    // enable one of the others is refused.
+    static bool IsBarButtonBuilt(int index);
+
+    // Pane and view toggles, and the refresh after the library changed under the view.
+    void OnToggleToolBar();
+    void OnToggleFolderPane();
+    void OnToggleKeywordPane();
+    void OnToggleDetail();
+    void SyncFolderPane();
+    void ReloadView(bool clearSelection);
+    void RelayoutPanes();
+
+    // Mouse input. A press chooses MouseMode, the moves carry it out, the release ends it.
+    void HandleLButtonDown(Qt::KeyboardModifiers keys, const QPoint& point);
+    void EndMouseMode(Qt::KeyboardModifiers keys, const QPoint& point);
+    // Remembers the world point under the client point; the zoom pulls towards it.
+    void SetMouseAnchor(bool set, const QPoint& point);
+    void TrackHotItem(const QPoint& point);
+    void DropOnFolderPane(Qt::KeyboardModifiers keys, const QPoint& point);
+    void FolderPaneButtonDown(const QPoint& point, bool left);
+    void FolderPaneDoubleClick(const QPoint& point);
+    // The cursor of the current mouse mode.
+    void OnSetCursor();
+
+    // Scrolling and zoom. ZoomBy takes wheel units (120 a notch) and is true when the
+    // zoom slider went to 0, the compact list.
+    bool ZoomBy(int delta);
+    bool SyncZoomSlider();
+    void WheelInView(Qt::KeyboardModifiers keys, int delta, const QPoint& point);
+    void UpdateScrollBar();
+    // code is a ScrollCode; position counts only for the thumb codes.
+    void OnVScroll(int code, int position);
+    QScrollBar* VerticalScrollBar() const { return m_scrollBar; }
     // The address-input command: the typing goes to the web window's address bar.
     void OnAddressInput();
     woxBar* PictureBar() const { return m_pictureBar; }
@@ -169,8 +214,24 @@ public:
     bool bWhiteBackground = false;  // the last lookup found its item: white, else light grey
     bool bCompactList = false;
     int HotItem = -1;
-    int MouseMode = 0;  // 3 while the rubber band is dragged
+    int LastHotItem = -2;  // -2 forces the next tracking step to repaint
+    int MouseMode = 0;  // a MouseModeCode
+    bool bDragged = false;  // the pointer went more than 7 pixels from the press
+    QPoint LastPoint{-1, -1};
+    QPoint PressPoint;
+    QPoint MenuPoint;
+    double AnchorX = 0.0;  // world point the zoom pulls towards
+    double AnchorY = 0.0;
+    bool bAnchorSet = false;
+    double BandStartX = 0.0;  // world corners of the rubber band
+    double BandStartY = 0.0;
+    double BandEndX = 0.0;
+    double BandEndY = 0.0;
     BandCorners BandRect;  // client corners of the rubber band
+    double DragOffsetX = 0.0;  // world distance of a drag of items
+    double DragOffsetY = 0.0;
+    bool bCopyMoveMode = false;
+    double SurveySeconds = -1.0;
     std::vector<int> DrawnItems;  // records given a cell by the last paint or layout, in order
     std::vector<HitRect> HitRects;  // of the last layout pass, item-area coordinates
     ViewCamera FreeCamera;
@@ -200,6 +261,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -226,6 +296,7 @@ private:
     void OnRegenerateAllWebThumbnails();
     void SelectAllItems();
     void BindItemCommands();
+    void BindOpeningCommands();
     void CreateTitleStrip();
     void DestroyTitleStrip();
     bool SelectPictureBy(const std::string& text, bool countOpen, bool show, const std::function<bool(int)>& matches,
@@ -234,8 +305,26 @@ private:
     // change to that key mark the order stale.
     bool ListGroupedBy(int separator) const;
     void BindViewCommands();
+    void BindToggleCommands();
+    void BindZoomCommands();
     void RunPageCommand(int command);
-    void RelayoutPanes();
+    void CreateScrollBar();
+    void OnScrollBarAction(int action);
+    // The camera's client is the window less the scroll bar while that shows.
+    void FitCameraToClient();
+    void PullCentreBeforeZoom();
+    void OnRButtonDown(const QPoint& point);
+    void OnLButtonUp(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons, const QPoint& point);
+    void MoveByMode(Qt::KeyboardModifiers keys, const QPoint& point);
+    void MoveSelectedItems(int dx, int dy, bool dominantOnly);
+    void DragItemsOver(const QPoint& point, int dx, int dy);
+    void EndBand(Qt::KeyboardModifiers keys);
+    void ShowEmptySpaceMenu(const QPoint& point);
+    void ShowItemMenu(int item, const QPoint& point);
+    void TrackPopup(int resource, int popup, const QPoint& screenPoint);
+    bool IsFolderColumn(const QPoint& point) const;
+    bool IsKeywordColumn(const QPoint& point) const;
+    void HideHoverPreviewIfOn();
     void RepaintNowIfVideoSync();
     int ItemAreaWidth() const;
     ListLayout LayOutItems(bool drawing);
@@ -246,6 +335,13 @@ private:
     WebPane* m_webWindow;
     ProgramSettings m_settings;
     CommandTable m_commands;
+    // Runs the context menus' commands: they go to this window alone.
+    CommandRouter m_menuRouter;
+    QScrollBar* m_scrollBar = nullptr;
+    WheelNotches m_wheelNotches;
+    // The item the last click's release opened, so that the double click of that
+    // click does not open it a second time.
+    int m_openedAtRelease = -1;
     QWidget* m_barHost = nullptr;
     woxBar* m_pictureBar = nullptr;
     // What the end of the run may write back: a library that never opened, or a

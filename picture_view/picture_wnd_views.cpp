@@ -6,6 +6,7 @@
 #include "picture_view/group_label.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
+#include "platform/wait_cursor.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -16,12 +17,6 @@
 #include <utility>
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 constexpr std::pair<int, int> kViewCommands[] = {
     {32862, kViewFree}, {32863, kViewFolder}, {32914, kViewNewest},
@@ -52,6 +47,8 @@ void PictureWnd::BindViewCommands()
         m_commands.On(id, [this, id] { RunPageCommand(id); });
         m_commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(Db.Count() > 0); });
     }
+    BindToggleCommands();
+    BindZoomCommands();
 }
 
 void PictureWnd::RunPageCommand(int command)
@@ -62,9 +59,13 @@ void PictureWnd::RunPageCommand(int command)
 }
 
 // The colour-similar view is entered with the list held back, so the order by the
-// new similarity keys is the first thing drawn.
+// new similarity keys is the first thing drawn. With the browser alone the picture
+// window is hidden together with the bar buttons that lead back; choosing a view
+// brings the pictures back beside the browser.
 void PictureWnd::ChangeViewMode(int mode)
 {
+    if (m_webWindow && m_webWindow->PaneMode() == 2)
+        m_webWindow->SetPaneMode(1);
     UpdateBarStates();
     if (mode == kViewColorSimilar) {
         ComputeSimilarityToSelection();
@@ -99,10 +100,14 @@ void PictureWnd::RepaintNowIfVideoSync()
 
 void PictureWnd::RelayoutPanes()
 {
+    bAnchorSet = false;
     ApplyPaneMargins();
     FreeCamera.Update();
+    UpdateScrollBar();
+    SetViewTitle(std::string());
     if (bReady)
         UpdateBarStates();
+    SyncZoomSlider();
     repaint();
 }
 
@@ -110,6 +115,7 @@ void PictureWnd::SetZoomFromSlider(int position)
 {
     FreeCamera.zoom = Lerp(0.9, 10.0, position / 100.0);
     bCompactList = position == 0;
+    UpdateScrollBar();
     update();
 }
 

@@ -30,9 +30,15 @@ std::string Format(const char* format, Args... args)
 
 }  // namespace
 
+std::string ViewName(int viewMode)
+{
+    const int id = ViewNameId(viewMode);
+    return id == 0 ? std::string() : UiString(id);
+}
+
 std::string ViewStatusText(int viewMode, int matchCount, int recordCount)
 {
-    std::string text = UiString(ViewNameId(viewMode));
+    std::string text = ViewName(viewMode);
     if (viewMode == kViewSearch && matchCount != 0 && matchCount != recordCount)
         text += Format("(%d)", matchCount);
     return text;

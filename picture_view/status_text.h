@@ -4,6 +4,9 @@
 // library with the thumbnails in memory.
 #include <string>
 
+// The view's name; empty for a mode without one.
+std::string ViewName(int viewMode);
+
 // The view's name; in the search view, the match count in brackets when it
 // narrows the library (none while nothing matched or when everything did).
 std::string ViewStatusText(int viewMode, int matchCount, int recordCount);

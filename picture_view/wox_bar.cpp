@@ -2,8 +2,10 @@
 
 #include "platform/prompter.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 woxBar::woxBar()
 {
@@ -44,18 +46,37 @@ void woxBar::paintEvent(QPaintEvent*)
     m_model.Composed().Draw(painter, rect());
 }
 
+QString woxBar::TipText(int index) const
+{
+    return index >= 0 && index < int(m_tips.size()) ? m_tips[size_t(index)] : QString();
+}
+
+bool woxBar::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = TipText(HitTest(help->pos()));
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this);
+    return true;
+}
+
+// The bar takes its presses: passed on, they would land in the window beneath it.
 void woxBar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         Apply(m_model.Press(event->position().toPoint()));
-    QWidget::mousePressEvent(event);
+    event->accept();
 }
 
 void woxBar::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         Apply(m_model.Release(event->position().toPoint()));
-    QWidget::mouseReleaseEvent(event);
+    event->accept();
 }
 
 // While a button is held Qt keeps sending moves from outside the window; the
@@ -64,7 +85,7 @@ void woxBar::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     Apply(rect().contains(point) ? m_model.MoveInside(point) : m_model.MoveOutside());
-    QWidget::mouseMoveEvent(event);
+    event->accept();
 }
 
 void woxBar::leaveEvent(QEvent* event)

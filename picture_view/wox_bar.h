@@ -3,9 +3,11 @@
 // bitmap, drawn over a background bitmap with looks composed in software.
 #include "picture_view/wox_bar_model.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class woxBar : public QWidget {
     Q_OBJECT
@@ -27,10 +29,17 @@ public:
     bool SetHot(int index) { return m_model.SetHot(index); }
     int HitTest(QPoint point) const { return m_model.HitTest(point); }
 
+    const woxBarModel& Model() const { return m_model; }
+
     // The window exists; owners test it before they set button states.
     bool IsCreated() const { return m_created; }
 
+    // The tool tip of each button by index, so the pictograms can be learnt.
+    void SetTipTexts(std::vector<QString> tips) { m_tips = std::move(tips); }
+    QString TipText(int index) const;
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -41,5 +50,6 @@ private:
     void Apply(BarRepaint repaint);
 
     woxBarModel m_model;
+    std::vector<QString> m_tips;
     bool m_created = false;
 };

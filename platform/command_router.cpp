@@ -1,6 +1,8 @@
 #include "platform/command_router.h"
 
+#include "platform/codepage.h"
 #include "platform/message_pump.h"
+#include "platform/resource_tables.h"
 
 #include <QAction>
 #include <QMenu>
@@ -88,6 +90,41 @@ void CommandRouter::BindShortcut(QAction* action, int id)
 void CommandRouter::TrackMenu(QMenu* menu)
 {
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { Refresh(menu->actions()); });
+}
+
+void CommandRouter::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items)
+{
+    TrackMenu(menu);
+    for (const MenuItem& item : items) {
+        switch (item.kind) {
+        case MenuItemKind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuItemKind::Popup:
+            AddMenuItems(menu->addMenu(FromCp932(item.text)), item.items);
+            break;
+        case MenuItemKind::Command:
+            menu->addAction(MakeCommandAction(item, menu));
+            break;
+        }
+    }
+}
+
+QAction* CommandRouter::MakeCommandAction(const MenuItem& item, QObject* parent)
+{
+    auto* action = new QAction(FromCp932(item.text), parent);
+    action->setEnabled((item.flags & kMenuGrayed) == 0);
+    if (item.flags & kMenuChecked) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
+    if (item.flags & kMenuDefault) {
+        QFont bold = action->font();
+        bold.setBold(true);
+        action->setFont(bold);
+    }
+    Bind(action, item.command);
+    return action;
 }
 
 void CommandRouter::TrackToolBar(QToolBar* toolBar, int idleMs)

@@ -17,6 +17,7 @@
 class QAction;
 class QMenu;
 class QToolBar;
+struct MenuItem;
 
 // What an update handler answers for one command.
 class CommandUi {
@@ -86,6 +87,10 @@ public:
     void BindShortcut(QAction* action, int id);
     // Refreshes the menu's actions each time it is about to show.
     void TrackMenu(QMenu* menu);
+    // Fills the menu from a resource menu's items (popups, separators, commands), each
+    // popup tracked; the resource's grey, check and default flags give the first look.
+    void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
+    QAction* MakeCommandAction(const MenuItem& item, QObject* parent);
     // Refreshes the toolbar after every command and on a short idle timer.
     void TrackToolBar(QToolBar* toolBar, int idleMs = 500);
 

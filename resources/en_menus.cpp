@@ -24,6 +24,7 @@ Menu MainMenu()
             Item(32917, "Search View"),
             Item(32966, "&Color Similarity View"),
             Separator(),
+            Item(32953, "&Details"),
             Item(33054, "&Graph\tCtrl+G"),
             Item(32860, "Status &Bar"),
         }),
@@ -79,15 +80,57 @@ Menu PictureContextMenu()
 {
     return {{
         Popup("leftclick", {
+            Item(32862, "&Free Placement View"),
+            Item(32863, "&Directory View"),
+            Item(32914, "&Newest First View"),
+            Item(32915, "&Oldest First View"),
+            Item(32919, "&Search View"),
+            Item(32968, "&Color Similarity View"),
+            Separator(),
+            Item(32953, "&Details"),
+            Separator(),
             Item(33077, "Select All"),
             Item(33111, "Find the Active Tab's URL"),
+            Separator(),
+            Item(32925, "Refresh(&U)"),
         }),
         Popup("lcDirviewOnPic", {
+            Item(32945, "&Open", kMenuDefault),
+            Item(32946, "Open with &Associated Application"),
+            Item(32947, "Open with &Selected Application"),
+            Item(33075, "Open in a New Tab"),
+            Separator(),
             RatingPopup(),
+            Item(32968, "Find Pictures of Similar Colours"),
+            Item(32949, "S&ynchronize Tree"),
+            Separator(),
             Item(33077, "Select All"),
         }),
         Popup("lcNomalviewOnPic", {
+            Item(32945, "&Open", kMenuDefault),
+            Item(32946, "Open with &Associated Application"),
+            Item(32947, "Open with &Selected Application"),
+            Item(33075, "Open in a New Tab"),
+            Separator(),
             RatingPopup(),
+            Popup("Similar Thumbnail Tools", {
+                Item(32968, "Find Pictures of Similar Colours"),
+            }),
+            Item(32949, "S&ynchronize Directory Tree"),
+        }),
+    }};
+}
+
+// The folder pane's menus: on a folder, and on the pane outside every folder.
+Menu FolderPaneMenu()
+{
+    return {{
+        Popup("leftclick", {
+            Item(33076, "Open All URLs in the Folder"),
+            Item(32898, "Import URLs under This Directory(&O)..."),
+        }),
+        Popup("leftclick_none", {
+            Item(32948, "Nothing to do"),
         }),
     }};
 }
@@ -96,5 +139,6 @@ Menu PictureContextMenu()
 
 std::map<int, Menu> EnglishMenus()
 {
-    return {{kMainFrameResource, MainMenu()}, {kPictureContextMenu, PictureContextMenu()}};
+    return {{kMainFrameResource, MainMenu()}, {kPictureContextMenu, PictureContextMenu()},
+            {kFolderPaneMenu, FolderPaneMenu()}};
 }

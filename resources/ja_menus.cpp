@@ -24,6 +24,7 @@ Menu MainMenu()
             Item(32917, "検索ビュー"),
             Item(32966, "カラー類似順ビュー(&C)"),
             Separator(),
+            Item(32953, "詳細表示(&D)"),
             Item(33054, "グラフ(&G)\tCtrl+G"),
             Item(32860, "ステータスバー(&B)"),
         }),
@@ -79,15 +80,57 @@ Menu PictureContextMenu()
 {
     return {{
         Popup("leftclick", {
+            Item(32862, "フリー配置ビュー(&F)"),
+            Item(32863, "ディレクトリビュー(&D)"),
+            Item(32914, "新しい/降順ビュー(&N)"),
+            Item(32915, "古い/昇順ビュー(&O)"),
+            Item(32919, "検索ビュー(&S)"),
+            Item(32968, "カラー類似順ビュー(&C)"),
+            Separator(),
+            Item(32953, "詳細表示(&D)"),
+            Separator(),
             Item(33077, "すべてを選択"),
             Item(33111, "アクティブタブのURLを検索"),
+            Separator(),
+            Item(32925, "更新(&U)"),
         }),
         Popup("lcDirviewOnPic", {
+            Item(32945, "開く(&O)", kMenuDefault),
+            Item(32946, "関連付けで開く(&A)"),
+            Item(32947, "指定アプリから開く(&S)"),
+            Item(33075, "新しいタブで開く"),
+            Separator(),
             RatingPopup(),
+            Item(32968, "類似カラー画像を検索"),
+            Item(32949, "ツリーを同期(&Y)"),
+            Separator(),
             Item(33077, "すべてを選択"),
         }),
         Popup("lcNomalviewOnPic", {
+            Item(32945, "開く(&O)", kMenuDefault),
+            Item(32946, "関連付けで開く(&A)"),
+            Item(32947, "指定アプリから開く(&S)"),
+            Item(33075, "新しいタブで開く"),
+            Separator(),
             RatingPopup(),
+            Popup("類似サムネイルツール", {
+                Item(32968, "類似カラー画像を検索"),
+            }),
+            Item(32949, "ディレクトリツリー同期(&Y)"),
+        }),
+    }};
+}
+
+// The folder pane's menus: on a folder, and on the pane outside every folder.
+Menu FolderPaneMenu()
+{
+    return {{
+        Popup("leftclick", {
+            Item(33076, "フォルダの中のURLを全て開く"),
+            Item(32898, "配下ディレクトリURL取り込み(&O)..."),
+        }),
+        Popup("leftclick_none", {
+            Item(32948, "何もすることがありません"),
         }),
     }};
 }
@@ -96,5 +139,6 @@ Menu PictureContextMenu()
 
 std::map<int, Menu> JapaneseMenus()
 {
-    return {{kMainFrameResource, MainMenu()}, {kPictureContextMenu, PictureContextMenu()}};
+    return {{kMainFrameResource, MainMenu()}, {kPictureContextMenu, PictureContextMenu()},
+            {kFolderPaneMenu, FolderPaneMenu()}};
 }

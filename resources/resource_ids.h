@@ -32,8 +32,11 @@ constexpr int kImportSkippedNamesString = 63130;
 // The favourites import finds no favourites folder to copy.
 constexpr int kFavoritesMissingString = 63131;
 
-// The picture window's item context menus.
+// The picture window's context menus: its item area and its folder pane.
 constexpr int kPictureContextMenu = 165;
+constexpr int kFolderPaneMenu = 158;
+// Tips of the picture window's button bar: this id plus the button's index.
+constexpr int kPictureBarTipStrings = 63140;
 
 // The title strip (hidden for the whole run) and the caption dialog, with their controls.
 constexpr int kTitleStripDialog = 172;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 
 namespace {
 
@@ -69,6 +70,34 @@ ListGeometry Grid()
 {
     return ComputeListGeometry(0.9, 800, false, false);  // cell 47, stride 53, 14 columns, left 32
 }
+
+struct CompleteCase {
+    int areaBottom;
+    bool complete;
+    friend void PrintTo(const CompleteCase& c, std::ostream* os) { *os << "bottom" << c.areaBottom; }
+};
+
+class ListCompleteTest : public ::testing::TestWithParam<CompleteCase> {};
+
+// Four listed records in compact rows 18 pixels apart (cells end at 16, 34, 52, 70),
+// then a skipped one, which leaves nothing to scroll to.
+TEST_P(ListCompleteTest, TellsWhetherAnythingLiesBeyondTheArea)
+{
+    const ListEntryFeed feed = [](int index) {
+        ListEntry entry;
+        entry.kind = index == 4 ? ListEntry::kSkipped : ListEntry::kListed;
+        entry.loaded = true;
+        return entry;
+    };
+    const ListLayout layout = LayOutList(ComputeListGeometry(5.0, 800, true, false), 0, 5, GetParam().areaBottom, feed);
+    EXPECT_EQ(layout.complete, GetParam().complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, ListCompleteTest, ::testing::Values(
+    CompleteCase{100, true},
+    CompleteCase{71, true},    // the last row's step leaves the area, its cell does not
+    CompleteCase{60, false},   // the last cell is cut
+    CompleteCase{40, false})); // a listed record is left below
 
 TEST(ListLayoutTest, GroupStartingInABegunRowGoesBelowIt)
 {

@@ -272,6 +272,7 @@ TEST_F(ListPaintWindowTest, RatingInAViewGroupedByRatingKeepsTheSelectionOnItsRe
 TEST_F(ListPaintWindowTest, HitTestAndBandSeeTheCellsBesideTheFolderPane)
 {
     window->SetViewMode(kViewNewest);
+    window->bCompactList = false;  // the grid, whatever the slider rule made of the starting zoom
     PaintOnce();
     ASSERT_FALSE(window->DrawnItems.empty());
     const int pane = window->FreeCamera.marginLeft;

@@ -1,0 +1,55 @@
+// The web window's preview popup over the picture window's thumbnails: a ".url" item
+// shows the page capture its import saved in "ScreenShots\".
+#include "app/hover_preview.h"
+#include "app/sjis_text.h"
+#include "picture_view/picture_wnd.h"
+
+namespace {
+
+HoverPreview* PreviewIfOn(const WebPane* web)
+{
+    return web && web->HoverPreviewOn() ? web->Preview() : nullptr;
+}
+
+// The capture is named after the item's file with ".jpg" for its extension; a name
+// without an extension has none.
+bool CaptureFileOf(const std::string& path, const std::string& folder, std::string* file)
+{
+    const std::string name = path.substr(size_t(FindLastBackslash(path) + 1));
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    *file = folder + name.substr(0, dot) + ".jpg";
+    return true;
+}
+
+}  // namespace
+
+// Mouse tracking brings the moves and the leave event the pointer's exit, so the
+// window needs no mouse grab to learn that the pointer left the item.
+void PictureWnd::ShowHoverPreview(const QPoint& point)
+{
+    HoverPreview* preview = PreviewIfOn(m_webWindow);
+    if (!preview)
+        return;
+    const int index = HitTestItem(point.x(), point.y());
+    if (index < 0) {
+        preview->Hide();
+        return;
+    }
+    std::string path;
+    std::string file;
+    if (!Db.GetPath(index, path) || !CaptureFileOf(path, ScreenShotsFolder, &file))
+        return;
+    std::string title;
+    std::string url;
+    Db.GetTitle(index, title);
+    Db.GetUrl(index, url);
+    preview->ShowFile(file, title + " - " + url, 48, -32);
+}
+
+void PictureWnd::HideHoverPreview()
+{
+    if (HoverPreview* preview = PreviewIfOn(m_webWindow))
+        preview->Hide();
+}

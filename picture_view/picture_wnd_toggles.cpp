@@ -1,0 +1,134 @@
+// The picture window's pane and view toggles, their update entries, and the reload
+// of the view after the library changed under it.
+#include "app/lorix_app.h"
+#include "app/main_frame.h"
+#include "picture_view/picture_wnd.h"
+#include "platform/wait_cursor.h"
+
+#include <QApplication>
+
+#include <ctime>
+#include <utility>
+
+namespace {
+
+constexpr int kCmdToggleToolBar = 32858;
+constexpr int kCmdToggleFolderPane = 32861;
+constexpr int kCmdToggleKeywordPane = 32916;
+constexpr int kCmdToggleDetail = 32953;
+constexpr int kCmdSyncFolderPane = 32949;
+constexpr int kCmdRedraw = 32877;
+constexpr int kCmdRefresh = 32925;
+constexpr int kCmdColorSimilarOfSelected = 32966;
+constexpr int kCmdColorSimilarView = 32968;
+constexpr int kCmdNothingToDo = 32948;
+
+constexpr int kFolderPaneBit = 1;
+constexpr int kKeywordPaneBit = 2;
+
+// Each view command is checked while its view is the current one.
+constexpr std::pair<int, int> kViewChecks[] = {
+    {32862, kViewFree},   {32863, kViewFolder}, {32914, kViewNewest},        {32915, kViewOldest},
+    {32917, kViewSearch}, {32919, kViewSearch}, {32966, kViewColorSimilar}, {32968, kViewColorSimilar},
+};
+
+}  // namespace
+
+void PictureWnd::BindToggleCommands()
+{
+    m_commands.On(kCmdToggleToolBar, [this] { OnToggleToolBar(); });
+    m_commands.On(kCmdToggleFolderPane, [this] { OnToggleFolderPane(); });
+    m_commands.OnUpdate(kCmdToggleFolderPane,
+                        [this](CommandUi& ui) { ui.SetCheck((m_settings.m_PaneMode & kFolderPaneBit) != 0); });
+    m_commands.On(kCmdToggleKeywordPane, [this] { OnToggleKeywordPane(); });
+    m_commands.OnUpdate(kCmdToggleKeywordPane,
+                        [this](CommandUi& ui) { ui.SetCheck((m_settings.m_PaneMode & kKeywordPaneBit) != 0); });
+    m_commands.On(kCmdToggleDetail, [this] { OnToggleDetail(); });
+    // The free view has no detail list to show.
+    m_commands.OnUpdate(kCmdToggleDetail, [this](CommandUi& ui) {
+        ui.SetCheck(m_settings.m_DETAIL_REPORT != 0);
+        ui.Enable(ViewMode() != kViewFree);
+    });
+    m_commands.On(kCmdSyncFolderPane, [this] { SyncFolderPane(); });
+    m_commands.On(kCmdRedraw, [this] { ReloadView(true); });
+    m_commands.On(kCmdRefresh, [this] { ReloadView(true); });
+    for (int id : {kCmdColorSimilarOfSelected, kCmdColorSimilarView})
+        m_commands.On(id, [this] { ChangeViewMode(kViewColorSimilar); });
+    for (const auto& [id, mode] : kViewChecks)
+        m_commands.OnUpdate(id, [this, mode = mode](CommandUi& ui) { ui.SetCheck(ViewMode() == mode); });
+    // The folder pane's menu off every folder has this one entry, which does nothing.
+    m_commands.On(kCmdNothingToDo, [] {});
+}
+
+void PictureWnd::OnToggleToolBar()
+{
+    m_settings.m_ToolBar = !m_settings.m_ToolBar;
+    theApp.ShowToolBars(m_settings.m_ToolBar);
+}
+
+void PictureWnd::OnToggleFolderPane()
+{
+    TogglePane(kFolderPaneBit);
+}
+
+void PictureWnd::OnToggleKeywordPane()
+{
+    TogglePane(kKeywordPaneBit);
+}
+
+void PictureWnd::OnToggleDetail()
+{
+    m_settings.m_DETAIL_REPORT = !m_settings.m_DETAIL_REPORT;
+    UpdateScrollBar();
+    update();
+}
+
+void PictureWnd::SyncFolderPane()
+{
+    PictureRecord record;
+    if (CurrentItem == -1 || !Db.GetRecord(CurrentItem, record))
+        return;
+    m_settings.m_PaneMode |= kFolderPaneBit;
+    ApplyPaneMargins();
+    const int node = Folders.ExpandToPath(FavoritesFolder + record.path);
+    if (node != -1)
+        FolderPaneNode = node;
+    UpdateScrollBar();
+    update();
+}
+
+// Dates are shown in the zone the system has now, which may have changed since the
+// last reload. A sort moves records under the indices of the hot and current items.
+void PictureWnd::ReloadView(bool clearSelection)
+{
+    WaitCursor wait;
+    tzset();
+    bool sorted = false;
+    switch (ViewMode()) {
+    case kViewFree:
+        sorted = clearSelection ? Db.SortByDate() : Db.SortByDateIfNeeded();
+        RepaintNowIfVideoSync();
+        break;
+    case kViewFolder:
+        sorted = Db.SortByFolderTitle(true);
+        m_view.BuildGroupOrdinals();
+        break;
+    case kViewNewest: sorted = Db.SortByNewestIfNeeded(); break;
+    case kViewOldest: sorted = Db.SortByTimeIfNeeded(); break;
+    case kViewSearch: sorted = m_view.SortViewList(kViewSearch); break;
+    default: break;
+    }
+    if (sorted) {
+        HotItem = -1;
+        LastHotItem = -2;
+        CurrentItem = -1;
+    }
+    if (clearSelection)
+        Selection.clear();
+    if (bReady) {
+        UpdateScrollBar();
+        UpdateBarStates();
+        update();
+    }
+    SyncZoomSlider();
+}

@@ -1,0 +1,254 @@
+// The program's main window over a library in a program folder of its own, driven
+// only by mouse, wheel and key events as a user gives them: long libraries scroll to
+// their end, and a rating chosen from the item menu is still there after a restart.
+#include "app/main_frame.h"
+#include "image/lorix_image.h"
+#include "library/db_format.h"
+#include "library/picture_db.h"
+#include "picture_view/picture_wnd.h"
+#include "picture_view/wox_bar.h"
+#include "platform/native_path.h"
+#include "tests/picture_view/picture_wnd_setup.h"
+#include "tests/support/fake_panes.h"
+#include "tests/support/scripted_prompter.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kNewestViewButton = 6;
+
+class PictureWindowEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { InstallPictureWindowResources(); }
+
+    void SetUp() override { PreparePictureWindowFolder(dir); }
+
+    void TearDown() override { CloseProgram(); }
+
+    // Shortcut files with their library records, one minute apart.
+    void MakeLibrary(int count)
+    {
+        QDir(dir.Path()).mkpath(QStringLiteral("Favorites"));
+        QByteArray jpeg;
+        LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
+        const std::vector<uint8_t> payload(jpeg.begin(), jpeg.end());
+        PictureDb db;
+        db.SetDbFolder(ProgramDir());
+        ASSERT_TRUE(db.CreateDbFiles());
+        ASSERT_TRUE(db.Connect());
+        for (int i = 0; i < count; ++i) {
+            const std::string path = Name(i);
+            const std::string url = "http://127.0.0.1/" + std::to_string(i);
+            QFile file(NativePath(ProgramDir() + "Favorites\\" + path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("[InternetShortcut]\r\nURL=") + QByteArray::fromStdString(url) + "\r\n");
+            file.close();
+            PictureRecord record;
+            record.path = path;
+            record.url = url;
+            record.entry.kind = kKindFile;
+            record.entry.time = 86400 * 400 + 60 * i;
+            ASSERT_TRUE(db.Add(path, payload, record, 1, 1, 128, 128, -1, false));
+        }
+        ASSERT_TRUE(db.Close());
+    }
+
+    static std::string Name(int i)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "u%03d.url", i);
+        return name;
+    }
+
+    void StartProgram()
+    {
+        FramePanes panes;
+        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* { return web = new FakeWebPane(owner); };
+        panes.makePictureWindow = [](WebPane* webWindow) -> PicturePane* { return PictureWnd::Create(webWindow); };
+        frame = new CMainFrame(panes);
+        ASSERT_TRUE(frame->Create());
+        frame->resize(900, 640);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        picture = ThePictureWnd;
+        ASSERT_NE(picture, nullptr);
+        // The stand-in web window lays nothing out; the picture window fills it as in
+        // the picture-only pane mode.
+        picture->setGeometry(web->rect());
+        QApplication::processEvents();
+    }
+
+    void CloseProgram()
+    {
+        delete frame.data();
+        picture = nullptr;
+    }
+
+    void ClickBarButton(int index)
+    {
+        woxBar& bar = *picture->PictureBar();
+        const BarHitRect& hit = bar.Model().Buttons().at(size_t(index)).hit;
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint((hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2));
+    }
+
+    bool LastRecordDrawn()
+    {
+        picture->repaint();
+        const int last = picture->Db.Count() - 1;
+        return std::find(picture->DrawnItems.begin(), picture->DrawnItems.end(), last) != picture->DrawnItems.end();
+    }
+
+    void TurnWheelDown(const QPoint& point)
+    {
+        QWheelEvent wheel(QPointF(point), QPointF(picture->mapToGlobal(point)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picture, &wheel);
+    }
+
+    QPoint CentreOf(int index)
+    {
+        picture->HitTestItem(0, 0);
+        for (const HitRect& hit : picture->HitRects)
+            if (hit.index == index)
+                return QPoint(picture->FreeCamera.marginLeft + (hit.rect.left + hit.rect.right) / 2,
+                              picture->ClientTop() + (hit.rect.top + hit.rect.bottom) / 2);
+        ADD_FAILURE() << "record " << index << " is not drawn";
+        return {};
+    }
+
+    // Walks the open popup menus by their entries' texts with the keyboard, the last
+    // entry chosen with Enter.
+    void ChooseFromNextMenu(std::vector<QString> path)
+    {
+        auto* timer = new QTimer(frame);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, path, step = size_t(0), ticks = 0]() mutable {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            // A menu without the entries would wait for a user for ever.
+            if (++ticks > 300) {
+                timer->stop();
+                if (menu)
+                    menu->close();
+                return;
+            }
+            if (!menu || step >= path.size())
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() != path[step])
+                    continue;
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, ++step == path.size() ? Qt::Key_Return : Qt::Key_Right);
+                if (step == path.size())
+                    timer->stop();
+                return;
+            }
+        });
+        timer->start();
+    }
+
+    TempProgramDir dir;
+    ScriptedPrompter prompts;
+    QPointer<CMainFrame> frame;
+    FakeWebPane* web = nullptr;
+    PictureWnd* picture = nullptr;
+};
+
+TEST_F(PictureWindowEndToEnd, ALibraryOf300ItemsScrollsToItsLastRowByTheWheel)
+{
+    MakeLibrary(300);
+    StartProgram();
+    ClickBarButton(kNewestViewButton);
+    ASSERT_EQ(picture->ViewMode(), kViewNewest);
+    QTest::keyClick(picture, Qt::Key_Home);  // the switch kept the oldest item, at the end, in sight
+    ASSERT_FALSE(picture->VerticalScrollBar()->isHidden());
+    ASSERT_FALSE(LastRecordDrawn());
+    const QPoint inList(picture->FreeCamera.marginLeft + 100, picture->height() / 2);
+    for (int turn = 0; turn < 400 && !LastRecordDrawn(); ++turn)
+        TurnWheelDown(inList);
+    EXPECT_TRUE(LastRecordDrawn());
+    EXPECT_GT(picture->VerticalScrollBar()->value(), 0);
+    for (int turn = 0; turn < 40; ++turn)
+        TurnWheelDown(inList);
+    EXPECT_TRUE(LastRecordDrawn());
+    EXPECT_EQ(picture->VerticalScrollBar()->value(), picture->VerticalScrollBar()->maximum());
+}
+
+TEST_F(PictureWindowEndToEnd, ALibraryOf300ItemsScrollsToItsLastRowByTheScrollBar)
+{
+    MakeLibrary(300);
+    StartProgram();
+    ClickBarButton(kNewestViewButton);
+    QTest::keyClick(picture, Qt::Key_Home);
+    QScrollBar* bar = picture->VerticalScrollBar();
+    ASSERT_FALSE(bar->isHidden());
+    ASSERT_FALSE(LastRecordDrawn());
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    ASSERT_TRUE(thumb.isValid());
+    QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
+    for (int y = thumb.center().y(); y <= bar->height() + 50; y += 20)
+        QTest::mouseMove(bar, QPoint(thumb.center().x(), y));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(thumb.center().x(), bar->height() + 50));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(LastRecordDrawn());
+}
+
+TEST_F(PictureWindowEndToEnd, ThreeStarsFromTheItemMenuSurviveARestart)
+{
+    MakeLibrary(5);
+    StartProgram();
+    ASSERT_EQ(picture->ViewMode(), kViewFolder);
+    picture->repaint();
+    ASSERT_GE(picture->DrawnItems.size(), 4u);
+    const int first = picture->DrawnItems[1];
+    const int second = picture->DrawnItems[3];
+    const std::string firstPath = picture->Db.Record(first).path;
+    const std::string secondPath = picture->Db.Record(second).path;
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::ControlModifier, CentreOf(first));
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::ControlModifier, CentreOf(second));
+    ASSERT_EQ(picture->Selection.size(), 2u);
+
+    ChooseFromNextMenu({QString::fromUtf8("評価"), QString::fromUtf8("★★★")});
+    QTest::mouseClick(picture, Qt::RightButton, {}, CentreOf(second));
+    EXPECT_EQ(picture->Db.Record(first).Stars(), 3);
+    EXPECT_EQ(picture->Db.Record(second).Stars(), 3);
+    EXPECT_TRUE(web->urls.empty());
+
+    CloseProgram();
+    StartProgram();
+    for (const std::string& path : {firstPath, secondPath}) {
+        const int index = picture->Db.FindPathLinear(path);
+        ASSERT_GE(index, 0) << path;
+        EXPECT_EQ(picture->Db.Record(index).Stars(), 3) << path;
+    }
+    int rated = 0;
+    for (int i = 0; i < picture->Db.Count(); ++i)
+        rated += picture->Db.Record(i).Stars() != 0;
+    EXPECT_EQ(rated, 2);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The hover preview's window, and what the picture window asks of it for the
+// thumbnail under the pointer.
+#include "picture_view/preview_popup_dlg.h"
+#include "tests/picture_commands/picture_wnd_fixture.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+#include <ostream>
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    for (int waited = 0; !condition() && waited < 5000; waited += 20)
+        QTest::qWait(20);
+    return condition();
+}
+
+TEST(PreviewPopupDlgTest, ShowsBesideThePointerWithoutTakingTheFocusAndGoesAtAClick)
+{
+    QLineEdit typing;
+    typing.show();
+    typing.activateWindow();
+    typing.setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return typing.hasFocus(); }));
+
+    PreviewPopupDlg popup;
+    EXPECT_TRUE(popup.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(popup.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(popup.focusPolicy(), Qt::NoFocus);
+
+    ASSERT_TRUE(popup.ShowImage("http://127.0.0.1/", LorixImage(320, 240), "Page - http://127.0.0.1/", 48, -32));
+    EXPECT_FALSE(popup.isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return popup.isVisible(); }));
+    EXPECT_EQ(popup.size(), QSize(320, 240));
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(work.contains(popup.geometry())) << popup.geometry().x() << "," << popup.geometry().y();
+    EXPECT_TRUE(typing.hasFocus());
+
+    QTest::mouseClick(&popup, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(popup.Model().CurrentState(), PreviewPopupModel::kHidden);
+}
+
+class RecordingPreview : public HoverPreview {
+public:
+    bool ShowImage(const std::string&, const LorixImage&, const std::string&, int, int) override { return true; }
+    bool ShowFile(const std::string& path, const std::string& key, int x, int y) override
+    {
+        calls.push_back("show " + path + " | " + key + " | " + std::to_string(x) + "," + std::to_string(y));
+        return true;
+    }
+    void Hide() override { calls.push_back("hide"); }
+    void HideIfShowing(const std::string& key) override { calls.push_back("left " + key); }
+    std::vector<std::string> calls;
+};
+
+struct HoverCase {
+    const char* name;
+    const char* path;  // the item under the pointer; null for empty space
+    bool previewOn;
+    const char* expected;  // the call, with "%s" for the capture folder; null for none
+    friend void PrintTo(const HoverCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HoverPreviewTest : public PictureWndFixture, public ::testing::WithParamInterface<HoverCase> {
+protected:
+    // A client point over the item, found by the window's own hit test.
+    QPoint PointOver(const std::string& path)
+    {
+        window->resize(900, 700);
+        window->show();
+        window->SetViewMode(kViewNewest);
+        window->HitTestItem(0, 0);  // the layout sorts first
+        const int index = IndexOf(path);
+        for (int y = window->ClientTop(); y < window->height(); y += 4)
+            for (int x = 0; x < window->width(); x += 4)
+                if (window->HitTestItem(x, y) == index)
+                    return {x, y};
+        ADD_FAILURE() << "no point over " << path;
+        return {};
+    }
+
+    QPoint EmptyPoint() { return {window->width() - 3, window->height() - 3}; }
+};
+
+TEST_P(HoverPreviewTest, AsksForTheCaptureOfTheItemUnderThePointer)
+{
+    RecordingPreview preview;
+    web.preview = &preview;
+    web.previewOn = GetParam().previewOn;
+    for (const char* path : {"site\\page.url", "notes\\README"}) {
+        const int index = AddItem(path, kKindFile, "http://127.0.0.1/p");
+        ChangeRecord(index, [](PictureRecord& r) { r.title = "Title"; });
+    }
+    const QPoint over = PointOver(GetParam().path ? GetParam().path : "site\\page.url");
+    const QPoint point = GetParam().path ? over : EmptyPoint();
+
+    window->ShowHoverPreview(point);
+
+    std::vector<std::string> expected;
+    if (GetParam().expected) {
+        char text[1024];
+        std::snprintf(text, sizeof text, GetParam().expected, window->ScreenShotsFolder.c_str());
+        expected.push_back(text);
+    }
+    EXPECT_EQ(preview.calls, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, HoverPreviewTest, ::testing::Values(
+    HoverCase{"Shortcut", "site\\page.url", true, "show %spage.jpg | Title - http://127.0.0.1/p | 48,-32"},
+    HoverCase{"NameWithoutExtension", "notes\\README", true, nullptr},
+    HoverCase{"EmptySpace", nullptr, true, "hide"},
+    HoverCase{"SwitchedOff", "site\\page.url", false, nullptr}));
+
+class PreviewSwitchTest : public PictureWndFixture {};
+
+TEST_F(PreviewSwitchTest, HidingThePreviewFollowsItsSwitch)
+{
+    RecordingPreview preview;
+    web.preview = &preview;
+    window->HideHoverPreview();
+    EXPECT_TRUE(preview.calls.empty());
+    web.previewOn = true;
+    window->HideHoverPreview();
+    EXPECT_EQ(preview.calls, (std::vector<std::string>{"hide"}));
+}
+
+}  // namespace
