@@ -16,9 +16,7 @@
 #include "platform/termination_signals.h"
 #include "resources/builtin_resources.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QTimer>
+#include <QGuiApplication>
 #include <QWebEngineProfile>
 
 #include <ctime>
@@ -105,23 +103,9 @@ void LorixApp::LoadSettingsFile()
         Prompter().Error(ToCp932(QString::fromUtf8("設定ファイル \"Lorix.ini\" を読めません。既定の設定で起動します。")));
 }
 
-// Ends the run as closing the main frame does. A frame still being made, or a dialog
-// whose own event loop runs under it, would be destroyed under running code: the
-// dialog is cancelled first and the request tried again a moment later.
 void LorixApp::RequestEnd()
 {
-    constexpr int kRetryMs = 100;
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    }
-    if (!m_mainWnd || !m_mainWnd->isVisible() || PromptIsOpen() || QApplication::activeModalWidget()) {
-        QTimer::singleShot(kRetryMs, qApp, [this] { RequestEnd(); });
-        return;
-    }
-    m_mainWnd->close();
+    CloseOnceNoLoopRuns([this]() -> QWidget* { return m_mainWnd; });
 }
 
 void LorixApp::BringToFront()

@@ -1,7 +1,12 @@
 #include "platform/termination_signals.h"
 
-#include <QCoreApplication>
+#include "platform/prompter.h"
+
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -39,4 +44,30 @@ bool WatchTerminationSignals(std::function<void()> onSignal)
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         ok = ::sigaction(signal, &action, nullptr) == 0 && ok;
     return ok;
+}
+
+void CloseOnceNoLoopRuns(std::function<QWidget*()> window)
+{
+    constexpr int kRetryMs = 100;
+    // A cancelled loop still has to return through its caller: the close waits a turn.
+    bool cancelled = false;
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        cancelled = true;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        cancelled = true;
+    }
+    QWidget* target = window();
+    if (cancelled || !target || !target->isVisible() || PromptIsOpen()) {
+        QTimer::singleShot(kRetryMs, qApp, [window = std::move(window)]() mutable {
+            CloseOnceNoLoopRuns(std::move(window));
+        });
+        return;
+    }
+    target->close();
 }

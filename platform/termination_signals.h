@@ -4,6 +4,14 @@
 // the way closing its window does, so the settings and the library are saved.
 #include <functional>
 
+class QWidget;
+
 // Watches SIGTERM, SIGHUP and SIGINT for the rest of the run. Call once, after the
 // application object exists.
 bool WatchTerminationSignals(std::function<void()> onSignal);
+
+// Closes the window that `window` gives once no dialog, menu or prompt runs its own
+// event loop over it: such a loop is cancelled first, since closing the window under
+// it would destroy what the running code still uses. A window that does not exist yet
+// or is not shown yet is waited for.
+void CloseOnceNoLoopRuns(std::function<QWidget*()> window);
