@@ -407,21 +407,7 @@ TEST_F(OpeningTest, TheDragOutCarriesTheSelectedFilesAsUrls)
     EXPECT_TRUE(prompts.Messages().empty());
 }
 
-class OpeningByMouse : public OpeningTest {
-protected:
-    // A client point over the item, found by the window's own hit test.
-    QPoint PointOver(const std::string& path)
-    {
-        window->HitTestItem(0, 0);  // the layout sorts first
-        const int index = IndexOf(path);
-        for (int y = window->ClientTop(); y < window->height(); y += 4)
-            for (int x = 0; x < window->width(); x += 4)
-                if (window->HitTestItem(x, y) == index)
-                    return {x, y};
-        ADD_FAILURE() << "no point over " << path;
-        return {};
-    }
-};
+class OpeningByMouse : public OpeningTest {};
 
 TEST_F(OpeningByMouse, ADoubleClickOnAShortcutOpensItsPageInANewTabOnce)
 {

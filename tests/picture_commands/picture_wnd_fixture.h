@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPoint>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,19 @@ protected:
     }
 
     int IndexOf(const std::string& path) const { return window->Db.FindPathLinear(path); }
+
+    // A client point over the item, found by the window's own hit test.
+    QPoint PointOver(const std::string& path)
+    {
+        window->HitTestItem(0, 0);  // the layout sorts first
+        const int index = IndexOf(path);
+        for (int y = window->ClientTop(); y < window->height(); y += 4)
+            for (int x = 0; x < window->width(); x += 4)
+                if (window->HitTestItem(x, y) == index)
+                    return {x, y};
+        ADD_FAILURE() << "no point over " << path;
+        return {};
+    }
     const PictureRecord& Record(int index) const { return window->Db.Record(index); }
     const PictureRecord& Record(const std::string& path) const { return Record(IndexOf(path)); }
 

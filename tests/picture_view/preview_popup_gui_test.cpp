@@ -77,14 +77,7 @@ protected:
         window->resize(900, 700);
         window->show();
         window->SetViewMode(kViewNewest);
-        window->HitTestItem(0, 0);  // the layout sorts first
-        const int index = IndexOf(path);
-        for (int y = window->ClientTop(); y < window->height(); y += 4)
-            for (int x = 0; x < window->width(); x += 4)
-                if (window->HitTestItem(x, y) == index)
-                    return {x, y};
-        ADD_FAILURE() << "no point over " << path;
-        return {};
+        return PictureWndFixture::PointOver(path);
     }
 
     QPoint EmptyPoint() { return {window->width() - 3, window->height() - 3}; }
