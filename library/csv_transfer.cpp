@@ -3,6 +3,7 @@
 #include "app/csv.h"
 #include "app/sjis_text.h"
 #include "platform/native_path.h"
+#include "platform/prompter.h"
 #include "platform/safe_file.h"
 
 #include <QFile>
@@ -206,6 +207,7 @@ CsvImportReport ImportCsv(PictureDb& db, const std::string& path, std::vector<in
     StripLineEnd(report.header);
     const CsvHeaderKind* kind = FindHeader(report.header);
     if (!kind) {
+        Prompter().MessageBox("Read Header error\n" + report.header, PromptButtons::kOk, PromptIcon::kNone);
         report.result = CsvImportResult::kBadHeader;
         return report;
     }

@@ -43,6 +43,6 @@ struct CsvImportReport {
 // records flushed. The selection names the same records afterwards as before, though
 // the sort moved them. Lines with more fields than the header or fewer than it reads,
 // and lines naming no item, are skipped. A file whose first line is none of the three
-// headers changes nothing.
+// headers changes nothing and is reported: "Read Header error" and the line.
 CsvImportReport ImportCsv(PictureDb& db, const std::string& path, std::vector<int>& selection,
                           const TransferStatus& status);

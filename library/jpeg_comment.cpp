@@ -142,8 +142,11 @@ bool InsertJpegComment(const std::string& path, const std::string& text)
     if (bytes.size() < 6 || Byte(bytes, 0) != kMarkerStart || Byte(bytes, 1) != 0xD8 ||
         Byte(bytes, 2) != kMarkerStart || (Byte(bytes, 3) & 0xE0) != 0xE0)
         return false;
+    // Segments that run past the file or claim less than their own length field are
+    // refused here, so the rewrite never carries a broken header along.
     const Segment first = NextSegment(bytes, 2);
-    if (first.kind != Segment::kWithLength && first.kind != Segment::kComment)
+    if ((first.kind != Segment::kWithLength && first.kind != Segment::kComment) ||
+        FindComment(bytes).kind == Segment::kMalformed)
         return false;
     return WriteJpeg(path, bytes.substr(0, first.end) + CommentSegment(text) + bytes.substr(first.end));
 }
