@@ -8,6 +8,15 @@ Menu MainMenu()
     return {{
         Popup("&File", {
             Item(32772, "Imp&ort URLs..."),
+            Popup("Import", {
+                Item(33016, "Import from CSV File..."),
+                Item(33014, "Import from XML File..."),
+            }),
+            Popup("Export", {
+                Item(33017, "Export to CSV File..."),
+                Item(33018, "Export Plain Text..."),
+                Item(33015, "Export to XML File..."),
+            }),
             Item(33059, "&Save As..."),
             Item(33056, "&Print...\tCtrl+P"),
         }),
@@ -47,6 +56,7 @@ Menu MainMenu()
         }),
         Popup("T&ools", {
             Item(32960, "Re&name Files..."),
+            Item(32971, "Single Color Search Tool"),
             Popup("Database Maintenance", {
                 Item(32875, "&Reset Favorite Counters..."),
             }),
@@ -73,6 +83,13 @@ MenuItem RatingPopup()
     });
 }
 
+MenuItem KeywordToolPopup()
+{
+    return Popup("Keyword Tools", {
+        Item(32931, "JPEG Comment Marker Tool(G)..."),
+    });
+}
+
 // The picture window's context menus, by index: on empty space, on an item of a list
 // view, on an item of the free view.
 Menu PictureContextMenu()
@@ -81,13 +98,22 @@ Menu PictureContextMenu()
         Popup("leftclick", {
             Item(33077, "Select All"),
             Item(33111, "Find the Active Tab's URL"),
+            Item(32968, "&Color Similarity View"),
         }),
         Popup("lcDirviewOnPic", {
             RatingPopup(),
             Item(33077, "Select All"),
+            Item(32968, "Find Pictures of Similar Color"),
+            Item(33012, "Find Pictures of Similar Color (Precise)"),
+            KeywordToolPopup(),
         }),
         Popup("lcNomalviewOnPic", {
             RatingPopup(),
+            Popup("Similar Thumbnail Tools", {
+                Item(32968, "Find Pictures of Similar Color"),
+                Item(33012, "Find Pictures of Similar Color (Precise)"),
+            }),
+            KeywordToolPopup(),
         }),
     }};
 }

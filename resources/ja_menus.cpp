@@ -8,6 +8,15 @@ Menu MainMenu()
     return {{
         Popup("ファイル(&F)", {
             Item(32772, "URL 取り込み(&O)..."),
+            Popup("インポート", {
+                Item(33016, "CSVファイルよりインポート..."),
+                Item(33014, "XMLファイルよりインポート..."),
+            }),
+            Popup("エクスポート", {
+                Item(33017, "CSVファイルへエクスポート..."),
+                Item(33018, "プレインテキストをエクスポート..."),
+                Item(33015, "XMLファイルへエクスポート..."),
+            }),
             Item(33059, "名前をつけて保存(&S)..."),
             Item(33056, "印刷(&P)...\tCtrl+P"),
         }),
@@ -47,6 +56,7 @@ Menu MainMenu()
         }),
         Popup("ツール(&T)", {
             Item(32960, "ファイル名変更(N)..."),
+            Item(32971, "単一色からの検索ツール"),
             Popup("データベースメンテナンス", {
                 Item(32875, "お気に入りカウンタをリセット(&R)..."),
             }),
@@ -73,6 +83,13 @@ MenuItem RatingPopup()
     });
 }
 
+MenuItem KeywordToolPopup()
+{
+    return Popup("キーワードツール", {
+        Item(32931, "JPEGコメントマーカ変換ツール(G)..."),
+    });
+}
+
 // The picture window's context menus, by index: on empty space, on an item of a list
 // view, on an item of the free view.
 Menu PictureContextMenu()
@@ -81,13 +98,22 @@ Menu PictureContextMenu()
         Popup("leftclick", {
             Item(33077, "すべてを選択"),
             Item(33111, "アクティブタブのURLを検索"),
+            Item(32968, "カラー類似順ビュー(&C)"),
         }),
         Popup("lcDirviewOnPic", {
             RatingPopup(),
             Item(33077, "すべてを選択"),
+            Item(32968, "類似カラー画像を検索"),
+            Item(33012, "類似カラー画像を検索(精密)"),
+            KeywordToolPopup(),
         }),
         Popup("lcNomalviewOnPic", {
             RatingPopup(),
+            Popup("類似サムネイルツール", {
+                Item(32968, "類似カラー画像を検索"),
+                Item(33012, "類似カラー画像を検索(精密)"),
+            }),
+            KeywordToolPopup(),
         }),
     }};
 }
