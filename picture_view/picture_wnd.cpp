@@ -93,6 +93,7 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     setAcceptDrops(true);
     BindImportCommands();
     BindItemCommands();
+    BindTransferCommands();
     m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
     bEditingCaption = false;
 }
@@ -125,6 +126,8 @@ int PictureWnd::OnCreate()
     bReady = true;
     UpdateBarStates();
     update();
+    if (m_settings.m_colorPickDlg)
+        OnColorPickTool();
     m_creationCompleted = !failed;
     return failed ? -1 : 0;
 }
@@ -390,6 +393,7 @@ void PictureWnd::OnBarButton(int index)
     case kBarNewestView: ChangeViewMode(kViewNewest); break;
     case kBarOldestView: ChangeViewMode(kViewOldest); break;
     case kBarSearchView: ChangeViewMode(kViewSearch); break;
+    case kBarColorSimilarView: OnColorSimilarOfSelected(); break;
     case kBarDetail:
         m_settings.m_DETAIL_REPORT = !m_settings.m_DETAIL_REPORT;
         update();

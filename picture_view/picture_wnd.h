@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class ColorPickDlg;
 class woxBar;
 class QPainter;
 class TitleStripDlg;
@@ -52,7 +53,7 @@ public:
 
     bool IsCreditsPlaying() const override { return false; }
     void RequestCreditsStop() override {}
-    bool IsColorPickToolOpen() const override { return false; }
+    bool IsColorPickToolOpen() const override { return !SingleColorTool.isNull(); }
     QWidget* SearchBar() const override { return nullptr; }
     QWidget* BarHost() const override { return m_barHost; }
     void SetClientEdge(bool edge) override;
@@ -142,6 +143,10 @@ public:
     void MakeWebThumbnails();
 
     void SetStatusText(const std::string& text);
+    // The colour-similar view of the selected item (the button bar's), and the single-colour tool.
+    void OnColorSimilarOfSelected();
+    void OnColorPickTool();
+    QPointer<ColorPickDlg> SingleColorTool;
     void ShowCountStatus(bool withLoaded);
 
     // Timer 126: the thumbnail prefetch.
@@ -226,6 +231,7 @@ private:
     void OnRegenerateAllWebThumbnails();
     void SelectAllItems();
     void BindItemCommands();
+    void BindTransferCommands();
     void CreateTitleStrip();
     void DestroyTitleStrip();
     bool SelectPictureBy(const std::string& text, bool countOpen, bool show, const std::function<bool(int)>& matches,
