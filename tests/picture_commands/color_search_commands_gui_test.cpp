@@ -6,6 +6,7 @@
 #include "resources/resource_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSlider>
@@ -83,9 +84,19 @@ protected:
         ColorPickDlg* tool = window->SingleColorTool.data();
         if (tool) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(tool));
+            // An earlier test may have left simulated buttons down; a slider ignores a
+            // press while another button is held.
+            for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+                if (QApplication::mouseButtons() & button)
+                    QTest::mouseRelease(tool, button, {}, QPoint(0, 0));
+            }
         }
         return tool;
     }
+
+    // A press soon after one of an earlier test near the same screen point would
+    // count as the second click of a double click.
+    static int FirstPressDelay() { return QApplication::doubleClickInterval() + 10; }
 
     QString RgbText(ColorPickDlg* tool) const
     {
@@ -111,7 +122,7 @@ TEST_F(ColorPickToolTest, DraggingInTheFieldSearchesOnlyAtTheRelease)
     QSignalSpy picks(tool, &ColorPickDlg::ColorPicked);
     const QRect field = tool->FieldRect();
     const QPoint start = field.center();
-    QTest::mousePress(tool, Qt::LeftButton, {}, start);
+    QTest::mousePress(tool, Qt::LeftButton, {}, start, FirstPressDelay());
     const QString first = RgbText(tool);
     QTest::mouseMove(tool, start + QPoint(field.width() / 4, 0));
     EXPECT_NE(RgbText(tool), first);
@@ -129,7 +140,7 @@ TEST_F(ColorPickToolTest, PressOnTheFieldsEdgeReadsInsideIt)
     ColorPickDlg* tool = OpenTool();
     ASSERT_NE(tool, nullptr);
     const QRect field = tool->FieldRect();
-    QTest::mouseClick(tool, Qt::LeftButton, {}, QPoint(field.right(), field.bottom()));
+    QTest::mouseClick(tool, Qt::LeftButton, {}, QPoint(field.right(), field.bottom()), FirstPressDelay());
     EXPECT_LT(tool->PickPosition().x(), field.width() - 1);
     EXPECT_EQ(tool->CurrentColor(), 0xFFFFFFu);
 }
@@ -148,7 +159,7 @@ TEST_F(ColorPickToolTest, DraggingTheSaturationThumbSearchesOnceAtTheRelease)
     const QPoint handle =
         slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
     const int before = slider->value();
-    QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+    QTest::mousePress(slider, Qt::LeftButton, {}, handle, FirstPressDelay());
     for (int step = 1; step <= 4; ++step)
         QTest::mouseMove(slider, handle + QPoint(3 * step, 0));
     EXPECT_NE(slider->value(), before);
@@ -164,7 +175,8 @@ TEST_F(ColorPickToolTest, ClickOnTheSwatchSearchesWithItsColour)
     ColorPickDlg* tool = OpenTool();
     ASSERT_NE(tool, nullptr);
     window->bPreciseSearch = true;
-    QTest::mouseClick(tool, Qt::LeftButton, {}, tool->Control(kColorPickSwatch)->geometry().center());
+    QTest::mouseClick(tool, Qt::LeftButton, {}, tool->Control(kColorPickSwatch)->geometry().center(),
+                      FirstPressDelay());
     EXPECT_FALSE(window->bPreciseSearch);
     const ColorHistogram white = SingleColorHistogram(0xFFFFFF);
     for (int i = 0; i < window->Db.Count(); ++i)
@@ -178,7 +190,7 @@ TEST_F(ColorPickToolTest, ClosingRemembersThePlaceAndTheColour)
     ColorPickDlg* tool = OpenTool();
     ASSERT_NE(tool, nullptr);
     tool->move(120, 90);
-    QTest::mouseClick(tool, Qt::LeftButton, {}, tool->FieldRect().center());
+    QTest::mouseClick(tool, Qt::LeftButton, {}, tool->FieldRect().center(), FirstPressDelay());
     const uint32_t colour = tool->CurrentColor();
     const QPoint place = tool->pos();
     QTest::keyClick(tool, Qt::Key_Escape);
