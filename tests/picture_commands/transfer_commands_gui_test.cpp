@@ -1,11 +1,12 @@
 // The transfer commands as the user reaches them: the CSV export chosen from the real
 // frame's menu bar with the mouse, the import through its file dialog, and the JPEG
-// comment tool driven by its buttons.
+// comment tool driven by its buttons; and the colour button of the picture bar.
 #include "app/main_frame.h"
 #include "library/jpeg_comment.h"
 #include "picture_commands/jpeg_comment_dlg.h"
 #include "platform/codepage.h"
 #include "platform/command_router.h"
+#include "picture_view/wox_bar.h"
 #include "platform/native_path.h"
 #include "resources/resource_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
@@ -40,7 +41,7 @@ QMenu* ClickOpen(QWidget* host, const QRect& geometry, QAction* action)
     return popup;
 }
 
-class TransferEndToEnd : public ::testing::Test {
+class PictureWindowEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { InstallPictureWindowResources(); }
 
@@ -84,7 +85,7 @@ protected:
 
 // The user opens "ファイル" > "エクスポート", sees the XML entry grey, clicks the CSV
 // entry and names the file in the save dialog: the library lands on disk.
-TEST_F(TransferEndToEnd, CsvExportChosenFromTheMenuBarWritesTheFile)
+TEST_F(PictureWindowEndToEnd, CsvExportChosenFromTheMenuBarWritesTheFile)
 {
     AddItem("b.jpg", "night, city", {"cat", "dog"}, 3);
     AddItem("a.jpg", "", {}, 0);
@@ -116,6 +117,26 @@ TEST_F(TransferEndToEnd, CsvExportChosenFromTheMenuBarWritesTheFile)
     EXPECT_EQ(written.readAll().toStdString(), std::string("FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT,URL\r\n"
                                                            "a.jpg,,,0,0,\r\n"
                                                            "b.jpg,\"night, city\",cat dog,3,0,\r\n"));
+}
+
+// The bar's colour button orders the library by closeness to the selected item.
+TEST_F(PictureWindowEndToEnd, ColourButtonOfTheBarShowsTheColourView)
+{
+    AddItem("a.jpg", "", {}, 0);
+    AddItem("b.jpg", "", {}, 0);
+    picture->bPreciseSearch = true;
+    woxBar* bar = picture->PictureBar();
+    ASSERT_NE(bar, nullptr);
+    QPoint button(-1, -1);
+    for (int y = 0; y < bar->height() && button.x() < 0; ++y)
+        for (int x = 0; x < bar->width() && button.x() < 0; ++x)
+            if (bar->HitTest(QPoint(x, y)) == 8)
+                button = QPoint(x + 2, y + 2);
+    ASSERT_GE(button.x(), 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, button);
+    EXPECT_EQ(picture->ViewMode(), kViewColorSimilar);
+    EXPECT_FALSE(picture->bPreciseSearch);
+    EXPECT_LT(picture->Db.Record(0).similarityKey, kNoHistogramKey);
 }
 
 class TransferCommandsTest : public PictureWndFixture {
