@@ -12,6 +12,7 @@
 #include "tests/picture_commands/picture_wnd_fixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -224,6 +225,37 @@ TEST_F(TransferCommandsTest, JpegCommentToolWritesTheSelectedItemsComments)
     std::string text;
     ASSERT_TRUE(ReadJpegComment(ProgramDir() + "Favorites\\a.jpg", text));
     EXPECT_EQ(text, "harbour sea boat");
+}
+
+// Esc pressed while the tool runs stops it after the item in hand: the first item
+// has its file's caption, the second is untouched, and the buttons work again.
+TEST_F(TransferCommandsTest, EscStopsTheJpegCommentToolAfterTheItemInHand)
+{
+    QDir(dir.Path()).mkpath(QStringLiteral("Favorites"));
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        QByteArray jpeg;
+        LorixImage(8, 8).Encode(jpeg, kFormatJpg, 90);
+        QFile file(dir.File(QStringLiteral("Favorites/") + QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(jpeg);
+        file.close();
+        ASSERT_TRUE(SetJpegCommentIfDifferent(ProgramDir() + "Favorites\\" + name, "from_file k"));
+    }
+    window->Selection = {IndexOf("a.jpg"), IndexOf("b.jpg")};
+    bool startEnabled = false;
+    QTimer::singleShot(0, [&startEnabled] {
+        auto* dialog = qobject_cast<JpegCommentDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QTest::mouseClick(dialog->Control(kJpegCommentStartButton), Qt::LeftButton);
+        startEnabled = dialog->Control(kJpegCommentStartButton)->isEnabled();
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::mouseClick(dialog->Control(kJpegCommentCloseButton), Qt::LeftButton);
+    });
+    EXPECT_TRUE(router.Execute(32931));
+    EXPECT_TRUE(startEnabled);
+    EXPECT_EQ(Record("a.jpg").title, "from_file");
+    EXPECT_EQ(Record("b.jpg").title, "");
 }
 
 }  // namespace
