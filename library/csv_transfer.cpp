@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::string_view kCsvHeader = "FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT,URL";
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr int kLinesPerStatus = 100;
 
 std::string JoinKeywords(const std::vector<std::string>& keywords)
 {
@@ -218,6 +219,7 @@ CsvImportReport ImportCsv(PictureDb& db, const std::string& path, std::vector<in
     db.SortByPath();
     const size_t fieldsRead = kind->readsCounts ? 5 : 3;
     std::string line;
+    std::string lastPath;
     while (reader.NextRecord(line)) {
         const std::vector<std::string> fields = SplitCsvLine(line);
         if (fields.size() > kind->maxFields || fields.size() < fieldsRead)
@@ -229,8 +231,14 @@ CsvImportReport ImportCsv(PictureDb& db, const std::string& path, std::vector<in
         ApplyCsvFields(record, fields, kind->readsCounts);
         db.SetRecord(index, record);
         ++report.updated;
-        status(Format("Line %d: ", report.updated) + record.path);
+        // Nothing paints while the loop runs, so only every hundredth line and the
+        // last one are shown: a status line set per line would cost more than the import.
+        if (report.updated % kLinesPerStatus == 0)
+            status(Format("Line %d: ", report.updated) + record.path);
+        lastPath = record.path;
     }
+    if (report.updated % kLinesPerStatus != 0)
+        status(Format("Line %d: ", report.updated) + lastPath);
     db.GetSelectMarks(selection);
 
     status("Finishing...");
