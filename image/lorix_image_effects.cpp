@@ -196,6 +196,27 @@ bool IsPowerOfTwo(int n)
     return n > 0 && (n & (n - 1)) == 0;
 }
 
+// exp(-2 pi i k / n) for k < n / 2, made once per length: a table is both faster and
+// more exact than a running product of one step.
+const std::vector<std::complex<double>>& Twiddles(size_t n)
+{
+    thread_local std::vector<std::vector<std::complex<double>>> tables(64);
+    size_t log2 = 0;
+    while ((size_t(1) << log2) < n)
+        ++log2;
+    std::vector<std::complex<double>>& table = tables[log2];
+    if (table.size() != n / 2) {
+        table.resize(n / 2);
+        for (size_t k = 0; k < n / 2; ++k) {
+            const double angle = -2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
+            table[k] = {std::cos(angle), std::sin(angle)};
+        }
+    }
+    return table;
+}
+
+// The products are written out: std::complex's operator* guards against infinities
+// that these finite values never hold, and costs the spectrum search most of its time.
 void Fft(std::vector<std::complex<double>>& data)
 {
     const size_t n = data.size();
@@ -207,17 +228,26 @@ void Fft(std::vector<std::complex<double>>& data)
         if (i < j)
             std::swap(data[i], data[j]);
     }
+    // std::complex is laid out as two doubles, real first, which the standard guarantees.
+    auto* values = reinterpret_cast<double*>(data.data());
+    const auto* twiddles = reinterpret_cast<const double*>(Twiddles(n).data());
     for (size_t length = 2; length <= n; length <<= 1) {
-        const double angle = -2 * std::numbers::pi / static_cast<double>(length);
-        const std::complex<double> step(std::cos(angle), std::sin(angle));
+        const size_t half = length / 2;
+        const size_t stride = n / length;
         for (size_t start = 0; start < n; start += length) {
-            std::complex<double> w(1);
-            for (size_t k = 0; k < length / 2; ++k) {
-                const std::complex<double> even = data[start + k];
-                const std::complex<double> odd = data[start + k + length / 2] * w;
-                data[start + k] = even + odd;
-                data[start + k + length / 2] = even - odd;
-                w *= step;
+            for (size_t k = 0; k < half; ++k) {
+                const double wr = twiddles[2 * k * stride];
+                const double wi = twiddles[2 * k * stride + 1];
+                double* even = values + 2 * (start + k);
+                double* odd = even + 2 * half;
+                const double re = odd[0] * wr - odd[1] * wi;
+                const double im = odd[0] * wi + odd[1] * wr;
+                const double er = even[0];
+                const double ei = even[1];
+                even[0] = er + re;
+                even[1] = ei + im;
+                odd[0] = er - re;
+                odd[1] = ei - im;
             }
         }
     }
@@ -412,11 +442,13 @@ bool LorixImage::FftMagnitude(LorixImage& magnitude) const
     if (!IsValid() || !IsPowerOfTwo(m_width) || !IsPowerOfTwo(m_height))
         return false;
     std::vector<std::complex<double>> spectrum(static_cast<size_t>(m_width) * m_height);
-    for (int y = 0; y < m_height; ++y)
+    for (int y = 0; y < m_height; ++y) {
+        const uint8_t* row = RowBgr(y);
         for (int x = 0; x < m_width; ++x) {
-            const double grey = GreyOf(GetPixel(x, y));
+            const double grey = GreyOf({row[x * 3 + 2], row[x * 3 + 1], row[x * 3]});
             spectrum[static_cast<size_t>(y) * m_width + x] = {grey, grey};
         }
+    }
     Fft2d(spectrum, m_width, m_height);
     // Unitary scaling, then a log scale that maps the largest possible
     // magnitude (a white picture's DC term) to 255.
@@ -424,12 +456,16 @@ bool LorixImage::FftMagnitude(LorixImage& magnitude) const
     const double largest = std::numbers::sqrt2 * 255 * std::sqrt(static_cast<double>(m_width) * m_height);
     const double scale = 255 / std::log1p(largest);
     LorixImage result(m_width, m_height, 24);
-    for (int y = 0; y < m_height; ++y)
+    for (int y = 0; y < m_height; ++y) {
+        uint8_t* row = result.RowBgr(y);
         for (int x = 0; x < m_width; ++x) {
-            const double value = scale * std::log1p(std::abs(spectrum[static_cast<size_t>(y) * m_width + x]) * norm);
-            const uint8_t level = ToChannel(static_cast<int>(std::lround(value)));
-            result.SetPixel(x, y, {level, level, level});
+            const std::complex<double> bin = spectrum[static_cast<size_t>(y) * m_width + x];
+            const double length = std::sqrt(bin.real() * bin.real() + bin.imag() * bin.imag());
+            const double value = scale * std::log1p(length * norm);
+            const uint8_t level = ToChannel(static_cast<int>(RoundHalfAway(value)));
+            row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] = level;
         }
+    }
     magnitude = std::move(result);
     return true;
 }

@@ -23,14 +23,22 @@ void CountPixel(ColorHistogram& histogram, HslColor hsl)
 
 // The sum is cut to an integer after every bin, so the fractions of the weighted
 // differences are dropped bin by bin; the keys of earlier libraries depend on it.
-uint32_t WeightedDistance(const ColorHistogram& reference, const ColorHistogram& other, double hueWeight,
-                          double otherWeight)
+// The weights are exact binary fractions (1.5, 0.75, 0.5, 1.25) and every term is
+// positive, so cutting each term in integer arithmetic gives the same sums as the
+// floating-point cut of the running sum, without its chain of conversions.
+struct BinWeight {
+    int numerator;
+    int denominator;
+};
+
+uint32_t WeightedDistance(const ColorHistogram& reference, const ColorHistogram& other, BinWeight hue,
+                          BinWeight rest)
 {
     int32_t sum = 0;
     for (int i = 0; i < kHistogramBins; ++i) {
-        int difference = std::abs(int(int16_t(other.bins[i])) - int(int16_t(reference.bins[i])));
-        double weight = i < 16 ? hueWeight : otherWeight;
-        sum = int32_t(sum + difference * weight);
+        const int difference = std::abs(int(int16_t(other.bins[i])) - int(int16_t(reference.bins[i])));
+        const BinWeight weight = i < 16 ? hue : rest;
+        sum += difference * weight.numerator / weight.denominator;
     }
     return uint32_t(sum);
 }
@@ -64,10 +72,10 @@ ColorHistogram SingleColorHistogram(uint32_t colorref)
 
 uint32_t HistogramDistance(const ColorHistogram& reference, const ColorHistogram& other)
 {
-    return WeightedDistance(reference, other, 1.5, 0.75);
+    return WeightedDistance(reference, other, {3, 2}, {3, 4});
 }
 
 uint32_t HistogramDistance2(const ColorHistogram& reference, const ColorHistogram& other)
 {
-    return WeightedDistance(reference, other, 0.5, 1.25);
+    return WeightedDistance(reference, other, {1, 2}, {5, 4});
 }

@@ -1,9 +1,17 @@
 #include "library/csv_transfer.h"
 
 #include "app/csv.h"
+#include "app/sjis_text.h"
 #include "platform/native_path.h"
+#include "platform/prompter.h"
 #include "platform/safe_file.h"
 
+#include <QFile>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +19,7 @@ namespace {
 
 constexpr std::string_view kCsvHeader = "FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT,URL";
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr int kLinesPerStatus = 100;
 
 std::string JoinKeywords(const std::vector<std::string>& keywords)
 {
@@ -29,6 +38,133 @@ std::string CsvLine(const PictureRecord& record)
                         std::to_string(record.entry.openCount), record.url});
 }
 
+std::string Format(const char* format, auto... values)
+{
+    std::array<char, 64> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), format, values...);
+    return buffer.data();
+}
+
+// A time the C library cannot convert prints as the old listing did: -1 for the
+// clock and 0 for the date.
+std::string DateLine(int32_t fileTime)
+{
+    const std::time_t time = fileTime;
+    std::tm local{};
+    if (!localtime_r(&time, &local)) {
+        local.tm_sec = local.tm_min = local.tm_hour = -1;
+        local.tm_mday = 0;
+        local.tm_mon = -1;
+        local.tm_year = -1900;
+    }
+    return Format("Date: %4d.%02d.%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+std::string TextEntry(const PictureRecord& record, int number, int total)
+{
+    std::string text = Format("Number: %d/%d", number, total);
+    text += kLineEnd;
+    text += "Fullpath:" + record.path;
+    text += kLineEnd;
+    text += "URI: " + record.url;
+    text += kLineEnd;
+    text += DateLine(record.entry.time);
+    text += kLineEnd;
+    text += "Title: " + record.title;
+    text += kLineEnd;
+    text += "Keywords: ";
+    for (const std::string& keyword : record.keywords)
+        text += keyword + ' ';
+    text += kLineEnd;
+    text += kLineEnd;
+    return text;
+}
+
+// The three headers an import accepts, byte for byte, with the largest field count
+// each allows and whether stars and open counts are read.
+struct CsvHeaderKind {
+    std::string_view header;
+    size_t maxFields;
+    bool readsCounts;
+    const char* status;
+};
+constexpr CsvHeaderKind kHeaders[] = {
+    {kCsvHeader, 6, true, "Importing CSV file(5)..."},
+    {"FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT", 5, true, "Importing CSV file(5)..."},
+    {"FULLPATH,CAPTION,KEYWORDS", 3, false, "Importing CSV file(3)..."},
+};
+
+const CsvHeaderKind* FindHeader(std::string_view line)
+{
+    for (const CsvHeaderKind& kind : kHeaders) {
+        if (kind.header == line)
+            return &kind;
+    }
+    return nullptr;
+}
+
+// Whole lines, CR LF or LF, the last one with or without its line end. A quoted field
+// may hold a line end (the export quotes it), so a record goes on while a quote is open.
+class CsvLineReader {
+public:
+    explicit CsvLineReader(std::string text) : m_text(std::move(text)) {}
+
+    bool NextLine(std::string& line)
+    {
+        if (m_at >= m_text.size())
+            return false;
+        size_t end = m_text.find('\n', m_at);
+        if (end == std::string::npos)
+            end = m_text.size() - 1;
+        line.assign(m_text, m_at, end + 1 - m_at);
+        m_at = end + 1;
+        return true;
+    }
+
+    bool NextRecord(std::string& record)
+    {
+        if (!NextLine(record))
+            return false;
+        std::string more;
+        while (CsvRecordOpen(record) && NextLine(more))
+            record += more;
+        StripLineEnd(record);
+        return true;
+    }
+
+private:
+    std::string m_text;
+    size_t m_at = 0;
+};
+
+// Leading digits as atoi reads them, 0 when there are none.
+int AtoiLike(const std::string& text)
+{
+    return std::atoi(text.c_str());
+}
+
+void ApplyCsvFields(PictureRecord& record, const std::vector<std::string>& fields, bool readsCounts)
+{
+    if (readsCounts) {
+        const int stars = AtoiLike(fields[3]);
+        record.entry.flags = uint8_t(record.entry.flags ^ (((2 * stars) ^ record.entry.flags) & 0x0E));
+        record.entry.openCount = uint16_t(AtoiLike(fields[4]));
+    }
+    record.title = fields[1];
+    record.keywords = fields[2].empty() ? std::vector<std::string>() : SplitString(fields[2], " ");
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    QFile file(NativePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    text.assign(bytes.constData(), size_t(bytes.size()));
+    return file.error() == QFileDevice::NoError;
+}
+
 }  // namespace
 
 bool ExportCsv(const PictureDb& db, const std::string& path)
@@ -42,4 +178,72 @@ bool ExportCsv(const PictureDb& db, const std::string& path)
         written = writer.Write(CsvLine(record)) && writer.Write(kLineEnd);
     }
     return written && writer.Commit();
+}
+
+bool ExportText(const PictureDb& db, const std::string& path)
+{
+    SafeFileWriter writer(NativePath(path));
+    bool written = writer.IsOpen();
+    for (int i = 0; written && i < db.Count(); ++i) {
+        const PictureRecord& record = db.Record(i);
+        if (record.entry.kind != kKindFusen)
+            written = writer.Write(TextEntry(record, i + 1, db.Count()));
+    }
+    return written && writer.Commit();
+}
+
+// The path sort moves the records under the selection's indices, so the selection
+// rides across it on the records' select marks.
+CsvImportReport ImportCsv(PictureDb& db, const std::string& path, std::vector<int>& selection,
+                          const TransferStatus& status)
+{
+    CsvImportReport report;
+    db.FixFusenNames();
+    db.FlushDb();
+    std::string text;
+    if (!ReadWholeFile(path, text))
+        return report;
+    CsvLineReader reader(std::move(text));
+    reader.NextLine(report.header);
+    StripLineEnd(report.header);
+    const CsvHeaderKind* kind = FindHeader(report.header);
+    if (!kind) {
+        Prompter().MessageBox("Read Header error\n" + report.header, PromptButtons::kOk, PromptIcon::kNone);
+        report.result = CsvImportResult::kBadHeader;
+        return report;
+    }
+    status(kind->status);
+
+    db.Setselectmarkvector(selection);
+    db.SetDirty();
+    db.SortByPath();
+    const size_t fieldsRead = kind->readsCounts ? 5 : 3;
+    std::string line;
+    std::string lastPath;
+    while (reader.NextRecord(line)) {
+        const std::vector<std::string> fields = SplitCsvLine(line);
+        if (fields.size() > kind->maxFields || fields.size() < fieldsRead)
+            continue;
+        const int index = db.FindByPath(fields[0]);
+        PictureRecord record;
+        if (index < 0 || !db.GetRecord(index, record))
+            continue;
+        ApplyCsvFields(record, fields, kind->readsCounts);
+        db.SetRecord(index, record);
+        ++report.updated;
+        // Nothing paints while the loop runs, so only every hundredth line and the
+        // last one are shown: a status line set per line would cost more than the import.
+        if (report.updated % kLinesPerStatus == 0)
+            status(Format("Line %d: ", report.updated) + record.path);
+        lastPath = record.path;
+    }
+    if (report.updated % kLinesPerStatus != 0)
+        status(Format("Line %d: ", report.updated) + lastPath);
+    db.GetSelectMarks(selection);
+
+    status("Finishing...");
+    db.SetDirty();
+    db.FlushDb();
+    report.result = CsvImportResult::kDone;
+    return report;
 }

@@ -101,6 +101,7 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     BindImportCommands();
     BindItemCommands();
     BindOpeningCommands();
+    BindTransferCommands();
     m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
     bEditingCaption = false;
 }
@@ -133,6 +134,8 @@ int PictureWnd::OnCreate()
     bReady = true;
     UpdateBarStates();
     update();
+    if (m_settings.m_colorPickDlg)
+        OnColorPickTool();
     m_creationCompleted = !failed;
     return failed ? -1 : 0;
 }
@@ -416,7 +419,7 @@ void PictureWnd::OnBarButton(int index)
     case kBarFolderView: ChangeViewMode(kViewFolder); break;
     case kBarNewestView: ChangeViewMode(kViewNewest); break;
     case kBarOldestView: ChangeViewMode(kViewOldest); break;
-    case kBarColorSimilarView: ChangeViewMode(kViewColorSimilar); break;
+    case kBarColorSimilarView: OnColorSimilarOfSelected(); break;
     case kBarSearchView: ChangeViewMode(kViewSearch); break;
     case kBarDetail: OnToggleDetail(); break;
     case kBarBack: m_webWindow->GoBack(); break;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+class ColorPickDlg;
 class woxBar;
 class QPainter;
 class QScrollBar;
@@ -57,7 +58,7 @@ public:
 
     bool IsCreditsPlaying() const override { return false; }
     void RequestCreditsStop() override {}
-    bool IsColorPickToolOpen() const override { return false; }
+    bool IsColorPickToolOpen() const override { return !SingleColorTool.isNull(); }
     QWidget* SearchBar() const override { return nullptr; }
     QWidget* BarHost() const override { return m_barHost; }
     void SetClientEdge(bool edge) override;
@@ -150,6 +151,10 @@ public:
     void MakeWebThumbnails();
 
     void SetStatusText(const std::string& text);
+    // The colour-similar view of the selected item (the button bar's), and the single-colour tool.
+    void OnColorSimilarOfSelected();
+    void OnColorPickTool();
+    QPointer<ColorPickDlg> SingleColorTool;
     void ShowCountStatus(bool withLoaded);
 
     // Timer 126: the thumbnail prefetch.
@@ -297,6 +302,7 @@ private:
     void SelectAllItems();
     void BindItemCommands();
     void BindOpeningCommands();
+    void BindTransferCommands();
     void CreateTitleStrip();
     void DestroyTitleStrip();
     bool SelectPictureBy(const std::string& text, bool countOpen, bool show, const std::function<bool(int)>& matches,

@@ -19,8 +19,6 @@ constexpr int kCmdToggleDetail = 32953;
 constexpr int kCmdSyncFolderPane = 32949;
 constexpr int kCmdRedraw = 32877;
 constexpr int kCmdRefresh = 32925;
-constexpr int kCmdColorSimilarOfSelected = 32966;
-constexpr int kCmdColorSimilarView = 32968;
 constexpr int kCmdNothingToDo = 32948;
 
 constexpr int kFolderPaneBit = 1;
@@ -52,8 +50,6 @@ void PictureWnd::BindToggleCommands()
     m_commands.On(kCmdSyncFolderPane, [this] { SyncFolderPane(); });
     m_commands.On(kCmdRedraw, [this] { ReloadView(true); });
     m_commands.On(kCmdRefresh, [this] { ReloadView(true); });
-    for (int id : {kCmdColorSimilarOfSelected, kCmdColorSimilarView})
-        m_commands.On(id, [this] { ChangeViewMode(kViewColorSimilar); });
     for (const auto& [id, mode] : kViewChecks)
         m_commands.OnUpdate(id, [this, mode = mode](CommandUi& ui) { ui.SetCheck(ViewMode() == mode); });
     // The folder pane's menu off every folder has this one entry, which does nothing.

@@ -92,6 +92,32 @@ DialogTemplate TitleInputDialog()
     }};
 }
 
+// Its layout is the program's own: the direction group above the progress and the buttons.
+DialogTemplate JpegCommentDialog()
+{
+    return {"JPEG Comment Marker Tool", "Tahoma", 9, 220, 100, {
+        {ControlClass::GroupBox, kNoControlId, 5, 3, 210, 38, 0, "Direction"},
+        {ControlClass::RadioButton, kJpegCommentFirstDirection, 11, 14, 198, 10, kGroupStart, "Read titles and keywords from the JPEG comments"},
+        {ControlClass::RadioButton, kJpegCommentSecondDirection, 11, 27, 198, 10, 0, "Write titles and keywords into the JPEG comments"},
+        {ControlClass::Progress, kJpegCommentProgress, 5, 46, 210, 10, 0, ""},
+        {ControlClass::Static, kJpegCommentText, 5, 59, 210, 20, 0, ""},
+        {ControlClass::PushButton, kJpegCommentStartButton, 110, 82, 50, 14, kDefaultButton, "Start"},
+        {ControlClass::PushButton, kJpegCommentCloseButton, 165, 82, 50, 14, 0, "Close"},
+    }};
+}
+
+DialogTemplate ColorPickDialog()
+{
+    return {"Single Color Search Tool", "Tahoma", 9, 87, 55, {
+        {ControlClass::Static, kColorPickField, 0, 0, 88, 38, 0, ""},
+        {ControlClass::Slider, kColorPickSaturation, 0, 41, 35, 14, 0, ""},
+        {ControlClass::Static, kColorPickSwatch, 36, 39, 52, 16, 0, ""},
+        {ControlClass::Edit, kColorPickRgbText, 79, 34, 8, 14, kReadOnly, ""},
+        {ControlClass::PushButton, kIdOk, 72, 43, 11, 6, kDefaultButton, "OK"},
+        {ControlClass::PushButton, kIdCancel, 55, 41, 14, 6, 0, "Cancel"},
+    }};
+}
+
 }  // namespace
 
 std::map<int, DialogTemplate> EnglishDialogs()
@@ -104,5 +130,7 @@ std::map<int, DialogTemplate> EnglishDialogs()
         {kDirFetchDialog, DirFetchDialog()},
         {kTitleStripDialog, TitleStripDialog()},
         {kTitleInputDialog, TitleInputDialog()},
+        {kJpegCommentDialog, JpegCommentDialog()},
+        {kColorPickDialog, ColorPickDialog()},
     };
 }

@@ -8,6 +8,15 @@ Menu MainMenu()
     return {{
         Popup("&File", {
             Item(32772, "Imp&ort URLs..."),
+            Popup("Import", {
+                Item(33016, "Import from CSV File..."),
+                Item(33014, "Import from XML File..."),
+            }),
+            Popup("Export", {
+                Item(33017, "Export to CSV File..."),
+                Item(33018, "Export Plain Text..."),
+                Item(33015, "Export to XML File..."),
+            }),
             Item(33059, "&Save As..."),
             Item(33056, "&Print...\tCtrl+P"),
         }),
@@ -48,6 +57,7 @@ Menu MainMenu()
         }),
         Popup("T&ools", {
             Item(32960, "Re&name Files..."),
+            Item(32971, "Single Color Search Tool"),
             Popup("Database Maintenance", {
                 Item(32875, "&Reset Favorite Counters..."),
             }),
@@ -71,6 +81,13 @@ MenuItem RatingPopup()
         Item(33001, "★★★"),
         Item(32999, "★★★★"),
         Item(33000, "★★★★★"),
+    });
+}
+
+MenuItem KeywordToolPopup()
+{
+    return Popup("Keyword Tools", {
+        Item(32931, "JPEG Comment Marker Tool(G)..."),
     });
 }
 
@@ -101,10 +118,12 @@ Menu PictureContextMenu()
             Item(33075, "Open in a New Tab"),
             Separator(),
             RatingPopup(),
-            Item(32968, "Find Pictures of Similar Colours"),
+            Item(32968, "Find Pictures of Similar Color"),
+            Item(33012, "Find Pictures of Similar Color (Precise)"),
             Item(32949, "S&ynchronize Tree"),
             Separator(),
             Item(33077, "Select All"),
+            KeywordToolPopup(),
         }),
         Popup("lcNomalviewOnPic", {
             Item(32945, "&Open", kMenuDefault),
@@ -114,8 +133,10 @@ Menu PictureContextMenu()
             Separator(),
             RatingPopup(),
             Popup("Similar Thumbnail Tools", {
-                Item(32968, "Find Pictures of Similar Colours"),
+                Item(33012, "Find Pictures of Similar Color (Precise)"),
+                Item(32968, "Find Pictures of Similar Color"),
             }),
+            KeywordToolPopup(),
             Item(32949, "S&ynchronize Directory Tree"),
         }),
     }};

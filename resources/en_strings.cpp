@@ -5,6 +5,7 @@ std::map<int, std::string> EnglishStrings()
     return {
         {128, "Welcome - Lorix"},
         {32814, "Move to the previous one\nPrevious [Left]"},
+        {32966, "Color similarity view: find pictures in tones like the selected thumbnail"},
         // The two right panes of the status bar are as wide as these blanks.
         {61204, std::string(54, ' ')},
         {61205, std::string(54, ' ')},

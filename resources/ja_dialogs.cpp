@@ -92,6 +92,32 @@ DialogTemplate TitleInputDialog()
     }};
 }
 
+// Its layout is the program's own: the direction group above the progress and the buttons.
+DialogTemplate JpegCommentDialog()
+{
+    return {"JPEGコメントマーカ変換ツール", "MS UI Gothic", 9, 220, 100, {
+        {ControlClass::GroupBox, kNoControlId, 5, 3, 210, 38, 0, "変換の方向"},
+        {ControlClass::RadioButton, kJpegCommentFirstDirection, 11, 14, 198, 10, kGroupStart, "JPEGコメントからタイトルとキーワードを読み込む"},
+        {ControlClass::RadioButton, kJpegCommentSecondDirection, 11, 27, 198, 10, 0, "タイトルとキーワードをJPEGコメントに書き込む"},
+        {ControlClass::Progress, kJpegCommentProgress, 5, 46, 210, 10, 0, ""},
+        {ControlClass::Static, kJpegCommentText, 5, 59, 210, 20, 0, ""},
+        {ControlClass::PushButton, kJpegCommentStartButton, 110, 82, 50, 14, kDefaultButton, "開始"},
+        {ControlClass::PushButton, kJpegCommentCloseButton, 165, 82, 50, 14, 0, "閉じる"},
+    }};
+}
+
+DialogTemplate ColorPickDialog()
+{
+    return {"単一色からの検索ツール", "MS UI Gothic", 9, 87, 55, {
+        {ControlClass::Static, kColorPickField, 0, 0, 88, 38, 0, ""},
+        {ControlClass::Slider, kColorPickSaturation, 0, 41, 35, 14, 0, ""},
+        {ControlClass::Static, kColorPickSwatch, 36, 39, 52, 16, 0, ""},
+        {ControlClass::Edit, kColorPickRgbText, 79, 34, 8, 14, kReadOnly, ""},
+        {ControlClass::PushButton, kIdOk, 72, 43, 11, 6, kDefaultButton, "OK"},
+        {ControlClass::PushButton, kIdCancel, 55, 41, 14, 6, 0, "キャンセル"},
+    }};
+}
+
 }  // namespace
 
 std::map<int, DialogTemplate> JapaneseDialogs()
@@ -104,5 +130,7 @@ std::map<int, DialogTemplate> JapaneseDialogs()
         {kDirFetchDialog, DirFetchDialog()},
         {kTitleStripDialog, TitleStripDialog()},
         {kTitleInputDialog, TitleInputDialog()},
+        {kJpegCommentDialog, JpegCommentDialog()},
+        {kColorPickDialog, ColorPickDialog()},
     };
 }

@@ -8,6 +8,15 @@ Menu MainMenu()
     return {{
         Popup("ファイル(&F)", {
             Item(32772, "URL 取り込み(&O)..."),
+            Popup("インポート", {
+                Item(33016, "CSVファイルよりインポート..."),
+                Item(33014, "XMLファイルよりインポート..."),
+            }),
+            Popup("エクスポート", {
+                Item(33017, "CSVファイルへエクスポート..."),
+                Item(33018, "プレインテキストをエクスポート..."),
+                Item(33015, "XMLファイルへエクスポート..."),
+            }),
             Item(33059, "名前をつけて保存(&S)..."),
             Item(33056, "印刷(&P)...\tCtrl+P"),
         }),
@@ -48,6 +57,7 @@ Menu MainMenu()
         }),
         Popup("ツール(&T)", {
             Item(32960, "ファイル名変更(N)..."),
+            Item(32971, "単一色からの検索ツール"),
             Popup("データベースメンテナンス", {
                 Item(32875, "お気に入りカウンタをリセット(&R)..."),
             }),
@@ -71,6 +81,13 @@ MenuItem RatingPopup()
         Item(33001, "★★★"),
         Item(32999, "★★★★"),
         Item(33000, "★★★★★"),
+    });
+}
+
+MenuItem KeywordToolPopup()
+{
+    return Popup("キーワードツール", {
+        Item(32931, "JPEGコメントマーカ変換ツール(G)..."),
     });
 }
 
@@ -102,9 +119,11 @@ Menu PictureContextMenu()
             Separator(),
             RatingPopup(),
             Item(32968, "類似カラー画像を検索"),
+            Item(33012, "類似カラー画像を検索(精密)"),
             Item(32949, "ツリーを同期(&Y)"),
             Separator(),
             Item(33077, "すべてを選択"),
+            KeywordToolPopup(),
         }),
         Popup("lcNomalviewOnPic", {
             Item(32945, "開く(&O)", kMenuDefault),
@@ -115,7 +134,9 @@ Menu PictureContextMenu()
             RatingPopup(),
             Popup("類似サムネイルツール", {
                 Item(32968, "類似カラー画像を検索"),
+                Item(33012, "類似カラー画像を検索(精密)"),
             }),
+            KeywordToolPopup(),
             Item(32949, "ディレクトリツリー同期(&Y)"),
         }),
     }};

@@ -5,6 +5,7 @@ std::map<int, std::string> JapaneseStrings()
     return {
         {128, "Welcome - Lorix"},
         {32814, "前に移動\n前[←]"},
+        {32966, "カラー類似順ビュー:選択されているサムネイルに似た色調の画像を検索"},
         // The two right panes of the status bar are as wide as these blanks.
         {61204, std::string(54, ' ')},
         {61205, std::string(54, ' ')},

@@ -45,3 +45,19 @@ constexpr int kTitleStripCaptionBox = 1147;
 constexpr int kTitleInputCaptionBox = 1148;
 constexpr int kTitleStripUpdateButton = 1149;
 constexpr int kTitleStripZoomSlider = 1165;
+
+// The JPEG comment tool and its controls.
+constexpr int kJpegCommentDialog = 170;
+constexpr int kJpegCommentStartButton = 1134;
+constexpr int kJpegCommentProgress = 1135;
+constexpr int kJpegCommentText = 1136;
+constexpr int kJpegCommentCloseButton = 1137;
+constexpr int kJpegCommentFirstDirection = 1139;
+constexpr int kJpegCommentSecondDirection = 1140;
+
+// The single-colour search tool and its controls.
+constexpr int kColorPickDialog = 184;
+constexpr int kColorPickField = 1166;
+constexpr int kColorPickSaturation = 1167;
+constexpr int kColorPickSwatch = 1168;
+constexpr int kColorPickRgbText = 1169;

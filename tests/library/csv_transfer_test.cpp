@@ -1,10 +1,14 @@
-// The CSV export: the exact bytes of a small library, and a write that fails
-// without touching the file it was meant to replace.
+// The CSV and text exports: the exact bytes of a small library, and a write that
+// fails without touching the file it was meant to replace. The CSV import: which
+// headers it takes, what each line changes, and the selection across its path sort.
 #include "library/csv_transfer.h"
 
 #include "tests/library/library_fixture.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -97,6 +101,172 @@ TEST_F(CsvExportTest, WriteFailingHalfwayKeepsTheOldBackup)
     EXPECT_FALSE(exported);
     EXPECT_EQ(ReadAll(File("lorix_dat.csv")), old);
     EXPECT_EQ(Entries(), before);
+}
+
+// A sticky note keeps its number: the listing jumps from 1/3 to 3/3. Dates are local.
+TEST_F(CsvExportTest, TextListingNumbersEveryRecord)
+{
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    Describe(AddItem("a\\x.jpg", 1110894330), "sea", {"blue", "\x8a\x43"}, 0, 0, "http://127.0.0.1/");
+    AddNote("__LORIX_FUSEN_1");
+    Describe(AddItem("b.jpg", 0), "", {}, 0, 0, "");
+    ASSERT_TRUE(ExportText(*db, ProgramDir() + "out.txt"));
+    const char expected[] =
+        "Number: 1/3\r\nFullpath:a\\x.jpg\r\nURI: http://127.0.0.1/\r\nDate: 2005.03.15 22:45:30\r\n"
+        "Title: sea\r\nKeywords: blue \x8a\x43 \r\n\r\n"
+        "Number: 3/3\r\nFullpath:b.jpg\r\nURI: \r\nDate: 1970.01.01 09:00:00\r\nTitle: \r\nKeywords: \r\n\r\n";
+    EXPECT_EQ(ReadAll(File("out.txt")), QByteArray(expected));
+    unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(CsvExportTest, TextListingOfAnEmptyLibraryIsEmpty)
+{
+    ASSERT_TRUE(ExportText(*db, ProgramDir() + "out.txt"));
+    EXPECT_TRUE(QFileInfo::exists(File("out.txt")));
+    EXPECT_EQ(ReadAll(File("out.txt")), QByteArray());
+}
+
+class CsvImportTest : public CsvExportTest {
+protected:
+    void SetUp() override
+    {
+        CsvExportTest::SetUp();
+        // The date order differs from the path order, so the import's sort moves them.
+        int32_t time = 1000;
+        for (const char* path : {"c.jpg", "A\\b.jpg", "a.jpg"})
+            Describe(AddItem(path, time += 1000), "old", {"k"}, 0x01, 3, "");
+    }
+
+    CsvImportReport Import(const QByteArray& bytes)
+    {
+        WriteAll(File("in.csv"), bytes);
+        return ImportCsv(*db, ProgramDir() + "in.csv", selection, [this](const std::string& t) { status.push_back(t); });
+    }
+
+    const PictureRecord& Item(const std::string& path) { return db->Record(db->FindPathLinear(path)); }
+
+    std::vector<int> selection;
+    std::vector<std::string> status;
+};
+
+struct HeaderCase {
+    const char* header;
+    const char* line;
+    bool accepted;
+    friend void PrintTo(const HeaderCase& c, std::ostream* os) { *os << '"' << c.header << '"'; }
+};
+class CsvImportHeader : public CsvImportTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(CsvImportHeader, MustMatchByteForByte)
+{
+    const CsvImportReport report = Import(QByteArray(GetParam().header) + "\r\n" + GetParam().line + "\r\n");
+    if (GetParam().accepted) {
+        EXPECT_EQ(report.result, CsvImportResult::kDone);
+        EXPECT_EQ(Item("a.jpg").title, "new");
+        EXPECT_TRUE(prompts.messages.empty());
+    } else {
+        EXPECT_EQ(report.result, CsvImportResult::kBadHeader);
+        EXPECT_EQ(Item("a.jpg").title, "old");
+        EXPECT_EQ(prompts.messages, std::vector<std::string>{std::string("Read Header error\n") + GetParam().header});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, CsvImportHeader, ::testing::Values(
+    HeaderCase{"FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT,URL", "a.jpg,new,x,2,9,", true},
+    HeaderCase{"FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT", "a.jpg,new,x,2,9", true},
+    HeaderCase{"FULLPATH,CAPTION,KEYWORDS", "a.jpg,new,x", true},
+    HeaderCase{"FULLPATH, CAPTION, KEYWORDS", "a.jpg,new,x", false},
+    HeaderCase{"fullpath,caption,keywords", "a.jpg,new,x", false},
+    HeaderCase{"CAPTION,FULLPATH,KEYWORDS", "a.jpg,new,x", false},
+    HeaderCase{"", "a.jpg,new,x", false}));
+
+// Stars keep the lock bit and take the low three bits of the number; the open count
+// is cut to 16 bits; blanks split keywords one by one; the URL column is never read.
+TEST_F(CsvImportTest, FiveColumnsSetStarsAndOpenCounts)
+{
+    const CsvImportReport report = Import(
+        "FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT,URL\r\n"
+        "a.jpg,one,x  y,9,65537,http://127.0.0.1/\r\n"
+        "C.JPG,two,,6,x,\r\n"
+        "a\\b.jpg,three,z,7,12,\r\n");
+    EXPECT_EQ(report.updated, 3);
+    EXPECT_EQ(Item("a.jpg").Stars(), 1);
+    EXPECT_EQ(Item("a.jpg").entry.flags & 1, 1);
+    EXPECT_EQ(Item("a.jpg").entry.openCount, 1);
+    // The stored keyword list cannot hold an empty keyword: the one between the blanks goes.
+    EXPECT_EQ(Item("a.jpg").keywords, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(Item("a.jpg").url, "");
+    EXPECT_EQ(Item("c.jpg").title, "two");  // a path differing only in case names the item
+    EXPECT_EQ(Item("c.jpg").Stars(), 6);
+    EXPECT_EQ(Item("c.jpg").entry.openCount, 0);
+    EXPECT_TRUE(Item("c.jpg").keywords.empty());
+    EXPECT_EQ(Item("A\\b.jpg").Stars(), 7);
+    EXPECT_EQ(status.front(), "Importing CSV file(5)...");
+    EXPECT_EQ(status.back(), "Finishing...");
+}
+
+TEST_F(CsvImportTest, ThreeColumnsChangeOnlyCaptionAndKeywords)
+{
+    Import("FULLPATH,CAPTION,KEYWORDS\na.jpg,new,p q");
+    EXPECT_EQ(Item("a.jpg").title, "new");  // the last line has no line end
+    EXPECT_EQ(Item("a.jpg").keywords, (std::vector<std::string>{"p", "q"}));
+    EXPECT_EQ(Item("a.jpg").Stars(), 0);
+    EXPECT_EQ(Item("a.jpg").entry.openCount, 3);
+    EXPECT_EQ(status.front(), "Importing CSV file(3)...");
+}
+
+// Lines the header does not allow are left out, the rest of the file still counts.
+TEST_F(CsvImportTest, LinesWithTooManyOrTooFewFieldsAreSkipped)
+{
+    const CsvImportReport report = Import(
+        "FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT\r\n"
+        "a.jpg,many,k,1,1,http://x/\r\n"
+        "a.jpg,few,k\r\n"
+        "\r\n"
+        "missing.jpg,none,k,1,1\r\n"
+        "c.jpg,fine,k,1,1\r\n");
+    EXPECT_EQ(report.updated, 1);
+    EXPECT_EQ(Item("a.jpg").title, "old");
+    EXPECT_EQ(Item("c.jpg").title, "fine");
+}
+
+// What the export writes reads back whole: quotes, commas, a line end inside a caption.
+TEST_F(CsvImportTest, ReadsItsOwnExportBack)
+{
+    Describe(db->FindPathLinear("a.jpg"), "say \"hi\", twice\r\nok", {"\x95\x5c", "b"}, 0x0A, 42, "");
+    ASSERT_TRUE(ExportCsv(*db, ProgramDir() + "round.csv"));
+    Describe(db->FindPathLinear("a.jpg"), "x", {}, 0, 0, "");
+    const CsvImportReport report =
+        ImportCsv(*db, ProgramDir() + "round.csv", selection, [](const std::string&) {});
+    EXPECT_EQ(report.updated, 3);
+    EXPECT_EQ(Item("a.jpg").title, "say \"hi\", twice\r\nok");
+    EXPECT_EQ(Item("a.jpg").keywords, (std::vector<std::string>{"\x95\x5c", "b"}));
+    EXPECT_EQ(Item("a.jpg").Stars(), 5);
+    EXPECT_EQ(Item("a.jpg").entry.openCount, 42);
+}
+
+// The sort by path moves every record; the selection must still name the same items.
+TEST_F(CsvImportTest, SelectionSurvivesThePathSort)
+{
+    db->SortByDate();
+    selection = {db->FindPathLinear("c.jpg"), db->FindPathLinear("a.jpg")};
+    Import("FULLPATH,CAPTION,KEYWORDS\r\n");
+    std::vector<std::string> selected;
+    for (int index : selection)
+        selected.push_back(db->Record(index).path);
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<std::string>{"a.jpg", "c.jpg"}));
+    EXPECT_EQ(db->CurrentSortKey(), kSortPath);
+    EXPECT_TRUE(db->IsOrderStale());
+}
+
+TEST_F(CsvImportTest, MissingFileChangesNothing)
+{
+    const CsvImportReport report = ImportCsv(*db, ProgramDir() + "none.csv", selection, [](const std::string&) {});
+    EXPECT_EQ(report.result, CsvImportResult::kUnreadable);
+    EXPECT_EQ(Item("a.jpg").title, "old");
 }
 
 }  // namespace

@@ -290,7 +290,7 @@ TEST_P(ContextMenuTest, ARightClickOpensThePopupOfThePlace)
 INSTANTIATE_TEST_SUITE_P(Places, ContextMenuTest, ::testing::Values(
     MenuCase{"EmptySpaceOfTheFreeView", kViewFree, false, "更新(&U)"},
     MenuCase{"EmptySpaceOfTheDirectoryView", kViewFolder, false, "更新(&U)"},
-    MenuCase{"ItemOfAListView", kViewNewest, true, "すべてを選択"},
+    MenuCase{"ItemOfAListView", kViewNewest, true, "キーワードツール"},
     MenuCase{"ItemOfTheFreeView", kViewFree, true, "ディレクトリツリー同期(&Y)"}));
 
 TEST_F(PictureInputTest, ARightDragOpensNoMenu)

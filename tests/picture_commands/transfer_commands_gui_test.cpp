@@ -1,0 +1,261 @@
+// The transfer commands as the user reaches them: the CSV export chosen from the real
+// frame's menu bar with the mouse, the import through its file dialog, and the JPEG
+// comment tool driven by its buttons; and the colour button of the picture bar.
+#include "app/main_frame.h"
+#include "library/jpeg_comment.h"
+#include "picture_commands/jpeg_comment_dlg.h"
+#include "platform/codepage.h"
+#include "platform/command_router.h"
+#include "picture_view/wox_bar.h"
+#include "platform/native_path.h"
+#include "resources/resource_ids.h"
+#include "tests/picture_commands/picture_wnd_fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QAction* FindAction(const QList<QAction*>& actions, const char* utf8)
+{
+    for (QAction* action : actions) {
+        if (action->text() == QString::fromUtf8(utf8))
+            return action;
+    }
+    return nullptr;
+}
+
+// Clicks the entry and waits for the popup it opens.
+QMenu* ClickOpen(QWidget* host, const QRect& geometry, QAction* action)
+{
+    QTest::mouseClick(host, Qt::LeftButton, {}, geometry.center());
+    QMenu* popup = action->menu();
+    if (!popup || !QTest::qWaitFor([popup] { return popup->isVisible(); }))
+        return nullptr;
+    return popup;
+}
+
+class PictureWindowEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { InstallPictureWindowResources(); }
+
+    void SetUp() override
+    {
+        PreparePictureWindowFolder(dir);
+        FramePanes panes;
+        panes.makeWebWindow = [](CMainFrame* f) -> WebPane* { return new FakeWebPane(f); };
+        panes.makePictureWindow = [](WebPane* w) -> PicturePane* { return PictureWnd::Create(w); };
+        frame = new CMainFrame(panes);
+        ASSERT_TRUE(frame->Create());
+        picture = ThePictureWnd;
+        ASSERT_NE(picture, nullptr);
+        frame->resize(900, 600);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    }
+
+    void TearDown() override { delete frame.data(); }
+
+    void AddItem(const std::string& path, const std::string& title, std::vector<std::string> keywords, int stars)
+    {
+        PictureRecord record;
+        record.path = path;
+        record.title = title;
+        record.keywords = std::move(keywords);
+        record.SetStars(stars);
+        record.entry.kind = kKindPicture;
+        record.entry.time = 86400 * 400;
+        QByteArray jpeg;
+        LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
+        ASSERT_TRUE(picture->Db.Add(path, std::vector<uint8_t>(jpeg.begin(), jpeg.end()), record, 1, 1, 128, 128, -1,
+                                    false));
+    }
+
+    TempProgramDir dir;
+    ScriptedPrompter prompts;
+    QPointer<CMainFrame> frame;
+    PictureWnd* picture = nullptr;
+};
+
+// The user opens "ファイル" > "エクスポート", sees the XML entry grey, clicks the CSV
+// entry and names the file in the save dialog: the library lands on disk.
+TEST_F(PictureWindowEndToEnd, CsvExportChosenFromTheMenuBarWritesTheFile)
+{
+    AddItem("b.jpg", "night, city", {"cat", "dog"}, 3);
+    AddItem("a.jpg", "", {}, 0);
+    const std::string target = ProgramDir() + "out.csv";
+    prompts.AnswerPath(target);
+
+    QMenuBar* bar = frame->menuBar();
+    QAction* file = FindAction(bar->actions(), "ファイル(&F)");
+    ASSERT_NE(file, nullptr);
+    QMenu* fileMenu = ClickOpen(bar, bar->actionGeometry(file), file);
+    ASSERT_NE(fileMenu, nullptr);
+    QAction* exportEntry = FindAction(fileMenu->actions(), "エクスポート");
+    ASSERT_NE(exportEntry, nullptr);
+    QMenu* exportMenu = ClickOpen(fileMenu, fileMenu->actionGeometry(exportEntry), exportEntry);
+    ASSERT_NE(exportMenu, nullptr);
+    QAction* xml = FindAction(exportMenu->actions(), "XMLファイルへエクスポート...");
+    QAction* csv = FindAction(exportMenu->actions(), "CSVファイルへエクスポート...");
+    ASSERT_TRUE(xml && csv);
+    EXPECT_FALSE(xml->isEnabled());
+    EXPECT_TRUE(csv->isEnabled());
+    QTest::mouseClick(exportMenu, Qt::LeftButton, {}, exportMenu->actionGeometry(csv).center());
+
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    EXPECT_EQ(prompts.Records()[0].kind, ScriptedPrompter::Kind::kSaveFile);
+    EXPECT_EQ(prompts.Records()[0].caption, "lorix_database.csv");
+    QFile written(NativePath(target));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    // In the library's order, which the view on screen has sorted.
+    EXPECT_EQ(written.readAll().toStdString(), std::string("FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT,URL\r\n"
+                                                           "a.jpg,,,0,0,\r\n"
+                                                           "b.jpg,\"night, city\",cat dog,3,0,\r\n"));
+}
+
+// The bar's colour button orders the library by closeness to the selected item.
+TEST_F(PictureWindowEndToEnd, ColourButtonOfTheBarShowsTheColourView)
+{
+    AddItem("a.jpg", "", {}, 0);
+    AddItem("b.jpg", "", {}, 0);
+    picture->bPreciseSearch = true;
+    woxBar* bar = picture->PictureBar();
+    ASSERT_NE(bar, nullptr);
+    QPoint button(-1, -1);
+    for (int y = 0; y < bar->height() && button.x() < 0; ++y)
+        for (int x = 0; x < bar->width() && button.x() < 0; ++x)
+            if (bar->HitTest(QPoint(x, y)) == 8)
+                button = QPoint(x + 2, y + 2);
+    ASSERT_GE(button.x(), 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, button);
+    EXPECT_EQ(picture->ViewMode(), kViewColorSimilar);
+    EXPECT_FALSE(picture->bPreciseSearch);
+    EXPECT_LT(picture->Db.Record(0).similarityKey, kNoHistogramKey);
+}
+
+class TransferCommandsTest : public PictureWndFixture {
+protected:
+    void SetUp() override
+    {
+        PictureWndFixture::SetUp();
+        for (const char* path : {"c.jpg", "a.jpg", "b.jpg"})
+            AddItem(path, kKindPicture);
+        router.SetTargets({window.get()});
+    }
+
+    std::string WriteCsv(const char* bytes)
+    {
+        QFile file(dir.File(QStringLiteral("in.csv")));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return ProgramDir() + "in.csv";
+    }
+
+    CommandRouter router;
+};
+
+TEST_F(TransferCommandsTest, ImportThroughTheOpenDialogUpdatesTheItems)
+{
+    prompts.AnswerPath(WriteCsv("FULLPATH,CAPTION,KEYWORDS\r\nB.JPG,imported,k1 k2\r\n"));
+    window->Selection = {IndexOf("c.jpg")};
+    EXPECT_TRUE(router.Execute(33016));
+    EXPECT_EQ(Record("b.jpg").title, "imported");
+    EXPECT_EQ(Record("b.jpg").keywords, (std::vector<std::string>{"k1", "k2"}));
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    EXPECT_EQ(prompts.Records()[0].kind, ScriptedPrompter::Kind::kOpenFile);
+    EXPECT_EQ(prompts.Records()[0].caption, "lorix_database.csv");
+}
+
+TEST_F(TransferCommandsTest, ImportWithAForeignHeaderSaysSoAndChangesNothing)
+{
+    prompts.AnswerPath(WriteCsv("PATH,TITLE\r\nb.jpg,imported\r\n"));
+    EXPECT_TRUE(router.Execute(33016));
+    EXPECT_EQ(Record("b.jpg").title, "");
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{"Read Header error\nPATH,TITLE"});
+}
+
+TEST_F(TransferCommandsTest, TextExportTakesItsOwnDialogAndTheXmlEntriesStayGrey)
+{
+    prompts.AnswerPath(ProgramDir() + "list.txt");
+    EXPECT_TRUE(router.Execute(33018));
+    EXPECT_EQ(prompts.Records()[0].caption, "lorix_database.txt");
+    EXPECT_TRUE(QFileInfo(dir.File(QStringLiteral("list.txt"))).size() > 0);
+    EXPECT_FALSE(router.Query(33014).IsEnabled());
+    EXPECT_FALSE(router.Query(33015).IsEnabled());
+}
+
+// The tool writes caption and keywords into the selected item's file when the user
+// picks the second direction and presses start.
+TEST_F(TransferCommandsTest, JpegCommentToolWritesTheSelectedItemsComments)
+{
+    const int index = IndexOf("a.jpg");
+    QDir(dir.Path()).mkpath(QStringLiteral("Favorites"));
+    QByteArray jpeg;
+    LorixImage(8, 8).Encode(jpeg, kFormatJpg, 90);
+    QFile file(dir.File(QStringLiteral("Favorites/a.jpg")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(jpeg);
+    file.close();
+    ChangeRecord(index, [](PictureRecord& r) {
+        r.title = "harbour";
+        r.keywords = {"sea", "boat"};
+    });
+
+    EXPECT_FALSE(router.Query(32931).IsEnabled());
+    window->Selection = {index};
+    ASSERT_TRUE(router.Query(32931).IsEnabled());
+    QString finalText;
+    QTimer::singleShot(0, [&finalText] {
+        auto* dialog = qobject_cast<JpegCommentDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->Control(kJpegCommentSecondDirection), Qt::LeftButton);
+        QTest::mouseClick(dialog->Control(kJpegCommentStartButton), Qt::LeftButton);
+        finalText = qobject_cast<QLabel*>(dialog->Control(kJpegCommentText))->text();
+        QTest::mouseClick(dialog->Control(kJpegCommentCloseButton), Qt::LeftButton);
+    });
+    EXPECT_TRUE(router.Execute(32931));
+    EXPECT_EQ(finalText, FromCp932(UiString(62242)));
+    std::string text;
+    ASSERT_TRUE(ReadJpegComment(ProgramDir() + "Favorites\\a.jpg", text));
+    EXPECT_EQ(text, "harbour sea boat");
+}
+
+// Esc pressed while the tool runs stops it after the item in hand: the first item
+// has its file's caption, the second is untouched, and the buttons work again.
+TEST_F(TransferCommandsTest, EscStopsTheJpegCommentToolAfterTheItemInHand)
+{
+    QDir(dir.Path()).mkpath(QStringLiteral("Favorites"));
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        QByteArray jpeg;
+        LorixImage(8, 8).Encode(jpeg, kFormatJpg, 90);
+        QFile file(dir.File(QStringLiteral("Favorites/") + QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(jpeg);
+        file.close();
+        ASSERT_TRUE(SetJpegCommentIfDifferent(ProgramDir() + "Favorites\\" + name, "from_file k"));
+    }
+    window->Selection = {IndexOf("a.jpg"), IndexOf("b.jpg")};
+    bool startEnabled = false;
+    QTimer::singleShot(0, [&startEnabled] {
+        auto* dialog = qobject_cast<JpegCommentDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QTest::mouseClick(dialog->Control(kJpegCommentStartButton), Qt::LeftButton);
+        startEnabled = dialog->Control(kJpegCommentStartButton)->isEnabled();
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::mouseClick(dialog->Control(kJpegCommentCloseButton), Qt::LeftButton);
+    });
+    EXPECT_TRUE(router.Execute(32931));
+    EXPECT_TRUE(startEnabled);
+    EXPECT_EQ(Record("a.jpg").title, "from_file");
+    EXPECT_EQ(Record("b.jpg").title, "");
+}
+
+}  // namespace
