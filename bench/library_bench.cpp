@@ -199,7 +199,7 @@ void ColorDistancePass(benchmark::State& state)
     PictureDb& db = Connected();
     ColorHistogram reference = SingleColorHistogram(0x3399CC);
     for (auto _ : state)
-        db.UpdateColorDistances(&reference, nullptr, nullptr, kDistanceHueWeighted, false);
+        db.UpdateColorDistances(&reference, nullptr, kDistanceHueWeighted, false);
 }
 BENCHMARK(ColorDistancePass)->Unit(benchmark::kMillisecond);
 
@@ -231,7 +231,7 @@ void CompactionAfterImport(benchmark::State& state)
 {
     PictureDb& db = Connected();
     for (auto _ : state) {
-        if (!db.Compaction(nullptr, nullptr, false))
+        if (!db.Compaction(nullptr, false))
             state.SkipWithError("compaction failed");
     }
 }
@@ -242,7 +242,7 @@ void Compaction(benchmark::State& state)
 {
     PictureDb& db = Connected();
     for (auto _ : state) {
-        if (!db.Compaction(nullptr, nullptr, false))
+        if (!db.Compaction(nullptr, false))
             state.SkipWithError("compaction failed");
     }
 }

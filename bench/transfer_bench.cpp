@@ -76,7 +76,7 @@ void ColorSimilarView(benchmark::State& state)
         state.PauseTiming();
         db.SortByPath();
         state.ResumeTiming();
-        db.UpdateColorDistances(&reference, nullptr, nullptr, kDistanceHueWeighted, false);
+        db.UpdateColorDistances(&reference, nullptr, kDistanceHueWeighted, false);
         db.SortBySimilarity();
     }
 }
@@ -103,7 +103,7 @@ void RefineHeadByFft(benchmark::State& state)
     db.ComputeHistogram(777, &reference);
     for (auto _ : state) {
         state.PauseTiming();
-        db.UpdateColorDistances(&reference, nullptr, nullptr, kDistanceHueWeighted, false);
+        db.UpdateColorDistances(&reference, nullptr, kDistanceHueWeighted, false);
         state.ResumeTiming();
         RefineByFft(db, true, false, kMinRefinedItems, [](const std::string&) {});
     }

@@ -17,10 +17,9 @@ int SingleColorDistanceMode(uint32_t colorref)
                                                                                   : kDistanceHueWeighted;
 }
 
-ColorHistogram SearchBySingleColor(PictureDb& db, uint32_t colorref, const HistogramProgressCallback& progress,
-                                   void* context)
+ColorHistogram SearchBySingleColor(PictureDb& db, uint32_t colorref, const HistogramProgressCallback& progress)
 {
     const ColorHistogram reference = SingleColorHistogram(colorref);
-    db.UpdateColorDistances(&reference, progress, context, SingleColorDistanceMode(colorref), false);
+    db.UpdateColorDistances(&reference, progress, SingleColorDistanceMode(colorref), false);
     return reference;
 }

@@ -10,5 +10,4 @@ int SingleColorDistanceMode(uint32_t colorref);
 // Gives every record its distance to the single-colour histogram of the colour as
 // similarity key (computing missing histograms first) and returns that histogram,
 // the new similarity reference. The order is left stale.
-ColorHistogram SearchBySingleColor(PictureDb& db, uint32_t colorref, const HistogramProgressCallback& progress,
-                                   void* context);
+ColorHistogram SearchBySingleColor(PictureDb& db, uint32_t colorref, const HistogramProgressCallback& progress);

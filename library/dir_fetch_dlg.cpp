@@ -61,7 +61,7 @@ void DirFetchDlg::OnButton(int id)
 void DirFetchDlg::Fetch()
 {
     if (m_db)
-        m_db->FetchAllPaths(callback_dirfetch, this);
+        m_db->FetchAllPaths([this](const SortProgress& progress) { callback_dirfetch(progress); });
 }
 
 void DirFetchDlg::ShowProgress(int percent, const std::string& text)
@@ -72,15 +72,14 @@ void DirFetchDlg::ShowProgress(int percent, const std::string& text)
         label->setText(FromCp932(text));
 }
 
-void callback_dirfetch(const SortProgress& progress)
+void DirFetchDlg::callback_dirfetch(const SortProgress& progress)
 {
-    auto* dialog = static_cast<DirFetchDlg*>(progress.context);
-    if (!dialog || !dialog->m_running)
+    if (!m_running)
         return;
     double percent = progress.total == 0 ? 100.0 : progress.current * 100.0 / progress.total;
     char head[64];
     std::snprintf(head, sizeof head, "%d/%u(%3.1f%%) ", progress.current, progress.total, percent);
-    dialog->m_text = head + progress.text;
-    dialog->ShowProgress(int(percent), dialog->m_text);
+    m_text = head + progress.text;
+    ShowProgress(int(percent), m_text);
     PumpMessages();
 }

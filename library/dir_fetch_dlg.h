@@ -26,7 +26,8 @@ protected:
     void OnButton(int id) override;
 
 private:
-    friend void callback_dirfetch(const SortProgress& progress);
+    // The fetch's progress, shown in the dialog; the fetch cannot be cancelled.
+    void callback_dirfetch(const SortProgress& progress);
 
     void OnInitDialog();
     void Fetch();
@@ -36,6 +37,3 @@ private:
     bool m_running = false;
 };
 
-// The fetch's progress, shown in the dialog that progress.context names; the fetch
-// cannot be cancelled.
-void callback_dirfetch(const SortProgress& progress);

@@ -237,7 +237,7 @@ void ImportEngine::Prepare(ImportProgress& progress)
     progress.ShowScanText(Format(UiString(62085), 0.0));
     m_db.FixFusenNames();
     m_db.SetDirty();
-    m_db.FetchAllPaths(nullptr, nullptr);
+    m_db.FetchAllPaths(nullptr);
     m_db.RemoveDuplicateNames();
     progress.ShowScanText(Format(UiString(62085), 1.0));
     PumpMessages();

@@ -148,7 +148,7 @@ bool PictureDb::Close()
         return false;
     FixFusenNames();
     if (NeedsSort(kSortPath)) {
-        SortByPathWithProgress(nullptr, nullptr);
+        SortByPathWithProgress(nullptr);
         MarkSorted(kSortPath);
     }
     RemoveDuplicateNames();

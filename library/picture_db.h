@@ -20,7 +20,6 @@ struct SortProgress {
     int32_t current = 0;
     uint32_t total = 0;
     std::string text;  // the path being filled in, or a UI string
-    void* context = nullptr;
 };
 
 // Progress of a compaction.
@@ -30,7 +29,6 @@ struct CompactionProgress {
     uint64_t oldSize = 0; // size of the old data file; all ones when missing
     uint64_t written = 0; // bytes in the new data file so far
     int32_t phase = 1;    // 1 while copying, 2 when the new file is complete
-    void* context = nullptr;
     int32_t dropped = 0;  // records removed because their file is gone
 };
 
@@ -38,13 +36,12 @@ struct CompactionProgress {
 struct ProgressInfo {
     int32_t done = 0;
     int32_t total = 0;
-    void* context = nullptr;
 };
 
 using SortProgressCallback = std::function<void(const SortProgress&)>;
 using CompactionProgressCallback = std::function<void(const CompactionProgress&)>;
 using HistogramProgressCallback = std::function<void(const ProgressInfo&)>;
-using PrefixProgressCallback = std::function<void(void* context, int index, int count)>;
+using PrefixProgressCallback = std::function<void(int index, int count)>;
 
 // Sort keys: which order the record list is in.
 enum SortKey : int32_t {
@@ -164,8 +161,8 @@ public:
     bool SortByDate();
     bool SortByTimeIfNeeded();
     bool SortByPath();
-    bool FetchAllPaths(const SortProgressCallback& callback, void* context);
-    void SortByPathWithProgress(const SortProgressCallback& callback, void* context);
+    bool FetchAllPaths(const SortProgressCallback& callback);
+    void SortByPathWithProgress(const SortProgressCallback& callback);
     bool SortByOpenCount(bool descending);
     bool SortByNewestIfNeeded();
     bool SortBySimilarity();
@@ -191,12 +188,12 @@ public:
     // --- Flush and compaction --------------------------------------------------------
     bool FlushDb();
     bool SaveIndex();
-    bool Compaction(const CompactionProgressCallback& callback, void* context, bool dropVanished);
+    bool Compaction(const CompactionProgressCallback& callback, bool dropVanished);
     bool ReplaceFromTempDataFile(const std::string& newDataPath);
     bool DeleteRecord(int index);
     void RemoveDuplicateNames();
     void ReplacePathPrefix(const std::string& oldPrefix, const std::string& newPrefix,
-                           const PrefixProgressCallback& callback, void* context);
+                           const PrefixProgressCallback& callback);
 
     // --- Side files ------------------------------------------------------------------
     bool WriteKwdFile();
@@ -212,10 +209,10 @@ public:
 
     // --- Colour histograms and similarity keys ---------------------------------------
     bool ComputeHistogram(int index, ColorHistogram* target);
-    void UpdateColorDistances(const ColorHistogram* reference, const HistogramProgressCallback& callback,
-                              void* context, int mode, bool recomputeAll);
-    void UpdateColorDistancesOf(const ColorHistogram& reference, const HistogramProgressCallback& callback,
-                                void* context, int mode, const std::vector<int>& indices);
+    void UpdateColorDistances(const ColorHistogram* reference, const HistogramProgressCallback& callback, int mode,
+                              bool recomputeAll);
+    void UpdateColorDistancesOf(const ColorHistogram& reference, const HistogramProgressCallback& callback, int mode,
+                                const std::vector<int>& indices);
     void SetSimilarityKey(int index, uint32_t value) { m_records[size_t(index)].similarityKey = value; }
     ColorHistogram& GetHistogram(int index) { return m_records[size_t(index)].histogram; }
 

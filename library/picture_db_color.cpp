@@ -41,14 +41,14 @@ void PictureDb::SetDistanceKey(PictureRecord& record, const ColorHistogram& refe
 }
 
 void PictureDb::UpdateColorDistances(const ColorHistogram* reference, const HistogramProgressCallback& callback,
-                                     void* context, int mode, bool recomputeAll)
+                                     int mode, bool recomputeAll)
 {
     for (int i = 0; i < Count(); ++i) {
         if (!recomputeAll && !m_records[size_t(i)].histogram.IsAbsent())
             continue;
         ComputeHistogram(i, nullptr);
         if (callback && i % 100 == 0)
-            callback(ProgressInfo{i, Count(), context});
+            callback(ProgressInfo{i, Count()});
     }
     if (reference) {
         for (PictureRecord& record : m_records)
@@ -58,7 +58,7 @@ void PictureDb::UpdateColorDistances(const ColorHistogram* reference, const Hist
 }
 
 void PictureDb::UpdateColorDistancesOf(const ColorHistogram& reference, const HistogramProgressCallback& callback,
-                                       void* context, int mode, const std::vector<int>& indices)
+                                       int mode, const std::vector<int>& indices)
 {
     int total = int(indices.size());
     for (int position = 0; position < total; ++position) {
@@ -67,7 +67,7 @@ void PictureDb::UpdateColorDistancesOf(const ColorHistogram& reference, const Hi
             continue;
         ComputeHistogram(index, nullptr);
         if (callback && position % 100 == 0)
-            callback(ProgressInfo{position, total, context});
+            callback(ProgressInfo{position, total});
     }
     for (int index : indices) {
         if (InRange(index))

@@ -117,7 +117,7 @@ bool PictureDb::CopyFile(const std::string& from, const std::string& to)
     return target->Commit();
 }
 
-bool PictureDb::Compaction(const CompactionProgressCallback& callback, void* context, bool dropVanished)
+bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool dropVanished)
 {
     if (!m_open)
         return false;
@@ -132,7 +132,6 @@ bool PictureDb::Compaction(const CompactionProgressCallback& callback, void* con
     CompactionProgress progress;
     progress.total = uint32_t(Count());
     progress.oldSize = uint64_t(m_files.FileSize(m_dataFilePath));
-    progress.context = context;
     CompactionPlan plan;
     if (!WriteCompactedFile(tmpPath, callback, progress, dropVanished, plan))
         return false;
@@ -417,7 +416,7 @@ void PictureDb::RemoveDuplicateNames()
 // given as full paths; they are compared in the library-relative form the carrier
 // names have.
 void PictureDb::ReplacePathPrefix(const std::string& oldPrefix, const std::string& newPrefix,
-                                  const PrefixProgressCallback& callback, void* context)
+                                  const PrefixProgressCallback& callback)
 {
     std::string oldRelative = oldPrefix;
     std::string newRelative = newPrefix;
@@ -428,7 +427,7 @@ void PictureDb::ReplacePathPrefix(const std::string& oldPrefix, const std::strin
     std::string upperOld = SjisToUpper(oldRelative);
     for (int i = 0; i < Count(); ++i) {
         if (callback && i % 100 == 0)
-            callback(context, i, Count());
+            callback(i, Count());
         std::string name;
         if (!ReadCarrierName(i, name) || SjisToUpper(name).compare(0, upperOld.size(), upperOld) != 0)
             continue;

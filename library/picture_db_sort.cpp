@@ -233,20 +233,19 @@ bool PictureDb::SortByPath()
     return SortWithKey(kSortPath, PathOf, NoCaseLess, false);
 }
 
-bool PictureDb::FetchAllPaths(const SortProgressCallback& callback, void* context)
+bool PictureDb::FetchAllPaths(const SortProgressCallback& callback)
 {
     bool sorts = NeedsSort(kSortPath);
     if (sorts)
-        SortByPathWithProgress(callback, context);
+        SortByPathWithProgress(callback);
     MarkSorted(kSortPath);
     return sorts;
 }
 
-void PictureDb::SortByPathWithProgress(const SortProgressCallback& callback, void* context)
+void PictureDb::SortByPathWithProgress(const SortProgressCallback& callback)
 {
     SortProgress progress;
     progress.total = uint32_t(Count());
-    progress.context = context;
     for (int i = 0; i < Count(); ++i) {
         if (!m_records[size_t(i)].path.empty())
             continue;

@@ -71,7 +71,7 @@ void OnColorPicked(PictureWnd& window, uint32_t colorref)
     window.Settings().CurrentSingleColor = int(colorref);
     window.UpdateBarStates();
     ShowColorSimilarView(window);
-    window.View().SimilarityReference = SearchBySingleColor(window.Db, colorref, callback_progress, &window);
+    window.View().SimilarityReference = SearchBySingleColor(window.Db, colorref, window.HistogramProgress());
     window.Settings().PicStartIndex = 0;
     window.PicStartOffset = 0.0;
     window.repaint();

@@ -228,7 +228,7 @@ void PictureWnd::OnDestroy()
         // A damaged library was copied aside at its opening; its run still drops no
         // record, since the files it misses may be what the damage hid.
         if (Db.MayCompact())
-            Db.Compaction(nullptr, nullptr, !Db.IsDamaged());
+            Db.Compaction(nullptr, !Db.IsDamaged());
         // Taken after the compaction, so the backup lists what the next run finds. A
         // failed write keeps the last backup whole; nobody is left to tell at exit.
         ExportCsv(Db, ProgramDir() + kCsvBackupFileName);
@@ -509,11 +509,12 @@ bool callback_picturebar(int index, int event)
     return true;
 }
 
-void callback_progress(const ProgressInfo& info)
+HistogramProgressCallback PictureWnd::HistogramProgress()
 {
-    auto* window = static_cast<PictureWnd*>(info.context);
-    if (!window || info.total == 0)
-        return;
-    window->SetStatusText(ProgressStatusText(info.done, info.total));
-    PumpMessages();
+    return [this](const ProgressInfo& info) {
+        if (info.total == 0)
+            return;
+        SetStatusText(ProgressStatusText(info.done, info.total));
+        PumpMessages();
+    };
 }

@@ -156,6 +156,8 @@ public:
     void OnColorPickTool();
     QPointer<ColorPickDlg> SingleColorTool;
     void ShowCountStatus(bool withLoaded);
+    // Progress of the histogram loops in the status line; the loop is never asked to stop.
+    HistogramProgressCallback HistogramProgress();
 
     // Timer 126: the thumbnail prefetch.
     void OnTimer(int id);
@@ -368,6 +370,3 @@ extern PictureWnd* ThePictureWnd;
 // The button bar's reports: a click (event 0) or the hot button changing (event 1).
 bool callback_picturebar(int index, int event);
 
-// Progress of the histogram loops, shown in the status line of the picture window
-// that info.context names; the loop is never asked to stop.
-void callback_progress(const ProgressInfo& info);

@@ -159,7 +159,7 @@ bool PictureWnd::OpenFolderView(const std::string& path)
 void PictureWnd::ComputeSimilarityToSelection()
 {
     WaitCursor wait;
-    m_view.ComputeSimilarityToSelection(callback_progress, this);
+    m_view.ComputeSimilarityToSelection(HistogramProgress());
 }
 
 std::string PictureWnd::GroupLabel(const PictureRecord& record) const

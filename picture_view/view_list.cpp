@@ -556,11 +556,11 @@ bool ViewList::IsFilteredOut(const PictureRecord& record)
     return !AnyTextHoldsAllTerms(record);
 }
 
-void ViewList::ComputeSimilarityToSelection(const HistogramProgressCallback& progress, void* context)
+void ViewList::ComputeSimilarityToSelection(const HistogramProgressCallback& progress)
 {
     const int reference = m_state.selection.empty() ? StartIndex() : m_state.selection.front();
     m_state.db.ComputeHistogram(reference, &SimilarityReference);
-    m_state.db.UpdateColorDistances(&SimilarityReference, progress, context, kDistanceHueWeighted, false);
+    m_state.db.UpdateColorDistances(&SimilarityReference, progress, kDistanceHueWeighted, false);
 }
 
 // --- What the drawing walk lists -----------------------------------------------------------

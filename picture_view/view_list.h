@@ -82,7 +82,7 @@ public:
     bool ShowFolderInDirectoryView(const std::string& path);
 
     bool IsFilteredOut(const PictureRecord& record);
-    void ComputeSimilarityToSelection(const HistogramProgressCallback& progress, void* context);
+    void ComputeSimilarityToSelection(const HistogramProgressCallback& progress);
 
     Listing ListingOf(const PictureRecord& record) const;
     std::string HeaderLabel(const PictureRecord& record) const;

@@ -56,7 +56,7 @@ TEST_F(LibraryTest, NoteWithoutHistogramSortsAfterEveryPicture)
     AddItem("red2.url", 4, {200, 30, 30});
     ColorHistogram reference = SingleColorHistogram(0x0000E6);  // COLORREF of (230, 20, 20)
     std::vector<int> reported;
-    db->UpdateColorDistances(&reference, [&](const ProgressInfo& p) { reported.push_back(p.done); }, nullptr,
+    db->UpdateColorDistances(&reference, [&](const ProgressInfo& p) { reported.push_back(p.done); },
                              kDistanceHueWeighted, false);
     EXPECT_EQ(reported, (std::vector<int>{0}));  // record 0, the note, is the only multiple of 100
     EXPECT_EQ(db->Record(0).similarityKey, kNoHistogramKey);
@@ -67,7 +67,7 @@ TEST_F(LibraryTest, NoteWithoutHistogramSortsAfterEveryPicture)
     EXPECT_EQ(db->Record(2).path, "blue.url");
     EXPECT_EQ(db->Record(3).entry.kind, kKindFusen);
 
-    db->UpdateColorDistances(&reference, nullptr, nullptr, 2, false);
+    db->UpdateColorDistances(&reference, nullptr, 2, false);
     EXPECT_TRUE(db->IsOrderStale());
     EXPECT_EQ(db->Record(3).similarityKey, kNoHistogramKey);
 }

@@ -68,7 +68,7 @@ TEST_F(CompactionTest, KeepsExactlyTheLiveCarriersInReverseOrder)
     QByteArray before = ReadAll(File("lorix_dat.dat"));
     ASSERT_EQ(CarrierNamesInFileOrder(before).size(), 5u);
     std::vector<CompactionProgress> reports;
-    ASSERT_TRUE(db->Compaction([&](const CompactionProgress& p) { reports.push_back(p); }, nullptr, false));
+    ASSERT_TRUE(db->Compaction([&](const CompactionProgress& p) { reports.push_back(p); }, false));
 
     QByteArray after = ReadAll(File("lorix_dat.dat"));
     EXPECT_EQ(CarrierNamesInFileOrder(after), (std::vector<std::string>{"c.url", "b.url", "a.url"}));
@@ -107,7 +107,7 @@ TEST_P(DropTest, DropsOnlyVanishedFilesWhenAsked)
     if (c.fileExists)
         WriteAll(dir.File(QStringLiteral("Favorites/gone.url")), "x");
     std::vector<CompactionProgress> reports;
-    ASSERT_TRUE(db->Compaction([&](const CompactionProgress& p) { reports.push_back(p); }, nullptr, c.dropFlag));
+    ASSERT_TRUE(db->Compaction([&](const CompactionProgress& p) { reports.push_back(p); }, c.dropFlag));
     EXPECT_EQ(db->Count(), c.kept ? 2 : 1);
     EXPECT_EQ(reports.back().dropped, c.kept ? 0 : 1);
     EXPECT_EQ(db->FindPathLinear("gone.url") >= 0, c.kept);
@@ -138,7 +138,7 @@ TEST_P(CompactionFaultTest, LeavesTheLibraryWhole)
     Reopen(&files);
     prompts.messages.clear();
     GetParam().arm(files);
-    EXPECT_FALSE(db->Compaction(nullptr, nullptr, false));
+    EXPECT_FALSE(db->Compaction(nullptr, false));
     ASSERT_FALSE(prompts.messages.empty());
     if (*GetParam().message) {
         EXPECT_EQ(prompts.messages.back(), GetParam().message);
@@ -192,7 +192,7 @@ TEST_F(CompactionTest, UnreadableCarrierLeavesTheRecordWithoutThumbnail)
     WriteAll(File("lorix_idx.dat"), index);
     OpenLibrary();
     EXPECT_TRUE(db->IsDamaged());
-    ASSERT_TRUE(db->Compaction(nullptr, nullptr, false));
+    ASSERT_TRUE(db->Compaction(nullptr, false));
     EXPECT_EQ(prompts.messages.size(), 1u);  // the damage, once, at the opening
     EXPECT_EQ(db->Record(1).entry.carrierOffset, -1);
     EXPECT_EQ(db->GetDataSize(1), 0);
@@ -202,7 +202,7 @@ TEST_F(CompactionTest, UnreadableCarrierLeavesTheRecordWithoutThumbnail)
     EXPECT_EQ(Dominant(0), 2);
     ASSERT_TRUE(db->LoadThumbnail(1));
     EXPECT_EQ(db->Record(1).thumbnail->at(0), 128);  // grey, never a's picture
-    EXPECT_TRUE(db->Compaction(nullptr, nullptr, false));
+    EXPECT_TRUE(db->Compaction(nullptr, false));
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -210,19 +210,19 @@ TEST_F(CompactionTest, ReplacePathPrefixKeepsSubFolders)
 {
     for (const char* path : {"old\\x.url", "old\\sub\\y.url", "other\\x.url", "older\\z.url"})
         AddItem(path, 1);
-    db->ReplacePathPrefix("Old\\", "new\\", nullptr, nullptr);
+    db->ReplacePathPrefix("Old\\", "new\\", nullptr);
     std::vector<std::string> paths;
     for (int i = 0; i < db->Count(); ++i)
         paths.push_back(db->Record(i).path);
     EXPECT_EQ(paths, (std::vector<std::string>{"new\\x.url", "new\\sub\\y.url", "other\\x.url", "older\\z.url"}));
     EXPECT_EQ(db->Record(1).folderPart, "new\\sub\\");
     // Full paths are taken in their library-relative form; the carriers carry the names.
-    db->ReplacePathPrefix(db->LibraryFolder() + "new\\sub\\", db->LibraryFolder() + "deep\\", nullptr, nullptr);
+    db->ReplacePathPrefix(db->LibraryFolder() + "new\\sub\\", db->LibraryFolder() + "deep\\", nullptr);
     db.reset();
     QFile::remove(File("lorix_fnm.dat"));
     OpenLibrary();
     std::string path;
-    db->SortByPathWithProgress(nullptr, nullptr);
+    db->SortByPathWithProgress(nullptr);
     for (const char* expected : {"deep\\y.url", "new\\x.url", "older\\z.url", "other\\x.url"})
         EXPECT_GE(db->FindByPath(expected), 0) << expected;
 }

@@ -126,7 +126,7 @@ TEST_P(LibraryDamageTest, CopiesBothFilesAsideAndReportsOnce)
     ASSERT_EQ(db->Count(), GetParam().recordsKept);
     for (int i = 0; i < db->Count(); ++i)
         EXPECT_TRUE(db->LoadThumbnail(i));
-    EXPECT_TRUE(db->Compaction(nullptr, nullptr, false));
+    EXPECT_TRUE(db->Compaction(nullptr, false));
     EXPECT_EQ(prompts.messages.size(), 1u);
 
     db->Close();
@@ -162,7 +162,7 @@ TEST_F(DamagedIndexTest, UnreadableCarrierFoundByTheCompactionIsReportedOnce)
 
     OpenLibrary();
     EXPECT_FALSE(db->IsDamaged());
-    EXPECT_TRUE(db->Compaction(nullptr, nullptr, false));
+    EXPECT_TRUE(db->Compaction(nullptr, false));
     EXPECT_TRUE(db->IsDamaged());
     EXPECT_EQ(db->DamagedRecords(), 1);
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -185,7 +185,7 @@ TEST_F(LibraryTest, ALibraryThatDidNotOpenIsNeverWritten)
     ASSERT_FALSE(db->Connect());
     EXPECT_FALSE(db->FlushDb());
     EXPECT_FALSE(db->RecreateDataFile());
-    EXPECT_FALSE(db->Compaction(nullptr, nullptr, true));
+    EXPECT_FALSE(db->Compaction(nullptr, true));
     db.reset();
     EXPECT_EQ(ReadAll(File("lorix_idx.dat")), cut);
     EXPECT_EQ(ReadAll(File("lorix_dat.dat")), data);
@@ -202,7 +202,7 @@ TEST_F(LibraryTest, SideFilesOfAnotherCountAreIgnoredWhole)
         record.url = "http://u/" + std::to_string(i);
         db->SetRecord(index, record);
     }
-    db->UpdateColorDistances(nullptr, nullptr, nullptr, 0, false);
+    db->UpdateColorDistances(nullptr, nullptr, 0, false);
     ASSERT_TRUE(db->FlushDb());
     QByteArray sideFiles[5];
     const char* names[5] = {"lorix_kwd.dat", "lorix_fnm.dat", "lorix_url.dat", "lorix_ttl.dat", "lorix_col.dat"};
@@ -242,7 +242,7 @@ TEST_F(LibraryTest, PathsComeBackFromCarrierNamesWithoutThePathFile)
     EXPECT_EQ(db->Record(1).folderPart, "Trips\\2005\\");
     EXPECT_EQ(db->Record(1).filePart, "beach.url");
     EXPECT_EQ(db->FindPathLinear("note.url"), -1);  // not filled yet: only on request
-    db->SortByPathWithProgress(nullptr, nullptr);
+    db->SortByPathWithProgress(nullptr);
     EXPECT_EQ(db->FindPathLinear("note.url"), 0);
 }
 

@@ -108,7 +108,7 @@ TEST_F(SideFilesTest, LinesNamingNoRecordAreSkipped)
 TEST_F(SideFilesTest, ColourFileAcceptsAnyFourthMagicByteAndToleratesAShortFile)
 {
     MakeRecords(2);
-    db->UpdateColorDistances(nullptr, nullptr, nullptr, 0, false);
+    db->UpdateColorDistances(nullptr, nullptr, 0, false);
     ColorHistogram first = db->Record(0).histogram;
     ASSERT_FALSE(first.IsAbsent());
     db.reset();

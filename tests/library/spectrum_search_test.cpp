@@ -153,7 +153,7 @@ TEST(SingleColorSearch, KeysAreDistancesToTheColoursHistogram)
     ASSERT_TRUE(db.CreateDbFiles() && db.Connect());
     const std::vector<uint8_t> white = JpegOfColor({255, 255, 255});
     ASSERT_TRUE(db.Add("w.jpg", white, MakeRecord("w.jpg", 1), 1, 1, 128, 128, -1, false));
-    const ColorHistogram reference = SearchBySingleColor(db, 0xFFFFFF, nullptr, nullptr);
+    const ColorHistogram reference = SearchBySingleColor(db, 0xFFFFFF, nullptr);
     EXPECT_EQ(reference, SingleColorHistogram(0xFFFFFF));
     EXPECT_EQ(db.Record(0).similarityKey, HistogramDistance2(reference, db.Record(0).histogram));
     EXPECT_TRUE(db.IsOrderStale());
