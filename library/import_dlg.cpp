@@ -39,9 +39,9 @@ std::vector<std::string> DroppedFilePaths(const QList<QUrl>& urls)
 
 ImportDlg::ImportDlg(QWidget* parent) : TemplateDialog(ImportTemplate(), parent) {}
 
-int ImportDlg::RunFolders(ImportOwner* owner, bool autoStart)
+int ImportDlg::RunFolders(ImportEngine& engine, bool autoStart)
 {
-    Owner = owner;
+    Engine = &engine;
     bAutoStart = autoStart;
     Files.clear();
     DoDataExchange(false);
@@ -53,9 +53,9 @@ int ImportDlg::RunFolders(ImportOwner* owner, bool autoStart)
 
 // The dialog is not shown here: the engine shows it once there is something to
 // add, so dropping files that are all in the library already flashes nothing.
-int ImportDlg::RunFiles(ImportOwner* owner, const std::vector<std::string>& paths)
+int ImportDlg::RunFiles(ImportEngine& engine, const std::vector<std::string>& paths)
 {
-    Owner = owner;
+    Engine = &engine;
     bAutoStart = false;
     Files = paths;
     DoDataExchange(false);
@@ -63,8 +63,8 @@ int ImportDlg::RunFiles(ImportOwner* owner, const std::vector<std::string>& path
     bShown = false;
     bAbort = false;
     SetRunning(true);
-    if (Owner && !Files.empty())
-        Owner->ImportFilesWithDialog(Files, *this);
+    if (!Files.empty())
+        Result = Engine->Run(true, std::string(), Files, *this);
     SetRunning(false);
     hide();
     return kIdOk;
@@ -79,8 +79,8 @@ void ImportDlg::OnStart()
     AppendBackslash(FolderList);
     DataExchange write(this, DataExchange::kLoad);
     write.Text(kImportFolderEdit, FolderList);
-    if (Owner)
-        Owner->ImportFolders(FolderList, *this);
+    if (Engine)
+        Result = Engine->Run(false, FolderList, {}, *this);
     SetRunning(false);
     DoDataExchange(true);
     EndDialog(kIdOk);

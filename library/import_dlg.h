@@ -1,6 +1,6 @@
 #pragma once
-// The import dialog: it collects the folders to import, runs the import engine
-// through its owner and is the engine's progress display, preview and abort button.
+// The import dialog: it collects the folders to import, runs the import engine its
+// window prepared and is the engine's progress display, preview and abort button.
 // A run over a list of paths stays hidden until the engine finds something to add.
 #include "library/import_engine.h"
 #include "platform/dialog_builder.h"
@@ -10,16 +10,6 @@
 
 #include <string>
 #include <vector>
-
-class ImportDlg;
-
-// The window that runs the import (the picture window).
-class ImportOwner {
-public:
-    virtual ~ImportOwner() = default;
-    virtual void ImportFolders(const std::string& folders, ImportDlg& dialog) = 0;
-    virtual void ImportFilesWithDialog(const std::vector<std::string>& paths, ImportDlg& dialog) = 0;
-};
 
 // The local files of a drop in stored form, each taken whole however long it is; a
 // name CP932 cannot write names no file the library could keep, so it is left out.
@@ -46,14 +36,16 @@ public:
     explicit ImportDlg(QWidget* parent = nullptr);
 
     // The folder import; with autoStart it begins as soon as the dialog shows.
-    int RunFolders(ImportOwner* owner, bool autoStart);
+    int RunFolders(ImportEngine& engine, bool autoStart);
     // The import of a list of files and folders.
-    int RunFiles(ImportOwner* owner, const std::vector<std::string>& paths);
+    int RunFiles(ImportEngine& engine, const std::vector<std::string>& paths);
 
     std::string FolderList;
     int AutoImport = 0;
     std::string Formats;
-    ImportOwner* Owner = nullptr;
+    ImportEngine* Engine = nullptr;
+    // What the last run of the engine did.
+    ImportResult Result;
     std::vector<std::string> Files;
     bool bAutoStart = false;
     bool bAbort = false;

@@ -135,7 +135,7 @@ std::string ReadKeywordsLine(const QString& path)
 
 }  // namespace
 
-bool ItemThumbnailMaker::MakeIconThumbnail(std::string_view path, LorixImage* image)
+bool ItemThumbnailMaker::MakeIconThumbnail(const std::string& path, LorixImage* image)
 {
     if (bIconThumbCached) {
         *image = IconThumbCache;
@@ -150,13 +150,13 @@ bool ItemThumbnailMaker::MakeIconThumbnail(std::string_view path, LorixImage* im
     return made;
 }
 
-bool ItemThumbnailMaker::CaptureWebThumbnail(std::string_view path, LorixImage* image, std::string* url,
-                                             std::string* keywords, const LorixImage* capture)
+bool ItemThumbnailMaker::CaptureWebThumbnail(const std::string& path, LorixImage* image, std::string* url,
+                                             std::string* keywords)
 {
     if (!ReadUrlShortcut(path, url))
         return false;
-    if (capture) {
-        *image = *capture;
+    if (HandedCapture) {
+        *image = *HandedCapture;
         return true;
     }
     return RunCaptureProgram(*url, image, keywords);

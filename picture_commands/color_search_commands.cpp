@@ -6,6 +6,7 @@
 #include "picture_view/picture_wnd.h"
 #include "platform/command_router.h"
 #include "platform/ini_profile.h"
+#include "platform/wait_cursor.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -21,11 +22,6 @@ constexpr char kSection[] = "ProgramData";
 constexpr char kToolX[] = "m_colorPickDlgPosX";
 constexpr char kToolY[] = "m_colorPickDlgPosY";
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The colour-similar view is entered with the list held back, so the order by the new
 // keys is the first thing drawn.

@@ -5,6 +5,7 @@
 #include "picture_commands/jpeg_comment_dlg.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/prompter.h"
+#include "platform/wait_cursor.h"
 
 #include <QApplication>
 
@@ -20,11 +21,6 @@ constexpr int kCmdJpegCommentTool = 32931;
 constexpr char kCsvFilter[] = "CSV File(*.csv)|*.csv|All(*.*)|*.*";
 constexpr char kTextFilter[] = "Text File(*.txt)|*.txt|All(*.*)|*.*";
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 FileDialogRequest CsvRequest(bool save)
 {

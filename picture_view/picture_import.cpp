@@ -14,6 +14,7 @@
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/resources.h"
+#include "platform/wait_cursor.h"
 #include "resources/resource_ids.h"
 
 #include <QApplication>
@@ -41,48 +42,6 @@ constexpr int kLibraryNotOpenString = 63133;
 // program renders the smaller default.
 constexpr int kDefaultCaptureSize = 512;
 
-class ImportWaitCursor {
-public:
-    ImportWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ImportWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-// The window's thumbnail maker with the capture a caller handed over, if any.
-class WindowThumbnails : public ImportThumbnailSource {
-public:
-    WindowThumbnails(ItemThumbnailMaker& maker, const LorixImage* capture) : m_maker(maker), m_capture(capture) {}
-
-    bool MakeIconThumbnail(const std::string& path, LorixImage* image) override
-    {
-        return m_maker.MakeIconThumbnail(path, image);
-    }
-    bool CaptureWebThumbnail(const std::string& path, LorixImage* image, std::string* url,
-                             std::string* keywords) override
-    {
-        return m_maker.CaptureWebThumbnail(path, image, url, keywords, m_capture);
-    }
-
-private:
-    ItemThumbnailMaker& m_maker;
-    const LorixImage* m_capture;
-};
-
-// The dialog runs the import through the window that opened it.
-class WindowImportOwner : public ImportOwner {
-public:
-    explicit WindowImportOwner(PictureWnd& window) : m_window(window) {}
-    void ImportFolders(const std::string& folders, ImportDlg& dialog) override
-    {
-        m_window.ImportFolders(folders, dialog);
-    }
-    void ImportFilesWithDialog(const std::vector<std::string>& paths, ImportDlg& dialog) override
-    {
-        m_window.ImportFilesWithDialog(paths, dialog);
-    }
-
-private:
-    PictureWnd& m_window;
-};
 
 std::string ImportFormatsText()
 {
@@ -121,23 +80,22 @@ void PictureWnd::BindImportCommands()
     m_commands.On(kCmdRegenerateAllWebThumbnails, [this] { OnRegenerateAllWebThumbnails(); });
 }
 
-void PictureWnd::ImportPictures(bool fileListMode, const std::string& folders, const std::vector<std::string>& paths,
-                                ImportDlg& dialog)
+// After a failed open the files on disk are all the user has: an import would
+// write an empty index over them.
+bool PictureWnd::MayImport()
 {
-    // After a failed open the files on disk are all the user has: an import would
-    // write an empty index over them.
-    if (!Db.IsOpen()) {
-        Prompter().Error(UiString(kLibraryNotOpenString));
-        return;
-    }
-    ImportWaitCursor wait;
+    if (Db.IsOpen())
+        return true;
+    Prompter().Error(UiString(kLibraryNotOpenString));
+    return false;
+}
+
+void PictureWnd::PrepareImport(ImportEngine& engine)
+{
     ItemThumbnails.bAutoKeyword = m_settings.bAutoKeyword;
     ItemThumbnails.CaptureSize = m_webWindow ? Profile().GetInt("WebDlg", "CaptureSize", kDefaultCaptureSize)
                                              : ItemThumbnailMaker::kCaptureSizeWithoutWebWindow;
-    WindowThumbnails thumbnails(ItemThumbnails, WebCaptureImage);
-    ImportZoneSwitch zone;
-    ImportClock clock;
-    ImportEngine engine(Db, thumbnails, zone, clock);
+    ItemThumbnails.HandedCapture = WebCaptureImage;
     engine.options.jpegQuality = m_settings.m_JPEGQUALITY;
     engine.options.keepStoredTime = m_settings.m_TIMESTAMP_OK != 0;
     engine.options.timeStepDays = m_settings.TimeStepDays;
@@ -146,20 +104,13 @@ void PictureWnd::ImportPictures(bool fileListMode, const std::string& folders, c
     engine.options.screenShotsFolder = ScreenShotsFolder;
     engine.statusText = [this](const std::string& text) { SetStatusText(text); };
     engine.busy = &bBusy;
-    const ImportResult result = engine.Run(fileListMode, folders, paths, dialog);
+}
+
+void PictureWnd::TakeImportResult(const ImportResult& result)
+{
     LastImportX = result.lastImportX;
     LastImportY = result.lastImportY;
-    update();
-}
-
-void PictureWnd::ImportFolders(const std::string& folders, ImportDlg& dialog)
-{
-    ImportPictures(false, folders, {}, dialog);
-}
-
-void PictureWnd::ImportFilesWithDialog(const std::vector<std::string>& paths, ImportDlg& dialog)
-{
-    ImportPictures(true, std::string(), paths, dialog);
+    MoveCameraToLastImport();
 }
 
 void PictureWnd::MoveCameraToLastImport()
@@ -176,16 +127,20 @@ void PictureWnd::OpenImportDialog(bool startAtOnce)
     dialog.FolderList = m_settings.i_PlaceDir;
     dialog.AutoImport = m_settings.m_NEXT_AUTORUN;
     dialog.Formats = ImportFormatsText();
+    if (!MayImport())
+        return;
+    WaitCursor wait;
+    ImportEngine engine(Db, ItemThumbnails, m_importZone, m_importClock);
+    PrepareImport(engine);
     LastImportX = -1.0;
     bBusy = true;
-    WindowImportOwner owner(*this);
-    if (dialog.RunFolders(&owner, startAtOnce) == kIdOk) {
+    if (dialog.RunFolders(engine, startAtOnce) == kIdOk) {
         m_settings.i_PlaceDir = dialog.FolderList;
         m_settings.m_NEXT_AUTORUN = dialog.AutoImport;
         SaveSettings();
     }
     bBusy = false;
-    MoveCameraToLastImport();
+    TakeImportResult(dialog.Result);
     update();
     UpdateScrollBar();
 }
@@ -193,12 +148,16 @@ void PictureWnd::OpenImportDialog(bool startAtOnce)
 bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool force)
 {
     LastImportX = -1.0;
+    if (!MayImport())
+        return true;
+    WaitCursor wait;
+    ImportEngine engine(Db, ItemThumbnails, m_importZone, m_importClock);
+    PrepareImport(engine);
     ImportDlg dialog(this);
     dialog.Formats = ImportFormatsText();
     dialog.bForce = force;
-    WindowImportOwner owner(*this);
-    dialog.RunFiles(&owner, paths);
-    MoveCameraToLastImport();
+    dialog.RunFiles(engine, paths);
+    TakeImportResult(dialog.Result);
     Selection.clear();
     update();
     UpdateScrollBar();

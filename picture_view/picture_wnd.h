@@ -139,12 +139,8 @@ public:
     int HitTestItem(int x, int y);
     void CollectBandItems(std::vector<int>& out, int centerX, int centerY, int width, int height);
 
-    // The import entry points: each runs the import dialog over a list of its own and
-    // places the free view afterwards.
-    void ImportPictures(bool fileListMode, const std::string& folders, const std::vector<std::string>& paths,
-                        ImportDlg& dialog);
-    void ImportFolders(const std::string& folders, ImportDlg& dialog);
-    void ImportFilesWithDialog(const std::vector<std::string>& paths, ImportDlg& dialog);
+    // The import entry points: each prepares the import engine, runs the import dialog
+    // with it over a list of its own and places the free view afterwards.
     void OpenImportDialog(bool startAtOnce);
     bool ImportFileList(const std::vector<std::string>& paths, bool force);
     bool ImportIeFavorites();
@@ -295,6 +291,9 @@ private:
     void StartPrefetchTimer();
     FolderPaneView FolderPane() const;
     void BindImportCommands();
+    bool MayImport();
+    void PrepareImport(ImportEngine& engine);
+    void TakeImportResult(const ImportResult& result);
     void MoveCameraToLastImport();
     void RestoreCameraPlace(const ViewCamera& kept);
     void OnImportSubfolderUrls();
@@ -360,6 +359,8 @@ private:
     PictureDbThumbnails m_thumbnails{Db};
     ThumbnailPrefetch m_prefetch{m_thumbnails, std::chrono::steady_clock::now, [this] { ShowCountStatus(true); }};
     ViewList m_view;
+    ImportZoneSwitch m_importZone;
+    ImportClock m_importClock;
     // A child of the main frame, which may destroy it first at the end of the run.
     QPointer<TitleStripDlg> m_titleStrip;
 };

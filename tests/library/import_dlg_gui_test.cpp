@@ -30,36 +30,14 @@ public:
     std::function<void()> hook;
 };
 
-// Runs the real engine over the test library, as the picture window does.
-class EngineOwner : public ImportOwner {
-public:
-    explicit EngineOwner(PictureDb& db) : m_db(db) {}
-
-    void ImportFolders(const std::string& folders, ImportDlg& dialog) override
-    {
-        foldersAsked.push_back(folders);
-        Run(false, folders, {}, dialog);
-    }
-    void ImportFilesWithDialog(const std::vector<std::string>& paths, ImportDlg& dialog) override
-    {
-        Run(true, "", paths, dialog);
-    }
+// The real engine over the test library, prepared as the picture window prepares it.
+struct TestEngine {
+    explicit TestEngine(PictureDb& db) : engine(db, icons, zone, clock) { engine.options.otherExtensions = {"URL"}; }
 
     HookedIcons icons;
-    std::vector<std::string> foldersAsked;
-    ImportResult result;
-
-private:
-    void Run(bool fileList, const std::string& folders, const std::vector<std::string>& paths, ImportDlg& dialog)
-    {
-        ImportZoneSwitch zone;
-        ImportClock clock;
-        ImportEngine engine(m_db, icons, zone, clock);
-        engine.options.otherExtensions = {"URL"};
-        result = engine.Run(fileList, folders, paths, dialog);
-    }
-
-    PictureDb& m_db;
+    ImportZoneSwitch zone;
+    ImportClock clock;
+    ImportEngine engine;
 };
 
 class ImportDlgTest : public LibraryTest {
@@ -69,7 +47,7 @@ protected:
         InstallBuiltInResources();
         LoadUiStrings();
         LibraryTest::SetUp();
-        owner = std::make_unique<EngineOwner>(*db);
+        owner = std::make_unique<TestEngine>(*db);
     }
 
     std::string Library() const { return ProgramDir() + "Favorites\\"; }
@@ -79,7 +57,7 @@ protected:
         WriteAll(dir.File(QStringLiteral("Favorites/") + QString::fromLatin1(name)), "[InternetShortcut]\r\n");
     }
 
-    std::unique_ptr<EngineOwner> owner;
+    std::unique_ptr<TestEngine> owner;
 };
 
 TEST_F(ImportDlgTest, FilesAlreadyInTheLibraryShowNoDialog)
@@ -89,17 +67,17 @@ TEST_F(ImportDlgTest, FilesAlreadyInTheLibraryShowNoDialog)
     {
         ImportDlg dialog;
         owner->icons.hook = [&dialog, &visibleWhileAdding] { visibleWhileAdding = dialog.isVisible(); };
-        EXPECT_EQ(dialog.RunFiles(owner.get(), {Library() + "a.url"}), kIdOk);
+        EXPECT_EQ(dialog.RunFiles(owner->engine, {Library() + "a.url"}), kIdOk);
         EXPECT_FALSE(dialog.isVisible());
     }
     EXPECT_TRUE(visibleWhileAdding);
     ASSERT_EQ(db->Count(), 1);
 
     ImportDlg again;
-    EXPECT_EQ(again.RunFiles(owner.get(), {Library() + "a.url"}), kIdOk);
+    EXPECT_EQ(again.RunFiles(owner->engine, {Library() + "a.url"}), kIdOk);
     EXPECT_FALSE(again.bShown);
     EXPECT_FALSE(again.isVisible());
-    EXPECT_EQ(owner->result.skipped, 1);
+    EXPECT_EQ(again.Result.skipped, 1);
 }
 
 TEST_F(ImportDlgTest, AutoStartImportsTheFoldersAndReadsTheFieldsBack)
@@ -111,8 +89,7 @@ TEST_F(ImportDlgTest, AutoStartImportsTheFoldersAndReadsTheFieldsBack)
     dialog.FolderList = folder;
     dialog.AutoImport = 1;
     dialog.Formats = "URL";
-    EXPECT_EQ(dialog.RunFolders(owner.get(), true), kIdOk);
-    EXPECT_EQ(owner->foldersAsked, std::vector<std::string>{Library()});
+    EXPECT_EQ(dialog.RunFolders(owner->engine, true), kIdOk);
     EXPECT_EQ(dialog.FolderList, Library());
     EXPECT_EQ(dialog.AutoImport, 1);
     EXPECT_EQ(db->Count(), 1);
@@ -146,10 +123,10 @@ TEST_P(ImportStopTest, StopsAfterTheEntryInHand)
         else
             QTest::keyClick(&dialog, Qt::Key_Escape);
     };
-    EXPECT_EQ(dialog.RunFolders(owner.get(), true), kIdOk);
+    EXPECT_EQ(dialog.RunFolders(owner->engine, true), kIdOk);
     EXPECT_FALSE(cancelEnabled);
     EXPECT_TRUE(dialog.bAbort);
-    EXPECT_TRUE(owner->result.aborted);
+    EXPECT_TRUE(dialog.Result.aborted);
     EXPECT_EQ(db->Count(), 1);
 }
 
@@ -170,7 +147,7 @@ TEST_F(ImportDlgTest, DroppedFilesAreImportedWithTheirWholePaths)
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_GT(paths[0].size(), 260u);
     ImportDlg dialog;
-    dialog.RunFiles(owner.get(), paths);
+    dialog.RunFiles(owner->engine, paths);
     ASSERT_EQ(db->Count(), 1);
     EXPECT_EQ(db->Record(0).title, std::string(40, 'f'));
 }

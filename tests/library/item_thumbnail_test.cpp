@@ -97,7 +97,8 @@ protected:
 
     bool Capture(const std::string& path, const LorixImage* handedOver = nullptr)
     {
-        return m_maker.CaptureWebThumbnail(path, &m_image, &m_url, &m_keywords, handedOver);
+        m_maker.HandedCapture = handedOver;
+        return m_maker.CaptureWebThumbnail(path, &m_image, &m_url, &m_keywords);
     }
 
     // The arguments the fake program was started with; empty when it never ran.

@@ -174,7 +174,7 @@ TEST_F(DalwebCuiTest, ImportCaptureRunsTheHelperFromTheProgramFolder)
     bool captured = false;
     {
         BuiltProgramFolder builtFolder;
-        captured = maker.CaptureWebThumbnail(StoredPath(shortcut), &image, &url, &keywords, nullptr);
+        captured = maker.CaptureWebThumbnail(StoredPath(shortcut), &image, &url, &keywords);
     }
 
     ASSERT_TRUE(captured);
