@@ -6,6 +6,7 @@
 #include "app/window_placement.h"
 #include "platform/codepage.h"
 #include "platform/message_pump.h"
+#include "platform/prompter.h"
 #include "platform/resources.h"
 #include "resources/resource_ids.h"
 #include "resources/toolbar_bitmap.h"
@@ -27,7 +28,6 @@ CMainFrame* TheMainFrame = nullptr;
 
 namespace {
 
-const char kHelpSite[] = "http://www.example.com";
 const int kStatusPaneIds[] = {61204, 61205};
 const int kMenuBarPositions = 8;
 const int kHeadlinePosition = 7;
@@ -423,12 +423,10 @@ void CMainFrame::OnToggleStatusBar()
     ShowStatusBar(settings.m_StatusBar != 0);
 }
 
+// Lorix has no help site to open; saying so beats a tab that can only fail to load.
 void CMainFrame::OnOnlineHelp()
 {
-    if (!m_webWindow)
-        return;
-    const char* page = theApp.EnglishResources() ? "/wox/lorix/help_en.html" : "/wox/lorix/help.html";
-    m_webWindow->OpenInNewTab(std::string(kHelpSite) + page);
+    Prompter().Info(CurrentResources().String(kNoOnlineHelpString));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

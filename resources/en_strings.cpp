@@ -224,5 +224,6 @@ std::map<int, std::string> EnglishStrings()
         {62291, "Export to the Internet Explorer favorites. Continue?"},
         {63130, "(%d names CP932 cannot hold were skipped)"},
         {63131, "There is no favorites folder: %s"},
+        {63150, "There is no online help for Lorix."},
     };
 }

@@ -31,6 +31,8 @@ constexpr int kDirFetchDialog = 150;
 constexpr int kImportSkippedNamesString = 63130;
 // The favourites import finds no favourites folder to copy.
 constexpr int kFavoritesMissingString = 63131;
+// The help command's answer: there is no online help to open.
+constexpr int kNoOnlineHelpString = 63150;
 
 // The picture window's item context menus.
 constexpr int kPictureContextMenu = 165;
