@@ -125,6 +125,18 @@ bool TabModel::ActivateTab(int index)
     return true;
 }
 
+int TabModel::MoveTab(int from, int drop)
+{
+    if (!GetTab(from))
+        return -1;
+    TabEntry tab = std::move(m_tabs[from]);
+    m_tabs.erase(m_tabs.begin() + from);
+    const int position = drop < 0 || drop > Count() ? Count() : drop;
+    m_tabs.insert(m_tabs.begin() + position, std::move(tab));
+    m_current = position;
+    return position;
+}
+
 bool TabModel::ToggleTabLock()
 {
     TabEntry* tab = CurrentTab();

@@ -50,6 +50,9 @@ public:
     bool SelectRightTab();
     // Makes an existing tab current; false for -1 or an index out of range.
     bool ActivateTab(int index);
+    // Moves a tab to the drop position, counted after its removal, or to the end for
+    // -1; the moved tab becomes current. Returns its new index, -1 when from names no tab.
+    int MoveTab(int from, int drop);
     // Flips the lock of the current tab; false without one.
     bool ToggleTabLock();
 

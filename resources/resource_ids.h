@@ -12,6 +12,8 @@ constexpr int kAboutSystemEdit = 1186;
 // The web window's search bar and address bar.
 constexpr int kSearchBarDialog = 207;
 constexpr int kAddressBarDialog = 208;
+// The host of the web window's part of the frame's top band (it holds the quick links).
+constexpr int kToolbarHostDialog = 196;
 
 // Controls of the two bars. The engine list's template text holds its items, one a line.
 constexpr int kAddressUrlBox = 1228;
@@ -36,6 +38,8 @@ constexpr int kNoOnlineHelpString = 63150;
 
 // The picture window's item context menus.
 constexpr int kPictureContextMenu = 165;
+// The tab strip's context menus: popup 0 on a tab, popup 1 on the empty strip.
+constexpr int kTabMenu = 209;
 
 // The title strip (hidden for the whole run) and the caption dialog, with their controls.
 constexpr int kTitleStripDialog = 172;
