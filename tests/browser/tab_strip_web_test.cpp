@@ -1,0 +1,303 @@
+// The tab strip in the real web window with real pages, driven by real mouse events.
+#include "app/hover_preview.h"
+#include "app/ui_strings.h"
+#include "browser/html_view.h"
+#include "browser/tab_strip.h"
+#include "browser/web_dlg.h"
+#include "image/lorix_image.h"
+#include "platform/ini_profile.h"
+#include "resources/builtin_resources.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/web_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineProfile>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+LoopbackOnlyInterceptor& Interceptor()
+{
+    static LoopbackOnlyInterceptor interceptor;
+    return interceptor;
+}
+
+std::string Page(const std::string& title)
+{
+    return "<html><head><title>" + title + "</title></head><body><p>" + title + "</p></body></html>";
+}
+
+class RecordingPreview : public HoverPreview {
+public:
+    bool ShowImage(const std::string&, const LorixImage& image, const std::string& key, int offsetX,
+                   int offsetY) override
+    {
+        shown.push_back(key);
+        offsets = QPoint(offsetX, offsetY);
+        width = image.Width();
+        return true;
+    }
+    bool ShowFile(const std::string&, const std::string&, int, int) override { return false; }
+    void Hide() override { ++hides; }
+    void HideIfShowing(const std::string&) override {}
+
+    std::vector<std::string> shown;
+    QPoint offsets;
+    int width = 0;
+    int hides = 0;
+};
+
+ColorRef PixelAt(const QImage& image, const QPoint& point)
+{
+    return ToColorRef(image.pixelColor(point));
+}
+
+class TabStripWebTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WebTestProgramDir();
+        InstallBuiltInResources();
+        LoadUiStrings();
+        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+    }
+
+    void SetUp() override
+    {
+        const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\nSplitX=200\r\n");
+        ini.close();
+        ASSERT_TRUE(Profile().Open(path));
+        for (const char* name : {"One", "Two", "Three", "Four"})
+            m_server.Serve(std::string("/") + name + ".html", Page(name));
+    }
+
+    void TearDown() override
+    {
+        m_dlg.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList refused = Interceptor().TakeRefusedHosts();
+        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+    }
+
+    WebDlg& OpenWindow(const QStringList& commandLine = {})
+    {
+        m_dlg = std::make_unique<WebDlg>(nullptr, commandLine);
+        m_dlg->resize(1000, 600);
+        m_dlg->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
+        return *m_dlg;
+    }
+
+    void CloseWindow()
+    {
+        m_dlg.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::string Url(const char* name) const { return m_server.Url(std::string("/") + name + ".html"); }
+
+    void OpenPages(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            ASSERT_TRUE(m_dlg->OpenURL(Url(name), true, true));
+            const QPointer<HtmlView> view = m_dlg->CurrentView();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view && view->URL == Url(name) && view->Title == name; },
+                                        15000))
+                << name;
+        }
+    }
+
+    std::vector<std::string> TabUrls() const
+    {
+        std::vector<std::string> urls;
+        for (int i = 0; i < m_dlg->Tabs().Count(); ++i)
+            urls.push_back(m_dlg->Tabs().GetTab(i)->URL);
+        return urls;
+    }
+
+    // The centre of a tab in the strip's own coordinates.
+    QPoint TabCentre(int index) const
+    {
+        QRect rect;
+        EXPECT_TRUE(m_dlg->GetTabRect(index, &rect)) << index;
+        return rect.center() - m_dlg->Strip()->pos();
+    }
+
+    // A point of the strip right of every tab.
+    QPoint EmptyStrip() const { return QPoint(m_dlg->Strip()->width() - 10, 10); }
+
+    // Right-clicks the strip and picks the command from the menu that opens, as a user would.
+    void ChooseFromStripMenu(const QPoint& point, int command)
+    {
+        bool chosen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || chosen)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->data().toInt() == command && action->isEnabled()) {
+                    chosen = true;
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    return;
+                }
+            }
+        });
+        poll.start(50);
+        QTest::mouseClick(m_dlg->Strip(), Qt::RightButton, {}, point);
+        EXPECT_TRUE(chosen) << command;
+    }
+
+    LoopbackHttpServer m_server;
+    std::unique_ptr<WebDlg> m_dlg;
+};
+
+TEST_F(TabStripWebTest, WithoutTabsThePageAreaIsGreyUnderAnEmptyStrip)
+{
+    WebDlg& dlg = OpenWindow();
+    QRect page;
+    ASSERT_TRUE(dlg.GetPageRect(&page));
+    const QImage image = dlg.grab().toImage();
+    EXPECT_EQ(PixelAt(image, page.center()), MakeColorRef(210, 210, 210));
+    EXPECT_EQ(PixelAt(image, page.bottomRight() - QPoint(2, 2)), MakeColorRef(210, 210, 210));
+    EXPECT_EQ(dlg.Strip()->geometry(), QRect(205, 0, 795, 28));
+}
+
+// The user's main road: click a tab to read its page, lock it from the strip's menu,
+// and close everything else from the menu of the empty strip.
+TEST_F(TabStripWebTest, ClickedTabShowsItsPageAndALockedTabSurvivesCloseAll)
+{
+    WebDlg& dlg = OpenWindow();
+    OpenPages({"One", "Two", "Three"});
+    ASSERT_EQ(dlg.Tabs().Current(), 2);
+
+    QTest::mouseClick(dlg.Strip(), Qt::LeftButton, {}, TabCentre(1));
+    EXPECT_EQ(dlg.Tabs().Current(), 1);
+    EXPECT_TRUE(dlg.GetTab(1)->isVisible());
+    EXPECT_FALSE(dlg.GetTab(2)->isVisible());
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Two - Lorix"));
+    EXPECT_EQ(dlg.Url(), Url("Two"));
+
+    ChooseFromStripMenu(TabCentre(1), 33095);
+    ASSERT_TRUE(dlg.Tabs().GetTab(1)->bLocked);
+    QRect locked;
+    ASSERT_TRUE(dlg.GetTabRect(1, &locked));
+    const QImage strip = dlg.Strip()->grab().toImage();
+    EXPECT_EQ(PixelAt(strip, locked.topLeft() - dlg.Strip()->pos()), kLockedOuterFrame);
+
+    ChooseFromStripMenu(EmptyStrip(), 33074);
+    EXPECT_EQ(TabUrls(), std::vector<std::string>{Url("Two")});
+    EXPECT_EQ(dlg.Tabs().Current(), 0);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Two - Lorix"));
+}
+
+TEST_F(TabStripWebTest, DraggingTheFirstTabOntoTheThirdReordersForTheNextStartToo)
+{
+    WebDlg& dlg = OpenWindow();
+    OpenPages({"One", "Two", "Three"});
+    const QPoint from = TabCentre(0);
+    const QPoint to = TabCentre(2);
+    QTest::mousePress(dlg.Strip(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(dlg.Strip(), (from + to) / 2);
+    QTest::mouseMove(dlg.Strip(), to);
+    QTest::mouseRelease(dlg.Strip(), Qt::LeftButton, {}, to);
+    const std::vector<std::string> reordered{Url("Two"), Url("Three"), Url("One")};
+    EXPECT_EQ(TabUrls(), reordered);
+    EXPECT_EQ(dlg.Tabs().Current(), 2);
+    EXPECT_TRUE(dlg.GetTab(2)->isVisible());
+
+    CloseWindow();
+    OpenWindow();
+    EXPECT_EQ(TabUrls(), reordered);
+}
+
+// The tab current before a middle click stays current, whatever the click closed.
+TEST_F(TabStripWebTest, MiddleClickClosesTheClickedTabAndKeepsTheCurrentOne)
+{
+    WebDlg& dlg = OpenWindow();
+    OpenPages({"One", "Two", "Three", "Four"});
+    dlg.ActivateTab(1);
+    dlg.ToggleTabLock();
+    dlg.ActivateTab(2);
+    auto current = [&] { return dlg.Tabs().CurrentTab()->URL; };
+
+    QTest::mouseClick(dlg.Strip(), Qt::MiddleButton, {}, TabCentre(0));  // left of the current tab
+    EXPECT_EQ(TabUrls(), (std::vector<std::string>{Url("Two"), Url("Three"), Url("Four")}));
+    EXPECT_EQ(current(), Url("Three"));
+
+    QTest::mouseClick(dlg.Strip(), Qt::MiddleButton, {}, TabCentre(0));  // locked, left of the current tab
+    EXPECT_EQ(dlg.Tabs().Count(), 3);
+    EXPECT_EQ(current(), Url("Three"));
+
+    QTest::mouseClick(dlg.Strip(), Qt::MiddleButton, {}, TabCentre(2));  // right of the current tab
+    EXPECT_EQ(TabUrls(), (std::vector<std::string>{Url("Two"), Url("Three")}));
+    EXPECT_EQ(current(), Url("Three"));
+    EXPECT_TRUE(dlg.CurrentView()->isVisible());
+
+    QTest::mouseClick(dlg.Strip(), Qt::MiddleButton, {}, EmptyStrip());
+    EXPECT_EQ(dlg.Tabs().Count(), 3);
+    EXPECT_EQ(dlg.Tabs().GetTab(2)->URL, dlg.HomeURL);
+    EXPECT_EQ(dlg.Tabs().Current(), 2);
+}
+
+TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereIsOne)
+{
+    WebDlg& dlg = OpenWindow({QString::fromStdString(Url("One")), QString::fromStdString(Url("Two"))});
+    RecordingPreview preview;
+    dlg.SetPreview(&preview);
+    dlg.Settings().bBigImage = true;
+    dlg.GetTab(1)->PageCapture = QImage(64, 48, QImage::Format_RGB32);
+    dlg.GetTab(1)->PageCapture.fill(Qt::blue);
+
+    QTest::mouseMove(dlg.Strip(), TabCentre(1));
+    ASSERT_TRUE(dlg.bStartingUp);
+    EXPECT_TRUE(preview.shown.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.bStartingUp; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Tabs().GetTab(1)->Title == "Two"; }, 15000));
+
+    QTest::mouseMove(dlg.Strip(), TabCentre(0));
+    EXPECT_TRUE(preview.shown.empty());  // no capture yet
+    const int hidesBefore = preview.hides;
+    QTest::mouseMove(dlg.Strip(), TabCentre(1));
+    ASSERT_EQ(preview.shown, std::vector<std::string>{"Two - " + Url("Two")});
+    EXPECT_EQ(preview.offsets, QPoint(8, 20));
+    EXPECT_EQ(preview.width, 64);
+    QTest::mouseClick(dlg.Strip(), Qt::LeftButton, {}, TabCentre(1));
+    EXPECT_GT(preview.hides, hidesBefore);
+    dlg.SetPreview(nullptr);
+}
+
+TEST_F(TabStripWebTest, AutomaticRefreshReloadsOnceThePeriodHasPassedOnTheWindowsClock)
+{
+    std::int64_t now = 4294967296LL - 2000;  // where 32-bit ticks wrapped
+    WebDlg& dlg = OpenWindow();
+    dlg.Clock = [&now] { return now; };
+    OpenPages({"One"});
+    dlg.SetAutoRefresh(15);
+    const int loads = m_server.RequestCount("/One.html");
+
+    now += 14999;
+    QTest::qWait(1200);
+    EXPECT_EQ(m_server.RequestCount("/One.html"), loads);
+
+    now += 1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/One.html") == loads + 1; }, 5000));
+    QTest::qWait(1200);
+    EXPECT_EQ(m_server.RequestCount("/One.html"), loads + 1);  // not again before another period
+    EXPECT_EQ(dlg.GetTab(0)->LastRefreshTick, now);
+}
+
+}  // namespace
