@@ -322,3 +322,81 @@ void PaintTabStrip(QPainter& painter, const QPoint& origin, const QSize& size, c
     }
     painter.drawImage(origin, buffer);
 }
+
+namespace {
+
+constexpr int kGestureSquare = 110;
+constexpr int kGestureStep = 20;
+constexpr int kGestureMargin = 12;
+
+QPoint GestureStep(char direction)
+{
+    switch (direction) {
+    case '2':
+        return QPoint(0, kGestureStep);
+    case '4':
+        return QPoint(-kGestureStep, 0);
+    case '6':
+        return QPoint(kGestureStep, 0);
+    case '8':
+        return QPoint(0, -kGestureStep);
+    default:
+        return QPoint();
+    }
+}
+
+// The arrowhead points the way of the stroke's last step; a last character that is
+// no direction gets none.
+QPolygon GestureArrowhead(const QPoint& p, char direction)
+{
+    const int x = p.x();
+    const int y = p.y();
+    switch (direction) {
+    case '2':
+        return QPolygon({QPoint(x - 6, y), QPoint(x, y + 12), QPoint(x + 6, y)});
+    case '4':
+        return QPolygon({QPoint(x, y - 6), QPoint(x - 12, y), QPoint(x, y + 6)});
+    case '6':
+        return QPolygon({QPoint(x, y - 6), QPoint(x + 12, y), QPoint(x, y + 6)});
+    case '8':
+        return QPolygon({QPoint(x - 6, y), QPoint(x, y - 12), QPoint(x + 6, y)});
+    default:
+        return QPolygon();
+    }
+}
+
+}  // namespace
+
+void DrawGestureOverlay(QPainter& painter, const QRect& page, const std::string& command, const std::string& stroke,
+                        const QFont& font)
+{
+    if (stroke.empty())
+        return;
+    const int right = page.x() + page.width();
+    const QRect square(right - kGestureSquare, page.y(), kGestureSquare, kGestureSquare);
+    painter.fillRect(square, Qt::black);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(square.topLeft() + QPoint(4, 4 + QFontMetrics(font).ascent()), FromCp932(command));
+
+    const QColor colour = command.empty() ? QColor(255, 0, 0) : QColor(0, 255, 0);
+    painter.setPen(QPen(colour, 3, Qt::SolidLine));
+    const QRect inside(square.x() + kGestureMargin, square.y() + kGestureMargin,
+                       square.width() - 2 * kGestureMargin + 1, square.height() - 2 * kGestureMargin + 1);
+    QPoint point(square.x() + square.width() / 2, square.y() + square.height() / 2);
+    for (char direction : stroke) {
+        const QPoint next = point + GestureStep(direction);
+        if (!inside.contains(next))
+            return;
+        if (next != point)
+            painter.drawLine(point, next);
+        point = next;
+    }
+    const QPolygon head = GestureArrowhead(point, stroke.back());
+    if (head.isEmpty())
+        return;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(head);
+    painter.setBrush(Qt::NoBrush);
+}

@@ -74,6 +74,13 @@ void DrawTabs(QPainter& painter, const QSize& size, const TabStripScene& scene, 
 void DrawClosingTab(QPainter& painter, const QRect& slot, double scale, const std::string& text,
                     const QFont& font);
 
+// The mouse-gesture overlay in the page area's top-right corner: the recognised
+// command's name (CP932) and the stroke so far, each "2", "4", "6" or "8" a step of 20
+// pixels down, left, right or up. Green with a command, red without. Nothing for an
+// empty stroke.
+void DrawGestureOverlay(QPainter& painter, const QRect& page, const std::string& command, const std::string& stroke,
+                        const QFont& font);
+
 // Colours of the strip, for the tests' pixel probes.
 constexpr ColorRef kCurrentTabColor = MakeColorRef(255, 255, 64);
 constexpr ColorRef kOtherTabColor = MakeColorRef(200, 200, 200);

@@ -1,6 +1,7 @@
 #include "browser/tab_strip.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -119,6 +120,37 @@ TEST_F(TabStripTest, WithoutTabsOnlyTheBackgroundShows)
         EXPECT_EQ(PixelAt(image, probe.x(), probe.y()), band);
 }
 
+TEST_F(TabStripTest, AFamilyIsIndentedAndJoinedToItsRootByGreyLines)
+{
+    owner.scene.tabs[1].OpenerSerial = 1;
+    owner.scene.tabs[2].OpenerSerial = 1;
+    owner.scene.current = 1;
+    const QImage image = Render();
+    EXPECT_EQ(PixelAt(image, 0, 0), MakeColorRef(192, 192, 32));  // the root's frame
+    EXPECT_EQ(PixelAt(image, 137 + 5, 1), kCurrentTabColor);       // indented frame of tab 1
+    EXPECT_EQ(PixelAt(image, 137 + 2, 14), MakeColorRef(180, 180, 180));
+    EXPECT_NE(PixelAt(image, 137 + 2, 3), kCurrentTabColor);
+    EXPECT_EQ(PixelAt(image, 137 * 3, 0), MakeColorRef(0, 0, 0));  // not of the family
+}
+
+TEST_F(TabStripTest, TheCountdownSitsOnItsOwnBackgroundAtTheBottomRight)
+{
+    owner.scene.tabs[0].AutoRefreshSeconds = 90;
+    owner.scene.tabs[1].AutoRefreshSeconds = 90;
+    const QImage image = Render();
+    auto count = [&](int left, ColorRef colour) {
+        int found = 0;
+        for (int y = 0; y < 28; ++y)
+            for (int x = left; x < left + 137; ++x)
+                found += PixelAt(image, x, y) == colour;
+        return found;
+    };
+    EXPECT_GT(count(0, MakeColorRef(230, 230, 120)), 20);  // the current tab's
+    // One row of the grey gradient has that colour too; the box adds its own.
+    EXPECT_GT(count(137, MakeColorRef(230, 230, 230)), count(137 * 2, MakeColorRef(230, 230, 230)) + 20);
+    EXPECT_EQ(PixelAt(image, 120, 2), kCurrentTabColor);  // the top right stays free
+}
+
 TEST_F(TabStripTest, DraggingMarksTheGapAndDrawsTheDraggedTabAtTheMouse)
 {
     const QPoint overTab1 = Centre(1) + QPoint(50, 0);
@@ -230,5 +262,65 @@ TEST_F(TabStripTest, OtherButtonsAndTheWheelReachTheOwner)
     EXPECT_EQ(owner.wheels, std::vector<int>{-120});
     EXPECT_GE(owner.hides, 3);
 }
+
+TEST(SplitterBarTest, DraggingReportsThePointerInTheParentsCoordinates)
+{
+    QWidget parent;
+    parent.resize(800, 300);
+    std::vector<int> splits;
+    SplitterBar bar([&](int x) { splits.push_back(x); }, &parent);
+    bar.setGeometry(300, 0, 5, 300);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QTest::mouseMove(&bar, QPoint(2, 100));
+    QTest::mouseMove(&bar, QPoint(2, 150));  // no button: no drag
+    QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(2, 150));
+    QTest::mouseMove(&bar, QPoint(102, 150));
+    QTest::mouseMove(&bar, QPoint(-150, 160));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(-150, 160));
+    QTest::mouseMove(&bar, QPoint(50, 160));
+    EXPECT_EQ(splits, (std::vector<int>{402, 150}));
+}
+
+struct GestureProbe {
+    QPoint point;
+    ColorRef colour;
+};
+struct GestureCase {
+    const char* name;
+    const char* command;
+    const char* stroke;
+    std::vector<GestureProbe> probes;
+    friend void PrintTo(const GestureCase& c, std::ostream* os) { *os << c.name; }
+};
+class GestureOverlayTest : public ::testing::TestWithParam<GestureCase> {};
+
+// A 400 x 300 page: the square spans x 290-399 and y 0-109 with its centre at (345, 55).
+TEST_P(GestureOverlayTest, DrawsTheStrokeInTheTopRightSquare)
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        DrawGestureOverlay(painter, QRect(0, 0, 400, 300), GetParam().command, GetParam().stroke,
+                           MakeTabStripLook(false, QImage()).normalFont);
+    }
+    for (const GestureProbe& probe : GetParam().probes)
+        EXPECT_EQ(PixelAt(image, probe.point.x(), probe.point.y()), probe.colour) << probe.point.x() << ","
+                                                                                  << probe.point.y();
+}
+
+constexpr ColorRef kGreen = MakeColorRef(0, 255, 0);
+constexpr ColorRef kRed = MakeColorRef(255, 0, 0);
+constexpr ColorRef kBlack = MakeColorRef(0, 0, 0);
+constexpr ColorRef kWhite = MakeColorRef(255, 255, 255);
+
+INSTANTIATE_TEST_SUITE_P(Strokes, GestureOverlayTest, ::testing::Values(
+    GestureCase{"right_then_down_points_down", "back", "62",
+                {{{355, 55}, kGreen}, {{365, 65}, kGreen}, {{365, 84}, kGreen}, {{289, 50}, kWhite}, {{300, 100}, kBlack}}},
+    GestureCase{"no_command_draws_red", "", "6", {{{355, 55}, kRed}, {{374, 55}, kRed}}},
+    GestureCase{"leaving_the_square_stops_without_arrowhead", "x", "666",
+                {{{375, 55}, kGreen}, {{392, 55}, kBlack}}},
+    GestureCase{"empty_stroke_draws_nothing", "x", "", {{{345, 55}, kWhite}, {{300, 5}, kWhite}}}));
 
 }  // namespace
