@@ -141,10 +141,13 @@ WebDlg::WebDlg(QWidget* parent, const QStringList& commandLine)
     OnCreate(commandLine);
 }
 
+// The strip and the splitter call back into this window: they go before it is half gone.
 WebDlg::~WebDlg()
 {
     if (TheWebDlg == this)
         OnDestroy();
+    delete m_strip;
+    delete m_splitter;
 }
 
 void WebDlg::OnCreate(const QStringList& commandLine)
