@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,26 +140,53 @@ protected:
     // A point of the strip right of every tab.
     QPoint EmptyStrip() const { return QPoint(m_dlg->Strip()->width() - 10, 10); }
 
-    // Right-clicks the strip and picks the command from the menu that opens, as a user would.
-    void ChooseFromStripMenu(const QPoint& point, int command)
+    // Right-clicks the strip and, in the menu that opens, does what act does with the
+    // command's item, opening the submenu that holds it first, as a user would.
+    void WithStripMenuItem(const QPoint& point, int command, const std::function<void(QMenu*, QAction*)>& act)
     {
-        bool chosen = false;
+        bool found = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || chosen)
+            if (!menu || found)
                 return;
             for (QAction* action : menu->actions()) {
-                if (action->data().toInt() == command && action->isEnabled()) {
-                    chosen = true;
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                if (action->data().toInt() == command) {
+                    found = true;
+                    act(menu, action);
                     return;
+                }
+                if (action->menu() && !action->menu()->isVisible()) {
+                    for (const QAction* inner : action->menu()->actions()) {
+                        if (inner->data().toInt() == command)
+                            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    }
                 }
             }
         });
         poll.start(50);
         QTest::mouseClick(m_dlg->Strip(), Qt::RightButton, {}, point);
-        EXPECT_TRUE(chosen) << command;
+        EXPECT_TRUE(found) << command;
+    }
+
+    void ChooseFromStripMenu(const QPoint& point, int command)
+    {
+        WithStripMenuItem(point, command, [](QMenu* menu, QAction* action) {
+            ASSERT_TRUE(action->isEnabled());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        });
+    }
+
+    // Whether the menu shows the command's item checked; the menu is closed unused.
+    bool IsCheckedInStripMenu(const QPoint& point, int command)
+    {
+        bool checked = false;
+        WithStripMenuItem(point, command, [&](QMenu*, QAction* action) {
+            checked = action->isChecked();
+            while (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        return checked;
     }
 
     LoopbackHttpServer m_server;
@@ -197,6 +225,10 @@ TEST_F(TabStripWebTest, ClickedTabShowsItsPageAndALockedTabSurvivesCloseAll)
     ASSERT_TRUE(dlg.GetTabRect(1, &locked));
     const QImage strip = dlg.Strip()->grab().toImage();
     EXPECT_EQ(PixelAt(strip, locked.topLeft() - dlg.Strip()->pos()), kLockedOuterFrame);
+
+    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(1), 33095));
+    EXPECT_FALSE(IsCheckedInStripMenu(TabCentre(2), 33095));
+    QTest::mouseClick(dlg.Strip(), Qt::LeftButton, {}, TabCentre(1));
 
     ChooseFromStripMenu(EmptyStrip(), 33074);
     EXPECT_EQ(TabUrls(), std::vector<std::string>{Url("Two")});
@@ -298,6 +330,33 @@ TEST_F(TabStripWebTest, AutomaticRefreshReloadsOnceThePeriodHasPassedOnTheWindow
     QTest::qWait(1200);
     EXPECT_EQ(m_server.RequestCount("/One.html"), loads + 1);  // not again before another period
     EXPECT_EQ(dlg.GetTab(0)->LastRefreshTick, now);
+}
+
+TEST_F(TabStripWebTest, TheStripMenuSetsATabsAutomaticRefreshAndShowsItChecked)
+{
+    WebDlg& dlg = OpenWindow();
+    OpenPages({"One", "Two"});
+    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(0), 33088));  // off at first
+    ChooseFromStripMenu(TabCentre(0), 33092);
+    EXPECT_EQ(dlg.Tabs().Current(), 0);
+    EXPECT_EQ(dlg.GetTab(0)->AutoRefreshSeconds, 120);
+    EXPECT_EQ(dlg.GetTab(1)->AutoRefreshSeconds, 0);
+    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(0), 33092));
+    EXPECT_FALSE(IsCheckedInStripMenu(TabCentre(0), 33088));
+    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(1), 33088));
+}
+
+TEST_F(TabStripWebTest, ADoubleClickOnTheEmptyStripReloadsEveryTab)
+{
+    WebDlg& dlg = OpenWindow();
+    OpenPages({"One", "Two"});
+    const int one = m_server.RequestCount("/One.html");
+    const int two = m_server.RequestCount("/Two.html");
+    QTest::mouseDClick(dlg.Strip(), Qt::LeftButton, {}, EmptyStrip());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_server.RequestCount("/One.html") > one && m_server.RequestCount("/Two.html") > two; },
+        10000));
+    EXPECT_EQ(dlg.Tabs().Current(), 1);
 }
 
 }  // namespace
