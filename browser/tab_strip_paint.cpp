@@ -100,14 +100,24 @@ QString TabText(const TabStripTab& tab)
     return FromCp932(tab.Title == "about:blank" ? tab.Title : tab.Title + "\n" + tab.URL);
 }
 
-// Title on the first line, address on the second, each cut with an ellipsis.
+// Title on the first line, address on the second, each cut with an ellipsis. Two lines
+// stand one font height apart from the box's top, as the tab has room for; one line is
+// centred.
 void DrawTabText(QPainter& painter, const QRect& box, const QString& text)
 {
     const QFontMetrics metrics(painter.font());
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        line = metrics.elidedText(line, Qt::ElideRight, box.width());
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines.join(QLatin1Char('\n')));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const int step = painter.font().pixelSize() > 0 ? painter.font().pixelSize() : metrics.height();
+    int baseline = box.y() + metrics.ascent();
+    if (lines.size() == 1)
+        baseline = box.y() + (box.height() + metrics.ascent() - metrics.descent()) / 2;
+    painter.save();
+    painter.setClipRect(box);
+    for (const QString& line : lines) {
+        painter.drawText(QPoint(box.x(), baseline), metrics.elidedText(line, Qt::ElideRight, box.width()));
+        baseline += step;
+    }
+    painter.restore();
 }
 
 void DrawQuickTabText(QPainter& painter, const QRect& box, const QString& text)
