@@ -151,6 +151,38 @@ TEST_F(TabStripTest, TheCountdownSitsOnItsOwnBackgroundAtTheBottomRight)
     EXPECT_EQ(PixelAt(image, 120, 2), kCurrentTabColor);  // the top right stays free
 }
 
+TEST(TabStripPaintTest, QuickTabModeShowsBigFramedThumbnailsWithoutFavicons)
+{
+    TabStripScene scene;
+    scene.tabWidth = 200;
+    scene.tabHeight = 136;
+    TabStripTab tab;
+    tab.Title = "Quick";
+    tab.URL = "http://127.0.0.1/";
+    tab.Thumbnail = QImage(128, 128, QImage::Format_RGB32);
+    tab.Thumbnail.fill(QColor(0, 128, 0));
+    tab.Favicon = QImage(16, 16, QImage::Format_RGB32);
+    tab.Favicon.fill(QColor(255, 0, 0));
+    scene.tabs = {tab, tab};
+    scene.current = 0;
+    auto paint = [&](bool quick) {
+        scene.quickTab = quick;
+        QImage image(400, 136, QImage::Format_RGB32);
+        QPainter painter(&image);
+        DrawTabs(painter, image.size(), scene, MakeTabStripLook(false, QImage()));
+        return image;
+    };
+    const QImage quick = paint(true);
+    EXPECT_EQ(PixelAt(quick, 60, 60), MakeColorRef(0, 128, 0));  // 120 square
+    EXPECT_EQ(PixelAt(quick, 121, 121), MakeColorRef(0, 128, 0));
+    EXPECT_EQ(PixelAt(quick, 1, 60), MakeColorRef(0, 0, 0));      // its frame
+    EXPECT_EQ(PixelAt(quick, 60, 122), MakeColorRef(0, 0, 0));
+    EXPECT_NE(PixelAt(quick, 130, 8), MakeColorRef(255, 0, 0));   // no favicon
+    const QImage normal = paint(false);
+    EXPECT_EQ(PixelAt(normal, 131, 60), MakeColorRef(0, 128, 0));  // 132 square, no frame
+    EXPECT_EQ(PixelAt(normal, 140, 8), MakeColorRef(255, 0, 0));   // favicon right of it
+}
+
 TEST_F(TabStripTest, DraggingMarksTheGapAndDrawsTheDraggedTabAtTheMouse)
 {
     const QPoint overTab1 = Centre(1) + QPoint(50, 0);
