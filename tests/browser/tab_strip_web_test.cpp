@@ -1,11 +1,15 @@
 // The tab strip in the real web window with real pages, driven by real mouse events.
+#include "app/frame_panes.h"
 #include "app/hover_preview.h"
+#include "app/main_frame.h"
+#include "app/program_settings.h"
 #include "app/ui_strings.h"
 #include "browser/html_view.h"
 #include "browser/tab_strip.h"
 #include "browser/web_dlg.h"
 #include "image/lorix_image.h"
 #include "platform/ini_profile.h"
+#include "platform/native_path.h"
 #include "resources/builtin_resources.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/web_fixture.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +63,45 @@ public:
     int hides = 0;
 };
 
+// The picture window beside the browser, inert but for a button bar as wide as the
+// program's, so that the frame's top band is laid out as in the program.
+class StandInPicture : public QWidget, public PicturePane {
+public:
+    explicit StandInPicture(QWidget* parent) : QWidget(parent)
+    {
+        settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
+        barHost = new QWidget(this);
+        (new QWidget(barHost))->setGeometry(0, 0, 506, 48);
+    }
+    QWidget* Widget() override { return this; }
+    ProgramSettings& Settings() override { return settings; }
+    void SaveSettings() override {}
+    int ViewMode() const override { return 2; }
+    void ChangeViewMode(int) override {}
+    bool IsCreditsPlaying() const override { return false; }
+    void RequestCreditsStop() override {}
+    bool IsColorPickToolOpen() const override { return false; }
+    QWidget* SearchBar() const override { return nullptr; }
+    QWidget* BarHost() const override { return barHost; }
+    void SetClientEdge(bool) override {}
+    void SearchByKeywordText(const std::string&) override {}
+    void SetCaptionOfSelection(const std::string&) override {}
+    bool SelectPictureByUrl(const std::string&, bool, bool) override { return false; }
+    void SetZoomFromSlider(int) override {}
+    double FreeViewZoom() const override { return 1.0; }
+    void SetFreeViewZoom(double) override {}
+    void SetBarButtonEnable(int, bool) override {}
+    void SetBarButtonCheck(int, bool) override {}
+    void RepaintBar() override {}
+    void SetSeparatorKind(int) override {}
+    void ImportAtStartup() override {}
+    const CommandTable& Commands() const override { return table; }
+
+    ProgramSettings settings;
+    CommandTable table;
+    QWidget* barHost = nullptr;
+};
+
 ColorRef PixelAt(const QImage& image, const QPoint& point)
 {
     return ToColorRef(image.pixelColor(point));
@@ -87,6 +131,7 @@ protected:
 
     void TearDown() override
     {
+        delete m_frame.data();
         m_dlg.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QStringList refused = Interceptor().TakeRefusedHosts();
@@ -102,19 +147,39 @@ protected:
         return *m_dlg;
     }
 
+    // The program's own frame around the web window, as the program makes it.
+    WebDlg& OpenFrame()
+    {
+        FramePanes panes;
+        panes.makeWebWindow = [](CMainFrame* frame) -> WebPane* { return new WebDlg(frame, {}); };
+        panes.makePictureWindow = [](WebPane* web) -> PicturePane* { return new StandInPicture(web->Widget()); };
+        m_frame = new CMainFrame(panes);
+        EXPECT_TRUE(m_frame->Create());
+        m_frame->resize(1200, 700);
+        m_frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+        m_web = static_cast<WebDlg*>(m_frame->WebWindow());
+        return *m_web;
+    }
+
     void CloseWindow()
     {
+        delete m_frame.data();
+        m_web = nullptr;
         m_dlg.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // The web window under test, alone or in the frame.
+    WebDlg* Dlg() const { return m_web ? m_web : m_dlg.get(); }
 
     std::string Url(const char* name) const { return m_server.Url(std::string("/") + name + ".html"); }
 
     void OpenPages(std::initializer_list<const char*> names)
     {
         for (const char* name : names) {
-            ASSERT_TRUE(m_dlg->OpenURL(Url(name), true, true));
-            const QPointer<HtmlView> view = m_dlg->CurrentView();
+            ASSERT_TRUE(Dlg()->OpenURL(Url(name), true, true));
+            const QPointer<HtmlView> view = Dlg()->CurrentView();
             ASSERT_TRUE(QTest::qWaitFor([&] { return view && view->URL == Url(name) && view->Title == name; },
                                         15000))
                 << name;
@@ -124,8 +189,8 @@ protected:
     std::vector<std::string> TabUrls() const
     {
         std::vector<std::string> urls;
-        for (int i = 0; i < m_dlg->Tabs().Count(); ++i)
-            urls.push_back(m_dlg->Tabs().GetTab(i)->URL);
+        for (int i = 0; i < Dlg()->Tabs().Count(); ++i)
+            urls.push_back(Dlg()->Tabs().GetTab(i)->URL);
         return urls;
     }
 
@@ -133,12 +198,12 @@ protected:
     QPoint TabCentre(int index) const
     {
         QRect rect;
-        EXPECT_TRUE(m_dlg->GetTabRect(index, &rect)) << index;
-        return rect.center() - m_dlg->Strip()->pos();
+        EXPECT_TRUE(Dlg()->GetTabRect(index, &rect)) << index;
+        return rect.center() - Dlg()->Strip()->pos();
     }
 
     // A point of the strip right of every tab.
-    QPoint EmptyStrip() const { return QPoint(m_dlg->Strip()->width() - 10, 10); }
+    QPoint EmptyStrip() const { return QPoint(Dlg()->Strip()->width() - 10, 10); }
 
     // Right-clicks the strip and, in the menu that opens, does what act does with the
     // command's item, opening the submenu that holds it first, as a user would.
@@ -165,7 +230,7 @@ protected:
             }
         });
         poll.start(50);
-        QTest::mouseClick(m_dlg->Strip(), Qt::RightButton, {}, point);
+        QTest::mouseClick(Dlg()->Strip(), Qt::RightButton, {}, point);
         EXPECT_TRUE(found) << command;
     }
 
@@ -191,6 +256,8 @@ protected:
 
     LoopbackHttpServer m_server;
     std::unique_ptr<WebDlg> m_dlg;
+    QPointer<CMainFrame> m_frame;
+    WebDlg* m_web = nullptr;
 };
 
 TEST_F(TabStripWebTest, WithoutTabsThePageAreaIsGreyUnderAnEmptyStrip)
@@ -234,6 +301,29 @@ TEST_F(TabStripWebTest, ClickedTabShowsItsPageAndALockedTabSurvivesCloseAll)
     EXPECT_EQ(TabUrls(), std::vector<std::string>{Url("Two")});
     EXPECT_EQ(dlg.Tabs().Current(), 0);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Two - Lorix"));
+}
+
+// The same road in the program's frame: the tabs lie where the pointer can reach them,
+// the frame's title follows, and the menu's commands go through the frame's router.
+TEST_F(TabStripWebTest, InTheProgramFrameTabsAreReachableAndTheFrameTitleFollows)
+{
+    WebDlg& web = OpenFrame();
+    OpenPages({"One", "Two", "Three"});
+    for (int i = 0; i < 3; ++i) {
+        const QPoint centre = web.Strip()->mapToGlobal(TabCentre(i));
+        EXPECT_EQ(QApplication::widgetAt(centre), web.Strip()) << i;
+    }
+
+    QTest::mouseClick(web.Strip(), Qt::LeftButton, {}, TabCentre(1));
+    EXPECT_EQ(web.Tabs().Current(), 1);
+    EXPECT_TRUE(web.GetTab(1)->isVisible());
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Two - Lorix"));
+
+    ChooseFromStripMenu(TabCentre(1), 33095);
+    EXPECT_TRUE(web.Tabs().GetTab(1)->bLocked);
+    ChooseFromStripMenu(EmptyStrip(), 33074);
+    EXPECT_EQ(TabUrls(), std::vector<std::string>{Url("Two")});
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Two - Lorix"));
 }
 
 TEST_F(TabStripWebTest, DraggingTheFirstTabOntoTheThirdReordersForTheNextStartToo)
