@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr int kLabelRefresh = 62024;
-constexpr int kLabelSearch = 62025;
-constexpr int kLabelGo = 62026;
-
 // One row per engine-list row: the Japanese user interface's service, then the
 // English one's, each on the service's public search host for that site. The query
 // is appended to the prefix with nothing after it. Some of these services have since
@@ -60,9 +56,9 @@ AddressInput ClassifyAddressInput(std::string_view text)
 GoButtonState GoButtonFor(std::string_view text, std::string_view currentUrl)
 {
     if (ClassifyAddressInput(text) == AddressInput::kSearch)
-        return {kLabelSearch, kGoSearch};
+        return {kGoLabelSearch, kGoSearch};
     const GoMode mode = text.rfind("https://", 0) == 0 ? kGoSecureAddress : kGoAddress;
-    return {text == currentUrl ? kLabelRefresh : kLabelGo, mode};
+    return {text == currentUrl ? kGoLabelRefresh : kGoLabelGo, mode};
 }
 
 std::string PercentEncodeAll(std::string_view bytes)

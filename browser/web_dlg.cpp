@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 WebDlg* TheWebDlg = nullptr;
 
@@ -59,6 +61,18 @@ enum WebCommand {
     kCmdLockTab = 33095,
     kCmdQuickTab = 33117,
 };
+
+constexpr int kCmdUp = 33033;
+constexpr int kCmdAddBookmark = 33038;
+constexpr int kCmdReceiveFeedsNow = 33099;
+constexpr int kCmdFaviconViewer = 33119;
+// The tab position items 33084 (top), 33085 (bottom), 33086 (left), 33087 (right)
+// with the position each stands for.
+constexpr std::pair<int, int> kTabPositionItems[] = {{33084, 0}, {33085, 3}, {33086, 1}, {33087, 2}};
+// Items of the browser's tools whose items are enabled by their having a handler:
+// gesture settings, feed settings, visited pages, deleting the history, adding a page
+// to the full-text search, tab settings.
+constexpr int kEnabledWhenHandled[] = {33096, 33098, 33114, 33115, 33116, 33118};
 
 // The automatic-refresh items 33088 to 33094 and their periods in seconds.
 constexpr int kCmdAutoRefreshFirst = 33088;
@@ -135,6 +149,11 @@ WebDlg::WebDlg(QWidget* parent, const QStringList& commandLine)
     TheWebDlg = this;
     m_splitter = new SplitterBar([this](int x) { DragSplitter(x); }, this);
     m_strip = new TabStrip(this, this);
+    // Each tab a close command closes shrinks away in turn, its page gone first.
+    m_tabs.SetClosedTabObserver([this](int index, const TabEntry& tab) {
+        ForgetViews({tab});
+        AnimateClosing(index, tab.Title + " " + tab.URL);
+    });
     m_strip->SetLook(MakeTabStripLook(theApp.EnglishResources() != 0,
                                       QImage(NativePath(ProgramDir() + "lorix_ui_4_bg.bmp"), "BMP")));
     BindCommands();
@@ -194,6 +213,7 @@ void WebDlg::OnDestroy()
     m_views.clear();
     delete m_searchBar;
     delete m_addressBar;
+    delete m_toolbarHost;
 }
 
 // The bars belong to the frame's top band, so they are the frame's children; a web
@@ -208,6 +228,19 @@ void WebDlg::CreateBars()
     m_addressBar = new AddressBar(owner, callbackurl);
     m_searchBar->ShowHistory(m_settings.QueryHistory);
     m_addressBar->ShowHistory(m_settings.UrlHistory);
+    if (const DialogTemplate* host = CurrentResources().FindDialog(kToolbarHostDialog)) {
+        m_toolbarHost = new TemplateDialog(*host, owner);
+        EmbedBar(m_toolbarHost, m_toolbarHost);
+    }
+}
+
+// The band's rectangles are in the frame's client coordinates, which begin below its
+// menu bar; a web window on its own carries the bars from its own top.
+QPoint WebDlg::BandOrigin() const
+{
+    const auto* frame = m_addressBar ? qobject_cast<const QMainWindow*>(m_addressBar->parentWidget()) : nullptr;
+    const QWidget* menu = frame ? frame->menuWidget() : nullptr;
+    return QPoint(0, menu && !menu->isHidden() ? menu->geometry().bottom() + 1 : 0);
 }
 
 void WebDlg::MakeProgramFolders()
@@ -295,12 +328,40 @@ void WebDlg::BindCommands()
     m_commands.On(kCmdRefresh, [this] { RefreshTab(); });
     m_commands.On(kCmdStop, [this] { StopTab(); });
 
+    m_commands.On(kCmdUp, [this] { BrUp(); });
+
     m_commands.OnUpdate(kCmdNewTab, [this](CommandUi& ui) { ui.Enable(m_settings.bWebPaneShown); });
-    for (int id : {kCmdCloseTab, kCmdBack, kCmdForward, kCmdRefresh, kCmdStop}) {
+    for (int id : std::initializer_list<int>{kCmdCloseTab, kCmdBack, kCmdForward, kCmdUp, kCmdRefresh, kCmdStop}) {
         m_commands.OnUpdate(id, [this](CommandUi& ui) {
             ui.Enable(m_settings.bWebPaneShown && m_tabs.Current() != -1);
         });
     }
+    BindUpdateRules();
+}
+
+// An item whose command this window cannot run yet stays grey, whatever its rule
+// says, rather than offering a dead end; the rule takes over once the command is
+// bound here.
+void WebDlg::BindUpdateRules()
+{
+    const auto handled = [this](int id) { return m_commands.FindHandler(id) != nullptr; };
+    // Only the split shows the page beside the library the bookmark goes into.
+    m_commands.OnUpdate(kCmdAddBookmark, [this, handled](CommandUi& ui) {
+        ui.Enable(handled(kCmdAddBookmark) && m_settings.bWebPaneShown && m_tabs.Current() != -1 &&
+                  m_settings.ThePaneMode == 1);
+    });
+    // The strip stays above the page whatever is stored: the items only show the
+    // stored position and cannot be chosen.
+    for (const auto& [id, position] : kTabPositionItems) {
+        m_commands.OnUpdate(id, [this, position = position](CommandUi& ui) {
+            ui.SetCheck(m_settings.tabMode == position);
+            ui.Enable(false);
+        });
+    }
+    m_commands.OnUpdate(kCmdReceiveFeedsNow, [handled](CommandUi& ui) { ui.Enable(handled(kCmdReceiveFeedsNow)); });
+    m_commands.OnUpdate(kCmdFaviconViewer, [](CommandUi& ui) { ui.Enable(false); });
+    for (int id : kEnabledWhenHandled)
+        m_commands.OnUpdate(id, [handled, id](CommandUi& ui) { ui.Enable(handled(id)); });
 }
 
 void WebDlg::OnTimer(int id)
@@ -587,8 +648,12 @@ void WebDlg::ForgetViews(const std::vector<TabEntry>& closed)
     }
 }
 
+// While the picture window fills the frame no tab is closed: the user cannot see
+// which one would go, whether a page asks for it or a pop-up is blocked.
 void WebDlg::CloseTab()
 {
+    if (!m_settings.bWebPaneShown)
+        return;
     const int index = m_tabs.Current();
     if (std::optional<TabEntry> closed = m_tabs.CloseTab()) {
         ForgetViews({*closed});
@@ -617,18 +682,24 @@ void WebDlg::AnimateClosing(int index, const std::string& title)
 
 void WebDlg::CloseRightTabs()
 {
+    if (!m_settings.bWebPaneShown)
+        return;
     ForgetViews(m_tabs.CloseRight());
     AfterCurrentChanged();
 }
 
 void WebDlg::CloseOtherTabs()
 {
+    if (!m_settings.bWebPaneShown)
+        return;
     ForgetViews(m_tabs.CloseOthers());
     AfterCurrentChanged();
 }
 
 void WebDlg::CloseAllTabs()
 {
+    if (!m_settings.bWebPaneShown)
+        return;
     ForgetViews(m_tabs.CloseAll());
     AfterCurrentChanged();
 }
@@ -1000,7 +1071,8 @@ void WebDlg::LayoutPanes(int cx, int cy, bool updateNow, bool showCurrent)
         PictureWindow->Widget()->update();
 }
 
-// Picture-only mode hides the browser's bars; the picture window's own bars stay.
+// Picture-only mode hides the browser's bars; the picture window's own bars stay, and
+// so does the toolbar host, where it was.
 void WebDlg::PlaceBars(const PaneLayout& layout)
 {
     if (!layout.browserShown) {
@@ -1010,13 +1082,18 @@ void WebDlg::PlaceBars(const PaneLayout& layout)
             m_searchBar->hide();
         return;
     }
+    const QPoint origin = BandOrigin();
+    if (m_toolbarHost) {
+        m_toolbarHost->setGeometry(layout.toolbarHost.translated(origin));
+        m_toolbarHost->show();
+    }
     if (m_addressBar) {
-        m_addressBar->setGeometry(layout.addressBar);
+        m_addressBar->setGeometry(layout.addressBar.translated(origin));
         m_addressBar->show();
         m_addressBar->raise();
     }
     if (m_searchBar) {
-        m_searchBar->move(layout.searchBar.topLeft());
+        m_searchBar->move(layout.searchBar.topLeft() + origin);
         m_searchBar->show();
         m_searchBar->raise();
     }
@@ -1310,7 +1387,7 @@ void WebDlg::SetAutoRefresh(int seconds)
     PaintTabStrip();
 }
 
-bool WebDlg::BrUp()
+bool WebDlg::BrUp(std::string* wentTo)
 {
     if (m_tabs.Current() == -1 || !m_settings.bWebPaneShown)
         return false;
@@ -1328,6 +1405,10 @@ bool WebDlg::BrUp()
         return false;
     url.erase(slash);
     SyncBars();
+    if (wentTo)
+        *wentTo = url;
+    if (m_tabs.CurrentLocked())
+        return OpenURL(CompleteTypedAddress(url), false, false);
     HtmlView* view = CurrentView();
     if (!view) {
         Prompter().Error("BrUpError");
@@ -1337,14 +1418,37 @@ bool WebDlg::BrUp()
     return true;
 }
 
+// A locked tab keeps its page: what the bars send it opens in a tab behind it, by the
+// rule every address sent to a locked tab follows.
+bool WebDlg::NavigateFromBar(const std::string& url, bool newTabWish, const char* error)
+{
+    if (m_tabs.CurrentLocked())
+        return OpenURL(url, false, false);
+    const bool openNew = m_tabs.Current() == -1 || m_tabs.Empty() || newTabWish;
+    if (openNew)
+        NewTab(-1, url, false, true, false, true);
+    HtmlView* view = CurrentView();
+    TabEntry* entry = m_tabs.CurrentTab();
+    if (!view || !entry) {
+        Prompter().Error(error);
+        return false;
+    }
+    view->Title = url;
+    entry->Title = url;
+    if (!openNew)
+        NavigateTab(view, url);
+    return true;
+}
+
 // The up step navigates the current tab itself; all that is left is to remember
 // where it went, so the tab is not sent there a second time nor a new tab opened.
 bool WebDlg::OnAddressBar(int code)
 {
     if (code == AddressBar::kUp) {
-        if (!BrUp())
+        std::string upTo;
+        if (!BrUp(&upTo))
             return false;
-        RememberAddress(m_settings.Url);
+        RememberAddress(upTo);
         return true;
     }
     const bool newTab = WantsNewTab(m_settings.m_TC_AB_NEW, ShiftHeld());
@@ -1369,20 +1473,8 @@ bool WebDlg::OnAddressBar(int code)
         break;
     }
     m_settings.Url = url;
-    const std::string target = CompleteTypedAddress(url);
-    const bool openNew = m_tabs.Current() == -1 || m_tabs.Empty() || newTab;
-    if (openNew)
-        NewTab(-1, target, false, true, false, true);
-    HtmlView* view = CurrentView();
-    TabEntry* entry = m_tabs.CurrentTab();
-    if (!view || !entry) {
-        Prompter().Error("callbackurl error");
+    if (!NavigateFromBar(CompleteTypedAddress(url), newTab, "callbackurl error"))
         return false;
-    }
-    view->Title = target;
-    entry->Title = target;
-    if (!openNew)
-        NavigateTab(view, target);
     if (!IsScriptAddress(url))
         RememberAddress(historyLine);
     return true;
@@ -1401,19 +1493,8 @@ bool WebDlg::OnSearch()
         return false;
     const std::string url =
         EngineSearchPrefix(m_settings.SearchEngineIndex, theApp.EnglishResources() != 0) + PercentEncodeAll(utf8);
-    const bool openNew = m_tabs.Current() == -1 || m_tabs.Empty() || newTab;
-    if (openNew)
-        NewTab(-1, url, false, true, false, true);
-    HtmlView* view = CurrentView();
-    TabEntry* entry = m_tabs.CurrentTab();
-    if (!view || !entry) {
-        Prompter().Error("callback_searcherror");
+    if (!NavigateFromBar(url, newTab, "callback_searcherror"))
         return false;
-    }
-    view->Title = url;
-    entry->Title = url;
-    if (!openNew)
-        NavigateTab(view, url);
     RememberQuery(m_settings.Query);
     return true;
 }

@@ -99,9 +99,10 @@ public:
     void GoForward() override;
     void RefreshTab() override;
     void StopTab();
-    // Up one level: cuts the address at its last "/" and goes there. False when the
-    // address has no level left to go up to or nothing could be navigated.
-    bool BrUp();
+    // Up one level: cuts the address at its last "/" and goes there, telling where in
+    // wentTo. False when the address has no level left to go up to or nothing could be
+    // navigated.
+    bool BrUp(std::string* wentTo = nullptr);
 
     // The address bar's and the search bar's owner callbacks land here.
     bool OnAddressBar(int code);
@@ -115,6 +116,8 @@ public:
     HtmlView* CurrentView() const { return GetTab(m_tabs.Current()); }
     AddressBar* GetAddressBar() const { return m_addressBar; }
     SearchBar* GetSearchBar() const { return m_searchBar; }
+    // The band's host of the quick links, beside the picture window's bars.
+    QWidget* GetToolbarHost() const { return m_toolbarHost; }
     WebDlgSettings& Settings() { return m_settings; }
     // The address the bars show: the current tab's, or the locked tab's while a page
     // opened from it loads in the background.
@@ -151,6 +154,7 @@ private:
     void OnCreate(const QStringList& commandLine);
     void CreateBars();
     void ReadBars();
+    bool NavigateFromBar(const std::string& url, bool newTabWish, const char* error);
     void RememberAddress(const std::string& line);
     void RememberQuery(const std::string& line);
     HtmlView* FocusedPage() const;
@@ -161,6 +165,7 @@ private:
     void OpenCommandLine(const QStringList& commandLine);
     void ShowSavedCurrentTab();
     void BindCommands();
+    void BindUpdateRules();
     void OnTimer(int id);
     void StartTimers();
     void AnimateTabs();
@@ -206,6 +211,7 @@ private:
     void OpenInBackgroundLater(int openerSerial, const std::string& url);
 
     void PlaceBars(const PaneLayout& layout);
+    QPoint BandOrigin() const;
 
     TabModel m_tabs;
     std::map<int, QPointer<HtmlView>> m_views;  // by serial
@@ -213,6 +219,7 @@ private:
     WindowTimers* m_timers;
     QPointer<SearchBar> m_searchBar;
     QPointer<AddressBar> m_addressBar;
+    QPointer<TemplateDialog> m_toolbarHost;
     CommandTable m_commands;
     HoverPreview* m_preview = nullptr;
     TabStrip* m_strip = nullptr;

@@ -36,6 +36,7 @@ Menu MainMenu()
             Item(33032, "Forward\tAlt+Right"),
             Item(33034, "Refresh\tF5"),
             Item(33035, "Stop\tEsc"),
+            Item(33033, "Up"),
             Separator(),
             Item(33049, "Move Left\tF2"),
             Item(33050, "Move Right\tF3"),

@@ -36,6 +36,7 @@ Menu MainMenu()
             Item(33032, "進む\tAlt+→"),
             Item(33034, "更新\tF5"),
             Item(33035, "中止\tEsc"),
+            Item(33033, "上へ"),
             Separator(),
             Item(33049, "左に移動\tF2"),
             Item(33050, "右に移動\tF3"),
