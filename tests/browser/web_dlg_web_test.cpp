@@ -395,6 +395,7 @@ TEST_F(WebDlgTest, TheCurrentPageFillsThePageAreaByThePaneMode)
     EXPECT_EQ(page, dlg.rect());
     EXPECT_FALSE(dlg.GetAddressBar()->isVisible());
     EXPECT_FALSE(dlg.GetSearchBar()->isVisible());
+    EXPECT_TRUE(dlg.GetToolbarHost()->isVisible());
 
     dlg.SetPaneMode(1);
     EXPECT_EQ(dlg.CurrentView()->geometry(), QRect(305, 28, 595, 572));
@@ -502,7 +503,7 @@ TEST_F(WebDlgTest, LoadedPageSelectsItsLibraryItemWhereThePictureWindowShows)
 
 // Opening a URL brings the browser into view, so the hidden picture window is tested
 // with a page the tab itself moves to.
-TEST_F(WebDlgTest, PageLoadedWhileThePictureWindowFillsTheFrameSelectsNothing)
+TEST_F(WebDlgTest, PageLoadedWhileThePictureWindowFillsTheFrameCountsNoOpen)
 {
     m_server.Serve("/first.html", Page("first"), "text/html");
     m_server.Serve("/second.html", Page("second"), "text/html");
