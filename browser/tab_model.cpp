@@ -63,8 +63,12 @@ std::vector<TabEntry> TabModel::CloseSerials(const std::vector<int>& serials, in
     std::vector<TabEntry> closed;
     for (int serial : serials) {
         m_current = FindTabBySerial(serial);
-        if (std::optional<TabEntry> tab = CloseTab())
+        const int index = m_current;
+        if (std::optional<TabEntry> tab = CloseTab()) {
+            if (m_onClosed)
+                m_onClosed(index, *tab);
             closed.push_back(std::move(*tab));
+        }
     }
     if (const int kept = FindTabBySerial(keepSerial); kept != -1)
         m_current = kept;

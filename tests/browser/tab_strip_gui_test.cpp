@@ -285,6 +285,7 @@ TEST_F(TabStripTest, OtherButtonsAndTheWheelReachTheOwner)
     QTest::mouseClick(&strip, Qt::MiddleButton, {}, QPoint(600, 42));
     QTest::mouseClick(&strip, Qt::RightButton, {}, Centre(5));
     QTest::mouseDClick(&strip, Qt::LeftButton, {}, QPoint(600, 42));
+    QTest::mouseRelease(&strip, Qt::LeftButton, {}, QPoint(600, 42));  // as a real mouse does
     QWheelEvent wheel(QPointF(Centre(1)), QPointF(strip.mapToGlobal(Centre(1))), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&strip, &wheel);

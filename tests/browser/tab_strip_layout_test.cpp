@@ -210,6 +210,23 @@ TEST(ClosingAnimationTest, TheBoxShrinksToNothingIn90Ms)
     EXPECT_TRUE(ClosingBox(slot, 0.05).isEmpty());  // 2 pixels or less: nothing drawn
 }
 
+// Each closed tab's box shrinks in the slot it left, one after the other.
+TEST(ClosingAnimationTest, CloseCommandsTellWhereEachClosedTabStood)
+{
+    TabModel tabs;
+    for (int serial = 1; serial <= 5; ++serial)
+        tabs.Insert(TabEntry{serial, -1, serial == 2, "u", "t"}, true, true);
+    std::vector<std::pair<int, int>> closed;  // index, serial
+    tabs.SetClosedTabObserver([&](int index, const TabEntry& tab) { closed.emplace_back(index, tab.Serial); });
+    tabs.ActivateTab(2);
+    tabs.CloseRight();
+    EXPECT_EQ(closed, (std::vector<std::pair<int, int>>{{3, 4}, {3, 5}}));
+    closed.clear();
+    tabs.CloseAll();
+    EXPECT_EQ(closed, (std::vector<std::pair<int, int>>{{0, 1}, {1, 3}}));  // the locked tab stays
+    EXPECT_EQ(tabs.Count(), 1);
+}
+
 struct SizeDragCase {
     const char* name;
     QPoint point;

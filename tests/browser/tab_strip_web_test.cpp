@@ -442,7 +442,10 @@ TEST_F(TabStripWebTest, ADoubleClickOnTheEmptyStripReloadsEveryTab)
     OpenPages({"One", "Two"});
     const int one = m_server.RequestCount("/One.html");
     const int two = m_server.RequestCount("/Two.html");
+    // The button goes up after the double click, as it does on a real mouse; QTest would
+    // otherwise hold it down for every later test.
     QTest::mouseDClick(dlg.Strip(), Qt::LeftButton, {}, EmptyStrip());
+    QTest::mouseRelease(dlg.Strip(), Qt::LeftButton, {}, EmptyStrip());
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return m_server.RequestCount("/One.html") > one && m_server.RequestCount("/Two.html") > two; },
         10000));
