@@ -344,6 +344,8 @@ TEST_F(TabStripWebTest, DraggingTheFirstTabOntoTheThirdReordersForTheNextStartTo
     CloseWindow();
     OpenWindow();
     EXPECT_EQ(TabUrls(), reordered);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Dlg()->GetTab(i)->FadeAlpha, 1.0) << i;  // reopened tabs are there at once
 }
 
 // The tab current before a middle click stays current, whatever the click closed.
@@ -373,6 +375,9 @@ TEST_F(TabStripWebTest, MiddleClickClosesTheClickedTabAndKeepsTheCurrentOne)
     EXPECT_EQ(dlg.Tabs().Count(), 3);
     EXPECT_EQ(dlg.Tabs().GetTab(2)->URL, dlg.HomeURL);
     EXPECT_EQ(dlg.Tabs().Current(), 2);
+    // The new tab grows in on the animation timer.
+    EXPECT_LT(dlg.GetTab(2)->FadeAlpha, 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(2)->FadeAlpha == 1.0; }, 2000));
 }
 
 TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereIsOne)
