@@ -84,7 +84,6 @@ private:
 class SplitterBar : public QWidget {
 public:
     SplitterBar(std::function<void(int)> onDrag, QWidget* parent);
-    bool Dragging() const { return m_dragging; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1112,20 +1112,9 @@ TabStripGeometry WebDlg::StripGeometry() const
     return strip;
 }
 
-bool WebDlg::GetTabStripRect(QRect* rect) const
-{
-    *rect = ::GetTabStripRect(StripGeometry());
-    return true;
-}
-
 bool WebDlg::GetTabRect(int index, QRect* rect) const
 {
     return ::GetTabRect(StripGeometry(), index, rect);
-}
-
-int WebDlg::TabFromPoint(const QPoint& point) const
-{
-    return ::TabFromPoint(StripGeometry(), point);
 }
 
 void WebDlg::PaintTabStrip()

@@ -51,9 +51,7 @@ public:
     bool GetPageRect(QRect* rect) const;
     // The tab strip's geometry in client coordinates, from the sizes of the last layout.
     TabStripGeometry StripGeometry() const;
-    bool GetTabStripRect(QRect* rect) const;
     bool GetTabRect(int index, QRect* rect) const;
-    int TabFromPoint(const QPoint& point) const;
     // Repaints the strip at once, for changes of the strip alone.
     void PaintTabStrip();
     TabStrip* Strip() const { return m_strip; }
