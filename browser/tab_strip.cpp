@@ -150,7 +150,6 @@ void TabStrip::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         LeftRelease(point);
     } else if (event->button() == Qt::RightButton) {
-        m_dragState = kDragIdle;
         m_owner->ShowTabMenu(TabAt(point), mapToGlobal(point - kMenuOffset));
         m_dragState = kDragIdle;
     }
