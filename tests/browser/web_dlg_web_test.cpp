@@ -283,8 +283,9 @@ TEST_F(WebDlgTest, ALinkClickedInALockedIdleTabOpensABackgroundTab)
     QWidget* surface = locked->focusProxy();
     ASSERT_NE(surface, nullptr);
     const std::string link = m_server.Url("/other.html");
+    int step = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QTest::mouseMove(surface, QPoint(50, 50));
+        QTest::mouseMove(surface, QPoint(40 + 10 * (++step % 2), 50));
         return locked->StatusText == link;
     }, 10000));
     // A link shown earlier must not stand in for the one clicked.
@@ -832,8 +833,11 @@ TEST_P(BackgroundTabTest, ALinkSentToABackgroundTabOpensThereAndIsNoPopup)
     const int pageSerial = page->Serial;
     QWidget* surface = page->focusProxy();
     ASSERT_NE(surface, nullptr);
+    // The pointer must really move for the page to see it arrive over the link; an
+    // earlier test may have left it at the same place.
+    int step = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QTest::mouseMove(surface, QPoint(50, 50));
+        QTest::mouseMove(surface, QPoint(40 + 10 * (++step % 2), 50));
         return page->StatusText == m_server.Url("/ads/offer.html");
     }, 10000));
 
