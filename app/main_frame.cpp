@@ -6,6 +6,7 @@
 #include "app/window_placement.h"
 #include "platform/codepage.h"
 #include "platform/message_pump.h"
+#include "platform/prompter.h"
 #include "platform/resources.h"
 #include "platform/wait_cursor.h"
 #include "resources/resource_ids.h"
@@ -29,10 +30,14 @@ CMainFrame* TheMainFrame = nullptr;
 
 namespace {
 
-const char kHelpSite[] = "http://www.example.com";
 const int kStatusPaneIds[] = {61204, 61205};
 const int kMenuBarPositions = 8;
 const int kHeadlinePosition = 7;
+// The tool bar is the frame's top band: the picture window's two bars and the web
+// window's sit on it in two rows, from 1 and from 49 pixels below the menu bar. The
+// second row is 22 pixels high in the fonts its numbers were made for; the band leaves
+// room for the few pixels more that the dialog units of other fonts come to.
+const int kTopBandHeight = 74;
 
 QString MenuText(const std::string& cp932)
 {
@@ -204,10 +209,13 @@ void CMainFrame::CreateToolBar()
     m_toolBar->setObjectName(QStringLiteral("MainToolBar"));
     m_toolBar->setMovable(false);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
+    m_toolBar->setFixedHeight(kTopBandHeight);
     const Toolbar* table = CurrentResources().FindToolbar(kMainFrameResource);
     if (!table)
         return;
     m_toolBar->setIconSize(QSize(table->buttonWidth, table->buttonHeight));
+    // A new icon size gives the tool bar back the icons' height.
+    m_toolBar->setFixedHeight(kTopBandHeight);
     QImage strip = ToolbarBitmap(*table);
     int cell = 0;
     for (const ToolbarButton& button : table->buttons) {
@@ -307,13 +315,32 @@ void CMainFrame::ShowToolBars(int show)
         m_toolBar->setVisible(show != 0);
     if (!m_pictureWindow)
         return;
+    // The picture window's bars belong to the band, not to the picture window, so
+    // that the split never cuts them off.
+    for (QWidget* bar : {m_pictureWindow->BarHost(), m_pictureWindow->SearchBar()}) {
+        if (!bar)
+            continue;
+        if (bar->parentWidget() != this)
+            bar->setParent(this);
+        bar->setVisible(show != 0);
+    }
+    PlaceBandBars();
+}
+
+// In the frame's client coordinates, which begin below the menu bar.
+void CMainFrame::PlaceBandBars()
+{
+    if (!m_pictureWindow)
+        return;
+    const QWidget* menu = menuWidget();
+    const int top = menu && !menu->isHidden() ? menu->geometry().bottom() + 1 : 0;
     if (QWidget* host = m_pictureWindow->BarHost()) {
-        host->setVisible(show != 0);
-        host->setGeometry(0, 1, 520, 48);
+        host->setGeometry(0, top + 1, 520, 48);
+        host->raise();
     }
     if (QWidget* searchBar = m_pictureWindow->SearchBar()) {
-        searchBar->setVisible(show != 0);
-        searchBar->setGeometry(0, 49, 270, 22);
+        searchBar->setGeometry(0, top + 49, 270, 22);
+        searchBar->raise();
     }
 }
 
@@ -340,6 +367,7 @@ bool CMainFrame::ShowMenuBar(bool show)
     else
         menuBar()->clear();
     menuBar()->setVisible(show);
+    PlaceBandBars();
     if (m_pictureWindow)
         m_pictureWindow->SetClientEdge(show);
     return true;
@@ -429,12 +457,10 @@ void CMainFrame::OnToggleStatusBar()
     ShowStatusBar(settings.m_StatusBar != 0);
 }
 
+// Lorix has no help site to open; saying so beats a tab that can only fail to load.
 void CMainFrame::OnOnlineHelp()
 {
-    if (!m_webWindow)
-        return;
-    const char* page = theApp.EnglishResources() ? "/wox/lorix/help_en.html" : "/wox/lorix/help.html";
-    m_webWindow->OpenInNewTab(std::string(kHelpSite) + page);
+    Prompter().Info(CurrentResources().String(kNoOnlineHelpString));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -466,6 +492,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     PlacePageSettingsBar();
+    PlaceBandBars();
 }
 
 void CMainFrame::PlacePageSettingsBar()

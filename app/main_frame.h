@@ -75,6 +75,7 @@ private:
     bool CreateStatusBar();
     void CreateToolBar();
     void PlacePageSettingsBar();
+    void PlaceBandBars();
     void BindFrameCommands();
     void BindViewMode(int command, int mode);
     void OnToggleStatusBar();

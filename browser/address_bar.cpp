@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -175,10 +176,23 @@ void AddressBar::keyPressEvent(QKeyEvent* event)
     TemplateDialog::keyPressEvent(event);
 }
 
+// The go button is 40 pixels wide where the font leaves room for its longest label;
+// a wider font widens it, so that no label is cut, and the URL box gives way.
+int AddressBar::GoButtonWidth() const
+{
+    const QFontMetrics metrics = m_goButton->fontMetrics();
+    const int margins = 2 * m_goButton->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, m_goButton);
+    int width = 40;
+    for (int label : {kGoLabelRefresh, kGoLabelSearch, kGoLabelGo})
+        width = std::max(width, metrics.horizontalAdvance(FromCp932(UiString(label))) + margins);
+    return width;
+}
+
 void AddressBar::resizeEvent(QResizeEvent* event)
 {
     TemplateDialog::resizeEvent(event);
-    const int boxWidth = std::max(width() - 63, 5);
+    const int goWidth = GoButtonWidth();
+    const int boxWidth = std::max(width() - 23 - goWidth, 5);
     m_urlBox->setGeometry(18, 0, boxWidth, m_urlBox->height());
-    m_goButton->setGeometry(18 + boxWidth, 0, 40, height());
+    m_goButton->setGeometry(18 + boxWidth, 0, goWidth, height());
 }

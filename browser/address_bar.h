@@ -45,6 +45,7 @@ protected:
 
 private:
     void ColourUrlBox();
+    int GoButtonWidth() const;
     void Report(int code);
 
     BarCallback m_callback;

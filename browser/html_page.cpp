@@ -7,9 +7,9 @@ HtmlPage::HtmlPage(QWebEngineProfile* profile, HtmlView* view)
 {
 }
 
-QWebEnginePage* HtmlPage::createWindow(WebWindowType)
+QWebEnginePage* HtmlPage::createWindow(WebWindowType type)
 {
-    return m_view->OnCreateWindow();
+    return m_view->OnCreateWindow(type);
 }
 
 bool HtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)

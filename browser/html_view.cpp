@@ -195,11 +195,11 @@ void HtmlView::OnWindowCloseRequested()
     Send(kHtmlCloseWindow, std::string());
 }
 
-QWebEnginePage* HtmlView::OnCreateWindow()
+QWebEnginePage* HtmlView::OnCreateWindow(QWebEnginePage::WebWindowType type)
 {
     if (!OnNewWindowCallback)
         return nullptr;
-    HtmlView* view = OnNewWindowCallback(Serial);
+    HtmlView* view = OnNewWindowCallback(Serial, type == QWebEnginePage::WebBrowserBackgroundTab);
     return view ? view->page() : nullptr;
 }
 

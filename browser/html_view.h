@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,7 +31,9 @@ class QWebEngineProfile;
 using TabEventCallback =
     std::function<void(int serial, HtmlEventCode code, const std::string& text, int a, int b)>;
 // Returns the view that takes the page's new window, or null to refuse the window.
-using NewWindowCallback = std::function<HtmlView*(int serial)>;
+// background: the user asked for the link in a tab behind this one (a middle click or
+// Ctrl+click), not the page for a window of its own.
+using NewWindowCallback = std::function<HtmlView*(int serial, bool background)>;
 // Setting *cancel stops the navigation before any request leaves. The engine asks
 // later than the call that started a navigation, so the type tells the program's own
 // loads (typed) from links the page follows.
@@ -86,7 +89,8 @@ public:
     double FadeAlpha = 0.1;         // fade-in of the tab in the strip, raised to 1
     int FamilyMark = 0;             // 1 while the tab belongs to the family the strip shows
     int AutoRefreshSeconds = 0;     // automatic refresh period, 0 for off
-    unsigned LastRefreshTick = 0;   // milliseconds since start-up at the last refresh
+    // Monotonic milliseconds of the last refresh: 64 bits, so the due test never wraps.
+    std::int64_t LastRefreshTick = 0;
     int HighlightCount = 0;         // state of the query highlighting
     int ZoomPercent = 100;
 
@@ -97,6 +101,7 @@ public:
     bool bHasFavicon = false;
     QImage Thumbnail;
     bool bHasThumbnail = false;
+    QImage PageCapture;  // the full capture of the page, the tab's hover preview; null for none
     std::shared_ptr<Graph> PageGraph;  // the tab's navigation graph, made by the graph code
 
 private:
@@ -114,7 +119,7 @@ private:
     void OnUrlChanged(const QUrl& url);
     void OnLinkHovered(const QString& url);
     void OnWindowCloseRequested();
-    QWebEnginePage* OnCreateWindow();
+    QWebEnginePage* OnCreateWindow(QWebEnginePage::WebWindowType type);
     bool OnBeforeNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
 
     HtmlPage* m_page;

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 SearchBar::SearchBar(QWidget* parent, BarCallback callback)
     : TemplateDialog(BarTemplate(kSearchBarDialog), parent), m_callback(callback), m_naturalWidth(width())
 {
@@ -21,6 +23,11 @@ SearchBar::SearchBar(QWidget* parent, BarCallback callback)
         search->setFlat(true);
     FillEngineList();
     EmbedBar(this, this);
+    // Each control's place is rounded from dialog units on its own, which can put the
+    // last one a pixel past the dialog's rounded width: the bar is as wide as its
+    // controls, so that the right edge of the frame never cuts one.
+    m_naturalWidth = std::max(width(), childrenRect().right() + 1);
+    resize(m_naturalWidth, height());
 
     SetBarTip(Control(kSearchButton), 62050);
     SetBarTip(m_queryBox, 62051);

@@ -6,36 +6,36 @@
 
 namespace {
 
-constexpr int kLabelRefresh = 62024;
-constexpr int kLabelSearch = 62025;
-constexpr int kLabelGo = 62026;
-
 // One row per engine-list row: the Japanese user interface's service, then the
-// English one's. The query is appended to the prefix with nothing after it.
+// English one's, each on the service's public search host for that site. The query
+// is appended to the prefix with nothing after it. Some of these services have since
+// closed or moved; their hosts then answer with a redirect or an error page of their
+// own, which is still where the user asked to search.
 struct EngineRow {
     const char* japanese;
     const char* english;
 };
 
 constexpr std::array<EngineRow, 13> kEngines = {{
-    {"http://google.jp.example.com/search?hl=ja&q=", "http://google.example.com/search?&q="},
-    {"http://google.jp.example.com/search?hl=ja&lr=lang_ja&q=", "http://google.example.com/news?q="},
-    {"http://google.jp.example.com/images?hl=ja&q=", "http://google.example.com/images?q="},
-    {"http://msn.jp.example.com/results.aspx?CY=ja&q=", "http://msn.example.com/results.aspx?&q="},
-    {"http://yahoo.jp.example.com/search?p=", "http://yahoo.example.com/search?p="},
-    {"http://ask.jp.example.com/web.asp?ln=ja&q=", "http://ask.example.com/web?q="},
-    {"http://mooter.jp.example.com/moot/?keywords=", "http://mooter.example.com/moot/?keywords="},
-    {"http://clusty.jp.example.com/search?v%3aproject=query-clusty-jp&language=japanese&query=",
-     "http://clusty.example.com/search?query="},
-    {"http://altavista.example.com/web/results?q=", "http://altavista.example.com/web/results?q="},
-    {"http://alltheweb.example.com/search?cat=web&cs=utf8&_sb_lang=any&q=",
-     "http://alltheweb.example.com/search?cat=web&cs=utf8&_sb_lang=any&q="},
-    {"http://a9.example.com/", "http://a9.example.com/"},
-    {"http://technorati.jp.example.com/search/search.html?query=", "http://technorati.example.com/search/"},
-    {"http://wikipedia.jp.example.com/wiki/", "http://wikipedia.example.com/wiki/"},
+    {"http://www.google.co.jp/search?hl=ja&q=", "http://www.google.com/search?&q="},
+    {"http://www.google.co.jp/search?hl=ja&lr=lang_ja&q=", "http://news.google.com/news?q="},
+    {"http://images.google.co.jp/images?hl=ja&q=", "http://images.google.com/images?q="},
+    {"http://search.msn.co.jp/results.aspx?CY=ja&q=", "http://search.msn.com/results.aspx?&q="},
+    {"http://search.yahoo.co.jp/search?p=", "http://search.yahoo.com/search?p="},
+    {"http://ask.jp/web.asp?ln=ja&q=", "http://www.ask.com/web?q="},
+    {"http://www.mooter.co.jp/moot/?keywords=", "http://www.mooter.com/moot/?keywords="},
+    {"http://clusty.jp/search?v%3aproject=query-clusty-jp&language=japanese&query=",
+     "http://clusty.com/search?query="},
+    {"http://www.altavista.com/web/results?q=", "http://www.altavista.com/web/results?q="},
+    {"http://www.alltheweb.com/search?cat=web&cs=utf8&_sb_lang=any&q=",
+     "http://www.alltheweb.com/search?cat=web&cs=utf8&_sb_lang=any&q="},
+    {"http://a9.com/", "http://a9.com/"},
+    {"http://www.technorati.jp/search/search.html?query=", "http://technorati.com/search/"},
+    {"http://ja.wikipedia.org/wiki/", "http://en.wikipedia.org/wiki/"},
 }};
 
-constexpr char kLuckySearchPrefix[] = "http://google.jp.example.com/search?hl=ja&btnI=I&q=";
+// The tooltip of the go button names this service's one-hit search.
+constexpr char kLuckySearchPrefix[] = "http://www.google.co.jp/search?hl=ja&btnI=I&q=";
 
 }  // namespace
 
@@ -56,9 +56,9 @@ AddressInput ClassifyAddressInput(std::string_view text)
 GoButtonState GoButtonFor(std::string_view text, std::string_view currentUrl)
 {
     if (ClassifyAddressInput(text) == AddressInput::kSearch)
-        return {kLabelSearch, kGoSearch};
+        return {kGoLabelSearch, kGoSearch};
     const GoMode mode = text.rfind("https://", 0) == 0 ? kGoSecureAddress : kGoAddress;
-    return {text == currentUrl ? kLabelRefresh : kLabelGo, mode};
+    return {text == currentUrl ? kGoLabelRefresh : kGoLabelGo, mode};
 }
 
 std::string PercentEncodeAll(std::string_view bytes)

@@ -23,6 +23,11 @@ AddressInput ClassifyAddressInput(std::string_view text);
 // Go modes of the address bar, which colour its URL box.
 enum GoMode { kGoAddress = 0, kGoSearch = 1, kGoSecureAddress = 2 };
 
+// UI strings of the go button's three labels.
+constexpr int kGoLabelRefresh = 62024;
+constexpr int kGoLabelSearch = 62025;
+constexpr int kGoLabelGo = 62026;
+
 struct GoButtonState {
     int labelId;  // UI string of the go button
     GoMode mode;

@@ -63,8 +63,12 @@ std::vector<TabEntry> TabModel::CloseSerials(const std::vector<int>& serials, in
     std::vector<TabEntry> closed;
     for (int serial : serials) {
         m_current = FindTabBySerial(serial);
-        if (std::optional<TabEntry> tab = CloseTab())
+        const int index = m_current;
+        if (std::optional<TabEntry> tab = CloseTab()) {
+            if (m_onClosed)
+                m_onClosed(index, *tab);
             closed.push_back(std::move(*tab));
+        }
     }
     if (const int kept = FindTabBySerial(keepSerial); kept != -1)
         m_current = kept;
@@ -123,6 +127,18 @@ bool TabModel::ActivateTab(int index)
         return false;
     m_current = index;
     return true;
+}
+
+int TabModel::MoveTab(int from, int drop)
+{
+    if (!GetTab(from))
+        return -1;
+    TabEntry tab = std::move(m_tabs[from]);
+    m_tabs.erase(m_tabs.begin() + from);
+    const int position = drop < 0 || drop > Count() ? Count() : drop;
+    m_tabs.insert(m_tabs.begin() + position, std::move(tab));
+    m_current = position;
+    return position;
 }
 
 bool TabModel::ToggleTabLock()

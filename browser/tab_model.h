@@ -4,6 +4,7 @@
 //
 // Opener links give the list a tree: a tab remembers the tab it was opened from,
 // closing it returns there, and back and forward fall back along the links.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ struct TabEntry {
 
 class TabModel {
 public:
+    // Told of each tab the close commands close, with the position it stood at, right
+    // after it left the list and before the next one goes.
+    using ClosedTabObserver = std::function<void(int index, const TabEntry& tab)>;
+    void SetClosedTabObserver(ClosedTabObserver observer) { m_onClosed = std::move(observer); }
+
     int Count() const { return static_cast<int>(m_tabs.size()); }
     bool Empty() const { return m_tabs.empty(); }
     // The current index, -1 exactly when there is no tab.
@@ -50,6 +56,9 @@ public:
     bool SelectRightTab();
     // Makes an existing tab current; false for -1 or an index out of range.
     bool ActivateTab(int index);
+    // Moves a tab to the drop position, counted after its removal, or to the end for
+    // -1; the moved tab becomes current. Returns its new index, -1 when from names no tab.
+    int MoveTab(int from, int drop);
     // Flips the lock of the current tab; false without one.
     bool ToggleTabLock();
 
@@ -66,4 +75,5 @@ private:
 
     std::vector<TabEntry> m_tabs;
     int m_current = -1;
+    ClosedTabObserver m_onClosed;
 };

@@ -3,6 +3,7 @@
 #include "app/codepage_text.h"
 #include "app/file_helpers.h"
 #include "app/globals.h"
+#include "app/hover_preview.h"
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
 #include "app/ui_strings.h"
@@ -11,7 +12,10 @@
 #include "browser/popup_block.h"
 #include "browser/search_bar.h"
 #include "browser/search_services.h"
+#include "browser/tab_strip_layout.h"
+#include "browser/web_timer_rules.h"
 #include "browser/window_title.h"
+#include "image/lorix_image.h"
 #include "platform/codepage.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
@@ -21,13 +25,20 @@
 #include "resources/resource_ids.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEngineScript>
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 WebDlg* TheWebDlg = nullptr;
 
@@ -47,11 +58,55 @@ enum WebCommand {
     kCmdNewTabAtEnd = 33071,
     kCmdCloseAll = 33074,
     kCmdCloseOthers = 33078,
+    kCmdRefreshAll = 33079,
     kCmdLockTab = 33095,
+    kCmdQuickTab = 33117,
 };
 
+constexpr int kCmdUp = 33033;
+constexpr int kCmdAddBookmark = 33038;
+constexpr int kCmdReceiveFeedsNow = 33099;
+constexpr int kCmdFaviconViewer = 33119;
+// The tab position items 33084 (top), 33085 (bottom), 33086 (left), 33087 (right)
+// with the position each stands for.
+constexpr std::pair<int, int> kTabPositionItems[] = {{33084, 0}, {33085, 3}, {33086, 1}, {33087, 2}};
+// Items of the browser's tools whose items are enabled by their having a handler:
+// gesture settings, feed settings, visited pages, deleting the history, adding a page
+// to the full-text search, tab settings.
+constexpr int kEnabledWhenHandled[] = {33096, 33098, 33114, 33115, 33116, 33118};
+
+// The automatic-refresh items 33088 to 33094 and their periods in seconds.
+constexpr int kCmdAutoRefreshFirst = 33088;
+constexpr int kAutoRefreshPeriods[] = {0, 15, 30, 60, 120, 240, 480};
+
+constexpr int kTimerAnimation = 127;
+constexpr int kAnimationPeriodMs = 15;
+constexpr int kTimerTabExtras = 128;
+constexpr int kTabExtrasFirstMs = 1000;
+constexpr int kTabExtrasRetryMs = 1500;
+constexpr int kTabExtrasRetries = 3;
 constexpr int kTimerHandOff = 129;
 constexpr int kWebDataNotSavedString = 63134;
+constexpr int kTimerAutoRefresh = 131;
+constexpr int kAutoRefreshPeriodMs = 500;
+constexpr int kTimerHeadline = 132;
+constexpr int kTimerFeeds = 133;
+constexpr int kFeedsFirstMs = 1000;
+constexpr int kTimerStartUp = 138;
+constexpr int kStartUpMs = 3000;
+
+// Tabs are as big as the thumbnails they show in quick-tab mode.
+constexpr int kQuickTabWidth = 128;
+constexpr int kQuickTabHeight = 136;
+
+constexpr QPoint kPreviewOffset(8, 20);
+constexpr ColorRef kEmptyPageColor = MakeColorRef(210, 210, 210);
+
+std::int64_t MonotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // True when the page's focus is where typed keys edit something. A frame counts as
 // editable, since its own focus cannot be seen from here.
@@ -91,17 +146,29 @@ std::string WithoutQuotes(const QString& argument)
 }  // namespace
 
 WebDlg::WebDlg(QWidget* parent, const QStringList& commandLine)
-    : QWidget(parent), m_timers(new WindowTimers([this](int id) { OnTimer(id); }, this))
+    : QWidget(parent), Clock(MonotonicMs), m_timers(new WindowTimers([this](int id) { OnTimer(id); }, this))
 {
     TheWebDlg = this;
+    m_splitter = new SplitterBar([this](int x) { DragSplitter(x); }, this);
+    m_strip = new TabStrip(this, this);
+    // Each tab a close command closes shrinks away in turn, its page gone first.
+    m_tabs.SetClosedTabObserver([this](int index, const TabEntry& tab) {
+        ForgetViews({tab});
+        AnimateClosing(index, tab.Title + " " + tab.URL);
+    });
+    m_strip->SetLook(MakeTabStripLook(theApp.EnglishResources() != 0,
+                                      QImage(NativePath(ProgramDir() + "lorix_ui_4_bg.bmp"), "BMP")));
     BindCommands();
     OnCreate(commandLine);
 }
 
+// The strip and the splitter call back into this window: they go before it is half gone.
 WebDlg::~WebDlg()
 {
     if (TheWebDlg == this)
         OnDestroy();
+    delete m_strip;
+    delete m_splitter;
 }
 
 void WebDlg::OnCreate(const QStringList& commandLine)
@@ -115,14 +182,26 @@ void WebDlg::OnCreate(const QStringList& commandLine)
     OpenCommandLine(commandLine);
     ShowSavedCurrentTab();
     SyncBars();
-    m_timers->SetTimer(kTimerHandOff, kHandOffPeriodMs);
+    StartTimers();
     FocusCurrentTab();
+}
+
+void WebDlg::StartTimers()
+{
+    m_timers->SetTimer(kTimerHeadline, m_settings.m_CHECK_RSS_DINTERVAL * 1000);
+    m_timers->SetTimer(kTimerAutoRefresh, kAutoRefreshPeriodMs);
+    m_timers->SetTimer(kTimerAnimation, kAnimationPeriodMs);
+    m_timers->SetTimer(kTimerHandOff, kHandOffPeriodMs);
+    m_timers->SetTimer(kTimerStartUp, kStartUpMs);
+    if (m_settings.m_CHECK_RSS)
+        m_timers->SetTimer(kTimerFeeds, kFeedsFirstMs);
 }
 
 // Callbacks of pages that go down with the window find no window from here on.
 void WebDlg::OnDestroy()
 {
-    m_timers->KillTimer(kTimerHandOff);
+    for (int id : {kTimerAnimation, kTimerTabExtras, kTimerHeadline, kTimerAutoRefresh, kTimerHandOff})
+        m_timers->KillTimer(id);
     TheWebDlg = nullptr;
     ReadBars();
     // The browser alone keeps the split at 0; the saved width is the one to come back to.
@@ -137,6 +216,7 @@ void WebDlg::OnDestroy()
     m_views.clear();
     delete m_searchBar;
     delete m_addressBar;
+    delete m_toolbarHost;
 }
 
 // The bars belong to the frame's top band, so they are the frame's children; a web
@@ -151,6 +231,19 @@ void WebDlg::CreateBars()
     m_addressBar = new AddressBar(owner, callbackurl);
     m_searchBar->ShowHistory(m_settings.QueryHistory);
     m_addressBar->ShowHistory(m_settings.UrlHistory);
+    if (const DialogTemplate* host = CurrentResources().FindDialog(kToolbarHostDialog)) {
+        m_toolbarHost = new TemplateDialog(*host, owner);
+        EmbedBar(m_toolbarHost, m_toolbarHost);
+    }
+}
+
+// The band's rectangles are in the frame's client coordinates, which begin below its
+// menu bar; a web window on its own carries the bars from its own top.
+QPoint WebDlg::BandOrigin() const
+{
+    const auto* frame = m_addressBar ? qobject_cast<const QMainWindow*>(m_addressBar->parentWidget()) : nullptr;
+    const QWidget* menu = frame ? frame->menuWidget() : nullptr;
+    return QPoint(0, menu && !menu->isHidden() ? menu->geometry().bottom() + 1 : 0);
 }
 
 void WebDlg::MakeProgramFolders()
@@ -164,10 +257,13 @@ void WebDlg::MakeProgramFolders()
 }
 
 // The locks are set once every saved tab is open, so each lands on its own tab.
+// Restored tabs are there at once, without growing in.
 void WebDlg::ReopenSavedTabs()
 {
-    for (const SavedTab& saved : m_settings.SavedTabs)
-        NewTab(-1, saved.URL, true, true, false, true);
+    for (const SavedTab& saved : m_settings.SavedTabs) {
+        if (HtmlView* view = GetTab(NewTab(-1, saved.URL, true, true, false, true)))
+            view->FadeAlpha = 1.0;
+    }
     for (size_t i = 0; i < m_settings.SavedTabs.size(); ++i) {
         if (TabEntry* tab = m_tabs.GetTab(static_cast<int>(i)))
             tab->bLocked = m_settings.SavedTabs[i].bLocked;
@@ -219,23 +315,145 @@ void WebDlg::BindCommands()
     m_commands.On(kCmdLeftTab, [this] { SelectLeftTab(); });
     m_commands.On(kCmdRightTab, [this] { SelectRightTab(); });
     m_commands.On(kCmdLockTab, [this] { ToggleTabLock(); });
+    m_commands.On(kCmdRefreshAll, [this] { RefreshAllTabs(); });
+    m_commands.On(kCmdQuickTab, [this] { ToggleQuickTab(); });
+    for (int i = 0; i < static_cast<int>(std::size(kAutoRefreshPeriods)); ++i) {
+        const int seconds = kAutoRefreshPeriods[i];
+        m_commands.On(kCmdAutoRefreshFirst + i, [this, seconds] { SetAutoRefresh(seconds); });
+        m_commands.OnUpdate(kCmdAutoRefreshFirst + i, [this, seconds](CommandUi& ui) {
+            if (const HtmlView* view = CurrentView())
+                ui.SetCheck(view->AutoRefreshSeconds == seconds);
+        });
+    }
+    m_commands.OnUpdate(kCmdLockTab, [this](CommandUi& ui) { ui.SetCheck(m_tabs.CurrentLocked()); });
     m_commands.On(kCmdBack, [this] { GoBack(); });
     m_commands.On(kCmdForward, [this] { GoForward(); });
     m_commands.On(kCmdRefresh, [this] { RefreshTab(); });
     m_commands.On(kCmdStop, [this] { StopTab(); });
 
+    m_commands.On(kCmdUp, [this] { BrUp(); });
+
     m_commands.OnUpdate(kCmdNewTab, [this](CommandUi& ui) { ui.Enable(m_settings.bWebPaneShown); });
-    for (int id : {kCmdCloseTab, kCmdBack, kCmdForward, kCmdRefresh, kCmdStop}) {
+    for (int id : std::initializer_list<int>{kCmdCloseTab, kCmdBack, kCmdForward, kCmdUp, kCmdRefresh, kCmdStop}) {
         m_commands.OnUpdate(id, [this](CommandUi& ui) {
             ui.Enable(m_settings.bWebPaneShown && m_tabs.Current() != -1);
         });
     }
+    BindUpdateRules();
+}
+
+// An item whose command this window cannot run yet stays grey, whatever its rule
+// says, rather than offering a dead end; the rule takes over once the command is
+// bound here.
+void WebDlg::BindUpdateRules()
+{
+    const auto handled = [this](int id) { return m_commands.FindHandler(id) != nullptr; };
+    // Only the split shows the page beside the library the bookmark goes into.
+    m_commands.OnUpdate(kCmdAddBookmark, [this, handled](CommandUi& ui) {
+        ui.Enable(handled(kCmdAddBookmark) && m_settings.bWebPaneShown && m_tabs.Current() != -1 &&
+                  m_settings.ThePaneMode == 1);
+    });
+    // The strip stays above the page whatever is stored: the items only show the
+    // stored position and cannot be chosen.
+    for (const auto& [id, position] : kTabPositionItems) {
+        m_commands.OnUpdate(id, [this, position = position](CommandUi& ui) {
+            ui.SetCheck(m_settings.tabMode == position);
+            ui.Enable(false);
+        });
+    }
+    m_commands.OnUpdate(kCmdReceiveFeedsNow, [handled](CommandUi& ui) { ui.Enable(handled(kCmdReceiveFeedsNow)); });
+    m_commands.OnUpdate(kCmdFaviconViewer, [](CommandUi& ui) { ui.Enable(false); });
+    for (int id : kEnabledWhenHandled)
+        m_commands.OnUpdate(id, [handled, id](CommandUi& ui) { ui.Enable(handled(id)); });
 }
 
 void WebDlg::OnTimer(int id)
 {
-    if (id == kTimerHandOff)
+    switch (id) {
+    case kTimerAnimation:
+        AnimateTabs();
+        break;
+    case kTimerTabExtras:
+        FetchCurrentTabExtras();
+        break;
+    case kTimerHandOff:
         OpenHandedOffLines();
+        break;
+    case kTimerAutoRefresh:
+        RunAutoRefresh();
+        break;
+    case kTimerHeadline:
+        // The headline ticker comes with the feeds; until then the tick shows nothing.
+        break;
+    case kTimerFeeds:
+        ReceiveFeeds();
+        break;
+    case kTimerStartUp:
+        m_timers->KillTimer(kTimerStartUp);
+        bStartingUp = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void WebDlg::AnimateTabs()
+{
+    bool changed = false;
+    for (const auto& [serial, view] : m_views) {
+        if (view && AdvanceTabAnimation(&view->SpinnerTicks, &view->FadeAlpha))
+            changed = true;
+    }
+    if (changed)
+        PaintTabStrip();
+}
+
+// Waits while the bars show another address than the current tab's (a page still on
+// its way); the retries count only the tries that ran.
+void WebDlg::FetchCurrentTabExtras()
+{
+    HtmlView* view = CurrentView();
+    if (!view || view->URL != m_settings.Url)
+        return;
+    // The tab thumbnail and the favicon come with the page captures and the favicon
+    // cache; until then a try makes neither.
+    if (view->FaviconRetries > 0) {
+        --view->FaviconRetries;
+        m_timers->SetTimer(kTimerTabExtras, kTabExtrasRetryMs);
+    } else {
+        m_timers->KillTimer(kTimerTabExtras);
+    }
+}
+
+void WebDlg::RunAutoRefresh()
+{
+    const std::int64_t now = Clock();
+    bool anyOn = false;
+    for (int i = 0; i < m_tabs.Count(); ++i) {
+        HtmlView* view = GetTab(i);
+        if (!view || view->AutoRefreshSeconds == 0)
+            continue;
+        anyOn = true;
+        if (IsRefreshDue(view->AutoRefreshSeconds, view->LastRefreshTick, now)) {
+            AutoRefreshTab(i);
+            view->LastRefreshTick = now;
+        }
+    }
+    if (anyOn)
+        PaintTabStrip();
+}
+
+void WebDlg::ReceiveFeeds()
+{
+    const FeedReceiptStep step =
+        FeedReceiptTick(QGuiApplication::mouseButtons() != Qt::NoButton, m_settings.m_CHECK_RSS,
+                        m_settings.m_CHECK_RSS_AUTOLOAD, m_settings.m_CHECK_RSS_INTERVAL);
+    // The headline feeds and the feed chips are received by the feed code, which is not
+    // there yet: a tick only keeps the timer's rhythm.
+    if (step.nextPeriodMs != 0)
+        m_timers->SetTimer(kTimerFeeds, step.nextPeriodMs);
+    else
+        m_timers->KillTimer(kTimerFeeds);
 }
 
 // Each line is one address exactly as the second copy wrote it.
@@ -346,10 +564,15 @@ void WebDlg::FocusAddressBar()
         m_addressBar->FocusAddress();
 }
 
+// The frame gives the page the focus when the wheel enters the page area; starting
+// the hover state over makes the next wheel turn there do it again, once the focus
+// has gone elsewhere in between.
 void WebDlg::FocusCurrentTab()
 {
-    if (HtmlView* view = CurrentView())
+    if (HtmlView* view = CurrentView()) {
         view->FocusTabView();
+        PageHoverState = 0;
+    }
 }
 
 HtmlView* WebDlg::GetTab(int index) const
@@ -377,7 +600,9 @@ HtmlView* WebDlg::MakeView(const std::string& url, bool fetchFavicon, bool popup
         if (TheWebDlg)
             TheWebDlg->OnTabEvent(serial, code, text, a, b);
     };
-    view->OnNewWindowCallback = [](int serial) { return TheWebDlg ? TheWebDlg->OnNewWindow(serial) : nullptr; };
+    view->OnNewWindowCallback = [](int serial, bool background) {
+        return TheWebDlg ? TheWebDlg->OnNewWindow(serial, background) : nullptr;
+    };
     view->OnBeforeNavigateCallback = [](int serial, const std::string& url, QWebEnginePage::NavigationType type,
                                         bool mainFrame, bool* cancel) {
         if (TheWebDlg)
@@ -426,28 +651,58 @@ void WebDlg::ForgetViews(const std::vector<TabEntry>& closed)
     }
 }
 
+// While the picture window fills the frame no tab is closed: the user cannot see
+// which one would go, whether a page asks for it or a pop-up is blocked.
 void WebDlg::CloseTab()
 {
+    if (!m_settings.bWebPaneShown)
+        return;
+    const int index = m_tabs.Current();
     if (std::optional<TabEntry> closed = m_tabs.CloseTab()) {
         ForgetViews({*closed});
+        AnimateClosing(index, closed->Title + " " + closed->URL);
         AfterCurrentChanged();
     }
 }
 
+// The closed tab's box shrinks in its slot for 90 ms. The loop takes no events, so
+// nothing can change the strip under it.
+void WebDlg::AnimateClosing(int index, const std::string& title)
+{
+    if (!m_strip || !m_strip->isVisible())
+        return;
+    ClosingTab = index;
+    ClosingTitle = title;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (std::int64_t ms = 0; ms <= kClosingMs; ms = elapsed.elapsed()) {
+        ClosingScale = ClosingScaleAt(ms);
+        m_strip->repaint();
+    }
+    ClosingTab = -1;
+    m_strip->repaint();
+}
+
 void WebDlg::CloseRightTabs()
 {
+    if (!m_settings.bWebPaneShown)
+        return;
     ForgetViews(m_tabs.CloseRight());
     AfterCurrentChanged();
 }
 
 void WebDlg::CloseOtherTabs()
 {
+    if (!m_settings.bWebPaneShown)
+        return;
     ForgetViews(m_tabs.CloseOthers());
     AfterCurrentChanged();
 }
 
 void WebDlg::CloseAllTabs()
 {
+    if (!m_settings.bWebPaneShown)
+        return;
     ForgetViews(m_tabs.CloseAll());
     AfterCurrentChanged();
 }
@@ -473,13 +728,14 @@ void WebDlg::ActivateTab(int index)
 void WebDlg::ToggleTabLock()
 {
     if (m_tabs.ToggleTabLock())
-        update();
+        PaintTabStrip();
 }
 
 void WebDlg::AfterCurrentChanged()
 {
     LayoutPanes(-1, -1, false, true);
     update();
+    m_strip->update();
     if (const TabEntry* current = m_tabs.CurrentTab())
         m_settings.Url = current->URL;
     SyncBars();
@@ -587,6 +843,7 @@ void WebDlg::StopTab()
 
 void WebDlg::OnTabEvent(int serial, HtmlEventCode code, const std::string& text, int a, int b)
 {
+    m_strip->update();
     switch (code) {
     case kHtmlTitleChange:
         OnTitleChange(serial);
@@ -615,8 +872,10 @@ void WebDlg::OnTitleChange(int serial)
     if (!view || !entry)
         return;
     entry->Title = view->Title;
-    if (entry == m_tabs.CurrentTab())
+    if (entry == m_tabs.CurrentTab()) {
+        SyncBars();
         TitleSet();
+    }
     update();
 }
 
@@ -634,6 +893,8 @@ void WebDlg::OnDocumentComplete(int serial)
         m_settings.Url = view->URL;
         SyncBars();
         TitleSet();
+        view->FaviconRetries = kTabExtrasRetries;
+        m_timers->SetTimer(kTimerTabExtras, kTabExtrasFirstMs);
     }
     SelectLibraryItemOf(view->URL, current);
     if (ClosePopupIfBlocked(view))
@@ -696,8 +957,9 @@ void WebDlg::OnStatusText(int serial, const std::string& text)
 
 // The engine wants the new page at once, so this is the one place a tab is made
 // inside a page's callback. A window opened from a locked tab stays in the background
-// and is no pop-up to judge, as the user keeps looking at the locked page.
-HtmlView* WebDlg::OnNewWindow(int serial)
+// and is no pop-up to judge, as the user keeps looking at the locked page; so does a
+// link the user sent to a background tab, which the user asked for, not the page.
+HtmlView* WebDlg::OnNewWindow(int serial, bool requestedBackground)
 {
     const TabEntry* current = m_tabs.CurrentTab();
     if (!current) {
@@ -706,7 +968,7 @@ HtmlView* WebDlg::OnNewWindow(int serial)
     }
     const TabEntry* opener = EntryOf(serial) ? EntryOf(serial) : current;
     const int openerSerial = opener->Serial;
-    const bool background = opener->bLocked;
+    const bool background = requestedBackground || opener->bLocked;
     return GetTab(NewTab(openerSerial, std::string(), false, true, !background, !background));
 }
 
@@ -727,6 +989,11 @@ void WebDlg::OnBeforeNavigate(int serial, const std::string& url, QWebEnginePage
         *cancel = true;
         OpenInBackgroundLater(serial, url);
     }
+    // The library follows the page the user leaves for at once, before it loads; in
+    // every pane and view mode, as it is a selection only, counting no open. A tab's
+    // first page has nothing to leave, and its load completing selects it anyway.
+    if (PictureWindow && entry == m_tabs.CurrentTab() && view->history()->count() > 0)
+        PictureWindow->SelectPictureByUrl(url, false, false);
 }
 
 // The page is still inside its own signal: the tab goes once control is back in the
@@ -802,11 +1069,13 @@ void WebDlg::LayoutPanes(int cx, int cy, bool updateNow, bool showCurrent)
         }
     }
     PlaceBars(layout);
+    PlaceStrip();
     if (PictureWindow && m_settings.SplitX != 0)
         PictureWindow->Widget()->update();
 }
 
-// Picture-only mode hides the browser's bars; the picture window's own bars stay.
+// Picture-only mode hides the browser's bars; the picture window's own bars stay, and
+// so does the toolbar host, where it was.
 void WebDlg::PlaceBars(const PaneLayout& layout)
 {
     if (!layout.browserShown) {
@@ -816,19 +1085,301 @@ void WebDlg::PlaceBars(const PaneLayout& layout)
             m_searchBar->hide();
         return;
     }
+    const QPoint origin = BandOrigin();
+    if (m_toolbarHost) {
+        m_toolbarHost->setGeometry(layout.toolbarHost.translated(origin));
+        m_toolbarHost->show();
+    }
     if (m_addressBar) {
-        m_addressBar->setGeometry(layout.addressBar);
+        m_addressBar->setGeometry(layout.addressBar.translated(origin));
         m_addressBar->show();
         m_addressBar->raise();
     }
     if (m_searchBar) {
-        m_searchBar->move(layout.searchBar.topLeft());
+        m_searchBar->move(layout.searchBar.topLeft() + origin);
         m_searchBar->show();
         m_searchBar->raise();
     }
 }
 
-bool WebDlg::BrUp()
+TabStripGeometry WebDlg::StripGeometry() const
+{
+    TabStripGeometry strip;
+    strip.shown = m_settings.bWebPaneShown;
+    strip.left = m_settings.SplitX + TabSpacing;
+    strip.right = width();
+    strip.tabWidth = TabWidth;
+    strip.tabHeight = m_settings.TAB_HEIGHT;
+    strip.tabCount = m_tabs.Count();
+    strip.hasCurrent = m_tabs.Current() != -1;
+    return strip;
+}
+
+bool WebDlg::GetTabRect(int index, QRect* rect) const
+{
+    return ::GetTabRect(StripGeometry(), index, rect);
+}
+
+void WebDlg::PaintTabStrip()
+{
+    if (m_strip->isVisible())
+        m_strip->repaint();
+}
+
+// The strip and the splitter are widgets of their own over the window's client area.
+void WebDlg::PlaceStrip()
+{
+    const QRect strip = ::GetTabStripRect(StripGeometry());
+    m_strip->setGeometry(strip);
+    m_strip->setVisible(m_settings.bWebPaneShown && !strip.isEmpty());
+    m_splitter->setGeometry(m_settings.SplitX, 0, TabSpacing, height());
+    m_splitter->setVisible(m_settings.bWebPaneShown && m_settings.ThePaneMode != 2 && TabSpacing > 0);
+}
+
+void WebDlg::DragSplitter(int x)
+{
+    m_settings.SplitX = std::max(x, 1);
+    LayoutPanes(-1, -1, false, true);
+    update();
+}
+
+// Without a tab the page area shows plain grey; the quick-link pane learns the current
+// page when it exists.
+void WebDlg::paintEvent(QPaintEvent*)
+{
+    if (!m_settings.bWebPaneShown || m_tabs.CurrentTab())
+        return;
+    QRect page;
+    GetPageRect(&page);
+    QPainter painter(this);
+    painter.fillRect(page, ToQColor(kEmptyPageColor));
+}
+
+TabStripScene WebDlg::StripScene() const
+{
+    TabStripScene scene;
+    scene.tabs.reserve(m_tabs.Count());
+    for (int i = 0; i < m_tabs.Count(); ++i) {
+        const TabEntry* entry = m_tabs.GetTab(i);
+        TabStripTab tab;
+        tab.Serial = entry->Serial;
+        tab.OpenerSerial = entry->OpenerSerial;
+        tab.Title = entry->Title;
+        tab.URL = entry->URL;
+        tab.bLocked = entry->bLocked;
+        if (const HtmlView* view = ViewOf(entry->Serial)) {
+            tab.FadeAlpha = view->FadeAlpha;
+            tab.SpinnerTicks = view->SpinnerTicks;
+            tab.bBusy = view->bBusy;
+            if (view->bHasThumbnail)
+                tab.Thumbnail = view->Thumbnail;
+            if (view->bHasFavicon)
+                tab.Favicon = view->Favicon;
+            tab.AutoRefreshSeconds = view->AutoRefreshSeconds;
+            tab.LastRefreshTick = view->LastRefreshTick;
+        }
+        scene.tabs.push_back(std::move(tab));
+    }
+    scene.current = m_tabs.Current();
+    scene.tabWidth = TabWidth;
+    scene.tabMinWidth = m_settings.TAB_MIN_WIDTH;
+    scene.tabHeight = m_settings.TAB_HEIGHT;
+    scene.quickTab = m_settings.bQuickTab;
+    scene.now = Clock();
+    scene.closingTab = ClosingTab;
+    scene.closingScale = ClosingScale;
+    scene.closingTitle = ClosingTitle;
+    return scene;
+}
+
+// The pressed tab becomes current at once, and the library shows its page's item where
+// the picture window can show it.
+bool WebDlg::PressTab(int index)
+{
+    if (!m_tabs.GetTab(index))
+        return false;
+    ActivateTab(index);
+    const bool leftQuickTab = m_settings.bQuickTab;
+    if (leftQuickTab)
+        ToggleQuickTab();
+    // Making the tab's thumbnail comes with the page captures.
+    if (m_settings.ThePaneMode != 0 && PictureWindow) {
+        const int mode = PictureWindow->ViewMode();
+        if (mode != 6 && mode != 7)
+            PictureWindow->SelectPictureByUrl(m_tabs.CurrentTab()->URL, false, true);
+    }
+    return leftQuickTab;
+}
+
+void WebDlg::DropTab(int source, int drop)
+{
+    const int moved = m_tabs.MoveTab(source, drop);
+    if (moved == -1)
+        return;
+    AfterCurrentChanged();
+}
+
+void WebDlg::ResizeTabs(int minWidth, int height)
+{
+    m_settings.TAB_MIN_WIDTH = minWidth;
+    m_settings.TAB_HEIGHT = height;
+    LayoutPanes(-1, -1, false, true);
+    update();
+}
+
+CommandUi WebDlg::QueryCommand(int id) const
+{
+    if (MainFrame)
+        return MainFrame->Router().Query(id);
+    CommandUi ui(id);
+    if (const auto* update = m_commands.FindUpdate(id))
+        (*update)(ui);
+    else
+        ui.Enable(m_commands.FindHandler(id) != nullptr);
+    return ui;
+}
+
+// A right click on a tab makes it current first, so that every item acts on it.
+void WebDlg::ShowTabMenu(int index, const QPoint& globalPos)
+{
+    const Menu* menu = CurrentResources().FindMenu(kTabMenu);
+    if (!menu || menu->items.size() < 2)
+        return;
+    const bool onTab = m_tabs.GetTab(index) != nullptr;
+    if (onTab)
+        ActivateTab(index);
+    QMenu popup(this);
+    FillCommandMenu(&popup, menu->items[onTab ? 0 : 1].items, [this](int id) { return QueryCommand(id); });
+    const QAction* chosen = popup.exec(globalPos);
+    if (chosen && chosen->data().toInt() != 0)
+        RunKeyCommand(chosen->data().toInt());
+}
+
+// The tab that was current stays current, found by its identity: closing the clicked
+// tab moves the positions, and a locked tab is not closed at all.
+void WebDlg::MiddleClickTab(int index)
+{
+    if (!m_tabs.GetTab(index)) {
+        NewTab(-1, HomeURL, true, true, false, true);
+        update();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TabEntry* current = m_tabs.CurrentTab();
+    const int keptSerial = current ? current->Serial : -1;
+    const bool wasCurrent = index == m_tabs.Current();
+    ActivateTab(index);
+    CloseTab();
+    if (!wasCurrent) {
+        const int kept = m_tabs.FindTabBySerial(keptSerial);
+        if (kept != -1)
+            ActivateTab(kept);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void WebDlg::WheelTabs(int delta)
+{
+    if (delta > 0)
+        SelectLeftTab();
+    else
+        SelectRightTab();
+}
+
+void WebDlg::DoubleClickTab(int index)
+{
+    HtmlView* view = CurrentView();
+    if (!view)
+        return;
+    if (!m_tabs.GetTab(index)) {
+        RefreshAllTabs();
+        view->bFetchFavicon = true;
+        return;
+    }
+    view->bFetchFavicon = true;
+    view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+// The preview shows a tab's full page capture once the start-up period is over; a tab
+// without a capture shows nothing.
+void WebDlg::HoverTabChanged(int index)
+{
+    if (!m_settings.bBigImage || bStartingUp || !m_preview)
+        return;
+    const TabEntry* entry = m_tabs.GetTab(index);
+    const HtmlView* view = GetTab(index);
+    if (!entry || !view || entry->URL == "about:blank" || view->PageCapture.isNull()) {
+        m_preview->Hide();
+        return;
+    }
+    LorixImage capture;
+    if (!capture.FromQImage(view->PageCapture) ||
+        !m_preview->ShowImage(entry->URL, capture, entry->Title + " - " + entry->URL, kPreviewOffset.x(),
+                              kPreviewOffset.y()))
+        m_preview->Hide();
+}
+
+void WebDlg::HidePreview()
+{
+    if (m_settings.bBigImage && m_preview)
+        m_preview->Hide();
+}
+
+// Quick-tab mode shows big thumbnail tabs; its sizes are the run's only and never saved.
+void WebDlg::ToggleQuickTab()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WebDlgSettings& s = m_settings;
+    s.bQuickTab = !s.bQuickTab;
+    UpdateBarButtons();
+    if (s.bQuickTab) {
+        s.SavedBigImage = s.bBigImage;
+        s.bBigImage = false;
+        s.SavedTabMinWidth = s.TAB_MIN_WIDTH;
+        s.SavedTabHeight = s.TAB_HEIGHT;
+        s.TAB_MIN_WIDTH = kQuickTabWidth;
+        s.TAB_HEIGHT = kQuickTabHeight;
+        bHistoryDialogOpen = false;
+        s.bCapture = true;
+        // Capturing every tab's page for its thumbnail comes with the page captures.
+    } else {
+        s.bBigImage = s.SavedBigImage;
+        s.TAB_MIN_WIDTH = s.SavedTabMinWidth;
+        s.TAB_HEIGHT = s.SavedTabHeight;
+    }
+    LayoutPanes(-1, -1, false, true);
+    PaintTabStrip();
+    QApplication::restoreOverrideCursor();
+}
+
+// Making each tab's thumbnail before the reload comes with the page captures.
+void WebDlg::RefreshAllTabs()
+{
+    LayoutPanes(-1, -1, false, true);
+    PaintTabStrip();
+    for (int i = 0; i < m_tabs.Count(); ++i) {
+        if (HtmlView* view = GetTab(i))
+            view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    }
+}
+
+void WebDlg::AutoRefreshTab(int index)
+{
+    if (HtmlView* view = GetTab(index))
+        view->triggerPageAction(QWebEnginePage::Reload);
+}
+
+void WebDlg::SetAutoRefresh(int seconds)
+{
+    HtmlView* view = CurrentView();
+    if (!view)
+        return;
+    view->AutoRefreshSeconds = seconds;
+    view->LastRefreshTick = Clock();
+    PaintTabStrip();
+}
+
+bool WebDlg::BrUp(std::string* wentTo)
 {
     if (m_tabs.Current() == -1 || !m_settings.bWebPaneShown)
         return false;
@@ -846,6 +1397,10 @@ bool WebDlg::BrUp()
         return false;
     url.erase(slash);
     SyncBars();
+    if (wentTo)
+        *wentTo = url;
+    if (m_tabs.CurrentLocked())
+        return OpenURL(CompleteTypedAddress(url), false, false);
     HtmlView* view = CurrentView();
     if (!view) {
         Prompter().Error("BrUpError");
@@ -855,14 +1410,37 @@ bool WebDlg::BrUp()
     return true;
 }
 
+// A locked tab keeps its page: what the bars send it opens in a tab behind it, by the
+// rule every address sent to a locked tab follows.
+bool WebDlg::NavigateFromBar(const std::string& url, bool newTabWish, const char* error)
+{
+    if (m_tabs.CurrentLocked())
+        return OpenURL(url, false, false);
+    const bool openNew = m_tabs.Current() == -1 || m_tabs.Empty() || newTabWish;
+    if (openNew)
+        NewTab(-1, url, false, true, false, true);
+    HtmlView* view = CurrentView();
+    TabEntry* entry = m_tabs.CurrentTab();
+    if (!view || !entry) {
+        Prompter().Error(error);
+        return false;
+    }
+    view->Title = url;
+    entry->Title = url;
+    if (!openNew)
+        NavigateTab(view, url);
+    return true;
+}
+
 // The up step navigates the current tab itself; all that is left is to remember
 // where it went, so the tab is not sent there a second time nor a new tab opened.
 bool WebDlg::OnAddressBar(int code)
 {
     if (code == AddressBar::kUp) {
-        if (!BrUp())
+        std::string upTo;
+        if (!BrUp(&upTo))
             return false;
-        RememberAddress(m_settings.Url);
+        RememberAddress(upTo);
         return true;
     }
     const bool newTab = WantsNewTab(m_settings.m_TC_AB_NEW, ShiftHeld());
@@ -887,20 +1465,8 @@ bool WebDlg::OnAddressBar(int code)
         break;
     }
     m_settings.Url = url;
-    const std::string target = CompleteTypedAddress(url);
-    const bool openNew = m_tabs.Current() == -1 || m_tabs.Empty() || newTab;
-    if (openNew)
-        NewTab(-1, target, false, true, false, true);
-    HtmlView* view = CurrentView();
-    TabEntry* entry = m_tabs.CurrentTab();
-    if (!view || !entry) {
-        Prompter().Error("callbackurl error");
+    if (!NavigateFromBar(CompleteTypedAddress(url), newTab, "callbackurl error"))
         return false;
-    }
-    view->Title = target;
-    entry->Title = target;
-    if (!openNew)
-        NavigateTab(view, target);
     if (!IsScriptAddress(url))
         RememberAddress(historyLine);
     return true;
@@ -919,19 +1485,8 @@ bool WebDlg::OnSearch()
         return false;
     const std::string url =
         EngineSearchPrefix(m_settings.SearchEngineIndex, theApp.EnglishResources() != 0) + PercentEncodeAll(utf8);
-    const bool openNew = m_tabs.Current() == -1 || m_tabs.Empty() || newTab;
-    if (openNew)
-        NewTab(-1, url, false, true, false, true);
-    HtmlView* view = CurrentView();
-    TabEntry* entry = m_tabs.CurrentTab();
-    if (!view || !entry) {
-        Prompter().Error("callback_searcherror");
+    if (!NavigateFromBar(url, newTab, "callback_searcherror"))
         return false;
-    }
-    view->Title = url;
-    entry->Title = url;
-    if (!openNew)
-        NavigateTab(view, url);
     RememberQuery(m_settings.Query);
     return true;
 }

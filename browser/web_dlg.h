@@ -12,6 +12,7 @@
 #include "browser/pane_layout.h"
 #include "browser/search_bar.h"
 #include "browser/tab_model.h"
+#include "browser/tab_strip.h"
 #include "browser/web_dlg_settings.h"
 
 #include <QPointer>
@@ -19,13 +20,15 @@
 #include <QWebEnginePage>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
 class HtmlView;
 class WindowTimers;
 
-class WebDlg : public QWidget, public WebPane {
+class WebDlg : public QWidget, public WebPane, private TabStripOwner {
     Q_OBJECT
 public:
     // The command line's arguments are opened in new tabs after the saved tabs.
@@ -46,6 +49,12 @@ public:
     // The page area in client coordinates; false, with the whole client area, while
     // the browser side is hidden. Uses the tab sizes of the last layout.
     bool GetPageRect(QRect* rect) const;
+    // The tab strip's geometry in client coordinates, from the sizes of the last layout.
+    TabStripGeometry StripGeometry() const;
+    bool GetTabRect(int index, QRect* rect) const;
+    // Repaints the strip at once, for changes of the strip alone.
+    void PaintTabStrip();
+    TabStrip* Strip() const { return m_strip; }
     bool PtInPageArea(const QPoint& screenPoint) const override;
     // Writes the window's bar state into the search bar and the address bar.
     void SyncBars();
@@ -71,6 +80,11 @@ public:
     void ActivateTab(int index);
     void ToggleTabLock();
     void NewHomeTab() override;
+    void ToggleQuickTab();
+    void RefreshAllTabs();
+    void AutoRefreshTab(int index);
+    // Sets the current tab's automatic refresh period, 0 for off; the countdown starts now.
+    void SetAutoRefresh(int seconds);
 
     bool OpenURL(const std::string& url, bool newTab, bool activate) override;
     bool WantNewTab(bool setting) const override;
@@ -83,9 +97,10 @@ public:
     void GoForward() override;
     void RefreshTab() override;
     void StopTab();
-    // Up one level: cuts the address at its last "/" and goes there. False when the
-    // address has no level left to go up to or nothing could be navigated.
-    bool BrUp();
+    // Up one level: cuts the address at its last "/" and goes there, telling where in
+    // wentTo. False when the address has no level left to go up to or nothing could be
+    // navigated.
+    bool BrUp(std::string* wentTo = nullptr);
 
     // The address bar's and the search bar's owner callbacks land here.
     bool OnAddressBar(int code);
@@ -99,6 +114,8 @@ public:
     HtmlView* CurrentView() const { return GetTab(m_tabs.Current()); }
     AddressBar* GetAddressBar() const { return m_addressBar; }
     SearchBar* GetSearchBar() const { return m_searchBar; }
+    // The band's host of the quick links, beside the picture window's bars.
+    QWidget* GetToolbarHost() const { return m_toolbarHost; }
     WebDlgSettings& Settings() { return m_settings; }
     // The address the bars show: the current tab's, or the locked tab's while a page
     // opened from it loads in the background.
@@ -111,6 +128,11 @@ public:
     ExportList HandOff;
 
     bool bNavigationPending = false;
+    bool bHistoryDialogOpen = false;
+    // The first seconds after creation show no tab preview.
+    bool bStartingUp = true;
+    // Monotonic milliseconds for the automatic refresh; tests put a clock of their own here.
+    std::function<std::int64_t()> Clock;
     bool bHighlight = false;  // the search bar's highlight toggle
     // The picture window's free-view zoom from before it filled the frame; 0 or less
     // for none.
@@ -123,12 +145,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     void OnCreate(const QStringList& commandLine);
     void CreateBars();
     void ReadBars();
+    bool NavigateFromBar(const std::string& url, bool newTabWish, const char* error);
     void RememberAddress(const std::string& line);
     void RememberQuery(const std::string& line);
     HtmlView* FocusedPage() const;
@@ -139,8 +163,29 @@ private:
     void OpenCommandLine(const QStringList& commandLine);
     void ShowSavedCurrentTab();
     void BindCommands();
+    void BindUpdateRules();
     void OnTimer(int id);
+    void StartTimers();
+    void AnimateTabs();
+    void FetchCurrentTabExtras();
+    void RunAutoRefresh();
+    void ReceiveFeeds();
     void OpenHandedOffLines();
+
+    TabStripScene StripScene() const override;
+    bool PressTab(int index) override;
+    void DropTab(int source, int drop) override;
+    void ResizeTabs(int minWidth, int height) override;
+    void ShowTabMenu(int index, const QPoint& globalPos) override;
+    void MiddleClickTab(int index) override;
+    void WheelTabs(int delta) override;
+    void DoubleClickTab(int index) override;
+    void HoverTabChanged(int index) override;
+    void HidePreview() override;
+    CommandUi QueryCommand(int id) const;
+    void PlaceStrip();
+    void DragSplitter(int x);
+    void AnimateClosing(int index, const std::string& title);
 
     HtmlView* MakeView(const std::string& url, bool fetchFavicon, bool popup);
     HtmlView* ViewOf(int serial) const;
@@ -157,13 +202,14 @@ private:
     bool ClosePopupIfBlocked(HtmlView* view);
     void OnCommandStateChange(int serial, int command, bool enabled);
     void OnStatusText(int serial, const std::string& text);
-    HtmlView* OnNewWindow(int serial);
+    HtmlView* OnNewWindow(int serial, bool background);
     void OnBeforeNavigate(int serial, const std::string& url, QWebEnginePage::NavigationType type,
                           bool mainFrame, bool* cancel);
     void CloseTabLater(int serial);
     void OpenInBackgroundLater(int openerSerial, const std::string& url);
 
     void PlaceBars(const PaneLayout& layout);
+    QPoint BandOrigin() const;
 
     TabModel m_tabs;
     std::map<int, QPointer<HtmlView>> m_views;  // by serial
@@ -171,8 +217,15 @@ private:
     WindowTimers* m_timers;
     QPointer<SearchBar> m_searchBar;
     QPointer<AddressBar> m_addressBar;
+    QPointer<TemplateDialog> m_toolbarHost;
     CommandTable m_commands;
     HoverPreview* m_preview = nullptr;
+    TabStrip* m_strip = nullptr;
+    SplitterBar* m_splitter = nullptr;
+    // The close animation: the slot of the closed tab while its box shrinks.
+    int ClosingTab = -1;
+    double ClosingScale = 0.0;
+    std::string ClosingTitle;
 };
 
 // The one web window while it exists; the tabs' callbacks reach it only through this

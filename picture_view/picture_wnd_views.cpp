@@ -178,9 +178,12 @@ int PictureWnd::ItemAreaWidth() const
 }
 
 // The list and the folder pane start below the button bar, so that no row hides under it.
+// The frame takes the bar into its top band once it shows its tool bars; only while
+// the bar is still the window's own child does it cover the item area's top.
 int PictureWnd::ClientTop() const
 {
-    return m_barHost && m_barHost->isVisibleTo(this) ? m_barHost->geometry().bottom() + 1 : 0;
+    const bool ownBar = m_barHost && m_barHost->parentWidget() == this && m_barHost->isVisibleTo(this);
+    return ownBar ? m_barHost->geometry().bottom() + 1 : 0;
 }
 
 // One walk serves the painting and the hit tests alike. A sort here moves records

@@ -27,6 +27,12 @@ DialogTemplate SearchBarDialog()
     }};
 }
 
+// The band's host of the quick links: a child dialog without controls of its own.
+DialogTemplate ToolbarHostDialog()
+{
+    return {"", "Tahoma", 9, 343, 22, {}};
+}
+
 DialogTemplate AddressBarDialog()
 {
     return {"", "Tahoma", 9, 183, 14, {
@@ -126,6 +132,7 @@ std::map<int, DialogTemplate> EnglishDialogs()
         {kAboutDialog, AboutDialog()},
         {kSearchBarDialog, SearchBarDialog()},
         {kAddressBarDialog, AddressBarDialog()},
+        {kToolbarHostDialog, ToolbarHostDialog()},
         {kImportDialog, ImportDialog()},
         {kDirFetchDialog, DirFetchDialog()},
         {kTitleStripDialog, TitleStripDialog()},

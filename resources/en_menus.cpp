@@ -46,6 +46,7 @@ Menu MainMenu()
             Item(33032, "Forward\tAlt+Right"),
             Item(33034, "Refresh\tF5"),
             Item(33035, "Stop\tEsc"),
+            Item(33033, "Up"),
             Separator(),
             Item(33049, "Move Left\tF2"),
             Item(33050, "Move Right\tF3"),
@@ -156,10 +157,47 @@ Menu FolderPaneMenu()
     }};
 }
 
+// The tab strip's context menus, by index: on a tab, on the empty strip.
+Menu TabMenu()
+{
+    return {{
+        Popup("leftclick", {
+            Item(33028, "Close Tab"),
+            Item(33037, "Close Tabs to the Right"),
+            Item(33078, "Close Other Tabs"),
+            Item(33055, "Duplicate to the Right"),
+            Item(33071, "New Tab"),
+            Separator(),
+            Item(33034, "Refresh"),
+            Popup("Auto Refresh", {
+                Item(33088, "No Auto Refresh"),
+                Item(33089, "15 Seconds"),
+                Item(33090, "30 Seconds"),
+                Item(33091, "1 Minute"),
+                Item(33092, "2 Minutes"),
+                Item(33093, "4 Minutes"),
+                Item(33094, "8 Minutes"),
+            }),
+            Separator(),
+            Item(33074, "Close All Tabs"),
+            Item(33079, "Refresh All Tabs"),
+            Separator(),
+            Item(33095, "Lock"),
+        }),
+        Popup("leftclick2", {
+            Item(33071, "New Tab"),
+            Item(33074, "Close All Tabs"),
+            Item(33079, "Refresh All Tabs"),
+        }),
+    }};
+}
+
 }  // namespace
 
 std::map<int, Menu> EnglishMenus()
 {
-    return {{kMainFrameResource, MainMenu()}, {kPictureContextMenu, PictureContextMenu()},
-            {kFolderPaneMenu, FolderPaneMenu()}};
+    return {{kMainFrameResource, MainMenu()},
+            {kPictureContextMenu, PictureContextMenu()},
+            {kFolderPaneMenu, FolderPaneMenu()},
+            {kTabMenu, TabMenu()}};
 }

@@ -249,5 +249,6 @@ std::map<int, std::string> EnglishStrings()
         {63157, "Graph"},
         {63158, "Recently closed pages"},
         {63159, "Visited pages"},
+        {63160, "There is no online help for Lorix."},
     };
 }

@@ -27,6 +27,12 @@ DialogTemplate SearchBarDialog()
     }};
 }
 
+// The band's host of the quick links: a child dialog without controls of its own.
+DialogTemplate ToolbarHostDialog()
+{
+    return {"", "ＭＳ Ｐゴシック", 9, 343, 22, {}};
+}
+
 DialogTemplate AddressBarDialog()
 {
     return {"", "ＭＳ Ｐゴシック", 9, 183, 14, {
@@ -126,6 +132,7 @@ std::map<int, DialogTemplate> JapaneseDialogs()
         {kAboutDialog, AboutDialog()},
         {kSearchBarDialog, SearchBarDialog()},
         {kAddressBarDialog, AddressBarDialog()},
+        {kToolbarHostDialog, ToolbarHostDialog()},
         {kImportDialog, ImportDialog()},
         {kDirFetchDialog, DirFetchDialog()},
         {kTitleStripDialog, TitleStripDialog()},

@@ -46,6 +46,7 @@ Menu MainMenu()
             Item(33032, "進む\tAlt+→"),
             Item(33034, "更新\tF5"),
             Item(33035, "中止\tEsc"),
+            Item(33033, "上へ"),
             Separator(),
             Item(33049, "左に移動\tF2"),
             Item(33050, "右に移動\tF3"),
@@ -156,10 +157,47 @@ Menu FolderPaneMenu()
     }};
 }
 
+// The tab strip's context menus, by index: on a tab, on the empty strip.
+Menu TabMenu()
+{
+    return {{
+        Popup("leftclick", {
+            Item(33028, "タブを閉じる"),
+            Item(33037, "右側のタブをすべて閉じる"),
+            Item(33078, "このタブ以外をすべて閉じる"),
+            Item(33055, "右側に複製"),
+            Item(33071, "新しいタブ"),
+            Separator(),
+            Item(33034, "更新"),
+            Popup("自動更新", {
+                Item(33088, "自動更新なし"),
+                Item(33089, "15秒"),
+                Item(33090, "30秒"),
+                Item(33091, "1分"),
+                Item(33092, "2分"),
+                Item(33093, "4分"),
+                Item(33094, "8分"),
+            }),
+            Separator(),
+            Item(33074, "すべてのタブを閉じる"),
+            Item(33079, "全てのタブを更新"),
+            Separator(),
+            Item(33095, "ロック"),
+        }),
+        Popup("leftclick2", {
+            Item(33071, "新しいタブ"),
+            Item(33074, "すべてのタブを閉じる"),
+            Item(33079, "全てのタブを更新"),
+        }),
+    }};
+}
+
 }  // namespace
 
 std::map<int, Menu> JapaneseMenus()
 {
-    return {{kMainFrameResource, MainMenu()}, {kPictureContextMenu, PictureContextMenu()},
-            {kFolderPaneMenu, FolderPaneMenu()}};
+    return {{kMainFrameResource, MainMenu()},
+            {kPictureContextMenu, PictureContextMenu()},
+            {kFolderPaneMenu, FolderPaneMenu()},
+            {kTabMenu, TabMenu()}};
 }

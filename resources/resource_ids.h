@@ -12,6 +12,8 @@ constexpr int kAboutSystemEdit = 1186;
 // The web window's search bar and address bar.
 constexpr int kSearchBarDialog = 207;
 constexpr int kAddressBarDialog = 208;
+// The host of the web window's part of the frame's top band (it holds the quick links).
+constexpr int kToolbarHostDialog = 196;
 
 // Controls of the two bars. The engine list's template text holds its items, one a line.
 constexpr int kAddressUrlBox = 1228;
@@ -31,12 +33,16 @@ constexpr int kDirFetchDialog = 150;
 constexpr int kImportSkippedNamesString = 63130;
 // The favourites import finds no favourites folder to copy.
 constexpr int kFavoritesMissingString = 63131;
+// The help command's answer: there is no online help to open.
+constexpr int kNoOnlineHelpString = 63160;
 
 // The picture window's context menus: its item area and its folder pane.
 constexpr int kPictureContextMenu = 165;
 constexpr int kFolderPaneMenu = 158;
 // Tips of the picture window's button bar: this id plus the button's index.
 constexpr int kPictureBarTipStrings = 63140;
+// The tab strip's context menus: popup 0 on a tab, popup 1 on the empty strip.
+constexpr int kTabMenu = 209;
 
 // The title strip (hidden for the whole run) and the caption dialog, with their controls.
 constexpr int kTitleStripDialog = 172;

@@ -7,8 +7,11 @@
 #include "platform/fonts.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
+#include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "resources/resource_ids.h"
 #include "tests/support/fake_panes.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_dir.h"
 
 #include <QApplication>
@@ -189,6 +192,21 @@ TEST_F(MainFrameTest, TheStartUpImportRunsWithTheFrameOnTheScreen)
     ASSERT_TRUE(frame->Create());
     frame->ShowAndStart();
     EXPECT_TRUE(picture->frameShownAtImport);
+}
+
+// There is no help site: F1 says so instead of opening a tab that cannot load.
+TEST_F(MainFrameTest, OnlineHelpSaysThereIsNoneAndOpensNoTab)
+{
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(frame->Create());
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_F1);
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{CurrentResources().String(kNoOnlineHelpString)});
+    EXPECT_FALSE(prompter.Messages().front().empty());
+    EXPECT_TRUE(web->opened.empty());
+    EXPECT_TRUE(web->urls.empty());
 }
 
 TEST_F(MainFrameTest, ClosingWithoutRememberingWritesNoPlacement)

@@ -226,8 +226,10 @@ TEST_F(HtmlViewTest, ANewWindowOpensInTheViewTheOwnerHandsOver)
     m_server.Serve("/popup.html", Page("Popup"));
     HtmlView* popup = nullptr;
     int askedBy = 0;
-    m_view->OnNewWindowCallback = [&](int serial) {
+    bool background = true;
+    m_view->OnNewWindowCallback = [&](int serial, bool backgroundTab) {
         askedBy = serial;
+        background = backgroundTab;
         popup = MakeView();
         popup->show();
         return popup;
@@ -236,6 +238,7 @@ TEST_F(HtmlViewTest, ANewWindowOpensInTheViewTheOwnerHandsOver)
     m_view->page()->runJavaScript(QStringLiteral("window.open('/popup.html');"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup != nullptr; }, 10000));
     EXPECT_EQ(askedBy, m_view->Serial);
+    EXPECT_FALSE(background);  // the page asked for a window, not the user for a tab
     EXPECT_NE(popup->Serial, m_view->Serial);
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup->URL == m_server.Url("/popup.html"); }, 10000));
     EXPECT_EQ(popup->Title, "Popup");

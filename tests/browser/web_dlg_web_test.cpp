@@ -1,6 +1,8 @@
 #include "browser/web_dlg.h"
 
 #include "app/export_list.h"
+#include "app/globals.h"
+#include "app/main_frame.h"
 #include "app/frame_panes.h"
 #include "app/program_settings.h"
 #include "app/ui_strings.h"
@@ -19,12 +21,16 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QWebEngineProfile>
+#include <QWheelEvent>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +61,8 @@ public:
         bool countOpen;
         bool show;
     };
+    explicit RecordingPicture(QWidget* parent = nullptr) : QWidget(parent) {}
+
     QWidget* Widget() override { return this; }
     ProgramSettings& Settings() override { return settings; }
     void SaveSettings() override {}
@@ -64,7 +72,7 @@ public:
     void RequestCreditsStop() override {}
     bool IsColorPickToolOpen() const override { return false; }
     QWidget* SearchBar() const override { return nullptr; }
-    QWidget* BarHost() const override { return nullptr; }
+    QWidget* BarHost() const override { return barHost; }
     void SetClientEdge(bool) override {}
     void SearchByKeywordText(const std::string&) override {}
     void SetCaptionOfSelection(const std::string&) override {}
@@ -85,6 +93,7 @@ public:
 
     ProgramSettings settings;
     CommandTable table;
+    QWidget* barHost = nullptr;
     int viewMode = 2;
     std::vector<Selection> selections;
     double zoom = 4.0;
@@ -130,10 +139,26 @@ protected:
         return *m_dlg;
     }
 
+    // A picture window the test owns leaves the web window before it goes.
     void CloseWindow()
     {
+        for (const QPointer<QWidget>& picture : m_attached) {
+            if (picture)
+                picture->setParent(nullptr);
+        }
+        m_attached.clear();
         m_dlg.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // As in the program, the picture window is a child of the web window; a window
+    // of its own would get the platform's frame around it.
+    void Attach(RecordingPicture& picture, WebDlg& dlg)
+    {
+        m_attached.emplace_back(&picture);
+        picture.setParent(&dlg);
+        picture.show();
+        dlg.SetPictureWindow(&picture, nullptr);
     }
 
     int CurrentSerial() const
@@ -164,6 +189,7 @@ protected:
 
     LoopbackHttpServer m_server;
     std::unique_ptr<WebDlg> m_dlg;
+    std::vector<QPointer<QWidget>> m_attached;
 };
 
 TEST_F(WebDlgTest, StartsWithoutTabsAndWithTheTabCommandsDisabled)
@@ -257,8 +283,9 @@ TEST_F(WebDlgTest, ALinkClickedInALockedIdleTabOpensABackgroundTab)
     QWidget* surface = locked->focusProxy();
     ASSERT_NE(surface, nullptr);
     const std::string link = m_server.Url("/other.html");
+    int step = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QTest::mouseMove(surface, QPoint(50, 50));
+        QTest::mouseMove(surface, QPoint(40 + 10 * (++step % 2), 50));
         return locked->StatusText == link;
     }, 10000));
     // A link shown earlier must not stand in for the one clicked.
@@ -344,7 +371,7 @@ TEST_F(WebDlgTest, TheCurrentPageFillsThePageAreaByThePaneMode)
     m_server.Serve("/page.html", Page("Page"));
     RecordingPicture picture;
     WebDlg& dlg = OpenWindow();
-    dlg.SetPictureWindow(&picture, nullptr);
+    Attach(picture, dlg);
     ASSERT_TRUE(dlg.OpenURL(m_server.Url("/page.html"), true, true));
     ASSERT_TRUE(dlg.OpenURL(m_server.Url("/page.html"), true, true));
     EXPECT_EQ(dlg.CurrentView()->geometry(), QRect(305, 28, 595, 572));
@@ -369,6 +396,7 @@ TEST_F(WebDlgTest, TheCurrentPageFillsThePageAreaByThePaneMode)
     EXPECT_EQ(page, dlg.rect());
     EXPECT_FALSE(dlg.GetAddressBar()->isVisible());
     EXPECT_FALSE(dlg.GetSearchBar()->isVisible());
+    EXPECT_TRUE(dlg.GetToolbarHost()->isVisible());
 
     dlg.SetPaneMode(1);
     EXPECT_EQ(dlg.CurrentView()->geometry(), QRect(305, 28, 595, 572));
@@ -384,7 +412,7 @@ TEST_F(WebDlgTest, PaneModesGiveBackThePictureZoomAndTheSplit)
     RecordingPicture picture;
     picture.zoom = 4.0;
     WebDlg& dlg = OpenWindow();
-    dlg.SetPictureWindow(&picture, nullptr);
+    Attach(picture, dlg);
     dlg.SetPaneMode(1);
     dlg.SetPaneMode(0);
     EXPECT_EQ(picture.zoom, 10.0);
@@ -419,7 +447,7 @@ TEST_F(WebDlgTest, TheBrowserButtonsOfThePictureBarFollowTheWindow)
     m_server.Serve("/b.html", Page("B"));
     RecordingPicture picture;
     WebDlg& dlg = OpenWindow();
-    dlg.SetPictureWindow(&picture, nullptr);
+    Attach(picture, dlg);
     dlg.UpdateBarButtons();
     EXPECT_FALSE(picture.enabled.at(11));
     EXPECT_FALSE(picture.enabled.at(14));
@@ -458,7 +486,7 @@ TEST_F(WebDlgTest, LoadedPageSelectsItsLibraryItemWhereThePictureWindowShows)
         RecordingPicture picture;
         picture.viewMode = c.viewMode;
         WebDlg& dlg = OpenWindow();
-        dlg.SetPictureWindow(&picture, nullptr);
+        Attach(picture, dlg);
         dlg.SetPaneMode(c.paneMode);
         ASSERT_TRUE(OpenAndLoad("/item.html", true));
         QCoreApplication::processEvents();
@@ -476,13 +504,13 @@ TEST_F(WebDlgTest, LoadedPageSelectsItsLibraryItemWhereThePictureWindowShows)
 
 // Opening a URL brings the browser into view, so the hidden picture window is tested
 // with a page the tab itself moves to.
-TEST_F(WebDlgTest, PageLoadedWhileThePictureWindowFillsTheFrameSelectsNothing)
+TEST_F(WebDlgTest, PageLoadedWhileThePictureWindowFillsTheFrameCountsNoOpen)
 {
     m_server.Serve("/first.html", Page("first"), "text/html");
     m_server.Serve("/second.html", Page("second"), "text/html");
     RecordingPicture picture;
     WebDlg& dlg = OpenWindow();
-    dlg.SetPictureWindow(&picture, nullptr);
+    Attach(picture, dlg);
     ASSERT_TRUE(OpenAndLoad("/first.html", true));
     dlg.SetPaneMode(0);
     picture.selections.clear();
@@ -490,7 +518,9 @@ TEST_F(WebDlgTest, PageLoadedWhileThePictureWindowFillsTheFrameSelectsNothing)
     view->Navigate(m_server.Url("/second.html"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL == m_server.Url("/second.html"); }, 15000));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(picture.selections.empty());
+    // Only the selection made on leaving the page, which holds in every pane mode.
+    ASSERT_EQ(picture.selections.size(), 1u);
+    EXPECT_FALSE(picture.selections[0].countOpen);
     CloseWindow();
 }
 
@@ -710,6 +740,391 @@ TEST_F(AddressBarTest, BackspaceInThePageGoesBackOnlyOutsideItsTextFields)
     QTest::qWait(300);
     QTest::keyClick(dlg.windowHandle(), Qt::Key_Backspace);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->URL == m_server.Url("/form.html"); }, 10000));
+}
+
+}  // namespace
+
+namespace {
+
+// What the bars send a locked tab follows the rule of every address sent to it: the
+// locked page stays, and the address opens in a new tab behind it.
+struct LockedBarCase {
+    enum Action { kTypedAddress, kSearch, kUp };
+    Action action;
+    const char* name;
+    friend void PrintTo(const LockedBarCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LockedTabBarTest : public AddressBarTest, public ::testing::WithParamInterface<LockedBarCase> {};
+
+TEST_P(LockedTabBarTest, TheLockedPageStaysAndTheAddressOpensBehindIt)
+{
+    m_server.Serve("/dir/locked.html", Page("Locked"));
+    m_server.Serve("/next.html", Page("Next"));
+    m_server.Serve("/dir", Page("Dir"));
+    WebDlg& dlg = OpenWindow();
+    ASSERT_TRUE(OpenAndLoad("/dir/locked.html", false));
+    dlg.ToggleTabLock();
+    const int lockedSerial = CurrentSerial();
+    HtmlView* locked = dlg.CurrentView();
+
+    std::string expected;
+    switch (GetParam().action) {
+    case LockedBarCase::kTypedAddress:
+        expected = m_server.Url("/next.html");
+        UrlEdit()->clear();
+        Type(UrlEdit(), expected);
+        break;
+    case LockedBarCase::kSearch:
+        expected = EngineSearchPrefix(0, false) + "%77%6F%72%64%73";
+        dlg.GetSearchBar()->SelectEngine(0);
+        QueryEdit()->clear();
+        Type(QueryEdit(), "words");
+        break;
+    case LockedBarCase::kUp:
+        expected = m_server.Url("/dir");
+        QTest::mouseClick(ControlById(dlg.GetAddressBar(), 1289), Qt::LeftButton);
+        break;
+    }
+
+    ASSERT_EQ(dlg.Tabs().Count(), 2);
+    EXPECT_EQ(CurrentSerial(), lockedSerial);
+    EXPECT_EQ(dlg.CurrentView(), locked);
+    EXPECT_TRUE(dlg.Tabs().GetTab(0)->bLocked);
+    EXPECT_FALSE(dlg.Tabs().GetTab(1)->bLocked);
+    EXPECT_EQ(dlg.GetTab(1)->Title, expected);
+    if (GetParam().action != LockedBarCase::kSearch) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL == expected; }, 15000));
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(locked->URL, m_server.Url("/dir/locked.html"));
+    EXPECT_EQ(m_server.RequestCount("/dir/locked.html"), 1);
+    // The bar goes on showing the page in front, the locked one.
+    EXPECT_EQ(dlg.GetAddressBar()->Address(), m_server.Url("/dir/locked.html"));
+    // The search went to a service this machine never reaches.
+    Interceptor().TakeRefusedHosts();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, LockedTabBarTest, ::testing::Values(
+    LockedBarCase{LockedBarCase::kTypedAddress, "TypedAddress"},
+    LockedBarCase{LockedBarCase::kSearch, "Search"},
+    LockedBarCase{LockedBarCase::kUp, "Up"}));
+
+// A middle click or a Ctrl+click on a link asks for a tab behind the page: the user's
+// wish, so no pop-up is judged by the block list, and the page in front stays.
+struct BackgroundClickCase {
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
+    friend void PrintTo(const BackgroundClickCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BackgroundTabTest : public WebDlgTest, public ::testing::WithParamInterface<BackgroundClickCase> {};
+
+TEST_P(BackgroundTabTest, ALinkSentToABackgroundTabOpensThereAndIsNoPopup)
+{
+    StartWithSettings("PopupBlockURLs=/ads/\r\n");
+    m_server.Serve("/page.html",
+                   Page("Page", "<a href='/ads/offer.html' style='display:block;width:100%;height:300px'>go</a>"));
+    m_server.Serve("/ads/offer.html", Page("Offer"));
+    WebDlg& dlg = OpenWindow();
+    ASSERT_TRUE(OpenAndLoad("/page.html", true));
+    HtmlView* page = dlg.CurrentView();
+    const int pageSerial = page->Serial;
+    QWidget* surface = page->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    // The pointer must really move for the page to see it arrive over the link; an
+    // earlier test may have left it at the same place.
+    int step = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QTest::mouseMove(surface, QPoint(40 + 10 * (++step % 2), 50));
+        return page->StatusText == m_server.Url("/ads/offer.html");
+    }, 10000));
+
+    QTest::mouseClick(surface, GetParam().button, GetParam().modifiers, QPoint(50, 50));
+    ASSERT_TRUE(WaitForTabCount(2));
+    HtmlView* opened = dlg.GetTab(1);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(opened->bPopup);
+    EXPECT_EQ(dlg.Tabs().GetTab(1)->OpenerSerial, pageSerial);
+    EXPECT_EQ(CurrentSerial(), pageSerial);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(opened->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened->URL == m_server.Url("/ads/offer.html"); }, 15000));
+    QTest::qWait(300);
+    EXPECT_EQ(dlg.Tabs().Count(), 2);
+    EXPECT_EQ(CurrentSerial(), pageSerial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, BackgroundTabTest, ::testing::Values(
+    BackgroundClickCase{Qt::MiddleButton, Qt::NoModifier, "MiddleClick"},
+    BackgroundClickCase{Qt::LeftButton, Qt::ControlModifier, "CtrlClick"}));
+
+// With the picture window filling the frame the user sees no tab: neither a page
+// closing itself nor a blocked pop-up closes one there.
+TEST_F(WebDlgTest, NoTabIsClosedWhileThePictureWindowFillsTheFrame)
+{
+    StartWithSettings("PopupBlockURLs=/ads/\r\n");
+    m_server.Serve("/opener.html", OpenerPage("Opener", "/child.html"));
+    m_server.Serve("/child.html", Page("Child"));
+    m_server.Serve("/ads/banner.html", Page("Banner"));
+    RecordingPicture picture;
+    WebDlg& dlg = OpenWindow();
+    Attach(picture, dlg);
+    ASSERT_TRUE(OpenAndLoad("/opener.html", true));
+    ASSERT_TRUE(WaitForTabCount(2));
+    HtmlView* child = dlg.GetTab(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child->URL == m_server.Url("/child.html"); }, 15000));
+
+    dlg.SetPaneMode(0);
+    child->page()->runJavaScript(QStringLiteral("window.close();"));
+    dlg.GetTab(0)->page()->runJavaScript(QStringLiteral("window.open('/ads/banner.html');"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/ads/banner.html") > 0; }, 15000));
+    ASSERT_TRUE(WaitForTabCount(3));
+    QTest::qWait(500);
+    EXPECT_EQ(dlg.Tabs().Count(), 3);
+
+    // Back in view, the page's own request closes its tab.
+    dlg.SetPaneMode(1);
+    child->page()->runJavaScript(QStringLiteral("window.close();"));
+    EXPECT_TRUE(WaitForTabCount(2));
+}
+
+// Leaving a page selects the library item of where the tab goes, before it loads; a
+// tab's first page and pages of tabs behind select only when they complete.
+TEST_F(WebDlgTest, LeavingAPageSelectsTheLibraryItemOfWhereItGoes)
+{
+    m_server.Serve("/first.html",
+                   Page("First", "<a href='/second.html' style='display:block;width:100%;height:300px'>go</a>"));
+    m_server.Serve("/second.html", Page("Second"));
+    m_server.Serve("/behind.html", Page("Behind"));
+    m_server.Serve("/moved.html", Page("Moved"));
+    RecordingPicture picture;
+    WebDlg& dlg = OpenWindow();
+    Attach(picture, dlg);
+    ASSERT_TRUE(OpenAndLoad("/first.html", true));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(picture.selections.size(), 1u);
+    EXPECT_TRUE(picture.selections[0].countOpen);
+
+    picture.selections.clear();
+    HtmlView* view = dlg.CurrentView();
+    QWidget* surface = view->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL == m_server.Url("/second.html"); }, 15000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(picture.selections.size(), 2u);
+    EXPECT_EQ(picture.selections[0].url, m_server.Url("/second.html"));
+    EXPECT_FALSE(picture.selections[0].countOpen);
+    EXPECT_FALSE(picture.selections[0].show);
+    EXPECT_TRUE(picture.selections[1].countOpen);
+
+    ASSERT_TRUE(dlg.OpenURL(m_server.Url("/behind.html"), true, false));
+    HtmlView* behind = dlg.GetTab(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return behind->URL == m_server.Url("/behind.html"); }, 15000));
+    picture.selections.clear();
+    behind->page()->runJavaScript(QStringLiteral("location.href='/moved.html';"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return behind->URL == m_server.Url("/moved.html"); }, 15000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(picture.selections.size(), 1u);
+    EXPECT_TRUE(picture.selections[0].countOpen);
+    EXPECT_FALSE(picture.selections[0].show);
+}
+
+// A title the current page gives itself later writes the window's state into the
+// bars again, as every change of the current page does.
+TEST_F(AddressBarTest, ATitleChangeOfTheCurrentPageWritesTheBarsAgain)
+{
+    m_server.Serve("/late.html", Page("Early", "<script>setTimeout(function(){document.title='Late';},700);</script>"));
+    WebDlg& dlg = OpenWindow();
+    ASSERT_TRUE(OpenAndLoad("/late.html", true));
+    UrlEdit()->setText(QStringLiteral("half typed"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->Title == "Late"; }, 10000));
+    EXPECT_EQ(dlg.GetAddressBar()->Address(), m_server.Url("/late.html"));
+    EXPECT_EQ(dlg.window()->windowTitle(), QStringLiteral("Late - Lorix"));
+}
+
+// The window's update rules of the commands whose actions belong to tools not built
+// yet keep their items grey; the tab position items show the stored position.
+struct UpdateRuleCase {
+    int id;
+    bool withTab;
+    int paneMode;
+    bool enabled;
+    int check;  // -1 not checkable, 0 unchecked, 1 checked
+    friend void PrintTo(const UpdateRuleCase& c, std::ostream* os)
+    {
+        *os << c.id << (c.withTab ? "_tab" : "_none") << "_mode" << c.paneMode;
+    }
+};
+
+class UpdateRuleTest : public WebDlgTest, public ::testing::WithParamInterface<UpdateRuleCase> {};
+
+TEST_P(UpdateRuleTest, EachCommandFollowsItsRule)
+{
+    StartWithSettings("tabMode=3\r\n");
+    WebDlg& dlg = OpenWindow();
+    if (GetParam().withTab)
+        dlg.NewHomeTab();
+    dlg.SetPaneMode(GetParam().paneMode);
+    const auto* update = dlg.Commands().FindUpdate(GetParam().id);
+    ASSERT_NE(update, nullptr);
+    CommandUi ui(GetParam().id);
+    (*update)(ui);
+    EXPECT_EQ(ui.IsEnabled(), GetParam().enabled);
+    EXPECT_EQ(ui.HasCheck() ? int(ui.IsChecked()) : -1, GetParam().check);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, UpdateRuleTest, ::testing::Values(
+    UpdateRuleCase{33033, false, 1, false, -1},  // up: as the other tab commands
+    UpdateRuleCase{33033, true, 1, true, -1},
+    UpdateRuleCase{33033, true, 0, false, -1},
+    UpdateRuleCase{33038, true, 1, false, -1},  // bookmarking comes with the page captures
+    UpdateRuleCase{33084, true, 1, false, 0},   // top
+    UpdateRuleCase{33085, true, 1, false, 1},   // bottom, as stored
+    UpdateRuleCase{33086, true, 1, false, 0},
+    UpdateRuleCase{33087, true, 1, false, 0},
+    UpdateRuleCase{33099, true, 1, false, -1},  // feeds are not received yet
+    UpdateRuleCase{33119, true, 1, false, -1},  // the favicon viewer never opens
+    UpdateRuleCase{33096, true, 1, false, -1},
+    UpdateRuleCase{33098, true, 1, false, -1},
+    UpdateRuleCase{33114, true, 1, false, -1},
+    UpdateRuleCase{33115, true, 1, false, -1},
+    UpdateRuleCase{33116, true, 1, false, -1},
+    UpdateRuleCase{33118, true, 1, false, -1}));
+
+}  // namespace
+
+namespace {
+
+// The program's own frame with the real web window beside a recording picture window
+// that carries a button bar as wide as the program's.
+class WebFrameTest : public WebDlgTest {
+protected:
+    static constexpr int kButtonBarWidth = 506;
+
+    void OpenFrame()
+    {
+        FramePanes panes;
+        panes.makeWebWindow = [this](CMainFrame* frame) -> WebPane* { return web = new WebDlg(frame, {}); };
+        panes.makePictureWindow = [this](WebPane* pane) -> PicturePane* {
+            picture = new RecordingPicture(pane->Widget());
+            picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
+            picture->barHost = new QWidget(picture);
+            buttonBar = new QWidget(picture->barHost);
+            buttonBar->setGeometry(0, 0, kButtonBarWidth, 48);
+            return picture;
+        };
+        frame = new CMainFrame(panes);
+        ASSERT_TRUE(frame->Create());
+        frame->RestoreWindowPlacement();
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+
+    void TearDown() override
+    {
+        delete frame.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WebDlgTest::TearDown();
+    }
+
+    QRect InFrame(const QWidget* widget) const
+    {
+        return QRect(widget->mapTo(frame.data(), QPoint(0, 0)), widget->size());
+    }
+
+    QPointer<CMainFrame> frame;
+    WebDlg* web = nullptr;
+    RecordingPicture* picture = nullptr;
+    QWidget* buttonBar = nullptr;
+};
+
+// The frame gives the page the focus at the first wheel turn over it, and again at
+// the next one once the focus has gone elsewhere.
+TEST_F(WebFrameTest, AWheelTurnOverThePageGivesItTheFocusEachTime)
+{
+    m_server.Serve("/page.html", Page("Page", "<div style='height:3000px'>tall</div>"));
+    OpenFrame();
+    ASSERT_TRUE(web->OpenURL(m_server.Url("/page.html"), true, true));
+    HtmlView* view = web->CurrentView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL == m_server.Url("/page.html"); }, 15000));
+    const QPoint overPage = view->mapToGlobal(view->rect().center());
+    // Loading a page may take the activation from the frame under this display.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+
+    for (int turn = 0; turn < 2; ++turn) {
+        picture->setFocusPolicy(Qt::StrongFocus);
+        picture->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return picture->hasFocus(); }, 2000)) << turn;
+        QWheelEvent wheel(frame->windowHandle()->mapFromGlobal(overPage), overPage, QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(frame->windowHandle(), &wheel);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 2000)) << turn;
+        EXPECT_EQ(PageHoverState, 0) << turn;
+    }
+}
+
+// The band above the panes holds the picture window's button bar at the left and the
+// web window's bars beside and below it: at the size the frame starts with and at
+// 1024 x 768 none covers another, none leaves the frame, and none reaches the panes.
+TEST_F(WebFrameTest, TheBarsOfTheTopBandNeitherOverlapNorLeaveTheFrame)
+{
+    OpenFrame();
+    for (const QSize size : {frame->size(), QSize(1024, 768), QSize(800, 600)}) {
+        frame->resize(size);
+        QTest::qWait(100);
+        const QRect menu = InFrame(frame->menuBar());
+        const QRect panes = InFrame(web);
+        const QRect pictureBar = InFrame(buttonBar);
+        const QRect host = InFrame(web->GetToolbarHost());
+        const QRect address = InFrame(web->GetAddressBar());
+        const QRect search = InFrame(web->GetSearchBar());
+        const int top = menu.bottom() + 1;
+        const int w = web->width();
+        const int s = web->GetSearchBar()->NaturalWidth();
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+
+        EXPECT_EQ(InFrame(picture->barHost), QRect(0, top + 1, 520, 48));
+        EXPECT_EQ(host, QRect(519, top + 1, w - 519, 48));
+        EXPECT_EQ(address, QRect(270, top + 49, w - s - 270, 21));
+        EXPECT_EQ(search.topLeft(), QPoint(w - s, top + 49));
+        EXPECT_TRUE(web->GetToolbarHost()->isVisible());
+
+        const std::vector<std::pair<const char*, QRect>> bars{
+            {"picture bar", pictureBar}, {"toolbar host", host}, {"address bar", address}, {"search bar", search}};
+        for (size_t i = 0; i < bars.size(); ++i) {
+            EXPECT_TRUE(QRect(QPoint(0, 0), frame->size()).contains(bars[i].second)) << bars[i].first;
+            EXPECT_FALSE(bars[i].second.intersects(menu)) << bars[i].first;
+            EXPECT_FALSE(bars[i].second.intersects(panes)) << bars[i].first;
+            for (size_t j = i + 1; j < bars.size(); ++j)
+                EXPECT_FALSE(bars[i].second.intersects(bars[j].second)) << bars[i].first << " / " << bars[j].first;
+        }
+        // No control is cut by its bar's edge; the address bar's own layout puts none on
+        // another (the search bar's template has its buttons overlap by a unit).
+        for (const QWidget* bar : {static_cast<const QWidget*>(web->GetAddressBar()),
+                                   static_cast<const QWidget*>(web->GetSearchBar())}) {
+            std::vector<QRect> controls;
+            for (const QWidget* control : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (control->isHidden())
+                    continue;
+                const QRect place(control->pos(), QSize(control->width(), std::min(control->height(), bar->height())));
+                EXPECT_TRUE(bar->rect().contains(place)) << control->metaObject()->className();
+                if (bar != web->GetAddressBar())
+                    continue;
+                for (const QRect& other : controls)
+                    EXPECT_FALSE(place.intersects(other)) << control->metaObject()->className();
+                controls.push_back(place);
+            }
+        }
+        // The go button has room for the longest of its labels.
+        const QPushButton* go = web->GetAddressBar()->GoButton();
+        for (int label : {kGoLabelRefresh, kGoLabelSearch, kGoLabelGo})
+            EXPECT_LT(go->fontMetrics().horizontalAdvance(FromCp932(UiString(label))), go->width()) << label;
+    }
 }
 
 }  // namespace

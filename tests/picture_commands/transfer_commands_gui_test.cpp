@@ -90,6 +90,9 @@ TEST_F(PictureWindowEndToEnd, CsvExportChosenFromTheMenuBarWritesTheFile)
 {
     AddItem("b.jpg", "night, city", {"cat", "dog"}, 3);
     AddItem("a.jpg", "", {}, 0);
+    // The items are on screen before the user reaches for the menu.
+    picture->resize(600, 400);
+    picture->repaint();
     const std::string target = ProgramDir() + "out.csv";
     prompts.AnswerPath(target);
 
