@@ -666,11 +666,16 @@ void WebDlg::CloseTab()
 }
 
 // The closed tab's box shrinks in its slot for 90 ms. The loop takes no events, so
-// nothing can change the strip under it.
+// nothing can change the strip under it. A command that closes many tabs would hold
+// the window for 90 ms a tab: the tabs of one command share half a second of
+// animation, and the rest close at once.
 void WebDlg::AnimateClosing(int index, const std::string& title)
 {
-    if (!m_strip || !m_strip->isVisible())
+    constexpr std::int64_t kClosingBudgetMs = 450;
+    if (!m_strip || !m_strip->isVisible() || m_closingSpentMs >= kClosingBudgetMs)
         return;
+    if (m_closingSpentMs == 0)
+        QTimer::singleShot(0, this, [this] { m_closingSpentMs = 0; });
     ClosingTab = index;
     ClosingTitle = title;
     QElapsedTimer elapsed;
@@ -679,6 +684,7 @@ void WebDlg::AnimateClosing(int index, const std::string& title)
         ClosingScale = ClosingScaleAt(ms);
         m_strip->repaint();
     }
+    m_closingSpentMs += std::max<std::int64_t>(elapsed.elapsed(), 1);
     ClosingTab = -1;
     m_strip->repaint();
 }

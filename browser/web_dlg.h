@@ -220,6 +220,7 @@ private:
     QPointer<TemplateDialog> m_toolbarHost;
     CommandTable m_commands;
     HoverPreview* m_preview = nullptr;
+    std::int64_t m_closingSpentMs = 0;  // of the close command running now
     TabStrip* m_strip = nullptr;
     SplitterBar* m_splitter = nullptr;
     // The close animation: the slot of the closed tab while its box shrinks.
