@@ -181,9 +181,8 @@ TEST_F(MainFrameTest, FirstStartPlacesTheWholeFrameOnTheScreen)
     frame->RestoreWindowPlacement();
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    QTest::qWait(300);
     const QRect available = frame->screen()->availableGeometry();
-    EXPECT_TRUE(available.contains(frame->frameGeometry())) << frame->frameGeometry().y();
+    QTRY_VERIFY_WITH_TIMEOUT(available.contains(frame->frameGeometry()), 2000);
     EXPECT_EQ(frame->frameGeometry().topLeft(), available.topLeft());
 }
 
