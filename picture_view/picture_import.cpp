@@ -186,6 +186,8 @@ void PictureWnd::OpenImportDialog(bool startAtOnce)
     }
     bBusy = false;
     MoveCameraToLastImport();
+    if (ViewMode() == kViewFree)
+        UpdateVisibleItems();
     update();
     UpdateScrollBar();
 }
@@ -200,6 +202,8 @@ bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool forc
     dialog.RunFiles(&owner, paths);
     MoveCameraToLastImport();
     Selection.clear();
+    if (ViewMode() == kViewFree)
+        UpdateVisibleItems();
     update();
     UpdateScrollBar();
     return true;

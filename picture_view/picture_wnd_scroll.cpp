@@ -39,6 +39,8 @@ bool PictureWnd::ZoomBy(int delta)
     if (IsListView(mode))
         PicStartOffset = 0.0;
     FreeCamera.Update();
+    if (mode == kViewFree)
+        UpdateVisibleItems();
     update();
     UpdateScrollBar();
     return SyncZoomSlider();

@@ -103,6 +103,8 @@ void PictureWnd::RelayoutPanes()
     bAnchorSet = false;
     ApplyPaneMargins();
     FreeCamera.Update();
+    if (ViewMode() == kViewFree)
+        UpdateVisibleItems();
     UpdateScrollBar();
     SetViewTitle(std::string());
     if (bReady)
@@ -223,6 +225,10 @@ ListLayout PictureWnd::LayOutItems(bool drawing)
 // The item area is drawn whole into one picture and copied beside the folder pane.
 void PictureWnd::PaintItems(QPainter& target)
 {
+    if (ViewMode() == kViewFree) {
+        PaintFreeView(target);
+        return;
+    }
     const int width = ItemAreaWidth();
     const int top = ClientTop();
     const int height = FreeCamera.clientHeight - top;
@@ -248,6 +254,8 @@ void PictureWnd::PaintItems(QPainter& target)
 
 int PictureWnd::HitTestItem(int x, int y)
 {
+    if (ViewMode() == kViewFree)
+        return HitTestFreeView(x, y);
     const ListLayout layout = LayOutItems(false);
     return HitTestLayout(layout, x - FreeCamera.marginLeft, y - ClientTop());
 }
@@ -256,7 +264,11 @@ void PictureWnd::CollectBandItems(std::vector<int>& out, int centerX, int center
 {
     out.clear();
     out.reserve(256);
-    if (width > 1 && height > 1)
+    if (width <= 1 || height <= 1)
+        return;
+    if (ViewMode() == kViewFree)
+        CollectFreeItemsInRect(out, centerX, centerY, width, height);
+    else
         CollectItemsInRect(out, centerX, centerY, width, height);
 }
 
