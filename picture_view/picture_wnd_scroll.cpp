@@ -168,6 +168,14 @@ void PictureWnd::UpdateScrollBar()
 {
     if (!m_scrollBar || UseOpenGL || bBusy || m_view.bSuppressDrawing || m_settings.PicStartIndex == -1)
         return;
+    // The free view moves along its time axis, never down a list.
+    if (ViewMode() == kViewFree) {
+        if (!m_scrollBar->isHidden()) {
+            m_scrollBar->hide();
+            FitCameraToClient();
+        }
+        return;
+    }
     const int count = Db.Count();
     const bool needed = count > 0 && (m_settings.PicStartIndex > 0 || !LayOutItems(false).complete);
     if (needed == m_scrollBar->isHidden()) {
