@@ -56,6 +56,17 @@ void CollectVisibleItems(const PictureDb& db, const ViewCamera& camera, double t
             out.push_back(index);
 }
 
+bool RefreshVisibleSet(PictureDb& db, ViewCamera& camera, double timeStepDays, std::vector<int>& visible)
+{
+    camera.Update();
+    visible.clear();
+    const bool sorted = db.SortByDateIfNeeded();
+    CollectVisibleItems(db, camera, timeStepDays, visible);
+    for (int index : visible)
+        db.LoadThumbnail(index);
+    return sorted;
+}
+
 FreeItemQuad ItemQuad(const PictureRecord& record, const ViewCamera& camera, double timeStepDays)
 {
     FreeItemQuad quad;

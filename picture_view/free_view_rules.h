@@ -26,6 +26,11 @@ bool IsInTimeWindow(const PictureRecord& record, const ViewCamera& camera, doubl
 // follows what is in sight, not the size of the library.
 void CollectVisibleItems(const PictureDb& db, const ViewCamera& camera, double timeStepDays, std::vector<int>& out);
 
+// The visible set of the free view, refilled after the camera updated and the library
+// was brought into date order, with the thumbnails of its items in memory. True when
+// that order had to be restored: the record indices changed.
+bool RefreshVisibleSet(PictureDb& db, ViewCamera& camera, double timeStepDays, std::vector<int>& visible);
+
 // An item's square (a sticky note's rectangle) on the screen: client centre, half
 // sides in pixels and the counter-clockwise turn in degrees.
 struct FreeItemQuad {

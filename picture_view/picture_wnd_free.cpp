@@ -126,13 +126,8 @@ void PictureWnd::UpdateVisibleItems()
 {
     if (bBusy || Db.Count() == 0)
         return;
-    FreeCamera.Update();
-    DrawnItems.clear();
-    if (Db.SortByDateIfNeeded())
+    if (RefreshVisibleSet(Db, FreeCamera, m_settings.TimeStepDays, DrawnItems))
         Selection.clear();
-    CollectVisibleItems(Db, FreeCamera, m_settings.TimeStepDays, DrawnItems);
-    for (int index : DrawnItems)
-        Db.LoadThumbnail(index);
 }
 
 QRect PictureWnd::FreeItemArea() const
