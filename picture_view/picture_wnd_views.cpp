@@ -55,6 +55,8 @@ void PictureWnd::RunPageCommand(int command)
 {
     WaitCursor wait;
     m_view.RunPageCommand(command);
+    if (ViewMode() == kViewFree)
+        UpdateVisibleItems();
     update();
 }
 
@@ -117,6 +119,8 @@ void PictureWnd::SetZoomFromSlider(int position)
 {
     FreeCamera.zoom = Lerp(0.9, 10.0, position / 100.0);
     bCompactList = position == 0;
+    if (ViewMode() == kViewFree)
+        UpdateVisibleItems();
     UpdateScrollBar();
     update();
 }

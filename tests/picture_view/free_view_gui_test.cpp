@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <ctime>
 #include <ostream>
 
 namespace {
@@ -143,6 +144,45 @@ INSTANTIATE_TEST_SUITE_P(Commands, FreeTimeStepTest, ::testing::Values(
     FreeStepCase{"NeighbourBeyondTheDay", kCmdStepForward, 401.5},
     // Every record lies after the centre: nothing to step back to.
     FreeStepCase{"NoNeighbourBehind", kCmdStepBackButton, 400.0}));
+
+// Today re-sorts even a library already in date order, which renumbers nothing here
+// but would carry no selection across.
+TEST_F(FreeViewWindowTest, TodayCentresTheFreeViewOnNowAndLeavesTheListsAlone)
+{
+    AddAt("a.url", 400.0);
+    LookAt(400.0);
+    const double before = double(std::time(nullptr)) / 86400.0;
+    EXPECT_TRUE(router.Execute(32791));
+    EXPECT_GE(window->FreeCamera.centerX, before);
+    EXPECT_LT(window->FreeCamera.centerX, before + 1.0 / 24);
+    SetView(kViewFolder, 0);
+    window->FreeCamera.centerX = 400.0;
+    EXPECT_TRUE(router.Execute(32791));
+    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, 400.0);
+}
+
+// One degree a pixel of the pointer; the tool stays after a drag and ends at a click.
+TEST_F(FreeViewWindowTest, TheRotateToolTurnsTheSelectionByThePointer)
+{
+    const int item = AddAt("a.url", 400.0);
+    window->resize(800, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    LookAt(400.0);
+    window->Selection = {item};
+    window->OnRotateMode();
+    const QPoint at(window->FreeCamera.WorldToPixelX(400.0), window->FreeCamera.WorldToPixelY(-0.2));
+    ASSERT_EQ(window->HitTestItem(at.x(), at.y()), item);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(window.get(), at + QPoint(10, 0));
+    QTest::mouseMove(window.get(), at + QPoint(30, 5));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at + QPoint(30, 5));
+    EXPECT_FLOAT_EQ(Record(item).entry.rotation, 30);
+    EXPECT_EQ(window->MouseMode, kMouseRotateTool);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(window->MouseMode, kMouseIdle);
+    EXPECT_FLOAT_EQ(Record(item).entry.rotation, 30);
+}
 
 TEST_F(FreeViewWindowTest, AStepForwardWithNothingBeyondADayStaysPut)
 {
