@@ -2,6 +2,7 @@
 // the tool drags, the arrangements and the list views' time step.
 #include "library/db_format.h"
 #include "picture_view/free_view_arrange.h"
+#include "picture_view/free_view_painter.h"
 #include "picture_view/free_view_rules.h"
 #include "picture_view/zoom_scroll.h"
 #include "tests/library/library_fixture.h"
@@ -106,6 +107,14 @@ TEST_F(FreeViewTest, HitTestFindsTheTopmostTurnedItem)
     EXPECT_EQ(HitTestFreeItems(*db, items, camera, kStep, 200, 150), high);  // the overlap
     EXPECT_EQ(HitTestFreeItems(*db, items, camera, kStep, 180, 130), low);   // the corner the turn left
     EXPECT_EQ(HitTestFreeItems(*db, items, camera, kStep, 200, 20), -1);
+}
+
+// The day lines stand at whole days of the axis, which start at midnight UTC.
+TEST(DayLabelTest, NamesTheDayALineStartsWithoutLeadingZeros)
+{
+    EXPECT_EQ(DayLabel(0.0), "1970.1.1");
+    EXPECT_EQ(DayLabel(20797.0), "2026.12.10");
+    EXPECT_EQ(DayLabel(20797.99), "2026.12.10");
 }
 
 struct SnapCase {
