@@ -578,6 +578,7 @@ TEST_F(PictureInputTest, BrowserOnlyLeadsBackThroughTheViewCommands)
 
 TEST_F(PictureInputTest, AShownScrollBarTakesItsWidthFromTheItemArea)
 {
+    Show(kViewNewest);  // the free view moves along its axis without one
     window->UpdateScrollBar();
     ASSERT_TRUE(window->VerticalScrollBar()->isHidden());
     EXPECT_EQ(window->FreeCamera.clientWidth, window->width());
