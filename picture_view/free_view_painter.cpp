@@ -61,7 +61,6 @@ void PaintHourLines(QPainter& painter, const ViewCamera& camera, const QRect& ar
 {
     const double hour = 1.0 / 24.0;
     const int stride = LabelStride(camera.WorldWidthToPixels(hour));
-    painter.setPen(Colour(kHourLineColor));
     const long first = long(std::ceil(camera.worldLeft / hour));
     const long last = long(std::floor(camera.worldRight / hour));
     for (long h = first; h <= last; ++h) {

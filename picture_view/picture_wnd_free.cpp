@@ -13,11 +13,9 @@
 #include "platform/wait_cursor.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 #include <ctime>
 
 namespace {
