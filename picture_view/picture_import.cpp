@@ -111,6 +111,8 @@ void PictureWnd::TakeImportResult(const ImportResult& result)
     LastImportX = result.lastImportX;
     LastImportY = result.lastImportY;
     MoveCameraToLastImport();
+    if (ViewMode() == kViewFree)
+        UpdateVisibleItems();
 }
 
 void PictureWnd::MoveCameraToLastImport()

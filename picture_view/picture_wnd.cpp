@@ -102,6 +102,7 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     BindItemCommands();
     BindOpeningCommands();
     BindTransferCommands();
+    BindFreeViewCommands();
     m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
     bEditingCaption = false;
 }

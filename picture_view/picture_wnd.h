@@ -155,6 +155,35 @@ public:
     // Progress of the histogram loops in the status line; the loop is never asked to stop.
     HistogramProgressCallback HistogramProgress();
 
+    // The free view. The visible set follows every change of the camera; the drags
+    // and the arrangement commands change the placement of the selected records.
+    void UpdateVisibleItems();
+    void RotateSelection(int dx, int dy, Qt::KeyboardModifiers keys);
+    void ScaleSelection(int dx, int dy, Qt::KeyboardModifiers keys);
+    void DragTilt(int dx, int dy, Qt::KeyboardModifiers keys);
+    void OnRotateMode();
+    void OnScaleMode();
+    void OnDepthMode();
+    void OnMButtonDown(const QPoint& point);
+    void OnResetRotation();
+    void OnResetScale();
+    void OnResetRotationAndScale();
+    void OnResetDepth();
+    void OnAlign();
+    void OnAlignOnAxis();
+    void OnRandomPlace();
+    void OnRandomTilt();
+    void OnScatter();
+    void OnGather();
+    void OnAlignToTime();
+    void OnAlignToTimeStaggered();
+    void OnLock();
+    void OnUnlock();
+    // Time navigation: the free view moves its camera, the lists page.
+    bool TimeScrollBySeconds(int seconds);
+    void StepToNeighbour(int seconds);
+    void OnToday();
+
     // Timer 126: the thumbnail prefetch.
     void OnTimer(int id);
     // The folder pane, drawn while its pane bit is on; hit codes as FolderPaneHitCode gives them.
@@ -326,6 +355,18 @@ private:
     void MoveSelectedItems(int dx, int dy, bool dominantOnly);
     void DragItemsOver(const QPoint& point, int dx, int dy);
     void EndBand(Qt::KeyboardModifiers keys);
+    void BindFreeViewCommands();
+    bool CanArrange() const;
+    bool RequireSelection();
+    void OnToolMode(int mode);
+    void ArrangeSelection(bool includeLocked, bool rebuildVisible, const std::function<void(PictureRecord&)>& change);
+    void FinishArrangement(bool rebuildVisible);
+    void MoveSelectionByTool(int dx, int dy, Qt::KeyboardModifiers keys);
+    void KeepDateOrder();
+    QRect FreeItemArea() const;
+    void PaintFreeView(QPainter& painter);
+    int HitTestFreeView(int x, int y);
+    void CollectFreeItemsInRect(std::vector<int>& out, int centerX, int centerY, int width, int height);
     void ShowEmptySpaceMenu(const QPoint& point);
     void ShowItemMenu(int item, const QPoint& point);
     void TrackPopup(int resource, int popup, const QPoint& screenPoint);

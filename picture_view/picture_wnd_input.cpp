@@ -87,6 +87,8 @@ void PictureWnd::HideHoverPreviewIfOn()
 void PictureWnd::mousePressEvent(QMouseEvent* event)
 {
     const bool left = event->button() == Qt::LeftButton;
+    if (event->button() == Qt::MiddleButton)
+        OnMButtonDown(event->position().toPoint());
     if (!left && event->button() != Qt::RightButton) {
         QFrame::mousePressEvent(event);
         return;
@@ -217,7 +219,7 @@ void PictureWnd::MoveByMode(Qt::KeyboardModifiers keys, const QPoint& point)
         if (ViewMode() == kViewFree) {
             FreeCamera.centerX -= FreeCamera.PixelsToWorldWidth(dx);
             FreeCamera.centerY += FreeCamera.PixelsToWorldWidth(dy);
-            FreeCamera.Update();
+            UpdateVisibleItems();
         }
         update();
         UpdateScrollBar();
@@ -253,6 +255,11 @@ void PictureWnd::MoveByMode(Qt::KeyboardModifiers keys, const QPoint& point)
     case kMouseKeywordScroll:
         FreeCamera.keywordPaneY -= dy;
         update();
+        break;
+    case kMouseScaleTool:
+    case kMouseRotateTool:
+    case kMouseDepthTool:
+        MoveSelectionByTool(dx, dy, keys);
         break;
     default:
         break;
@@ -448,6 +455,8 @@ void PictureWnd::mouseDoubleClickEvent(QMouseEvent* event)
             FreeCamera.centerX = FreeCamera.PixelToWorldX(point.x());
             FreeCamera.centerY = FreeCamera.PixelToWorldY(point.y());
             FreeCamera.Update();
+            if (ViewMode() == kViewFree)
+                UpdateVisibleItems();
             SetMouseAnchor(true, point);
             update();
             UpdateScrollBar();

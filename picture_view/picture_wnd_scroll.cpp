@@ -39,6 +39,8 @@ bool PictureWnd::ZoomBy(int delta)
     if (IsListView(mode))
         PicStartOffset = 0.0;
     FreeCamera.Update();
+    if (mode == kViewFree)
+        UpdateVisibleItems();
     update();
     UpdateScrollBar();
     return SyncZoomSlider();
@@ -166,6 +168,14 @@ void PictureWnd::UpdateScrollBar()
 {
     if (!m_scrollBar || UseOpenGL || bBusy || m_view.bSuppressDrawing || m_settings.PicStartIndex == -1)
         return;
+    // The free view moves along its time axis, never down a list.
+    if (ViewMode() == kViewFree) {
+        if (!m_scrollBar->isHidden()) {
+            m_scrollBar->hide();
+            FitCameraToClient();
+        }
+        return;
+    }
     const int count = Db.Count();
     const bool needed = count > 0 && (m_settings.PicStartIndex > 0 || !LayOutItems(false).complete);
     if (needed == m_scrollBar->isHidden()) {

@@ -121,6 +121,8 @@ void PictureWnd::ReloadView(bool clearSelection)
     }
     if (clearSelection)
         Selection.clear();
+    if (ViewMode() == kViewFree)
+        UpdateVisibleItems();
     if (bReady) {
         UpdateScrollBar();
         UpdateBarStates();

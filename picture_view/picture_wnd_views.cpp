@@ -55,6 +55,8 @@ void PictureWnd::RunPageCommand(int command)
 {
     WaitCursor wait;
     m_view.RunPageCommand(command);
+    if (ViewMode() == kViewFree)
+        UpdateVisibleItems();
     update();
 }
 
@@ -103,6 +105,8 @@ void PictureWnd::RelayoutPanes()
     bAnchorSet = false;
     ApplyPaneMargins();
     FreeCamera.Update();
+    if (ViewMode() == kViewFree)
+        UpdateVisibleItems();
     UpdateScrollBar();
     SetViewTitle(std::string());
     if (bReady)
@@ -115,6 +119,8 @@ void PictureWnd::SetZoomFromSlider(int position)
 {
     FreeCamera.zoom = Lerp(0.9, 10.0, position / 100.0);
     bCompactList = position == 0;
+    if (ViewMode() == kViewFree)
+        UpdateVisibleItems();
     UpdateScrollBar();
     update();
 }
@@ -226,6 +232,10 @@ ListLayout PictureWnd::LayOutItems(bool drawing)
 // The item area is drawn whole into one picture and copied beside the folder pane.
 void PictureWnd::PaintItems(QPainter& target)
 {
+    if (ViewMode() == kViewFree) {
+        PaintFreeView(target);
+        return;
+    }
     const int width = ItemAreaWidth();
     const int top = ClientTop();
     const int height = FreeCamera.clientHeight - top;
@@ -251,6 +261,8 @@ void PictureWnd::PaintItems(QPainter& target)
 
 int PictureWnd::HitTestItem(int x, int y)
 {
+    if (ViewMode() == kViewFree)
+        return HitTestFreeView(x, y);
     const ListLayout layout = LayOutItems(false);
     return HitTestLayout(layout, x - FreeCamera.marginLeft, y - ClientTop());
 }
@@ -259,7 +271,11 @@ void PictureWnd::CollectBandItems(std::vector<int>& out, int centerX, int center
 {
     out.clear();
     out.reserve(256);
-    if (width > 1 && height > 1)
+    if (width <= 1 || height <= 1)
+        return;
+    if (ViewMode() == kViewFree)
+        CollectFreeItemsInRect(out, centerX, centerY, width, height);
+    else
         CollectItemsInRect(out, centerX, centerY, width, height);
 }
 

@@ -71,3 +71,11 @@ int WheelNotches::Add(int delta)
     m_rest -= whole;
     return whole;
 }
+
+int StartAfterTimeStep(int start, int count, int columns, int seconds)
+{
+    start += columns * (seconds / 86400);
+    if (start >= count)
+        start = count - columns;
+    return std::max(start, 0);
+}

@@ -52,3 +52,7 @@ public:
 private:
     int m_rest = 0;
 };
+
+// The list views' answer to a time step: a day is a row of columns. A start past the
+// end comes back to the last columns, and never goes below 0.
+int StartAfterTimeStep(int start, int count, int columns, int seconds);

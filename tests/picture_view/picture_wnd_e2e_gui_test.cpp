@@ -1,6 +1,7 @@
 // The program's main window over a library in a program folder of its own, driven
 // only by mouse, wheel and key events as a user gives them: long libraries scroll to
-// their end, and a rating chosen from the item menu is still there after a restart.
+// their end, a rating chosen from the item menu is still there after a restart, and
+// an item dragged and arranged on the free view's time axis is found there again.
 #include "app/main_frame.h"
 #include "image/lorix_image.h"
 #include "library/db_format.h"
@@ -40,8 +41,8 @@ protected:
 
     void TearDown() override { CloseProgram(); }
 
-    // Shortcut files with their library records, one minute apart.
-    void MakeLibrary(int count)
+    // Shortcut files with their library records from day 400, a minute apart unless told.
+    void MakeLibrary(int count, int secondsApart = 60)
     {
         QDir(dir.Path()).mkpath(QStringLiteral("Favorites"));
         QByteArray jpeg;
@@ -62,7 +63,7 @@ protected:
             record.path = path;
             record.url = url;
             record.entry.kind = kKindFile;
-            record.entry.time = 86400 * 400 + 60 * i;
+            record.entry.time = 86400 * 400 + secondsApart * i;
             ASSERT_TRUE(db.Add(path, payload, record, 1, 1, 128, 128, -1, false));
         }
         ASSERT_TRUE(db.Close());
@@ -249,6 +250,52 @@ TEST_F(PictureWindowEndToEnd, ThreeStarsFromTheItemMenuSurviveARestart)
     for (int i = 0; i < picture->Db.Count(); ++i)
         rated += picture->Db.Record(i).Stars() != 0;
     EXPECT_EQ(rated, 2);
+}
+
+// Entering the free view centres the time axis on the item at the top of the list:
+// the items stand where their dates put them, a drag moves one three hours on and
+// the item menu puts it on the row below the axis. A restart finds it there.
+TEST_F(PictureWindowEndToEnd, AnItemDraggedOnTheTimeAxisKeepsItsPlaceAfterARestart)
+{
+    MakeLibrary(5, 6 * 3600);
+    StartProgram();
+    ChooseFromNextMenu({QString::fromUtf8("フリー配置ビュー(&F)")});
+    QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(picture->width() - 60, picture->height() - 20));
+    ASSERT_EQ(picture->ViewMode(), kViewFree);
+    ASSERT_TRUE(picture->VerticalScrollBar()->isHidden());
+    picture->repaint();
+    const int first = 0;
+    const std::string path = picture->Db.Record(first).path;
+    const double date = picture->Db.Record(first).Date();
+    EXPECT_DOUBLE_EQ(picture->FreeCamera.centerX, date);
+    // Six hours apart, the day after the first is in sight to its right.
+    ASSERT_EQ(picture->DrawnItems, (std::vector<int>{0, 1, 2, 3, 4}));
+    const QPoint from = CentreOf(first);
+    EXPECT_NEAR(from.x(), picture->FreeCamera.WorldToPixelX(date), 2);
+    EXPECT_NEAR(from.y(), picture->FreeCamera.WorldToPixelY(0.0), 2);
+    EXPECT_NEAR(CentreOf(1).x() - from.x(), picture->FreeCamera.WorldWidthToPixels(0.25), 2);
+
+    // Half way to the next item, so that it still stands alone.
+    const int distance = int(picture->FreeCamera.WorldWidthToPixels(0.125));
+    QTest::mousePress(picture, Qt::LeftButton, {}, from);
+    for (int x = 10; x <= distance; x += 10)
+        QTest::mouseMove(picture, from + QPoint(x, 0));
+    QTest::mouseMove(picture, from + QPoint(distance, 0));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, from + QPoint(distance, 0));
+    const double moved = picture->Db.Record(first).Date() - date;
+    EXPECT_NEAR(moved, picture->FreeCamera.PixelsToWorldWidth(distance), 1e-4);
+    EXPECT_NEAR(CentreOf(first).x(), from.x() + distance, 2);
+
+    ChooseFromNextMenu({QString::fromUtf8("配置(&A)"), QString::fromUtf8("軸上に揃える(&Z)")});
+    QTest::mouseClick(picture, Qt::RightButton, {}, CentreOf(first));
+    EXPECT_FLOAT_EQ(picture->Db.Record(first).entry.y, -0.2f);
+
+    CloseProgram();
+    StartProgram();
+    const int index = picture->Db.FindPathLinear(path);
+    ASSERT_GE(index, 0);
+    EXPECT_NEAR(picture->Db.Record(index).Date() - date, moved, 1e-4);
+    EXPECT_FLOAT_EQ(picture->Db.Record(index).entry.y, -0.2f);
 }
 
 }  // namespace

@@ -39,9 +39,15 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         Show(kViewFree);
+        // The free view looks at the middle of the row the items make on the axis.
+        window->FreeCamera.centerX = 400.0 + (kItemCount - 1) / 2.0 / 24.0;
+        window->FreeCamera.centerY = 0.0;
+        window->UpdateVisibleItems();
+        window->repaint();
     }
 
-    // Items in date order: index i is the item made i-th.
+    // Items in date order, an hour apart on the axis, small enough to stand apart in
+    // the free view: index i is the item made i-th.
     void AddUrlItem(int i)
     {
         char name[16];
@@ -52,7 +58,10 @@ protected:
         file.write(QByteArray("[InternetShortcut]\r\nURL=") + QByteArray::fromStdString(url) + "\r\n");
         file.close();
         const int index = AddItem(name, kKindFile, url);
-        ChangeRecord(index, [i](PictureRecord& record) { record.entry.time = 86400 * 400 + 60 * i; });
+        ChangeRecord(index, [i](PictureRecord& record) {
+            record.entry.time = 86400 * 400 + 3600 * i;
+            record.entry.scale = 0.15f;
+        });
     }
 
     void Show(int mode)
@@ -291,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Places, ContextMenuTest, ::testing::Values(
     MenuCase{"EmptySpaceOfTheFreeView", kViewFree, false, "更新(&U)"},
     MenuCase{"EmptySpaceOfTheDirectoryView", kViewFolder, false, "更新(&U)"},
     MenuCase{"ItemOfAListView", kViewNewest, true, "キーワードツール"},
-    MenuCase{"ItemOfTheFreeView", kViewFree, true, "ディレクトリツリー同期(&Y)"}));
+    MenuCase{"ItemOfTheFreeView", kViewFree, true, "配置(&A)"}));
 
 TEST_F(PictureInputTest, ARightDragOpensNoMenu)
 {
@@ -569,6 +578,7 @@ TEST_F(PictureInputTest, BrowserOnlyLeadsBackThroughTheViewCommands)
 
 TEST_F(PictureInputTest, AShownScrollBarTakesItsWidthFromTheItemArea)
 {
+    Show(kViewNewest);  // the free view moves along its axis without one
     window->UpdateScrollBar();
     ASSERT_TRUE(window->VerticalScrollBar()->isHidden());
     EXPECT_EQ(window->FreeCamera.clientWidth, window->width());

@@ -1,0 +1,467 @@
+// The picture window's free view: the visible set on the time axis, its drawing and
+// hit tests, the tool drags, the arrangement commands and the time navigation.
+#include "app/globals.h"
+#include "app/math_helpers.h"
+#include "app/ui_strings.h"
+#include "library/db_format.h"
+#include "picture_view/free_view_arrange.h"
+#include "picture_view/free_view_painter.h"
+#include "picture_view/free_view_rules.h"
+#include "picture_view/picture_wnd.h"
+#include "picture_view/pointer_rules.h"
+#include "platform/prompter.h"
+#include "platform/wait_cursor.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+constexpr int kUiNothingSelected = 62136;
+
+// Each tool and arrangement command has a second id that runs the same handler.
+constexpr int kCmdRotateMode[] = {32778, 32822};
+constexpr int kCmdScaleMode[] = {32779, 32821};
+constexpr int kCmdDepthMode[] = {32844, 32848};
+constexpr int kCmdResetRotation = 32784;
+constexpr int kCmdResetScale = 32783;
+constexpr int kCmdResetRotationAndScale = 32795;
+constexpr int kCmdResetDepth = 32849;
+constexpr int kCmdAlign[] = {32794, 32823};
+constexpr int kCmdAlignOnAxis[] = {32782, 32824};
+constexpr int kCmdRandomPlace[] = {32796, 32825};
+constexpr int kCmdRandomTilt[] = {32798, 32826};
+constexpr int kCmdScatter[] = {32801, 32827};
+constexpr int kCmdGather[] = {32802, 32836};
+constexpr int kCmdAlignToTime[] = {32780, 32834};
+constexpr int kCmdAlignToTimeStaggered[] = {32781, 32835};
+constexpr int kCmdLock[] = {32804, 32832};
+constexpr int kCmdUnlock[] = {32805, 32833};
+
+constexpr int kCmdTimeBackYear = 32785;
+constexpr int kCmdTimeBackMonth = 32786;
+constexpr int kCmdTimeBackWeek = 32792;
+constexpr int kCmdTimeForwardWeek = 32793;
+constexpr int kCmdTimeForwardMonth = 32789;
+constexpr int kCmdTimeForwardYear = 32790;
+constexpr int kCmdStepBack[] = {32787, 32814};
+constexpr int kCmdStepForward[] = {32788, 32820};
+constexpr int kCmdToday = 32791;
+
+constexpr int kWeekSeconds = 604800;
+constexpr int kMonthSeconds = 2592000;
+constexpr int kYearSeconds = 31536000;
+constexpr int kDaySeconds = 86400;
+
+constexpr float kAxisRow = -0.2f;
+
+}  // namespace
+
+void PictureWnd::BindFreeViewCommands()
+{
+    const auto bindTool = [this](const int (&ids)[2], int mode) {
+        for (int id : ids) {
+            m_commands.On(id, [this, mode] { OnToolMode(mode); });
+            m_commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(CanArrange()); });
+        }
+        // Only the second id shows the running tool.
+        m_commands.OnUpdate(ids[1], [this, mode](CommandUi& ui) {
+            ui.Enable(CanArrange());
+            ui.SetCheck(MouseMode == mode);
+        });
+    };
+    bindTool(kCmdRotateMode, kMouseRotateTool);
+    bindTool(kCmdScaleMode, kMouseScaleTool);
+    bindTool(kCmdDepthMode, kMouseDepthTool);
+
+    const auto bind = [this](int id, void (PictureWnd::*handler)()) {
+        m_commands.On(id, [this, handler] { (this->*handler)(); });
+        m_commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(CanArrange()); });
+    };
+    const auto bindPair = [&bind](const int (&ids)[2], void (PictureWnd::*handler)()) {
+        for (int id : ids)
+            bind(id, handler);
+    };
+    bind(kCmdResetRotation, &PictureWnd::OnResetRotation);
+    bind(kCmdResetScale, &PictureWnd::OnResetScale);
+    bind(kCmdResetRotationAndScale, &PictureWnd::OnResetRotationAndScale);
+    bind(kCmdResetDepth, &PictureWnd::OnResetDepth);
+    bindPair(kCmdAlign, &PictureWnd::OnAlign);
+    bindPair(kCmdAlignOnAxis, &PictureWnd::OnAlignOnAxis);
+    bindPair(kCmdRandomPlace, &PictureWnd::OnRandomPlace);
+    bindPair(kCmdRandomTilt, &PictureWnd::OnRandomTilt);
+    bindPair(kCmdScatter, &PictureWnd::OnScatter);
+    bindPair(kCmdGather, &PictureWnd::OnGather);
+    bindPair(kCmdAlignToTime, &PictureWnd::OnAlignToTime);
+    bindPair(kCmdAlignToTimeStaggered, &PictureWnd::OnAlignToTimeStaggered);
+    bindPair(kCmdLock, &PictureWnd::OnLock);
+    bindPair(kCmdUnlock, &PictureWnd::OnUnlock);
+
+    m_commands.On(kCmdTimeBackYear, [this] { TimeScrollBySeconds(-kYearSeconds); });
+    m_commands.On(kCmdTimeBackMonth, [this] { TimeScrollBySeconds(-kMonthSeconds); });
+    m_commands.On(kCmdTimeBackWeek, [this] { TimeScrollBySeconds(-kWeekSeconds); });
+    m_commands.On(kCmdTimeForwardWeek, [this] { TimeScrollBySeconds(kWeekSeconds); });
+    m_commands.On(kCmdTimeForwardMonth, [this] { TimeScrollBySeconds(kMonthSeconds); });
+    m_commands.On(kCmdTimeForwardYear, [this] { TimeScrollBySeconds(kYearSeconds); });
+    for (int id : kCmdStepBack)
+        m_commands.On(id, [this] { StepToNeighbour(-kDaySeconds); });
+    for (int id : kCmdStepForward)
+        m_commands.On(id, [this] { StepToNeighbour(kDaySeconds); });
+    m_commands.On(kCmdToday, [this] { OnToday(); });
+}
+
+bool PictureWnd::CanArrange() const
+{
+    return ViewMode() == kViewFree && !Selection.empty();
+}
+
+// The visible set follows the camera; a re-sort renumbers the records, so the
+// selection, which names them by index, goes.
+void PictureWnd::UpdateVisibleItems()
+{
+    if (bBusy || Db.Count() == 0)
+        return;
+    if (RefreshVisibleSet(Db, FreeCamera, m_settings.TimeStepDays, DrawnItems))
+        Selection.clear();
+}
+
+QRect PictureWnd::FreeItemArea() const
+{
+    const int top = ClientTop();
+    return QRect(FreeCamera.marginLeft, top, std::max(0, ItemAreaWidth()), std::max(0, FreeCamera.clientHeight - top));
+}
+
+// The date query needs the date order; a paint that has to restore it carries the
+// selection across by the select marks, as the list views do.
+void PictureWnd::KeepDateOrder()
+{
+    if (!Db.IsOrderStale() && Db.CurrentSortKey() == kSortDate)
+        return;
+    std::vector<int> selected;
+    for (int index : Selection)
+        if (index >= 0 && index < Db.Count())
+            selected.push_back(index);
+    Db.Setselectmarkvector(selected);
+    Db.SortByDate();
+    Db.GetSelectMarks(Selection);
+    CurrentItem = -1;
+    HotItem = -1;
+}
+
+// The drawing takes the records in sight again, so items a drag moved show where they went.
+void PictureWnd::PaintFreeView(QPainter& painter)
+{
+    DrawnItems.clear();
+    if (bBusy || Db.Count() == 0 || m_view.bSuppressDrawing) {
+        painter.fillRect(FreeItemArea(), ToQColor(ListBackgroundColor(bWhiteBackground)));
+        return;
+    }
+    KeepDateOrder();
+    FreeCamera.Update();
+    CollectVisibleItems(Db, FreeCamera, m_settings.TimeStepDays, DrawnItems);
+    for (int index : DrawnItems)
+        Db.LoadThumbnail(index);
+    FreeViewPaintState state;
+    state.items = DrawingOrder(Db, DrawnItems);
+    state.selection = &Selection;
+    state.hotItem = HotItem;
+    state.timeStepDays = m_settings.TimeStepDays;
+    state.whiteBackground = bWhiteBackground;
+    state.showBand = MouseMode == kMouseBand;
+    state.band = BandRect;
+    state.area = FreeItemArea();
+    state.font = FontNormal;
+    ::PaintFreeView(painter, Db, FreeCamera, state);
+}
+
+// The hit rectangles hold each item's upright bounding box in item-area coordinates,
+// in drawing order, for the callers that look items up by their rectangles.
+int PictureWnd::HitTestFreeView(int x, int y)
+{
+    HitRects.clear();
+    if (bBusy || Db.Count() == 0)
+        return -1;
+    FreeCamera.Update();
+    std::vector<int> items;
+    CollectVisibleItems(Db, FreeCamera, m_settings.TimeStepDays, items);
+    const int top = ClientTop();
+    for (int index : DrawingOrder(Db, items)) {
+        const ItemRect box = BoundingBox(ItemQuad(Db.Record(index), FreeCamera, m_settings.TimeStepDays));
+        HitRects.push_back(HitRect{ItemRect{box.left - FreeCamera.marginLeft, box.top - top,
+                                            box.right - FreeCamera.marginLeft, box.bottom - top},
+                                   index});
+    }
+    if (x < FreeCamera.marginLeft || y < top || x >= FreeCamera.RightEdge())
+        return -1;
+    return HitTestFreeItems(Db, items, FreeCamera, m_settings.TimeStepDays, x, y);
+}
+
+// The band takes the items whose box it meets, as in the lists.
+void PictureWnd::CollectFreeItemsInRect(std::vector<int>& out, int centerX, int centerY, int width, int height)
+{
+    FreeCamera.Update();
+    std::vector<int> items;
+    CollectVisibleItems(Db, FreeCamera, m_settings.TimeStepDays, items);
+    const ItemRect band = BandAroundCenter(centerX, centerY, width, height);
+    for (int index : items)
+        if (BoundingBox(ItemQuad(Db.Record(index), FreeCamera, m_settings.TimeStepDays)).Intersects(band))
+            out.push_back(index);
+}
+
+void PictureWnd::MoveSelectionByTool(int dx, int dy, Qt::KeyboardModifiers keys)
+{
+    switch (MouseMode) {
+    case kMouseRotateTool: RotateSelection(dx, dy, keys); break;
+    case kMouseScaleTool: ScaleSelection(dx, dy, keys); break;
+    case kMouseDepthTool: DragTilt(dx, dy, keys); break;
+    default: return;
+    }
+    update();
+}
+
+void PictureWnd::RotateSelection(int dx, int, Qt::KeyboardModifiers keys)
+{
+    if (Selection.size() >= 2 && !(keys & Qt::ControlModifier)) {
+        RotateSelectionAboutCentre(Db, Selection, dx);
+        return;
+    }
+    const bool snap = keys & Qt::ShiftModifier;
+    ChangeSelection(Db, Selection, false, [dx, snap](PictureRecord& record) { RotateRecord(record, dx, snap); });
+}
+
+void PictureWnd::ScaleSelection(int dx, int, Qt::KeyboardModifiers keys)
+{
+    if (Selection.size() >= 2 && !(keys & Qt::ControlModifier)) {
+        ScaleSelectionAboutCentre(Db, Selection, dx);
+        return;
+    }
+    ChangeSelection(Db, Selection, false, [dx](PictureRecord& record) { ScaleRecord(record, dx); });
+}
+
+void PictureWnd::DragTilt(int, int dy, Qt::KeyboardModifiers)
+{
+    ChangeSelection(Db, Selection, false, [dy](PictureRecord& record) { RestackRecord(record, dy); });
+}
+
+bool PictureWnd::RequireSelection()
+{
+    if (!Selection.empty())
+        return true;
+    Prompter().MessageBox(UiString(kUiNothingSelected), PromptButtons::kOk, PromptIcon::kError);
+    return false;
+}
+
+void PictureWnd::OnToolMode(int mode)
+{
+    if (!RequireSelection())
+        return;
+    MouseMode = MouseMode == mode ? kMouseIdle : mode;
+    bCopyMoveMode = false;
+    OnSetCursor();
+    if (bReady)
+        UpdateBarStates();
+    if (mode == kMouseDepthTool)
+        update();
+}
+
+void PictureWnd::OnRotateMode() { OnToolMode(kMouseRotateTool); }
+void PictureWnd::OnScaleMode() { OnToolMode(kMouseScaleTool); }
+void PictureWnd::OnDepthMode() { OnToolMode(kMouseDepthTool); }
+
+// The commands that change dates or heights rebuild the visible set; the others only
+// change how the items in sight look.
+void PictureWnd::ArrangeSelection(bool includeLocked, bool rebuildVisible,
+                                  const std::function<void(PictureRecord&)>& change)
+{
+    if (!RequireSelection())
+        return;
+    ChangeSelection(Db, Selection, includeLocked, change);
+    FinishArrangement(rebuildVisible);
+}
+
+void PictureWnd::FinishArrangement(bool rebuildVisible)
+{
+    if (rebuildVisible && ViewMode() == kViewFree)
+        UpdateVisibleItems();
+    update();
+}
+
+void PictureWnd::OnResetRotation()
+{
+    ArrangeSelection(false, true, [](PictureRecord& record) { record.entry.rotation = 0; });
+}
+
+void PictureWnd::OnResetScale()
+{
+    ArrangeSelection(false, true, [](PictureRecord& record) { record.entry.scale = 1.0f; });
+}
+
+void PictureWnd::OnResetRotationAndScale()
+{
+    ArrangeSelection(false, true, [](PictureRecord& record) {
+        record.entry.scale = 1.0f;
+        record.entry.rotation = 0;
+    });
+}
+
+void PictureWnd::OnResetDepth()
+{
+    ArrangeSelection(false, false, [](PictureRecord& record) { record.entry.depth = 0; });
+}
+
+void PictureWnd::OnAlign()
+{
+    if (!RequireSelection())
+        return;
+    AlignInColumns(Db, Selection, m_settings.TimeStepDays);
+    FinishArrangement(false);
+}
+
+void PictureWnd::OnAlignOnAxis()
+{
+    ArrangeSelection(false, true, [](PictureRecord& record) { record.entry.y = kAxisRow; });
+}
+
+void PictureWnd::OnRandomPlace()
+{
+    if (!RequireSelection())
+        return;
+    PlaceAtRandom(Db, Selection);
+    FinishArrangement(true);
+}
+
+void PictureWnd::OnRandomTilt()
+{
+    ArrangeSelection(false, true,
+                     [](PictureRecord& record) { record.entry.rotation = float(RandomDouble(-30.0, 30.0)); });
+}
+
+void PictureWnd::OnScatter()
+{
+    if (!RequireSelection())
+        return;
+    SpreadFromCentre(Db, Selection, 0.05);
+    FinishArrangement(false);
+}
+
+void PictureWnd::OnGather()
+{
+    if (!RequireSelection())
+        return;
+    SpreadFromCentre(Db, Selection, -0.05);
+    FinishArrangement(false);
+}
+
+void PictureWnd::OnAlignToTime()
+{
+    ArrangeSelection(false, true, [](PictureRecord& record) { record.entry.dayOffset = 0; });
+}
+
+void PictureWnd::OnAlignToTimeStaggered()
+{
+    if (!RequireSelection())
+        return;
+    AlignToTimeStaggered(Db, Selection, m_settings.TimeStepDays);
+    FinishArrangement(true);
+}
+
+void PictureWnd::OnLock()
+{
+    ArrangeSelection(true, false, [](PictureRecord& record) { record.SetLocked(true); });
+}
+
+void PictureWnd::OnUnlock()
+{
+    ArrangeSelection(true, false, [](PictureRecord& record) { record.SetLocked(false); });
+}
+
+bool PictureWnd::TimeScrollBySeconds(int seconds)
+{
+    bAnchorSet = false;
+    switch (ViewMode()) {
+    case kViewFree:
+        FreeCamera.centerX += seconds / 86400.0;
+        UpdateVisibleItems();
+        break;
+    case kViewFolder:
+        m_view.ScrollRows(seconds > 0 ? 1 : -1);
+        break;
+    case kViewNewest:
+    case kViewOldest:
+    case kViewSearch:
+    case kViewColorSimilar:
+        PicStartOffset = 0.0;
+        m_settings.PicStartIndex = StartAfterTimeStep(m_settings.PicStartIndex, Db.Count(), m_view.Columns, seconds);
+        break;
+    default:
+        return true;
+    }
+    update();
+    UpdateScrollBar();
+    return true;
+}
+
+// A forward step skips the items within a day of the centre and lands on the first
+// one beyond; the list views take it as one row.
+void PictureWnd::StepToNeighbour(int seconds)
+{
+    bAnchorSet = false;
+    const int mode = ViewMode();
+    if (IsListView(mode)) {
+        TimeScrollBySeconds(seconds);
+        return;
+    }
+    if (mode != kViewFree)
+        return;
+    const double x = FreeCamera.centerX + seconds / 86400.0;
+    const int k = seconds < 0 ? Db.LowerBoundByDate(x) : Db.UpperBoundByDate(x);
+    if (k < 0)
+        return;
+    FreeCamera.centerX = Db.Record(k).Date();
+    UpdateVisibleItems();
+    update();
+    UpdateScrollBar();
+}
+
+void PictureWnd::OnToday()
+{
+    bAnchorSet = false;
+    if (Selection.empty()) {
+        if (ViewMode() != kViewFree)
+            return;
+        FreeCamera.centerX = double(std::time(nullptr)) / 86400.0;
+        Db.SortByDate();
+        UpdateVisibleItems();
+        update();
+        UpdateScrollBar();
+        return;
+    }
+    const int k = Selection.front();
+    if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
+        OpenWithAssociatedApp(k);
+        return;
+    }
+    WaitCursor wait;
+    PictureRecord record;
+    if (Db.GetRecord(k, record) && record.entry.kind == kKindFile)
+        OpenSelection(k);
+}
+
+void PictureWnd::OnMButtonDown(const QPoint& point)
+{
+    if (UseOpenGL)
+        return;
+    const int item = HitTestItem(point.x(), point.y());
+    if (item < 0)
+        return;
+    PictureRecord record;
+    if (Db.GetRecord(item, record) && record.entry.kind == kKindFile) {
+        ShowItemTitle(item);
+        OpenPicture(item, false);
+    } else {
+        SetViewTitle(std::string());
+    }
+}
