@@ -4,6 +4,12 @@ std::map<int, std::string> EnglishStrings()
 {
     return {
         {128, "Welcome - Lorix"},
+        {32851, "Finds a sticky note"},
+        {32852, "Makes a new sticky note"},
+        {32855, "Finds the next sticky note"},
+        {32856, "Finds the previous sticky note"},
+        {32857, "Makes a new sticky note\nNew sticky note"},
+        {32859, "Finds a sticky note\nFind sticky note"},
         {32814, "Move to the previous one\nPrevious [Left]"},
         // The two right panes of the status bar are as wide as these blanks.
         {61204, std::string(54, ' ')},
@@ -227,6 +233,8 @@ std::map<int, std::string> EnglishStrings()
         {63132, "The library's index and data file do not agree (%d items are affected). Copies of both files as they were are kept here:"},
         {63133, "The library could not be opened, so nothing was imported."},
         {63134, "The open tabs and the histories could not be saved."},
+        {63135, "The sticky note holds characters it cannot store."},
+        {63136, "The sticky note is too long (at most %d bytes; now %d bytes)."},
         // The tips of the picture window's button bar, one per button.
         {63140, "Pictures only"},
         {63141, "Directory tree pane"},

@@ -45,3 +45,15 @@ constexpr int kTitleStripCaptionBox = 1147;
 constexpr int kTitleInputCaptionBox = 1148;
 constexpr int kTitleStripUpdateButton = 1149;
 constexpr int kTitleStripZoomSlider = 1165;
+
+// The sticky-note editor and the note search prompt, with their controls. The search
+// box shares its id with the editor's background swatch; each dialog has its own.
+constexpr int kFusenDialog = 147;
+constexpr int kFusenSearchDialog = 148;
+constexpr int kFusenTextBox = 1041;
+constexpr int kFusenTextColorSwatch = 1042;
+constexpr int kFusenBackColorSwatch = 1043;
+constexpr int kFusenSearchBox = 1043;
+// The note editor's refusals: text CP932 cannot hold, and text over its byte limit.
+constexpr int kFusenUnencodableString = 63135;
+constexpr int kFusenTooLongString = 63136;
