@@ -38,6 +38,9 @@ struct ListPaintState {
     BandCorners band;
     QFont fontNormal;
     QFont fontBig;
+    // Sticky notes: their text on the background colour.
+    ColorRef noteBack = 0xFFFFFF;
+    ColorRef noteText = 0x000000;
 };
 
 ColorRef ListBackgroundColor(bool whiteBackground);

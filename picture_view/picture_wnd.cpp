@@ -101,6 +101,7 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     BindImportCommands();
     BindItemCommands();
     BindOpeningCommands();
+    BindFusenCommands();
     m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
     bEditingCaption = false;
 }

@@ -454,7 +454,9 @@ void PictureWnd::mouseDoubleClickEvent(QMouseEvent* event)
         } else if (item != m_openedAtRelease) {
             WaitCursor wait;
             PictureRecord record;
-            if (Db.GetRecord(item, record) && record.entry.kind == kKindFile)
+            if (Db.GetRecord(item, record) && record.entry.kind == kKindFusen)
+                EditFusen(item);
+            else if (Db.GetRecord(item, record) && record.entry.kind == kKindFile)
                 OpenSelection(item);
         }
     }
