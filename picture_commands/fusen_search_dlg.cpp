@@ -1,8 +1,11 @@
 #include "picture_commands/fusen_search_dlg.h"
 
-#include "platform/data_exchange.h"
+#include "platform/codepage.h"
+#include "platform/prompter.h"
 #include "platform/resources.h"
 #include "resources/resource_ids.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -21,9 +24,19 @@ FusenSearchDlg::FusenSearchDlg(QWidget* parent) : TemplateDialog(SearchTemplate(
         box->setFocus();
 }
 
+// A character CP932 cannot hold would become "?" and find every note with a question
+// mark; no note can hold it, so it is refused like the editor refuses it.
 void FusenSearchDlg::done(int result)
 {
-    if (result == kIdOk)
-        DataExchange(this, DataExchange::kSave).Text(kFusenSearchBox, Text);
+    auto* box = qobject_cast<QLineEdit*>(Control(kFusenSearchBox));
+    if (result == kIdOk && box) {
+        std::string text;
+        if (!ToCp932Strict(box->text(), &text)) {
+            Prompter().Warning(CurrentResources().String(kFusenUnencodableString));
+            box->setFocus();
+            return;
+        }
+        Text = text;
+    }
     TemplateDialog::done(result);
 }

@@ -255,6 +255,13 @@ TEST_F(FusenCommandsTest, NextAndPreviousUseTheStoredTextAndSayWhenNothingIsTher
     AddNote("only one", 200.0);
     Run(kCmdFindNext);  // no search text yet: nothing happens
     EXPECT_TRUE(prompts.Messages().empty());
+    // A search for text no note can hold is refused, not turned into "?".
+    AnswerNextDialog({{}, true, true, [](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>()->setText(QString::fromUtf8("\xF0\x9F\x98\x80"));
+    }});
+    Run(32859);
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{CurrentResources().String(kFusenUnencodableString)});
+    EXPECT_TRUE(window->FusenSearchText.empty());
     AnswerNextDialog({{"  ONLY  "}});
     Run(32859);
     EXPECT_EQ(window->FusenSearchText, "ONLY");
@@ -264,7 +271,8 @@ TEST_F(FusenCommandsTest, NextAndPreviousUseTheStoredTextAndSayWhenNothingIsTher
     window->FusenSearchText = "missing";
     Run(kCmdFindNext);
     Run(kCmdFindPrevious);
-    EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{UiString(62146), UiString(62147)}));
+    EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{CurrentResources().String(kFusenUnencodableString),
+                                                             UiString(62146), UiString(62147)}));
 }
 
 TEST_F(FusenCommandsTest, WithoutAMarkedPointANewNoteGoesATenthIntoTheView)

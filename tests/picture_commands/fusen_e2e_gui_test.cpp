@@ -236,4 +236,34 @@ TEST_F(FusenEndToEnd, ANoteTypedInItsEditorShowsIsFoundAndSurvivesARestart)
     EXPECT_EQ(picture->Db.Count(), 4);
 }
 
+// A double click on the note opens it in its editor; what is typed there replaces the
+// note under the next name, on the same day.
+TEST_F(FusenEndToEnd, ADoubleClickOnANoteEditsIt)
+{
+    MakeLibrary();
+    StartProgram();
+    ChooseFromBackgroundMenu("フリー配置ビュー(&F)");
+    AnswerNextDialog({{"first"}});
+    ChooseFromBackgroundMenu("ここに付箋を作成(&T)");
+    QTRY_VERIFY(NoteIndex() >= 0);
+    const int32_t day = picture->Db.Record(NoteIndex()).entry.time;
+    ASSERT_TRUE(Drawn(NoteIndex()));
+
+    picture->HitTestItem(0, 0);
+    QPoint centre;
+    for (const HitRect& hit : picture->HitRects)
+        if (hit.index == NoteIndex())
+            centre = QPoint(picture->FreeCamera.marginLeft + (hit.rect.left + hit.rect.right) / 2,
+                            picture->ClientTop() + (hit.rect.top + hit.rect.bottom) / 2);
+    AnswerNextDialog({{"second"}});
+    QTest::mouseClick(picture, Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(picture, Qt::LeftButton, {}, centre);
+    QTRY_COMPARE(picture->Db.Record(NoteIndex()).path, std::string("__LORIX_FUSEN_2"));
+    FusenNote edited;
+    ASSERT_TRUE(ReadFusenNote(Payload(NoteIndex()), &edited));
+    EXPECT_EQ(edited.text, "second");
+    EXPECT_EQ(picture->Db.Record(NoteIndex()).entry.time, day);
+    EXPECT_EQ(picture->Db.Count(), 4);
+}
+
 }  // namespace
