@@ -136,7 +136,14 @@ bool PictureDb::AppendCarrier(std::span<const uint8_t> payload, const DbCarrierH
     WriteCarrierHeader(header, bytes.data() + lead);
     std::copy(payload.begin(), payload.end(), bytes.begin() + lead + kCarrierHeaderSize);
     *offset = end + lead;
-    return m_dataFile->Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size()) && m_dataFile->Flush();
+    if (m_dataFile->Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size()) && m_dataFile->Flush())
+        return true;
+    // The bytes that did not reach the disk would stay buffered and fail every later
+    // seek, so that the carriers already there would read as damage. A fresh handle
+    // drops them; whatever part did reach the end of the file is dead space.
+    m_dataFile.reset();
+    m_dataFile = m_files.OpenForUpdate(m_dataFilePath);
+    return false;
 }
 
 bool PictureDb::Add(const std::string& name, std::span<const uint8_t> payload, const PictureRecord& record,

@@ -133,8 +133,10 @@ void PictureWnd::OpenSelected()
     PictureRecord record;
     if (!Db.GetRecord(CurrentItem, record))
         return;
-    // A sticky note opens in its editor once that exists; a picture is only shown.
-    if (record.entry.kind == kKindFile)
+    // A sticky note opens in its editor; a picture is only shown.
+    if (record.entry.kind == kKindFusen)
+        EditFusen(CurrentItem);
+    else if (record.entry.kind == kKindFile)
         OpenSelection(CurrentItem);
 }
 

@@ -19,7 +19,6 @@ constexpr ColorRef kAxisColor = 0x404040;
 constexpr ColorRef kDayLineColor = 0xC8C8C8;
 constexpr ColorRef kHourLineColor = 0xE6E6E6;
 constexpr ColorRef kLabelColor = 0x606060;
-constexpr ColorRef kStickyNoteColor = 0x80FFFF;
 constexpr ColorRef kHotFrameColor = 0xFF8000;
 constexpr ColorRef kBandColor = 0x000000;
 // Under five days in sight the hours get lines and labels of their own.
@@ -106,7 +105,7 @@ void PaintAxis(QPainter& painter, const ViewCamera& camera, const QRect& area)
 }
 
 void PaintItem(QPainter& painter, const PictureRecord& record, const FreeItemQuad& quad, bool selected, bool hot,
-               const QFont& font)
+               const FreeViewPaintState& state)
 {
     painter.save();
     painter.translate(quad.centerX, quad.centerY);
@@ -114,10 +113,10 @@ void PaintItem(QPainter& painter, const PictureRecord& record, const FreeItemQua
     painter.rotate(-quad.rotation);
     const QRectF box(-quad.halfWidth, -quad.halfHeight, 2 * quad.halfWidth, 2 * quad.halfHeight);
     if (record.entry.kind == kKindFusen) {
-        painter.fillRect(box, Colour(kStickyNoteColor));
-        painter.setFont(font);
-        painter.setPen(Colour(0));
-        painter.drawText(box.adjusted(3, 3, -3, -3), Qt::TextWordWrap, FromCp932(record.title));
+        painter.fillRect(box, Colour(state.noteBack));
+        painter.setFont(state.font);
+        painter.setPen(Colour(state.noteText));
+        painter.drawText(box.adjusted(3, 3, -3, -3), Qt::TextWordWrap, FromCp932(NoteTextOf(record)));
     } else {
         const QImage image = ThumbnailImage(record.thumbnail.get());
         if (image.isNull())
@@ -162,7 +161,7 @@ void PaintFreeView(QPainter& painter, const PictureDb& db, const ViewCamera& cam
         const bool selected =
             state.selection && std::find(state.selection->begin(), state.selection->end(), index) != state.selection->end();
         PaintItem(painter, record, ItemQuad(record, camera, state.timeStepDays), selected, index == state.hotItem,
-                  state.font);
+                  state);
     }
     if (state.showBand) {
         painter.setPen(QPen(Colour(kBandColor), 1, Qt::DotLine));

@@ -25,6 +25,9 @@ struct FreeViewPaintState {
     BandCorners band;  // client coordinates
     QRect area;        // the item area in client coordinates
     QFont font;
+    // Sticky notes: their text on the background colour of the settings.
+    ColorRef noteBack = 0xFFFFFF;
+    ColorRef noteText = 0x000000;
 };
 
 // The label of a day line: year, month and day of the day's start (UTC).

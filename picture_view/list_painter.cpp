@@ -9,6 +9,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -135,6 +136,24 @@ void PaintCell(QPainter& painter, const ListGeometry& geometry, const CellPlacem
         DrawFrame(painter, cell.image, selected, record.IsLocked());
 }
 
+// The cell shows as much of the note's text as fits.
+void PaintNoteCell(QPainter& painter, const ListGeometry& geometry, const CellPlacement& cell,
+                   const PictureRecord& record, const ListPaintState& state, bool selected, bool hot)
+{
+    if (hot)
+        Fill(painter, HotBarRect(geometry, cell), kHotBarColor);
+    Fill(painter, cell.image, state.noteBack);
+    if (const std::string text = NoteTextOf(record); !text.empty()) {
+        painter.save();
+        painter.setClipRect(ToQRect(cell.image));
+        painter.setPen(ToQColor(state.noteText));
+        const ItemRect inside{cell.image.left + 2, cell.image.top + 1, cell.image.right - 2, cell.image.bottom - 1};
+        DrawTextIn(painter, inside, text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+        painter.restore();
+    }
+    DrawFrame(painter, cell.image, selected, record.IsLocked());
+}
+
 void PaintHeaders(QPainter& painter, const ListLayout& layout, const ListPaintState& state)
 {
     if (layout.headers.empty())
@@ -160,6 +179,16 @@ void PaintBand(QPainter& painter, const BandCorners& band)
 
 }  // namespace
 
+std::string NoteTextOf(const PictureRecord& record)
+{
+    if (!record.thumbnail || record.thumbnail->empty())
+        return {};
+    const auto* bytes = reinterpret_cast<const char*>(record.thumbnail->data());
+    std::string text(bytes, strnlen(bytes, record.thumbnail->size()));
+    std::erase(text, '\r');  // never a trail byte; the LF alone breaks the line
+    return text;
+}
+
 ColorRef ListBackgroundColor(bool whiteBackground)
 {
     return whiteBackground ? kPageFoundBackground : kPageNotFoundBackground;
@@ -178,8 +207,13 @@ void PaintListLayout(QPainter& painter, const ListLayout& layout, const PictureD
     for (const CellPlacement& cell : layout.cells) {
         if (!cell.loaded || cell.index < 0 || cell.index >= db.Count())
             continue;
-        PaintCell(painter, layout.geometry, cell, db.Record(cell.index), selection.Contains(cell.index),
-                  cell.index == state.hotItem);
+        const PictureRecord& record = db.Record(cell.index);
+        const bool selected = selection.Contains(cell.index);
+        const bool hot = cell.index == state.hotItem;
+        if (record.entry.kind == kKindFusen)
+            PaintNoteCell(painter, layout.geometry, cell, record, state, selected, hot);
+        else
+            PaintCell(painter, layout.geometry, cell, record, selected, hot);
     }
     if (state.showBand)
         PaintBand(painter, state.band);

@@ -38,6 +38,9 @@ struct ListPaintState {
     BandCorners band;
     QFont fontNormal;
     QFont fontBig;
+    // Sticky notes: their text on the background colour.
+    ColorRef noteBack = 0xFFFFFF;
+    ColorRef noteText = 0x000000;
 };
 
 ColorRef ListBackgroundColor(bool whiteBackground);
@@ -47,6 +50,9 @@ void PaintListBackground(QPainter& painter, const ItemRect& area, bool whiteBack
 
 // Headers, items and the band of a layout. The painter holds the normal font.
 void PaintListLayout(QPainter& painter, const ListLayout& layout, const PictureDb& db, const ListPaintState& state);
+
+// A sticky note's text, held in its thumbnail buffer, with its line ends as LF only.
+std::string NoteTextOf(const PictureRecord& record);
 
 // The top-left part of a 128 x 128 thumbnail (bottom-up, blue-green-red), as much as
 // the rectangle holds, unscaled. Nothing without pixels.

@@ -103,6 +103,7 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     BindOpeningCommands();
     BindTransferCommands();
     BindFreeViewCommands();
+    BindFusenCommands();
     m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
     bEditingCaption = false;
 }

@@ -109,6 +109,21 @@ public:
     // Drags the selected items' files out of the window; false when none could go.
     bool DragOutSelection(const QPoint& point);
 
+    // Sticky notes. AddFusen stores a note at the end of the library with the note
+    // colours of the settings; false when the library is not open or refuses it.
+    bool AddFusen(const std::string& text, double date, double y, double scale, int64_t created, int64_t modified);
+    void NewFusen(double date, double y);
+    // Replaces the note by its edited copy under a new name; the old note stays when
+    // the copy cannot be stored.
+    void EditFusen(int index);
+    // direction +1 or -1 from the camera's centre date; true when a note was selected.
+    bool SearchFusen(const std::string& text, int direction);
+    void OnFindFusen();
+    void OnFindNextFusen();
+    void OnFindPreviousFusen();
+    void OnNewFusen();
+    void OnNewFusenAtPoint();
+
     // The web window's preview popup for the thumbnail under the client point.
     void ShowHoverPreview(const QPoint& point);
     void HideHoverPreview();
@@ -240,6 +255,7 @@ public:
     PictureDb Db;
     std::vector<int> Selection;
     std::vector<std::string> QueryKeywords;  // upper case
+    std::string FusenSearchText;  // trimmed; set only by the note search prompt
     int SearchMatchCount = 0;
     double PicStartOffset = 0.0;  // cleared together with the start index
     int CurrentItem = -1;
@@ -252,7 +268,7 @@ public:
     QPoint LastPoint{-1, -1};
     QPoint PressPoint;
     QPoint MenuPoint;
-    double AnchorX = 0.0;  // world point the zoom pulls towards
+    double AnchorX = 0.0;  // world point the zoom pulls towards and a new note goes to
     double AnchorY = 0.0;
     bool bAnchorSet = false;
     double BandStartX = 0.0;  // world corners of the rubber band
@@ -333,6 +349,7 @@ private:
     void BindItemCommands();
     void BindOpeningCommands();
     void BindTransferCommands();
+    void BindFusenCommands();
     void CreateTitleStrip();
     void DestroyTitleStrip();
     bool SelectPictureBy(const std::string& text, bool countOpen, bool show, const std::function<bool(int)>& matches,

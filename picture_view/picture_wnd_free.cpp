@@ -174,6 +174,8 @@ void PictureWnd::PaintFreeView(QPainter& painter)
     state.band = BandRect;
     state.area = FreeItemArea();
     state.font = FontNormal;
+    state.noteBack = ColorRef(m_settings.m_RGB_FUSEN_BKCOL);
+    state.noteText = ColorRef(m_settings.m_RGB_FUSEN_FRCOL);
     ::PaintFreeView(painter, Db, FreeCamera, state);
 }
 
@@ -444,9 +446,15 @@ void PictureWnd::OnToday()
         OpenWithAssociatedApp(k);
         return;
     }
-    WaitCursor wait;
     PictureRecord record;
-    if (Db.GetRecord(k, record) && record.entry.kind == kKindFile)
+    if (!Db.GetRecord(k, record))
+        return;
+    if (record.entry.kind == kKindFusen) {
+        EditFusen(k);
+        return;
+    }
+    WaitCursor wait;
+    if (record.entry.kind == kKindFile)
         OpenSelection(k);
 }
 

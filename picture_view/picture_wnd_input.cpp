@@ -461,10 +461,15 @@ void PictureWnd::mouseDoubleClickEvent(QMouseEvent* event)
             update();
             UpdateScrollBar();
         } else if (item != m_openedAtRelease) {
-            WaitCursor wait;
             PictureRecord record;
-            if (Db.GetRecord(item, record) && record.entry.kind == kKindFile)
+            const uint8_t kind = Db.GetRecord(item, record) ? record.entry.kind : 0;
+            // The note editor is modal: the wait cursor would stand over it all along.
+            if (kind == kKindFusen) {
+                EditFusen(item);
+            } else if (kind == kKindFile) {
+                WaitCursor wait;
                 OpenSelection(item);
+            }
         }
     }
     event->accept();

@@ -254,6 +254,8 @@ void PictureWnd::PaintItems(QPainter& target)
     state.band = BandCorners{BandRect.x1 - paneWidth, BandRect.y1 - top, BandRect.x2 - paneWidth, BandRect.y2 - top};
     state.fontNormal = FontNormal;
     state.fontBig = FontBig;
+    state.noteBack = ColorRef(m_settings.m_RGB_FUSEN_BKCOL);
+    state.noteText = ColorRef(m_settings.m_RGB_FUSEN_FRCOL);
     PaintListLayout(painter, layout, Db, state);
     painter.end();
     target.drawImage(paneWidth, top, buffer);

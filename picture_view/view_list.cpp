@@ -567,8 +567,10 @@ void ViewList::ComputeSimilarityToSelection(const HistogramProgressCallback& pro
 
 ViewList::Listing ViewList::ListingOf(const PictureRecord& record) const
 {
+    // A note has its place on the free view's time axis only; without the axis
+    // drawing the free view lists it, so that it can be seen and opened.
     if (record.entry.kind == kKindFusen)
-        return Listing::kSkipped;
+        return Mode() == kViewFree ? Listing::kListed : Listing::kSkipped;
     if (Mode() == kViewSearch && !record.searchMatch)
         return Listing::kEnd;
     if (Mode() == kViewColorSimilar && SimilarityScore(record.similarityKey) < -1.0)

@@ -124,6 +124,27 @@ DialogTemplate ColorPickDialog()
     }};
 }
 
+// The swatches and their labels lack the visible style: only the text and the button show.
+DialogTemplate FusenDialog()
+{
+    return {"Sticky note", "Tahoma", 9, 239, 46, {
+        {ControlClass::Edit, kFusenTextBox, 0, 0, 239, 28, kMultiLine | kAutoVScroll, ""},
+        {ControlClass::Static, kNoControlId, 0, 34, 24, 8, kHidden, "Text"},
+        {ControlClass::Static, kFusenTextColorSwatch, 25, 30, 34, 16, kHidden | kStaticEdge, ""},
+        {ControlClass::Static, kNoControlId, 65, 34, 24, 8, kHidden, "Back"},
+        {ControlClass::Static, kFusenBackColorSwatch, 90, 30, 34, 16, kHidden | kStaticEdge, ""},
+        {ControlClass::PushButton, kIdOk, 204, 30, 34, 16, kDefaultButton, "OK(&W)"},
+    }};
+}
+
+DialogTemplate FusenSearchDialog()
+{
+    return {"Find sticky note", "Tahoma", 9, 170, 15, {
+        {ControlClass::Edit, kFusenSearchBox, 0, 0, 142, 15, 0, ""},
+        {ControlClass::PushButton, kIdOk, 143, 0, 27, 15, kDefaultButton, "Find"},
+    }};
+}
+
 }  // namespace
 
 std::map<int, DialogTemplate> EnglishDialogs()
@@ -139,5 +160,7 @@ std::map<int, DialogTemplate> EnglishDialogs()
         {kTitleInputDialog, TitleInputDialog()},
         {kJpegCommentDialog, JpegCommentDialog()},
         {kColorPickDialog, ColorPickDialog()},
+        {kFusenDialog, FusenDialog()},
+        {kFusenSearchDialog, FusenSearchDialog()},
     };
 }

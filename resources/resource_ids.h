@@ -67,3 +67,15 @@ constexpr int kColorPickField = 1166;
 constexpr int kColorPickSaturation = 1167;
 constexpr int kColorPickSwatch = 1168;
 constexpr int kColorPickRgbText = 1169;
+
+// The sticky-note editor and the note search prompt, with their controls. The search
+// box shares its id with the editor's background swatch; each dialog has its own.
+constexpr int kFusenDialog = 147;
+constexpr int kFusenSearchDialog = 148;
+constexpr int kFusenTextBox = 1041;
+constexpr int kFusenTextColorSwatch = 1042;
+constexpr int kFusenBackColorSwatch = 1043;
+constexpr int kFusenSearchBox = 1043;
+// The note editor's refusals: text CP932 cannot hold, and text over its byte limit.
+constexpr int kFusenUnencodableString = 63135;
+constexpr int kFusenTooLongString = 63136;

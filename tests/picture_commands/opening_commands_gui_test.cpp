@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/command_router.h"
 #include "platform/native_path.h"
+#include "tests/picture_commands/note_dialog_driver.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 
 #include <QDesktopServices>
@@ -220,11 +221,16 @@ TEST_F(OpeningTest, OpenActsByTheCurrentItemsKind)
 
     window->CurrentItem = -1;
     router.Execute(kCmdOpen);
+    // A note opens its editor, here left with Esc; a picture is not opened at all.
+    bool editorShown = false;
+    AnswerNextDialog({{}, false, true, [&editorShown](QDialog*) { editorShown = true; }});
     for (int item : {picture, note}) {
         window->Selection = {item};
         window->CurrentItem = item;
         router.Execute(kCmdOpen);
     }
+    EXPECT_TRUE(editorShown);
+    EXPECT_EQ(window->Db.Count(), 3);
     EXPECT_TRUE(web.urls.empty());
     EXPECT_TRUE(desktop.opened.empty());
 

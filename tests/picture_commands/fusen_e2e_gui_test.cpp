@@ -1,0 +1,269 @@
+// The program's main window driven as a user drives it: a sticky note typed into its
+// editor from the background menu of the free view shows there in the note colours,
+// is left out of the list views, is found through the note search of the menu bar and
+// comes back after a restart with the same bytes.
+#include "app/main_frame.h"
+#include "image/lorix_image.h"
+#include "library/db_format.h"
+#include "library/fusen_note.h"
+#include "library/picture_db.h"
+#include "picture_view/picture_wnd.h"
+#include "picture_view/wox_bar.h"
+#include "platform/native_path.h"
+#include "tests/picture_commands/note_dialog_driver.h"
+#include "tests/picture_view/picture_wnd_setup.h"
+#include "tests/support/fake_panes.h"
+#include "tests/support/scripted_prompter.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kNewestViewButton = 6;
+
+class FusenEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { InstallPictureWindowResources(); }
+    void SetUp() override { PreparePictureWindowFolder(dir); }
+    void TearDown() override { delete frame.data(); }
+
+    // Three shortcut files with their records, one minute apart.
+    void MakeLibrary()
+    {
+        QDir(dir.Path()).mkpath(QStringLiteral("Favorites"));
+        QByteArray jpeg;
+        LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
+        const std::vector<uint8_t> payload(jpeg.begin(), jpeg.end());
+        PictureDb db;
+        db.SetDbFolder(ProgramDir());
+        ASSERT_TRUE(db.CreateDbFiles());
+        ASSERT_TRUE(db.Connect());
+        for (int i = 0; i < 3; ++i) {
+            const std::string path = "u" + std::to_string(i) + ".url";
+            QFile file(NativePath(ProgramDir() + "Favorites\\" + path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n");
+            file.close();
+            PictureRecord record;
+            record.path = path;
+            record.entry.kind = kKindFile;
+            record.entry.time = 86400 * 400 + 60 * i;
+            ASSERT_TRUE(db.Add(path, payload, record, 1, 1, 128, 128, -1, false));
+        }
+        ASSERT_TRUE(db.Close());
+    }
+
+    void StartProgram()
+    {
+        FramePanes panes;
+        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* { return web = new FakeWebPane(owner); };
+        panes.makePictureWindow = [](WebPane* webWindow) -> PicturePane* { return PictureWnd::Create(webWindow); };
+        frame = new CMainFrame(panes);
+        ASSERT_TRUE(frame->Create());
+        frame->resize(900, 640);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        picture = ThePictureWnd;
+        ASSERT_NE(picture, nullptr);
+        picture->setGeometry(web->rect());
+        QApplication::processEvents();
+    }
+
+    void RestartProgram()
+    {
+        delete frame.data();
+        picture = nullptr;
+        StartProgram();
+    }
+
+    // Walks the next popup menu by its entries' texts, the last one chosen with Enter.
+    void ChooseFromNextMenu(std::vector<QString> path)
+    {
+        auto* timer = new QTimer(frame);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, path, step = size_t(0), ticks = 0]() mutable {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (++ticks > 300) {
+                timer->stop();
+                if (menu)
+                    menu->close();
+                return;
+            }
+            if (!menu || step >= path.size())
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() != path[step])
+                    continue;
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, ++step == path.size() ? Qt::Key_Return : Qt::Key_Right);
+                if (step == path.size())
+                    timer->stop();
+                return;
+            }
+        });
+        timer->start();
+    }
+
+    // A point of the item area below every item.
+    QPoint EmptySpace() const { return QPoint(picture->width() - 80, picture->height() - 40); }
+
+    void ChooseFromBackgroundMenu(const char* entry)
+    {
+        ChooseFromNextMenu({QString::fromUtf8(entry)});
+        QTest::mouseClick(picture, Qt::RightButton, {}, EmptySpace());
+    }
+
+    void ChooseFromMenuBar(const char* menuText, const char* entry)
+    {
+        QMenuBar* bar = frame->menuBar();
+        for (QAction* action : bar->actions()) {
+            if (action->text() != QString::fromUtf8(menuText))
+                continue;
+            ChooseFromNextMenu({QString::fromUtf8(entry)});
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+            return;
+        }
+        ADD_FAILURE() << "no menu " << menuText;
+    }
+
+    int NoteIndex() const
+    {
+        for (int i = 0; i < picture->Db.Count(); ++i)
+            if (picture->Db.Record(i).entry.kind == kKindFusen)
+                return i;
+        return -1;
+    }
+
+    bool Drawn(int index)
+    {
+        picture->repaint();
+        return std::find(picture->DrawnItems.begin(), picture->DrawnItems.end(), index) != picture->DrawnItems.end();
+    }
+
+    // The share of the note's cell, as the window shows it, in the colour given.
+    double ShareOfCellIn(int index, const QColor& colour)
+    {
+        picture->HitTestItem(0, 0);
+        const QImage shot = picture->grab().toImage();
+        for (const HitRect& hit : picture->HitRects) {
+            if (hit.index != index)
+                continue;
+            int same = 0;
+            int all = 0;
+            for (int y = hit.rect.top + 1; y < hit.rect.bottom - 1; ++y)
+                for (int x = hit.rect.left + 1; x < hit.rect.right - 1; ++x, ++all)
+                    same += shot.pixelColor(picture->FreeCamera.marginLeft + x, picture->ClientTop() + y) == colour;
+            return all ? double(same) / all : 0.0;
+        }
+        return 0.0;
+    }
+
+    std::vector<uint8_t> Payload(int index) const
+    {
+        const int size = picture->Db.GetDataSize(index);
+        std::vector<uint8_t> bytes(static_cast<size_t>(std::max(size, 0)));
+        EXPECT_TRUE(picture->Db.GetDataWO(index, bytes.data(), size));
+        return bytes;
+    }
+
+    TempProgramDir dir;
+    ScriptedPrompter prompts;
+    QPointer<CMainFrame> frame;
+    FakeWebPane* web = nullptr;
+    PictureWnd* picture = nullptr;
+};
+
+TEST_F(FusenEndToEnd, ANoteTypedInItsEditorShowsIsFoundAndSurvivesARestart)
+{
+    MakeLibrary();
+    StartProgram();
+    ChooseFromBackgroundMenu("フリー配置ビュー(&F)");
+    ASSERT_EQ(picture->ViewMode(), kViewFree);
+
+    AnswerNextDialog({{"Buy milk", "and bread"}});
+    ChooseFromBackgroundMenu("ここに付箋を作成(&T)");
+    QTRY_VERIFY(NoteIndex() >= 0);
+    int note = NoteIndex();
+    FusenNote typed;
+    ASSERT_TRUE(ReadFusenNote(Payload(note), &typed));
+    EXPECT_EQ(typed.text, "Buy milk\r\nand bread");
+    EXPECT_EQ(picture->Db.Record(note).path, "__LORIX_FUSEN_1");
+
+    // The free view shows it on the note background of the settings (224, 244, 108).
+    ASSERT_TRUE(Drawn(note));
+    EXPECT_GT(ShareOfCellIn(note, QColor(224, 244, 108)), 0.4);
+
+    // The list views leave notes out; the shortcuts stay listed.
+    ASSERT_NE(picture->PictureBar(), nullptr);
+    woxBar& bar = *picture->PictureBar();
+    const BarHitRect& hit = bar.Model().Buttons().at(size_t(kNewestViewButton)).hit;
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint((hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2));
+    ASSERT_EQ(picture->ViewMode(), kViewNewest);
+    EXPECT_FALSE(Drawn(NoteIndex()));
+    EXPECT_EQ(picture->DrawnItems.size(), 3u);
+
+    ChooseFromBackgroundMenu("フリー配置ビュー(&F)");
+    ASSERT_EQ(picture->ViewMode(), kViewFree);
+    picture->Selection.clear();
+    AnswerNextDialog({{"MILK"}});
+    ChooseFromMenuBar("編集(&E)", "付箋の検索(&F)...");
+    QTRY_COMPARE(picture->Selection, std::vector<int>{NoteIndex()});
+    EXPECT_EQ(picture->FusenSearchText, "MILK");
+    EXPECT_TRUE(prompts.Messages().empty());
+
+    note = NoteIndex();
+    const std::vector<uint8_t> bytes = Payload(note);
+    const DbIndexEntry entry = picture->Db.Record(note).entry;
+    RestartProgram();
+    const int again = picture->Db.FindPathLinear("__LORIX_FUSEN_1");
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(Payload(again), bytes);
+    const DbIndexEntry& kept = picture->Db.Record(again).entry;
+    EXPECT_EQ(kept.kind, kKindFusen);
+    EXPECT_EQ(kept.time, entry.time);
+    EXPECT_EQ(kept.y, entry.y);
+    EXPECT_EQ(kept.sourceWidth, entry.sourceWidth);
+    EXPECT_EQ(kept.sourceHeight, entry.sourceHeight);
+    EXPECT_EQ(kept.depth, entry.depth);
+    EXPECT_EQ(picture->Db.Count(), 4);
+}
+
+// A double click on the note opens it in its editor; what is typed there replaces the
+// note under the next name, on the same day.
+TEST_F(FusenEndToEnd, ADoubleClickOnANoteEditsIt)
+{
+    MakeLibrary();
+    StartProgram();
+    ChooseFromBackgroundMenu("フリー配置ビュー(&F)");
+    AnswerNextDialog({{"first"}});
+    ChooseFromBackgroundMenu("ここに付箋を作成(&T)");
+    QTRY_VERIFY(NoteIndex() >= 0);
+    const int32_t day = picture->Db.Record(NoteIndex()).entry.time;
+    ASSERT_TRUE(Drawn(NoteIndex()));
+
+    picture->HitTestItem(0, 0);
+    QPoint centre;
+    for (const HitRect& hit : picture->HitRects)
+        if (hit.index == NoteIndex())
+            centre = QPoint(picture->FreeCamera.marginLeft + (hit.rect.left + hit.rect.right) / 2,
+                            picture->ClientTop() + (hit.rect.top + hit.rect.bottom) / 2);
+    AnswerNextDialog({{"second"}});
+    QTest::mouseClick(picture, Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(picture, Qt::LeftButton, {}, centre);
+    QTRY_COMPARE(picture->Db.Record(NoteIndex()).path, std::string("__LORIX_FUSEN_2"));
+    FusenNote edited;
+    ASSERT_TRUE(ReadFusenNote(Payload(NoteIndex()), &edited));
+    EXPECT_EQ(edited.text, "second");
+    EXPECT_EQ(picture->Db.Record(NoteIndex()).entry.time, day);
+    EXPECT_EQ(picture->Db.Count(), 4);
+}
+
+}  // namespace
