@@ -36,7 +36,7 @@ Menu MainMenu()
             Item(32914, "Newest First View(&N)"),
             Item(32915, "Oldest First / Reverse View(&O)"),
             Item(32917, "Search View"),
-            Item(32966, "&Color Similarity View"),
+            Item(32968, "&Color Similarity View"),
             Separator(),
             Item(32953, "&Details"),
             Item(33054, "&Graph\tCtrl+G"),
@@ -52,6 +52,7 @@ Menu MainMenu()
             Item(33034, "Refresh\tF5"),
             Item(33035, "Stop\tEsc"),
             Item(33033, "Up"),
+            Item(33117, "Quick Tabs"),
             Separator(),
             Item(33049, "Move Left\tF2"),
             Item(33050, "Move Right\tF3"),
@@ -71,6 +72,7 @@ Menu MainMenu()
         Popup("&Help", {
             Item(32837, "Lorix Online &Help...\tF1"),
             Separator(),
+            Item(33013, "View the &Credits..."),
             Item(57664, "&About Lorix..."),
         }),
         // The headline slot: the feed's newest title replaces this item at run time.
@@ -103,11 +105,11 @@ Menu PictureContextMenu()
 {
     return {{
         Popup("leftclick", {
-            Item(32862, "&Free Placement View"),
-            Item(32863, "&Directory View"),
-            Item(32914, "&Newest First View"),
-            Item(32915, "&Oldest First View"),
-            Item(32919, "&Search View"),
+            Item(32862, "Make the view where thumbnails are placed freely"),
+            Item(32863, "Directory View(&P)"),
+            Item(32914, "Newest First View(&N)"),
+            Item(32915, "Oldest First / Reverse View(&O)"),
+            Item(32919, "Search View(&Q)"),
             Item(32968, "&Color Similarity View"),
             Separator(),
             Item(32953, "&Details"),

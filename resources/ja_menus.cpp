@@ -36,7 +36,7 @@ Menu MainMenu()
             Item(32914, "新しい順/順ビュー(&N)"),
             Item(32915, "古い順　/逆順ビュー(&O)"),
             Item(32917, "検索ビュー"),
-            Item(32966, "カラー類似順ビュー(&C)"),
+            Item(32968, "カラー類似順ビュー(&C)"),
             Separator(),
             Item(32953, "詳細表示(&D)"),
             Item(33054, "グラフ(&G)\tCtrl+G"),
@@ -52,6 +52,7 @@ Menu MainMenu()
             Item(33034, "更新\tF5"),
             Item(33035, "中止\tEsc"),
             Item(33033, "上へ"),
+            Item(33117, "クイックタブ"),
             Separator(),
             Item(33049, "左に移動\tF2"),
             Item(33050, "右に移動\tF3"),
@@ -71,6 +72,7 @@ Menu MainMenu()
         Popup("ヘルプ(&H)", {
             Item(32837, "Lorix オンラインヘルプ(&H)...\tF1"),
             Separator(),
+            Item(33013, "クレジットを見る(&C)..."),
             Item(57664, "Lorix について(&A)..."),
         }),
         // The headline slot: the feed's newest title replaces this item at run time.
@@ -103,11 +105,11 @@ Menu PictureContextMenu()
 {
     return {{
         Popup("leftclick", {
-            Item(32862, "フリー配置ビュー(&F)"),
-            Item(32863, "ディレクトリビュー(&D)"),
-            Item(32914, "新しい/降順ビュー(&N)"),
-            Item(32915, "古い/昇順ビュー(&O)"),
-            Item(32919, "検索ビュー(&S)"),
+            Item(32862, "サムネイルを自由に配置できるビューにします"),
+            Item(32863, "ディレクトリビュー(&P)"),
+            Item(32914, "新しい順/順ビュー(&N)"),
+            Item(32915, "古い順　/逆順ビュー(&O)"),
+            Item(32919, "検索ビュー(&Q)"),
             Item(32968, "カラー類似順ビュー(&C)"),
             Separator(),
             Item(32953, "詳細表示(&D)"),

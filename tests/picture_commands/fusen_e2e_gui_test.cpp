@@ -185,7 +185,7 @@ TEST_F(FusenEndToEnd, ANoteTypedInItsEditorShowsIsFoundAndSurvivesARestart)
 {
     MakeLibrary();
     StartProgram();
-    ChooseFromBackgroundMenu("フリー配置ビュー(&F)");
+    ChooseFromBackgroundMenu("サムネイルを自由に配置できるビューにします");
     ASSERT_EQ(picture->ViewMode(), kViewFree);
 
     AnswerNextDialog({{"Buy milk", "and bread"}});
@@ -210,7 +210,7 @@ TEST_F(FusenEndToEnd, ANoteTypedInItsEditorShowsIsFoundAndSurvivesARestart)
     EXPECT_FALSE(Drawn(NoteIndex()));
     EXPECT_EQ(picture->DrawnItems.size(), 3u);
 
-    ChooseFromBackgroundMenu("フリー配置ビュー(&F)");
+    ChooseFromBackgroundMenu("サムネイルを自由に配置できるビューにします");
     ASSERT_EQ(picture->ViewMode(), kViewFree);
     picture->Selection.clear();
     AnswerNextDialog({{"MILK"}});
@@ -242,7 +242,7 @@ TEST_F(FusenEndToEnd, ADoubleClickOnANoteEditsIt)
 {
     MakeLibrary();
     StartProgram();
-    ChooseFromBackgroundMenu("フリー配置ビュー(&F)");
+    ChooseFromBackgroundMenu("サムネイルを自由に配置できるビューにします");
     AnswerNextDialog({{"first"}});
     ChooseFromBackgroundMenu("ここに付箋を作成(&T)");
     QTRY_VERIFY(NoteIndex() >= 0);

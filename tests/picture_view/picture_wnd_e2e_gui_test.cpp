@@ -259,7 +259,7 @@ TEST_F(PictureWindowEndToEnd, AnItemDraggedOnTheTimeAxisKeepsItsPlaceAfterAResta
 {
     MakeLibrary(5, 6 * 3600);
     StartProgram();
-    ChooseFromNextMenu({QString::fromUtf8("フリー配置ビュー(&F)")});
+    ChooseFromNextMenu({QString::fromUtf8("サムネイルを自由に配置できるビューにします")});
     QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(picture->width() - 60, picture->height() - 20));
     ASSERT_EQ(picture->ViewMode(), kViewFree);
     ASSERT_TRUE(picture->VerticalScrollBar()->isHidden());

@@ -283,7 +283,7 @@ TEST_P(ContextMenuTest, ARightClickOpensThePopupOfThePlace)
                   ASSERT_FALSE(menu.actions().isEmpty());
                   EXPECT_EQ(menu.actions().back()->text(), QString::fromUtf8(GetParam().lastEntry));
                   if (!GetParam().onItem) {
-                      EXPECT_TRUE(ActionOf(menu, "ディレクトリビュー(&D)")->isChecked() == (GetParam().mode == kViewFolder));
+                      EXPECT_TRUE(ActionOf(menu, "ディレクトリビュー(&P)")->isChecked() == (GetParam().mode == kViewFolder));
                       EXPECT_EQ(ActionOf(menu, "詳細表示(&D)")->isEnabled(), GetParam().mode != kViewFree);
                   }
               });
