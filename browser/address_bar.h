@@ -1,6 +1,6 @@
 #pragma once
 // The address bar: an up button, the URL box with the address history and the go
-// button. It knows nothing of tabs: its buttons call the owner callback with a code,
+// button. It knows nothing of tabs: its buttons tell the owner with a code,
 // and the web window does the work.
 #include "browser/search_services.h"
 #include "platform/dialog_builder.h"

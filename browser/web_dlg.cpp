@@ -953,7 +953,7 @@ void WebDlg::OnStatusText(const std::string& text)
 }
 
 // The engine wants the new page at once, so this is the one place a tab is made
-// inside a page's callback. A window opened from a locked tab stays in the background
+// inside a page's signal. A window opened from a locked tab stays in the background
 // and is no pop-up to judge, as the user keeps looking at the locked page; so does a
 // link the user sent to a background tab, which the user asked for, not the page.
 void WebDlg::OnNewWindow(int serial, NewWindowRequest& request)
