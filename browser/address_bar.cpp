@@ -1,7 +1,6 @@
 #include "browser/address_bar.h"
 
 #include "app/ui_strings.h"
-#include "browser/web_dlg.h"
 #include "platform/codepage.h"
 #include "platform/resources.h"
 #include "resources/resource_ids.h"
@@ -65,8 +64,8 @@ void EmbedBar(TemplateDialog* bar, QObject* keyFilter)
         child->installEventFilter(keyFilter);
 }
 
-AddressBar::AddressBar(QWidget* parent, BarCallback callback)
-    : TemplateDialog(BarTemplate(kAddressBarDialog), parent), m_callback(callback)
+AddressBar::AddressBar(QWidget* parent, BarOwner& owner)
+    : TemplateDialog(BarTemplate(kAddressBarDialog), parent), m_owner(owner)
 {
     m_urlBox = qobject_cast<QComboBox*>(Control(kAddressUrlBox));
     m_goButton = qobject_cast<QPushButton*>(Control(kAddressGoButton));
@@ -108,8 +107,7 @@ void AddressBar::FocusAddress()
 void AddressBar::UpdateGoButton()
 {
     const std::string text = Address();
-    const std::string current = TheWebDlg ? TheWebDlg->Url() : std::string();
-    const GoButtonState state = GoButtonFor(text, current);
+    const GoButtonState state = GoButtonFor(text, m_owner.Url());
     m_goButton->setText(FromCp932(UiString(state.labelId)));
     if (m_goMode != state.mode) {
         m_goMode = state.mode;
@@ -148,8 +146,7 @@ void AddressBar::OnButton(int id)
 
 void AddressBar::Report(int code)
 {
-    if (m_callback)
-        m_callback(code);
+    m_owner.OnAddressBar(code);
 }
 
 // Enter goes whatever modifier is held, since Shift asks for a new tab; the dialog's

@@ -1,6 +1,6 @@
 #pragma once
 // The address bar: an up button, the URL box with the address history and the go
-// button. It knows nothing of tabs: its buttons call the owner callback with a code,
+// button. It knows nothing of tabs: its buttons tell the owner with a code,
 // and the web window does the work.
 #include "browser/search_services.h"
 #include "platform/dialog_builder.h"
@@ -12,18 +12,28 @@ class QComboBox;
 class QEvent;
 class QPushButton;
 
-// An owner callback of a bar; returns whether something was opened. While it is
-// null the bar's buttons do nothing.
-using BarCallback = bool (*)(int code);
+// What the address bar and the search bar need of the window that holds them. The
+// owner is given when a bar is made, so no button can ever reach a half-made owner,
+// and it outlives its bars.
+class BarOwner {
+public:
+    // The address the current tab shows; the go button tells a refresh from it.
+    virtual const std::string& Url() const = 0;
+    // A bar's button or Enter, by the bar's Code; each returns whether something was opened.
+    virtual bool OnAddressBar(int code) = 0;
+    virtual bool OnSearchBar(int code) = 0;
+
+protected:
+    ~BarOwner() = default;
+};
 
 class AddressBar : public TemplateDialog {
     Q_OBJECT
 public:
     enum Code { kGo = 2, kUp = 3 };
 
-    // A child of the parent, as the frame's bars are; the callback is set before the
-    // bar is made, so no button can ever reach a half-made owner.
-    AddressBar(QWidget* parent, BarCallback callback);
+    // A child of the parent, as the frame's bars are.
+    AddressBar(QWidget* parent, BarOwner& owner);
 
     // Shows the text in the URL box and sets the go button from it.
     void SetAddress(const std::string& text);
@@ -48,7 +58,7 @@ private:
     int GoButtonWidth() const;
     void Report(int code);
 
-    BarCallback m_callback;
+    BarOwner& m_owner;
     QComboBox* m_urlBox;
     QPushButton* m_goButton;
     GoMode m_goMode = kGoAddress;

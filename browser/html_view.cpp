@@ -89,33 +89,35 @@ void HtmlView::FocusTabView()
 
 void HtmlView::Destroy()
 {
-    EventCallback = nullptr;
-    OnBeforeNavigateCallback = nullptr;
+    m_silenced = true;
     m_page->triggerAction(QWebEnginePage::Stop);
     hide();
     deleteLater();
 }
 
-void HtmlView::Send(HtmlEventCode code, const std::string& text, int a, int b)
+void HtmlView::SetFavicon(const QImage& favicon)
 {
-    if (EventCallback)
-        EventCallback(Serial, code, text, a, b);
+    Favicon = favicon;
+    bHasFavicon = !favicon.isNull();
+    if (!m_silenced)
+        emit IconChanged(Serial, Favicon);
 }
 
 // The engine has no event for a change of the back and forward commands alone; both
-// are reported after every navigation, as the web window expects them.
-void HtmlView::SendHistoryState()
+// are reported after every navigation.
+void HtmlView::ReportHistory()
 {
-    Send(kHtmlCommandStateChange, std::string(), kHtmlCommandForward,
-         m_page->action(QWebEnginePage::Forward)->isEnabled());
-    Send(kHtmlCommandStateChange, std::string(), kHtmlCommandBack,
-         m_page->action(QWebEnginePage::Back)->isEnabled());
+    bCanGoForward = m_page->action(QWebEnginePage::Forward)->isEnabled();
+    bCanGoBack = m_page->action(QWebEnginePage::Back)->isEnabled();
+    if (!m_silenced)
+        emit HistoryChanged(Serial, bCanGoBack, bCanGoForward);
 }
 
 void HtmlView::OnTitleChanged(const QString& title)
 {
     Title = ToCp932(title);
-    Send(kHtmlTitleChange, Title);
+    if (!m_silenced)
+        emit TitleChanged(Serial, Title);
 }
 
 void HtmlView::OnLoadingChanged(const QWebEngineLoadingInfo& info)
@@ -137,20 +139,22 @@ void HtmlView::OnLoadingChanged(const QWebEngineLoadingInfo& info)
 // No progress stops the spinner at once rather than letting it run down.
 void HtmlView::OnLoadProgress(int progress)
 {
-    if (!EventCallback)
+    if (m_silenced)
         return;
     if (progress <= 0) {
         SpinnerTicks = 0;
-        return;
+    } else {
+        bBusy = true;
+        SpinnerTicks = 8;
     }
-    bBusy = true;
-    SpinnerTicks = 8;
+    emit ProgressChanged(Serial, progress);
 }
 
 void HtmlView::OnLoadStarted()
 {
     bBusy = true;
-    Send(kHtmlDownloadBegin, std::string());
+    if (!m_silenced)
+        emit LoadStarted(Serial);
     SpinnerTicks = 8;
 }
 
@@ -159,55 +163,60 @@ void HtmlView::OnLoadStarted()
 void HtmlView::OnLoadStopped()
 {
     bBusy = false;
-    Send(kHtmlDownloadComplete, std::string());
+    if (!m_silenced)
+        emit LoadEnded(Serial);
 }
 
 void HtmlView::OnLoadFinished()
 {
     bBusy = false;
-    Send(kHtmlDownloadComplete, std::string());
-    SendHistoryState();
+    if (!m_silenced)
+        emit LoadEnded(Serial);
+    ReportHistory();
     const std::string before = URL;
     SetTabSiteRoot(UrlToCp932(m_page->url()));
     if (URL != before)
         PreviousURL = before;
-    Send(kHtmlDocumentComplete, URL);
+    if (!m_silenced)
+        emit DocumentComplete(Serial, URL);
     SpinnerTicks = 8;
 }
 
 void HtmlView::OnUrlChanged(const QUrl& url)
 {
-    Send(kHtmlNavigateComplete, UrlToCp932(url));
-    SendHistoryState();
+    if (!m_silenced)
+        emit UrlChanged(Serial, UrlToCp932(url));
+    ReportHistory();
     SpinnerTicks = 8;
 }
 
 void HtmlView::OnLinkHovered(const QString& url)
 {
     const std::string text = ToCp932(url);
-    Send(kHtmlStatusTextChange, text);
+    if (!m_silenced)
+        emit StatusTextChanged(Serial, text);
     StatusText = text;
 }
 
 void HtmlView::OnWindowCloseRequested()
 {
     m_page->triggerAction(QWebEnginePage::Stop);
-    Send(kHtmlCloseWindow, std::string());
+    if (!m_silenced)
+        emit CloseRequested(Serial);
 }
 
 QWebEnginePage* HtmlView::OnCreateWindow(QWebEnginePage::WebWindowType type)
 {
-    if (!OnNewWindowCallback)
-        return nullptr;
-    HtmlView* view = OnNewWindowCallback(Serial, type == QWebEnginePage::WebBrowserBackgroundTab);
-    return view ? view->page() : nullptr;
+    NewWindowRequest request(type == QWebEnginePage::WebBrowserBackgroundTab);
+    emit NewWindowRequested(Serial, request);
+    return request.View() ? request.View()->page() : nullptr;
 }
 
 bool HtmlView::OnBeforeNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame)
 {
-    bool cancel = false;
-    if (OnBeforeNavigateCallback)
-        OnBeforeNavigateCallback(Serial, UrlToCp932(url), type, mainFrame, &cancel);
+    NavigationRequest request{UrlToCp932(url), type, mainFrame};
+    if (!m_silenced)
+        emit NavigationRequested(Serial, request);
     SpinnerTicks = 8;
-    return !cancel;
+    return !request.cancel;
 }

@@ -1,23 +1,19 @@
 #pragma once
-// One tab's page view on Qt WebEngine. The view keeps the tab's own state and turns
-// the engine's signals into calls of the three owner callbacks installed when the tab
-// is made; it decides nothing about other tabs.
+// One tab's page view on Qt WebEngine. The view keeps the tab's own state and reports
+// the engine's events as its signals; it decides nothing about other tabs.
 //
-// Callbacks carry the view's Serial, never a strip position: positions move when
-// tabs open and close, a serial names one view for its whole life.
+// Signals carry the view's Serial, never a strip position: positions move when tabs
+// open and close, a serial names one view for its whole life.
 //
-// The owner never deletes a view directly and never opens or closes a tab inside a
-// callback of that view's page: it queues such work, since the engine is still in
-// the middle of the page's signal. Destroy() is safe anywhere, as the deletion waits
-// for the event loop. The one exception is NewWindowCallback, which must hand over
-// the new view at once because the engine wants its page now.
-#include "browser/html_event_code.h"
-
+// A receiver never deletes a view directly and never opens or closes a tab inside a
+// signal of that view's page: it queues such work, since the engine is still in the
+// middle of the page's signal. Destroy() is safe anywhere, as the deletion waits for
+// the event loop. The one exception is NewWindowRequested, whose receiver must hand
+// over the new view at once because the engine wants its page now.
 #include <QImage>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,17 +24,32 @@ class HtmlView;
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 
-using TabEventCallback =
-    std::function<void(int serial, HtmlEventCode code, const std::string& text, int a, int b)>;
-// Returns the view that takes the page's new window, or null to refuse the window.
-// background: the user asked for the link in a tab behind this one (a middle click or
-// Ctrl+click), not the page for a window of its own.
-using NewWindowCallback = std::function<HtmlView*(int serial, bool background)>;
-// Setting *cancel stops the navigation before any request leaves. The engine asks
-// later than the call that started a navigation, so the type tells the program's own
-// loads (typed) from links the page follows.
-using BeforeNavigateCallback = std::function<void(
-    int serial, const std::string& url, QWebEnginePage::NavigationType type, bool mainFrame, bool* cancel)>;
+// A page's request for a window of its own. The receiver that takes the window hands
+// over its view with OpenIn before the signal returns; a request nobody takes refuses
+// the window.
+class NewWindowRequest {
+public:
+    explicit NewWindowRequest(bool background) : m_background(background) {}
+    // The user asked for the link in a tab behind this one (a middle click or
+    // Ctrl+click), not the page for a window of its own.
+    bool Background() const { return m_background; }
+    void OpenIn(HtmlView* view) { m_view = view; }
+    HtmlView* View() const { return m_view; }
+
+private:
+    bool m_background;
+    HtmlView* m_view = nullptr;
+};
+
+// A navigation about to start. A receiver that sets cancel stops it before any request
+// leaves. The engine asks later than the call that started a navigation, so the type
+// tells the program's own loads (typed) from links the page follows.
+struct NavigationRequest {
+    std::string url;
+    QWebEnginePage::NavigationType type;
+    bool mainFrame;
+    bool cancel = false;
+};
 
 // The one engine profile all tabs share, created on first use with its storage in
 // the program folder. The application shell appends the user-agent token to it.
@@ -64,14 +75,12 @@ public:
     // URL := url and SiteRoot derived from it.
     void SetTabSiteRoot(std::string_view url);
     void FocusTabView();
-    // Silences the event and before-navigate callbacks, stops the page and deletes
-    // the view once control is back in the event loop. The new-window callback stays,
-    // as a window the page opens while closing still needs a home.
+    // Silences every signal but NewWindowRequested, stops the page and deletes the view
+    // once control is back in the event loop. A window the page opens while closing
+    // still needs a home.
     void Destroy();
-
-    TabEventCallback EventCallback;
-    NewWindowCallback OnNewWindowCallback;
-    BeforeNavigateCallback OnBeforeNavigateCallback;
+    // The tab's favicon as the favicon code found it.
+    void SetFavicon(const QImage& favicon);
 
     const int Serial;
 
@@ -104,12 +113,34 @@ public:
     QImage PageCapture;  // the full capture of the page, the tab's hover preview; null for none
     std::shared_ptr<Graph> PageGraph;  // the tab's navigation graph, made by the graph code
 
+signals:
+    // The page's title changed; Title holds it.
+    void TitleChanged(int serial, const std::string& title);
+    // The page moved to a new address, before its document has loaded.
+    void UrlChanged(int serial, const std::string& url);
+    // Percent of the load in progress.
+    void ProgressChanged(int serial, int percent);
+    // A load started (download begin), and a load ended, with or without a document
+    // (download complete).
+    void LoadStarted(int serial);
+    void LoadEnded(int serial);
+    // A document completed loading at the address URL now holds.
+    void DocumentComplete(int serial, const std::string& url);
+    // The back and forward commands may have changed; bCanGoBack and bCanGoForward hold them.
+    void HistoryChanged(int serial, bool canGoBack, bool canGoForward);
+    // The link under the mouse, empty when the mouse leaves it (status text change).
+    void StatusTextChanged(int serial, const std::string& text);
+    void IconChanged(int serial, const QImage& favicon);
+    // A page script closed its window.
+    void CloseRequested(int serial);
+    void NewWindowRequested(int serial, NewWindowRequest& request);
+    void NavigationRequested(int serial, NavigationRequest& request);
+
 private:
     friend class HtmlPage;
 
     void ConnectPageSignals();
-    void Send(HtmlEventCode code, const std::string& text, int a = 0, int b = 0);
-    void SendHistoryState();
+    void ReportHistory();
     void OnTitleChanged(const QString& title);
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
     void OnLoadProgress(int progress);
@@ -123,4 +154,5 @@ private:
     bool OnBeforeNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
 
     HtmlPage* m_page;
+    bool m_silenced = false;  // by Destroy
 };

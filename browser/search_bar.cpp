@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-SearchBar::SearchBar(QWidget* parent, BarCallback callback)
-    : TemplateDialog(BarTemplate(kSearchBarDialog), parent), m_callback(callback), m_naturalWidth(width())
+SearchBar::SearchBar(QWidget* parent, BarOwner& owner)
+    : TemplateDialog(BarTemplate(kSearchBarDialog), parent), m_owner(owner), m_naturalWidth(width())
 {
     m_queryBox = qobject_cast<QComboBox*>(Control(kSearchQueryBox));
     m_engineList = qobject_cast<QComboBox*>(Control(kSearchEngineList));
@@ -103,8 +103,7 @@ void SearchBar::OnButton(int id)
 
 void SearchBar::Report(int code)
 {
-    if (m_callback)
-        m_callback(code);
+    m_owner.OnSearchBar(code);
 }
 
 // Enter in the query box searches whatever modifier is held, since Shift asks for a

@@ -1,7 +1,7 @@
 #pragma once
 // The search bar: the query box with the query history, the engine list, the search
 // button, the page-search button and the highlight toggle. Like the address bar it
-// only reports its buttons to the owner callback.
+// only reports its buttons to its owner.
 #include "browser/address_bar.h"
 
 class QComboBox;
@@ -12,7 +12,7 @@ class SearchBar : public TemplateDialog {
 public:
     enum Code { kSearch = 1, kHighlight = 2, kPageSearch = 3 };
 
-    SearchBar(QWidget* parent, BarCallback callback);
+    SearchBar(QWidget* parent, BarOwner& owner);
 
     // The width the template gave the bar; the layout keeps it.
     int NaturalWidth() const { return m_naturalWidth; }
@@ -36,7 +36,7 @@ private:
     void FillEngineList();
     void Report(int code);
 
-    BarCallback m_callback;
+    BarOwner& m_owner;
     int m_naturalWidth;
     QComboBox* m_queryBox;
     QComboBox* m_engineList;

@@ -40,8 +40,6 @@
 #include <chrono>
 #include <utility>
 
-WebDlg* TheWebDlg = nullptr;
-
 namespace {
 
 enum WebCommand {
@@ -148,7 +146,6 @@ std::string WithoutQuotes(const QString& argument)
 WebDlg::WebDlg(QWidget* parent, const QStringList& commandLine)
     : QWidget(parent), Clock(MonotonicMs), m_timers(new WindowTimers([this](int id) { OnTimer(id); }, this))
 {
-    TheWebDlg = this;
     m_splitter = new SplitterBar([this](int x) { DragSplitter(x); }, this);
     m_strip = new TabStrip(this, this);
     // Each tab a close command closes shrinks away in turn, its page gone first.
@@ -159,14 +156,14 @@ WebDlg::WebDlg(QWidget* parent, const QStringList& commandLine)
     m_strip->SetLook(MakeTabStripLook(theApp.EnglishResources() != 0,
                                       QImage(NativePath(ProgramDir() + "lorix_ui_4_bg.bmp"), "BMP")));
     BindCommands();
+    ConnectCurrentTab();
     OnCreate(commandLine);
 }
 
 // The strip and the splitter call back into this window: they go before it is half gone.
 WebDlg::~WebDlg()
 {
-    if (TheWebDlg == this)
-        OnDestroy();
+    OnDestroy();
     delete m_strip;
     delete m_splitter;
 }
@@ -197,13 +194,20 @@ void WebDlg::StartTimers()
         m_timers->SetTimer(kTimerFeeds, kFeedsFirstMs);
 }
 
-// Callbacks of pages that go down with the window find no window from here on.
+// Signals of pages that go down with the window reach no window from here on, and
+// the bars go once they are read, so that nothing reaches a window half gone.
 void WebDlg::OnDestroy()
 {
     for (int id : {kTimerAnimation, kTimerTabExtras, kTimerHeadline, kTimerAutoRefresh, kTimerHandOff})
         m_timers->KillTimer(id);
-    TheWebDlg = nullptr;
+    m_currentTab.Follow(nullptr);
+    for (const auto& [serial, view] : m_views) {
+        if (view)
+            view->disconnect(this);
+    }
     ReadBars();
+    delete m_searchBar;
+    delete m_addressBar;
     // The browser alone keeps the split at 0; the saved width is the one to come back to.
     if (m_settings.SplitX == 0)
         m_settings.SplitX = m_settings.SavedSplitX;
@@ -214,8 +218,6 @@ void WebDlg::OnDestroy()
             view->Destroy();
     }
     m_views.clear();
-    delete m_searchBar;
-    delete m_addressBar;
     delete m_toolbarHost;
 }
 
@@ -227,8 +229,8 @@ void WebDlg::CreateBars()
     if (!CurrentResources().FindDialog(kSearchBarDialog) || !CurrentResources().FindDialog(kAddressBarDialog))
         return;
     QWidget* owner = parentWidget() ? parentWidget() : this;
-    m_searchBar = new SearchBar(owner, callback_searchbar);
-    m_addressBar = new AddressBar(owner, callbackurl);
+    m_searchBar = new SearchBar(owner, *this);
+    m_addressBar = new AddressBar(owner, *this);
     m_searchBar->ShowHistory(m_settings.QueryHistory);
     m_addressBar->ShowHistory(m_settings.UrlHistory);
     if (const DialogTemplate* host = CurrentResources().FindDialog(kToolbarHostDialog)) {
@@ -596,23 +598,45 @@ HtmlView* WebDlg::MakeView(const std::string& url, bool fetchFavicon, bool popup
 {
     auto* view = new HtmlView(this);
     view->hide();
-    view->EventCallback = [](int serial, HtmlEventCode code, const std::string& text, int a, int b) {
-        if (TheWebDlg)
-            TheWebDlg->OnTabEvent(serial, code, text, a, b);
-    };
-    view->OnNewWindowCallback = [](int serial, bool background) {
-        return TheWebDlg ? TheWebDlg->OnNewWindow(serial, background) : nullptr;
-    };
-    view->OnBeforeNavigateCallback = [](int serial, const std::string& url, QWebEnginePage::NavigationType type,
-                                        bool mainFrame, bool* cancel) {
-        if (TheWebDlg)
-            TheWebDlg->OnBeforeNavigate(serial, url, type, mainFrame, cancel);
-    };
+    ConnectView(view);
     view->bFetchFavicon = fetchFavicon;
     view->Title = url;
     view->SetTabSiteRoot(url);
     view->bPopup = popup;
     return view;
+}
+
+// Every event of a tab may change what its box in the strip shows. What a tab's
+// events change for the current tab alone comes through the relay; its receivers run
+// after these, as they were connected later, so the tab's entry is up to date for them.
+void WebDlg::ConnectView(HtmlView* view)
+{
+    const auto repaintStrip = [this] { m_strip->update(); };
+    for (auto signal : {&HtmlView::LoadStarted, &HtmlView::LoadEnded, &HtmlView::CloseRequested})
+        connect(view, signal, this, repaintStrip);
+    connect(view, &HtmlView::UrlChanged, this, repaintStrip);
+    connect(view, &HtmlView::HistoryChanged, this, repaintStrip);
+    connect(view, &HtmlView::StatusTextChanged, this, repaintStrip);
+    connect(view, &HtmlView::IconChanged, this, repaintStrip);
+    connect(view, &HtmlView::TitleChanged, this, [this](int serial) {
+        m_strip->update();
+        OnTitleChange(serial);
+    });
+    connect(view, &HtmlView::DocumentComplete, this, [this](int serial) {
+        m_strip->update();
+        OnDocumentComplete(serial);
+    });
+    connect(view, &HtmlView::CloseRequested, this, &WebDlg::CloseTabLater);
+    connect(view, &HtmlView::NewWindowRequested, this, &WebDlg::OnNewWindow);
+    connect(view, &HtmlView::NavigationRequested, this, &WebDlg::OnBeforeNavigate);
+}
+
+void WebDlg::ConnectCurrentTab()
+{
+    connect(&m_currentTab, &CurrentTabRelay::TitleChanged, this, &WebDlg::OnCurrentTitleChange);
+    connect(&m_currentTab, &CurrentTabRelay::DocumentComplete, this, &WebDlg::OnCurrentDocumentComplete);
+    connect(&m_currentTab, &CurrentTabRelay::HistoryChanged, this, &WebDlg::UpdateBarButtons);
+    connect(&m_currentTab, &CurrentTabRelay::StatusTextChanged, this, &WebDlg::OnStatusText);
 }
 
 int WebDlg::NewTab(int openerSerial, const std::string& url, bool append, bool fetchFavicon, bool popup,
@@ -628,6 +652,7 @@ int WebDlg::NewTab(int openerSerial, const std::string& url, bool append, bool f
     const int index = m_tabs.Insert(std::move(entry), append, activate);
     LayoutPanes(-1, -1, false, false);
     LayoutPanes(-1, -1, false, true);
+    m_currentTab.Follow(CurrentView());
     NavigateTab(view, url);
     if (const TabEntry* current = m_tabs.CurrentTab())
         m_settings.Url = current->URL;
@@ -739,6 +764,7 @@ void WebDlg::ToggleTabLock()
 
 void WebDlg::AfterCurrentChanged()
 {
+    m_currentTab.Follow(CurrentView());
     LayoutPanes(-1, -1, false, true);
     update();
     m_strip->update();
@@ -847,30 +873,6 @@ void WebDlg::StopTab()
         view->triggerPageAction(QWebEnginePage::Stop);
 }
 
-void WebDlg::OnTabEvent(int serial, HtmlEventCode code, const std::string& text, int a, int b)
-{
-    m_strip->update();
-    switch (code) {
-    case kHtmlTitleChange:
-        OnTitleChange(serial);
-        break;
-    case kHtmlDocumentComplete:
-        OnDocumentComplete(serial);
-        break;
-    case kHtmlCommandStateChange:
-        OnCommandStateChange(serial, a, b != 0);
-        break;
-    case kHtmlStatusTextChange:
-        OnStatusText(serial, text);
-        break;
-    case kHtmlCloseWindow:
-        CloseTabLater(serial);
-        break;
-    default:
-        break;
-    }
-}
-
 void WebDlg::OnTitleChange(int serial)
 {
     HtmlView* view = ViewOf(serial);
@@ -878,11 +880,13 @@ void WebDlg::OnTitleChange(int serial)
     if (!view || !entry)
         return;
     entry->Title = view->Title;
-    if (entry == m_tabs.CurrentTab()) {
-        SyncBars();
-        TitleSet();
-    }
     update();
+}
+
+void WebDlg::OnCurrentTitleChange()
+{
+    SyncBars();
+    TitleSet();
 }
 
 void WebDlg::OnDocumentComplete(int serial)
@@ -893,19 +897,23 @@ void WebDlg::OnDocumentComplete(int serial)
         return;
     entry->URL = view->URL;
     entry->Title = view->Title;
-    const bool current = entry == m_tabs.CurrentTab();
-    if (current) {
-        bNavigationPending = false;
-        m_settings.Url = view->URL;
-        SyncBars();
-        TitleSet();
-        view->FaviconRetries = kTabExtrasRetries;
-        m_timers->SetTimer(kTimerTabExtras, kTabExtrasFirstMs);
-    }
-    SelectLibraryItemOf(view->URL, current);
+    SelectLibraryItemOf(view->URL, entry == m_tabs.CurrentTab());
     if (ClosePopupIfBlocked(view))
         return;
     UpdateBarButtons();
+}
+
+void WebDlg::OnCurrentDocumentComplete()
+{
+    HtmlView* view = CurrentView();
+    if (!view)
+        return;
+    bNavigationPending = false;
+    m_settings.Url = view->URL;
+    SyncBars();
+    TitleSet();
+    view->FaviconRetries = kTabExtrasRetries;
+    m_timers->SetTimer(kTimerTabExtras, kTabExtrasFirstMs);
 }
 
 // The library follows the pages the user reads, except where it cannot be seen (the
@@ -933,26 +941,9 @@ bool WebDlg::ClosePopupIfBlocked(HtmlView* view)
     return true;
 }
 
-void WebDlg::OnCommandStateChange(int serial, int command, bool enabled)
-{
-    HtmlView* view = ViewOf(serial);
-    if (!view)
-        return;
-    if (command == kHtmlCommandForward)
-        view->bCanGoForward = enabled;
-    else if (command == kHtmlCommandBack)
-        view->bCanGoBack = enabled;
-    else
-        return;
-    if (view == CurrentView())
-        UpdateBarButtons();
-}
-
 // A status message shown while the mouse still rests on a link keeps the link.
-void WebDlg::OnStatusText(int serial, const std::string& text)
+void WebDlg::OnStatusText(const std::string& text)
 {
-    if (ViewOf(serial) != CurrentView())
-        return;
     if (text.rfind("http", 0) == 0) {
         bLinkUnderMouse = true;
         LinkUnderMouse = text;
@@ -962,44 +953,43 @@ void WebDlg::OnStatusText(int serial, const std::string& text)
 }
 
 // The engine wants the new page at once, so this is the one place a tab is made
-// inside a page's callback. A window opened from a locked tab stays in the background
+// inside a page's signal. A window opened from a locked tab stays in the background
 // and is no pop-up to judge, as the user keeps looking at the locked page; so does a
 // link the user sent to a background tab, which the user asked for, not the page.
-HtmlView* WebDlg::OnNewWindow(int serial, bool requestedBackground)
+void WebDlg::OnNewWindow(int serial, NewWindowRequest& request)
 {
     const TabEntry* current = m_tabs.CurrentTab();
     if (!current) {
         QTimer::singleShot(0, this, [] { Prompter().Error("NewWindowError"); });
-        return nullptr;
+        return;
     }
     const TabEntry* opener = EntryOf(serial) ? EntryOf(serial) : current;
     const int openerSerial = opener->Serial;
-    const bool background = requestedBackground || opener->bLocked;
-    return GetTab(NewTab(openerSerial, std::string(), false, true, !background, !background));
+    const bool background = request.Background() || opener->bLocked;
+    request.OpenIn(GetTab(NewTab(openerSerial, std::string(), false, true, !background, !background)));
 }
 
 // A locked tab that is idle keeps its page: a link or form the page follows opens
 // its own address in a new tab behind it. Sub-frames load inside the page and are
 // left alone.
-void WebDlg::OnBeforeNavigate(int serial, const std::string& url, QWebEnginePage::NavigationType type,
-                              bool mainFrame, bool* cancel)
+void WebDlg::OnBeforeNavigate(int serial, NavigationRequest& request)
 {
     HtmlView* view = ViewOf(serial);
     const TabEntry* entry = EntryOf(serial);
-    if (!view || !entry || !mainFrame)
+    if (!view || !entry || !request.mainFrame)
         return;
     if (entry == m_tabs.CurrentTab())
         bNavigationPending = true;
     view->HighlightCount = 0;
-    if (entry->bLocked && !view->bBusy && IsStartedByPage(type)) {
-        *cancel = true;
-        OpenInBackgroundLater(serial, url);
+    if (entry->bLocked && !view->bBusy && IsStartedByPage(request.type)) {
+        request.cancel = true;
+        OpenInBackgroundLater(serial, request.url);
     }
     // The library follows the page the user leaves for at once, before it loads; in
     // every pane and view mode, as it is a selection only, counting no open. A tab's
     // first page has nothing to leave, and its load completing selects it anyway.
     if (PictureWindow && entry == m_tabs.CurrentTab() && view->history()->count() > 0)
-        PictureWindow->SelectPictureByUrl(url, false, false);
+        PictureWindow->SelectPictureByUrl(request.url, false, false);
 }
 
 // The page is still inside its own signal: the tab goes once control is back in the
@@ -1478,6 +1468,11 @@ bool WebDlg::OnAddressBar(int code)
     return true;
 }
 
+bool WebDlg::OnSearchBar(int code)
+{
+    return code == SearchBar::kSearch && OnSearch();
+}
+
 // An empty query opens nothing, not even the new tab it would have gone to.
 bool WebDlg::OnSearch()
 {
@@ -1560,20 +1555,4 @@ void WebDlg::RunKeyCommand(int id)
         return;
     if (const auto* handler = m_commands.FindHandler(id))
         (*handler)();
-}
-
-bool callbackurl(int code)
-{
-    return TheWebDlg && TheWebDlg->OnAddressBar(code);
-}
-
-// The highlight and page-search buttons have no action yet; they report nothing done.
-bool callback_searchbar(int code)
-{
-    return code == SearchBar::kSearch && callback_search();
-}
-
-bool callback_search()
-{
-    return TheWebDlg && TheWebDlg->OnSearch();
 }

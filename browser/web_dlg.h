@@ -1,14 +1,15 @@
 #pragma once
 // The web window: the main frame's main pane. It holds the picture window beside the
 // current tab's page, keeps the tab list with one HtmlView per tab and turns the
-// views' events into the window's state.
+// views' signals into the window's state. What depends on the current tab alone comes
+// through the current-tab relay, which follows every tab switch.
 //
 // Views are found by their serial, never by a stored strip position. A tab is never
 // opened or closed inside a signal or a navigation request of a page: such work is
 // queued until control is back in the event loop.
 #include "app/export_list.h"
 #include "app/frame_panes.h"
-#include "browser/html_event_code.h"
+#include "browser/current_tab_relay.h"
 #include "browser/pane_layout.h"
 #include "browser/search_bar.h"
 #include "browser/tab_model.h"
@@ -17,7 +18,6 @@
 
 #include <QPointer>
 #include <QStringList>
-#include <QWebEnginePage>
 #include <QWidget>
 
 #include <cstdint>
@@ -26,9 +26,11 @@
 #include <string>
 
 class HtmlView;
+class NewWindowRequest;
+struct NavigationRequest;
 class WindowTimers;
 
-class WebDlg : public QWidget, public WebPane, private TabStripOwner {
+class WebDlg : public QWidget, public WebPane, private TabStripOwner, private BarOwner {
     Q_OBJECT
 public:
     // The command line's arguments are opened in new tabs after the saved tabs.
@@ -102,8 +104,11 @@ public:
     // navigated.
     bool BrUp(std::string* wentTo = nullptr);
 
-    // The address bar's and the search bar's owner callbacks land here.
-    bool OnAddressBar(int code);
+    // The address bar's and the search bar's buttons land here.
+    bool OnAddressBar(int code) override;
+    // Only the search button searches; the highlight and page-search buttons have no
+    // action yet and report nothing done.
+    bool OnSearchBar(int code) override;
     bool OnSearch();
 
     // Saves the "WebDlg" section with the open tabs.
@@ -112,6 +117,8 @@ public:
     const TabModel& Tabs() const { return m_tabs; }
     HtmlView* GetTab(int index) const;
     HtmlView* CurrentView() const { return GetTab(m_tabs.Current()); }
+    // The current tab's title, address, progress and icon changes, whichever tab is current.
+    CurrentTabRelay* CurrentTabEvents() { return &m_currentTab; }
     AddressBar* GetAddressBar() const { return m_addressBar; }
     SearchBar* GetSearchBar() const { return m_searchBar; }
     // The band's host of the quick links, beside the picture window's bars.
@@ -188,6 +195,8 @@ private:
     void AnimateClosing(int index, const std::string& title);
 
     HtmlView* MakeView(const std::string& url, bool fetchFavicon, bool popup);
+    void ConnectView(HtmlView* view);
+    void ConnectCurrentTab();
     HtmlView* ViewOf(int serial) const;
     TabEntry* EntryOf(int serial);
     void ForgetViews(const std::vector<TabEntry>& closed);
@@ -195,16 +204,15 @@ private:
     void ShowCurrentTab();
     void TitleSet();
 
-    void OnTabEvent(int serial, HtmlEventCode code, const std::string& text, int a, int b);
     void OnTitleChange(int serial);
     void OnDocumentComplete(int serial);
+    void OnCurrentTitleChange();
+    void OnCurrentDocumentComplete();
     void SelectLibraryItemOf(const std::string& url, bool show);
     bool ClosePopupIfBlocked(HtmlView* view);
-    void OnCommandStateChange(int serial, int command, bool enabled);
-    void OnStatusText(int serial, const std::string& text);
-    HtmlView* OnNewWindow(int serial, bool background);
-    void OnBeforeNavigate(int serial, const std::string& url, QWebEnginePage::NavigationType type,
-                          bool mainFrame, bool* cancel);
+    void OnStatusText(const std::string& text);
+    void OnNewWindow(int serial, NewWindowRequest& request);
+    void OnBeforeNavigate(int serial, NavigationRequest& request);
     void CloseTabLater(int serial);
     void OpenInBackgroundLater(int openerSerial, const std::string& url);
 
@@ -213,6 +221,7 @@ private:
 
     TabModel m_tabs;
     std::map<int, QPointer<HtmlView>> m_views;  // by serial
+    CurrentTabRelay m_currentTab;
     WebDlgSettings m_settings;
     WindowTimers* m_timers;
     QPointer<SearchBar> m_searchBar;
@@ -228,13 +237,3 @@ private:
     double ClosingScale = 0.0;
     std::string ClosingTitle;
 };
-
-// The one web window while it exists; the tabs' callbacks reach it only through this
-// pointer, so events of pages that go down with the window change nothing.
-extern WebDlg* TheWebDlg;
-
-// The owner callbacks of the address bar and the search bar. Each does nothing and
-// returns false while there is no web window.
-bool callbackurl(int code);
-bool callback_searchbar(int code);
-bool callback_search();

@@ -1,3 +1,4 @@
+#include "browser/current_tab_relay.h"
 #include "browser/html_view.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/web_fixture.h"
@@ -9,17 +10,19 @@
 #include <QWebEngineProfile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
+// One signal of a view as the test saw it; back and forward only for HistoryChanged.
 struct Event {
     int serial;
-    HtmlEventCode code;
+    std::string signal;
     std::string text;
-    int a;
-    int b;
+    bool back = false;
+    bool forward = false;
 };
 
 LoopbackOnlyInterceptor& Interceptor()
@@ -62,11 +65,29 @@ protected:
     HtmlView* MakeView()
     {
         auto* view = new HtmlView;
-        view->EventCallback = [this](int serial, HtmlEventCode code, const std::string& text, int a, int b) {
-            m_events.push_back({serial, code, text, a, b});
-        };
+        Record(view);
         m_views.push_back(view);
         return view;
+    }
+
+    void Record(HtmlView* view)
+    {
+        const auto text = [this](const char* signal) {
+            return [this, signal](int serial, const std::string& text) { m_events.push_back({serial, signal, text}); };
+        };
+        const auto bare = [this](const char* signal) {
+            return [this, signal](int serial) { m_events.push_back({serial, signal, std::string()}); };
+        };
+        QObject::connect(view, &HtmlView::TitleChanged, text("TitleChanged"));
+        QObject::connect(view, &HtmlView::UrlChanged, text("UrlChanged"));
+        QObject::connect(view, &HtmlView::DocumentComplete, text("DocumentComplete"));
+        QObject::connect(view, &HtmlView::StatusTextChanged, text("StatusTextChanged"));
+        QObject::connect(view, &HtmlView::LoadStarted, bare("LoadStarted"));
+        QObject::connect(view, &HtmlView::LoadEnded, bare("LoadEnded"));
+        QObject::connect(view, &HtmlView::CloseRequested, bare("CloseRequested"));
+        QObject::connect(view, &HtmlView::HistoryChanged, [this](int serial, bool back, bool forward) {
+            m_events.push_back({serial, "HistoryChanged", std::string(), back, forward});
+        });
     }
 
     bool Load(const std::string& path)
@@ -75,11 +96,11 @@ protected:
         return WaitForLoad(m_view->page());
     }
 
-    std::vector<Event> EventsOf(HtmlEventCode code) const
+    std::vector<Event> EventsOf(const std::string& signal) const
     {
         std::vector<Event> found;
         for (const Event& event : m_events) {
-            if (event.code == code)
+            if (event.signal == signal)
                 found.push_back(event);
         }
         return found;
@@ -102,18 +123,19 @@ TEST_F(HtmlViewTest, APageLoadReportsTitleUrlAndHistory)
 
     for (const Event& event : m_events)
         EXPECT_EQ(event.serial, m_view->Serial);
-    ASSERT_FALSE(EventsOf(kHtmlTitleChange).empty());
-    EXPECT_EQ(EventsOf(kHtmlTitleChange).back().text, "Loopback news");
-    ASSERT_EQ(EventsOf(kHtmlDocumentComplete).size(), 1u);
-    EXPECT_EQ(EventsOf(kHtmlDocumentComplete)[0].text, url);
-    ASSERT_FALSE(EventsOf(kHtmlNavigateComplete).empty());
-    EXPECT_EQ(EventsOf(kHtmlNavigateComplete).back().text, url);
-    EXPECT_FALSE(EventsOf(kHtmlDownloadBegin).empty());
-    EXPECT_FALSE(EventsOf(kHtmlDownloadComplete).empty());
-    const std::vector<Event> history = EventsOf(kHtmlCommandStateChange);
-    ASSERT_GE(history.size(), 2u);
+    ASSERT_FALSE(EventsOf("TitleChanged").empty());
+    EXPECT_EQ(EventsOf("TitleChanged").back().text, "Loopback news");
+    ASSERT_EQ(EventsOf("DocumentComplete").size(), 1u);
+    EXPECT_EQ(EventsOf("DocumentComplete")[0].text, url);
+    ASSERT_FALSE(EventsOf("UrlChanged").empty());
+    EXPECT_EQ(EventsOf("UrlChanged").back().text, url);
+    EXPECT_FALSE(EventsOf("LoadStarted").empty());
+    EXPECT_FALSE(EventsOf("LoadEnded").empty());
+    const std::vector<Event> history = EventsOf("HistoryChanged");
+    ASSERT_FALSE(history.empty());
     for (const Event& event : history)
-        EXPECT_EQ(event.b, 0) << "command " << event.a;
+        EXPECT_FALSE(event.back || event.forward);
+    EXPECT_FALSE(m_view->bCanGoBack || m_view->bCanGoForward);
 
     EXPECT_EQ(m_view->Title, "Loopback news");
     EXPECT_EQ(m_view->URL, url);
@@ -131,9 +153,10 @@ TEST_F(HtmlViewTest, ASecondPageEnablesBackAndKeepsThePreviousAddress)
     ASSERT_TRUE(Load("/two.html"));
 
     bool backEnabled = false;
-    for (const Event& event : EventsOf(kHtmlCommandStateChange))
-        backEnabled = backEnabled || (event.a == kHtmlCommandBack && event.b == 1);
+    for (const Event& event : EventsOf("HistoryChanged"))
+        backEnabled = backEnabled || (event.back && !event.forward);
     EXPECT_TRUE(backEnabled);
+    EXPECT_TRUE(m_view->bCanGoBack);
     EXPECT_EQ(m_view->PreviousURL, m_server.Url("/one.html"));
     EXPECT_EQ(m_view->URL, m_server.Url("/two.html"));
 
@@ -147,21 +170,20 @@ TEST_F(HtmlViewTest, CancellingBeforeNavigateKeepsTheRequestFromLeaving)
     m_server.Serve("/blocked.html", Page("Blocked"));
     m_server.Serve("/allowed.html", Page("Allowed"));
     std::vector<std::string> asked;
-    m_view->OnBeforeNavigateCallback = [&](int serial, const std::string& url, QWebEnginePage::NavigationType type,
-                                           bool mainFrame, bool* cancel) {
+    QObject::connect(m_view, &HtmlView::NavigationRequested, [&](int serial, NavigationRequest& request) {
         EXPECT_EQ(serial, m_view->Serial);
-        EXPECT_EQ(type, QWebEnginePage::NavigationTypeTyped);
-        EXPECT_TRUE(mainFrame);
-        asked.push_back(url);
-        *cancel = url.find("/blocked") != std::string::npos;
-    };
+        EXPECT_EQ(request.type, QWebEnginePage::NavigationTypeTyped);
+        EXPECT_TRUE(request.mainFrame);
+        asked.push_back(request.url);
+        request.cancel = request.url.find("/blocked") != std::string::npos;
+    });
 
     m_view->SetTabSiteRoot(m_server.Url("/blocked.html"));
     EXPECT_FALSE(Load("/blocked.html"));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], m_server.Url("/blocked.html"));
     // The cancelled navigation never loaded: no document completes, the tab keeps its address.
-    EXPECT_TRUE(EventsOf(kHtmlDocumentComplete).empty());
+    EXPECT_TRUE(EventsOf("DocumentComplete").empty());
     EXPECT_EQ(m_view->URL, m_server.Url("/blocked.html"));
     EXPECT_FALSE(m_view->bBusy);
 
@@ -169,8 +191,8 @@ TEST_F(HtmlViewTest, CancellingBeforeNavigateKeepsTheRequestFromLeaving)
     EXPECT_EQ(m_server.RequestCount("/blocked.html"), 0);
     EXPECT_EQ(m_server.RequestCount("/allowed.html"), 1);
     EXPECT_EQ(m_view->Title, "Allowed");
-    ASSERT_EQ(EventsOf(kHtmlDocumentComplete).size(), 1u);
-    EXPECT_EQ(EventsOf(kHtmlDocumentComplete)[0].text, m_server.Url("/allowed.html"));
+    ASSERT_EQ(EventsOf("DocumentComplete").size(), 1u);
+    EXPECT_EQ(EventsOf("DocumentComplete")[0].text, m_server.Url("/allowed.html"));
 }
 
 TEST_F(HtmlViewTest, AScriptClosingItsWindowLetsTheOwnerCloseTheTab)
@@ -179,15 +201,12 @@ TEST_F(HtmlViewTest, AScriptClosingItsWindowLetsTheOwnerCloseTheTab)
     ASSERT_TRUE(Load("/closing.html"));
     QPointer<HtmlView> view = m_view;
     const int serial = m_view->Serial;
-    m_view->EventCallback = [&](int serial, HtmlEventCode code, const std::string& text, int a, int b) {
-        m_events.push_back({serial, code, text, a, b});
-        if (code == kHtmlCloseWindow)
-            view->Destroy();  // inside the page's own signal, as the web window's close does
-    };
+    // Destroyed inside the page's own signal, as the web window's close does.
+    QObject::connect(m_view, &HtmlView::CloseRequested, [&] { view->Destroy(); });
     m_view->page()->runJavaScript(QStringLiteral("window.close();"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 10000));
-    ASSERT_EQ(EventsOf(kHtmlCloseWindow).size(), 1u);
-    EXPECT_EQ(EventsOf(kHtmlCloseWindow)[0].serial, serial);
+    ASSERT_EQ(EventsOf("CloseRequested").size(), 1u);
+    EXPECT_EQ(EventsOf("CloseRequested")[0].serial, serial);
 }
 
 TEST_F(HtmlViewTest, ALinkUnderTheMouseIsShownAndAClickOnItCanBeCancelled)
@@ -202,16 +221,15 @@ TEST_F(HtmlViewTest, ALinkUnderTheMouseIsShownAndAClickOnItCanBeCancelled)
         QTest::mouseMove(surface, QPoint(50, 50));
         return m_view->StatusText == target;
     }, 10000));
-    ASSERT_FALSE(EventsOf(kHtmlStatusTextChange).empty());
-    EXPECT_EQ(EventsOf(kHtmlStatusTextChange).back().text, target);
+    ASSERT_FALSE(EventsOf("StatusTextChanged").empty());
+    EXPECT_EQ(EventsOf("StatusTextChanged").back().text, target);
 
     // A locked tab cancels a followed link this way and opens it elsewhere.
     std::vector<QWebEnginePage::NavigationType> types;
-    m_view->OnBeforeNavigateCallback = [&](int, const std::string& url, QWebEnginePage::NavigationType type, bool,
-                                           bool* cancel) {
-        types.push_back(type);
-        *cancel = url == target;
-    };
+    QObject::connect(m_view, &HtmlView::NavigationRequested, [&](int, NavigationRequest& request) {
+        types.push_back(request.type);
+        request.cancel = request.url == target;
+    });
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !types.empty(); }, 10000));
     EXPECT_EQ(types[0], QWebEnginePage::NavigationTypeLinkClicked);
@@ -227,13 +245,13 @@ TEST_F(HtmlViewTest, ANewWindowOpensInTheViewTheOwnerHandsOver)
     HtmlView* popup = nullptr;
     int askedBy = 0;
     bool background = true;
-    m_view->OnNewWindowCallback = [&](int serial, bool backgroundTab) {
+    QObject::connect(m_view, &HtmlView::NewWindowRequested, [&](int serial, NewWindowRequest& request) {
         askedBy = serial;
-        background = backgroundTab;
+        background = request.Background();
         popup = MakeView();
         popup->show();
-        return popup;
-    };
+        request.OpenIn(popup);
+    });
     ASSERT_TRUE(Load("/opener.html"));
     m_view->page()->runJavaScript(QStringLiteral("window.open('/popup.html');"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup != nullptr; }, 10000));
@@ -242,6 +260,65 @@ TEST_F(HtmlViewTest, ANewWindowOpensInTheViewTheOwnerHandsOver)
     EXPECT_NE(popup->Serial, m_view->Serial);
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup->URL == m_server.Url("/popup.html"); }, 10000));
     EXPECT_EQ(popup->Title, "Popup");
+}
+
+// The relay passes on the events of the view it follows and of no other; a switch
+// moves it whole, and a view that goes away leaves it following nothing.
+TEST_F(HtmlViewTest, TheCurrentTabRelayPassesOnTheFollowedViewsEventsOnly)
+{
+    m_server.Serve("/one.html", Page("One"));
+    m_server.Serve("/two.html", Page("Two"));
+    m_server.Serve("/three.html", Page("Three"));
+    HtmlView* other = MakeView();
+    CurrentTabRelay relay;
+    std::vector<std::string> titles;
+    std::vector<std::string> completed;
+    int lastProgress = -1;
+    int icons = 0;
+    QObject::connect(&relay, &CurrentTabRelay::TitleChanged, [&](const std::string& t) { titles.push_back(t); });
+    QObject::connect(&relay, &CurrentTabRelay::DocumentComplete,
+                     [&](const std::string& url) { completed.push_back(url); });
+    QObject::connect(&relay, &CurrentTabRelay::ProgressChanged, [&](int percent) { lastProgress = percent; });
+    QObject::connect(&relay, &CurrentTabRelay::IconChanged, [&] { ++icons; });
+    const auto load = [&](HtmlView* view, const std::string& path) {
+        view->Navigate(m_server.Url(path));
+        return WaitForLoad(view->page());
+    };
+
+    relay.Follow(m_view);
+    ASSERT_TRUE(load(m_view, "/one.html"));
+    ASSERT_TRUE(load(other, "/two.html"));
+    other->SetFavicon(QImage(16, 16, QImage::Format_RGB32));
+    // The engine may name a page by its address first: the last title is the page's.
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), "One");
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "Two"), 0);
+    EXPECT_EQ(completed, std::vector<std::string>{m_server.Url("/one.html")});
+    EXPECT_EQ(lastProgress, 100);
+    EXPECT_EQ(icons, 0);
+
+    relay.Follow(other);
+    relay.Follow(other);  // following the same view again connects nothing twice
+    titles.clear();
+    ASSERT_TRUE(load(m_view, "/two.html"));
+    other->SetFavicon(QImage(16, 16, QImage::Format_RGB32));
+    ASSERT_TRUE(load(other, "/three.html"));
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), "Three");
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "Three"), 1);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "Two"), 0);
+    EXPECT_EQ(completed, (std::vector<std::string>{m_server.Url("/one.html"), m_server.Url("/three.html")}));
+    EXPECT_EQ(icons, 1);
+    EXPECT_TRUE(other->bHasFavicon);
+
+    other->Destroy();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(relay.View(), nullptr);
+    relay.Follow(nullptr);
+    const size_t titleCount = titles.size();
+    ASSERT_TRUE(load(m_view, "/one.html"));
+    EXPECT_EQ(titles.size(), titleCount);
+    EXPECT_EQ(completed.size(), 2u);
 }
 
 TEST_F(HtmlViewTest, TheInterceptorRefusesHostsBeyondThisMachine)

@@ -303,6 +303,31 @@ TEST_F(TabStripWebTest, ClickedTabShowsItsPageAndALockedTabSurvivesCloseAll)
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Two - Lorix"));
 }
 
+// The window listens to the current tab alone: a page behind renaming itself leaves
+// the window's title as it is, and once its tab is clicked the window follows it and
+// no longer the tab it left.
+TEST_F(TabStripWebTest, TheWindowTitleFollowsTheCurrentTabAcrossSwitches)
+{
+    WebDlg& dlg = OpenWindow();
+    OpenPages({"One", "Two"});
+    const auto rename = [&](int index, const char* title) {
+        HtmlView* view = dlg.GetTab(index);
+        view->page()->runJavaScript(QStringLiteral("document.title='%1';").arg(QLatin1String(title)));
+        return QTest::qWaitFor([&] { return view->Title == title; }, 10000);
+    };
+    ASSERT_TRUE(rename(0, "One renamed"));
+    EXPECT_EQ(dlg.Tabs().GetTab(0)->Title, "One renamed");
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Two - Lorix"));
+
+    QTest::mouseClick(dlg.Strip(), Qt::LeftButton, {}, TabCentre(0));
+    ASSERT_EQ(dlg.Tabs().Current(), 0);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("One renamed - Lorix"));
+    ASSERT_TRUE(rename(1, "Two renamed"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("One renamed - Lorix"));
+    ASSERT_TRUE(rename(0, "One again"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("One again - Lorix"));
+}
+
 // The same road in the program's frame: the tabs lie where the pointer can reach them,
 // the frame's title follows, and the menu's commands go through the frame's router.
 TEST_F(TabStripWebTest, InTheProgramFrameTabsAreReachableAndTheFrameTitleFollows)

@@ -691,16 +691,16 @@ TEST_F(AddressBarTest, SearchesThatGoNowhereOpenNoTab)
     StartWithSettings("m_TC_QB_NEW=1\r\n");
     WebDlg& dlg = OpenWindow();
     QueryEdit()->clear();
-    EXPECT_FALSE(callback_searchbar(SearchBar::kSearch));
+    EXPECT_FALSE(dlg.OnSearchBar(SearchBar::kSearch));
     EXPECT_EQ(dlg.Tabs().Count(), 0);
 
     dlg.GetSearchBar()->SelectEngine(13);
     QueryEdit()->setText(QStringLiteral("words"));
-    EXPECT_TRUE(callback_searchbar(SearchBar::kSearch));
+    EXPECT_TRUE(dlg.OnSearchBar(SearchBar::kSearch));
     EXPECT_EQ(dlg.Tabs().Count(), 0);
 
     UrlEdit()->setText(QStringLiteral(" "));
-    EXPECT_FALSE(callbackurl(AddressBar::kGo));
+    EXPECT_FALSE(dlg.OnAddressBar(AddressBar::kGo));
     EXPECT_EQ(dlg.Tabs().Count(), 0);
 }
 
