@@ -39,7 +39,7 @@ void LoadUiStrings()
 
 void InitWeekdayNames()
 {
-    WeekdayNames[0] = " ";
+    WeekdayNames[0] = std::string(1, ' ');
     for (int day = 0; day < 7; ++day)
         WeekdayNames[day + 1] = UiString(kFirstUiString + day);
 }
