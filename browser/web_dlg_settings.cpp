@@ -6,7 +6,11 @@
 #include "platform/ini_profile.h"
 
 #include <algorithm>
+#include <climits>
+#include <span>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -27,11 +31,6 @@ std::string TabKey(int slot)
 std::string LockKey(int slot)
 {
     return TabKey(slot) + "L";
-}
-
-bool GetFlag(const IniProfile& profile, const char* key, bool def)
-{
-    return profile.GetInt(kSection, key, def ? 1 : 0) != 0;
 }
 
 // Only web addresses come back: anything else saved in a tab (a file, a script
@@ -81,6 +80,87 @@ void WriteRect(IniProfile& profile, const char* prefix, const WebDlgRect& rect)
     profile.WriteInt(kSection, name + "Right", rect.right);
 }
 
+// A scalar key of the section: read over its default, clamped to its floor, and
+// written as 0 or 1 for a flag. A fixed key is written for other versions of the
+// program but never read back: this version always runs with its default.
+enum KeyUse { kRead, kFixed };
+struct SettingsKey {
+    const char* key;
+    std::variant<int WebDlgSettings::*, bool WebDlgSettings::*> member;
+    int def;
+    KeyUse use = kRead;
+    int floor = INT_MIN;
+};
+
+// Written between the graph window's rectangle and the two dialogs' rectangles.
+const SettingsKey kNaviKeys[] = {
+    {"m_NaviDlg", &WebDlgSettings::m_NaviDlg, 1},
+    {"bMasterFavicon", &WebDlgSettings::bMasterFavicon, 1, kFixed},
+    {"CaptureSize", &WebDlgSettings::CaptureSize, 512},
+    {"bCapture", &WebDlgSettings::bCapture, 1, kFixed},
+    {"m_NaviMasterAnimate", &WebDlgSettings::m_NaviMasterAnimate, 1, kFixed},
+    {"bNaviDocking", &WebDlgSettings::bNaviDocking, 0},
+};
+
+// A zero-width tab, a zero-height strip or a zero feed period would hang or hide
+// the window: those keys have floors.
+const SettingsKey kSwitchKeys[] = {
+    {"tabMode", &WebDlgSettings::tabMode, 0},
+    {"m_CHECK_MOUSE_GESTURE", &WebDlgSettings::m_CHECK_MOUSE_GESTURE, 1},
+    {"m_CHECK_MOUSE_GESTURE_SENSE", &WebDlgSettings::m_CHECK_MOUSE_GESTURE_SENSE, 30},
+    {"m_CHECK_RSS", &WebDlgSettings::m_CHECK_RSS, 1},
+    {"m_CHECK_RSS_AUTOLOAD", &WebDlgSettings::m_CHECK_RSS_AUTOLOAD, 0},
+    {"m_CHECK_RSS_INTERVAL", &WebDlgSettings::m_CHECK_RSS_INTERVAL, 30, kRead, 1},
+    {"m_CHECK_RSS_DINTERVAL", &WebDlgSettings::m_CHECK_RSS_DINTERVAL, 15, kRead, 1},
+    {"m_TICKER_SPEED", &WebDlgSettings::m_TICKER_SPEED, 3},
+    {"m_TICKER_SPAN", &WebDlgSettings::m_TICKER_SPAN, 450},
+    {"ThePaneMode", &WebDlgSettings::ThePaneMode, 1},
+    {"TAB_MIN_WIDTH", &WebDlgSettings::TAB_MIN_WIDTH, 140, kRead, 30},
+    {"TAB_HEIGHT", &WebDlgSettings::TAB_HEIGHT, 28, kRead, 10},
+    {"bBigImage", &WebDlgSettings::bBigImage, 0},
+    {"m_CHECK_EXIT_WITH_CLOSE_TABS", &WebDlgSettings::m_CHECK_EXIT_WITH_CLOSE_TABS, 0},
+    {"m_CHECK_EXIT_WITH_DELQUERY", &WebDlgSettings::m_CHECK_EXIT_WITH_DELQUERY, 0},
+    {"m_CHECK_GET_HTML_TEXT", &WebDlgSettings::m_CHECK_GET_HTML_TEXT, 0, kFixed},
+    {"m_COMBO_EXIT_WITH_DELETE_HIST", &WebDlgSettings::m_COMBO_EXIT_WITH_DELETE_HIST, 0},
+    {"m_TC_AB_ACTIVE", &WebDlgSettings::m_TC_AB_ACTIVE, 0},
+    {"m_TC_AB_NEW", &WebDlgSettings::m_TC_AB_NEW, 0},
+    {"m_TC_FV_ACTIVE", &WebDlgSettings::m_TC_FV_ACTIVE, 1},
+    {"m_TC_FV_NEW", &WebDlgSettings::m_TC_FV_NEW, 1},
+    {"m_TC_QB_ACTIVE", &WebDlgSettings::m_TC_QB_ACTIVE, 1},
+    {"m_TC_QB_NEW", &WebDlgSettings::m_TC_QB_NEW, 1},
+    {"m_TC_QL_ACTIVE", &WebDlgSettings::m_TC_QL_ACTIVE, 1},
+    {"m_TC_QL_NEW", &WebDlgSettings::m_TC_QL_NEW, 1},
+};
+
+void LoadKeys(WebDlgSettings& settings, const IniProfile& profile, std::span<const SettingsKey> keys)
+{
+    for (const SettingsKey& entry : keys) {
+        const int value = entry.use == kFixed ? entry.def : profile.GetInt(kSection, entry.key, entry.def);
+        std::visit(
+            [&](auto member) {
+                if constexpr (std::is_same_v<decltype(member), bool WebDlgSettings::*>)
+                    settings.*member = value != 0;
+                else
+                    settings.*member = value;
+            },
+            entry.member);
+    }
+}
+
+void SaveKeys(const WebDlgSettings& settings, IniProfile& profile, std::span<const SettingsKey> keys)
+{
+    for (const SettingsKey& entry : keys)
+        std::visit([&](auto member) { profile.WriteInt(kSection, entry.key, int(settings.*member)); }, entry.member);
+}
+
+void ClampKeys(WebDlgSettings& settings, std::span<const SettingsKey> keys)
+{
+    for (const SettingsKey& entry : keys) {
+        if (auto* member = std::get_if<int WebDlgSettings::*>(&entry.member))
+            settings.**member = std::max(settings.**member, entry.floor);
+    }
+}
+
 }  // namespace
 
 void WebDlgSettings::Load(const IniProfile& profile)
@@ -105,46 +185,17 @@ void WebDlgSettings::Load(const IniProfile& profile)
 void WebDlgSettings::LoadRects(const IniProfile& profile)
 {
     NaviRect = ReadRect(profile, "navi", {10, 500, 120, 800});
-    m_NaviDlg = profile.GetInt(kSection, "m_NaviDlg", 1);
-    bNaviDocking = GetFlag(profile, "bNaviDocking", false);
+    LoadKeys(*this, profile, kNaviKeys);
     // A docked graph window is not reopened at start.
     if (bNaviDocking)
         m_NaviDlg = 0;
-    bMasterFavicon = true;
-    CaptureSize = profile.GetInt(kSection, "CaptureSize", 512);
-    bCapture = true;
-    m_NaviMasterAnimate = 1;
     LatWinRect = ReadRect(profile, "latWin", {20, 80, 610, 630});
     VisWinRect = ReadRect(profile, "visWin", {20, 80, 610, 630});
 }
 
 void WebDlgSettings::LoadSwitches(const IniProfile& profile)
 {
-    tabMode = profile.GetInt(kSection, "tabMode", 0);
-    m_CHECK_MOUSE_GESTURE = GetFlag(profile, "m_CHECK_MOUSE_GESTURE", true);
-    m_CHECK_MOUSE_GESTURE_SENSE = profile.GetInt(kSection, "m_CHECK_MOUSE_GESTURE_SENSE", 30);
-    m_CHECK_RSS = GetFlag(profile, "m_CHECK_RSS", true);
-    m_CHECK_RSS_AUTOLOAD = GetFlag(profile, "m_CHECK_RSS_AUTOLOAD", false);
-    m_CHECK_RSS_INTERVAL = profile.GetInt(kSection, "m_CHECK_RSS_INTERVAL", 30);
-    m_CHECK_RSS_DINTERVAL = profile.GetInt(kSection, "m_CHECK_RSS_DINTERVAL", 15);
-    m_TICKER_SPEED = profile.GetInt(kSection, "m_TICKER_SPEED", 3);
-    m_TICKER_SPAN = profile.GetInt(kSection, "m_TICKER_SPAN", 450);
-    ThePaneMode = profile.GetInt(kSection, "ThePaneMode", 1);
-    TAB_MIN_WIDTH = profile.GetInt(kSection, "TAB_MIN_WIDTH", 140);
-    TAB_HEIGHT = profile.GetInt(kSection, "TAB_HEIGHT", 28);
-    bBigImage = GetFlag(profile, "bBigImage", false);
-    m_CHECK_EXIT_WITH_CLOSE_TABS = GetFlag(profile, "m_CHECK_EXIT_WITH_CLOSE_TABS", false);
-    m_CHECK_EXIT_WITH_DELQUERY = GetFlag(profile, "m_CHECK_EXIT_WITH_DELQUERY", false);
-    m_CHECK_GET_HTML_TEXT = false;
-    m_COMBO_EXIT_WITH_DELETE_HIST = profile.GetInt(kSection, "m_COMBO_EXIT_WITH_DELETE_HIST", 0);
-    m_TC_AB_ACTIVE = profile.GetInt(kSection, "m_TC_AB_ACTIVE", 0);
-    m_TC_AB_NEW = profile.GetInt(kSection, "m_TC_AB_NEW", 0);
-    m_TC_FV_ACTIVE = profile.GetInt(kSection, "m_TC_FV_ACTIVE", 1);
-    m_TC_FV_NEW = profile.GetInt(kSection, "m_TC_FV_NEW", 1);
-    m_TC_QB_ACTIVE = profile.GetInt(kSection, "m_TC_QB_ACTIVE", 1);
-    m_TC_QB_NEW = profile.GetInt(kSection, "m_TC_QB_NEW", 1);
-    m_TC_QL_ACTIVE = profile.GetInt(kSection, "m_TC_QL_ACTIVE", 1);
-    m_TC_QL_NEW = profile.GetInt(kSection, "m_TC_QL_NEW", 1);
+    LoadKeys(*this, profile, kSwitchKeys);
 }
 
 // "htmlIndex" counts the saved slots; the tab it names is found again among the
@@ -186,10 +237,7 @@ void WebDlgSettings::Clamp()
 {
     SplitX = std::max(SplitX, 0);
     SavedSplitX = std::max(SavedSplitX, 0);
-    TAB_MIN_WIDTH = std::max(TAB_MIN_WIDTH, 30);
-    TAB_HEIGHT = std::max(TAB_HEIGHT, 10);
-    m_CHECK_RSS_INTERVAL = std::max(m_CHECK_RSS_INTERVAL, 1);
-    m_CHECK_RSS_DINTERVAL = std::max(m_CHECK_RSS_DINTERVAL, 1);
+    ClampKeys(*this, kSwitchKeys);
 }
 
 bool WebDlgSettings::Save(IniProfile& profile, const TabModel& tabs)
@@ -216,12 +264,7 @@ bool WebDlgSettings::Save(IniProfile& profile, const TabModel& tabs)
 void WebDlgSettings::SaveRects(IniProfile& profile) const
 {
     WriteRect(profile, "navi", NaviRect);
-    profile.WriteInt(kSection, "m_NaviDlg", m_NaviDlg);
-    profile.WriteInt(kSection, "bMasterFavicon", bMasterFavicon ? 1 : 0);
-    profile.WriteInt(kSection, "CaptureSize", CaptureSize);
-    profile.WriteInt(kSection, "bCapture", bCapture ? 1 : 0);
-    profile.WriteInt(kSection, "m_NaviMasterAnimate", m_NaviMasterAnimate);
-    profile.WriteInt(kSection, "bNaviDocking", bNaviDocking ? 1 : 0);
+    SaveKeys(*this, profile, kNaviKeys);
     WriteRect(profile, "latWin", LatWinRect);
     WriteRect(profile, "visWin", VisWinRect);
 }
@@ -238,31 +281,7 @@ void WebDlgSettings::LeaveQuickTabSizes()
 
 void WebDlgSettings::SaveSwitches(IniProfile& profile) const
 {
-    profile.WriteInt(kSection, "tabMode", tabMode);
-    profile.WriteInt(kSection, "m_CHECK_MOUSE_GESTURE", m_CHECK_MOUSE_GESTURE ? 1 : 0);
-    profile.WriteInt(kSection, "m_CHECK_MOUSE_GESTURE_SENSE", m_CHECK_MOUSE_GESTURE_SENSE);
-    profile.WriteInt(kSection, "m_CHECK_RSS", m_CHECK_RSS ? 1 : 0);
-    profile.WriteInt(kSection, "m_CHECK_RSS_AUTOLOAD", m_CHECK_RSS_AUTOLOAD ? 1 : 0);
-    profile.WriteInt(kSection, "m_CHECK_RSS_INTERVAL", m_CHECK_RSS_INTERVAL);
-    profile.WriteInt(kSection, "m_CHECK_RSS_DINTERVAL", m_CHECK_RSS_DINTERVAL);
-    profile.WriteInt(kSection, "m_TICKER_SPEED", m_TICKER_SPEED);
-    profile.WriteInt(kSection, "m_TICKER_SPAN", m_TICKER_SPAN);
-    profile.WriteInt(kSection, "ThePaneMode", ThePaneMode);
-    profile.WriteInt(kSection, "TAB_MIN_WIDTH", TAB_MIN_WIDTH);
-    profile.WriteInt(kSection, "TAB_HEIGHT", TAB_HEIGHT);
-    profile.WriteInt(kSection, "bBigImage", bBigImage ? 1 : 0);
-    profile.WriteInt(kSection, "m_CHECK_EXIT_WITH_CLOSE_TABS", m_CHECK_EXIT_WITH_CLOSE_TABS ? 1 : 0);
-    profile.WriteInt(kSection, "m_CHECK_EXIT_WITH_DELQUERY", m_CHECK_EXIT_WITH_DELQUERY ? 1 : 0);
-    profile.WriteInt(kSection, "m_CHECK_GET_HTML_TEXT", m_CHECK_GET_HTML_TEXT ? 1 : 0);
-    profile.WriteInt(kSection, "m_COMBO_EXIT_WITH_DELETE_HIST", m_COMBO_EXIT_WITH_DELETE_HIST);
-    profile.WriteInt(kSection, "m_TC_AB_ACTIVE", m_TC_AB_ACTIVE);
-    profile.WriteInt(kSection, "m_TC_AB_NEW", m_TC_AB_NEW);
-    profile.WriteInt(kSection, "m_TC_FV_ACTIVE", m_TC_FV_ACTIVE);
-    profile.WriteInt(kSection, "m_TC_FV_NEW", m_TC_FV_NEW);
-    profile.WriteInt(kSection, "m_TC_QB_ACTIVE", m_TC_QB_ACTIVE);
-    profile.WriteInt(kSection, "m_TC_QB_NEW", m_TC_QB_NEW);
-    profile.WriteInt(kSection, "m_TC_QL_ACTIVE", m_TC_QL_ACTIVE);
-    profile.WriteInt(kSection, "m_TC_QL_NEW", m_TC_QL_NEW);
+    SaveKeys(*this, profile, kSwitchKeys);
 }
 
 // Every slot is written, so tabs closed since the last save do not come back.
