@@ -30,15 +30,6 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
     return result;
 }
 
-std::string Format(int id, auto... values)
-{
-    const std::string& format = UiString(id);
-    const int length = std::snprintf(nullptr, 0, format.c_str(), values...);
-    std::string text(size_t(length > 0 ? length : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, format.c_str(), values...);
-    return text;
-}
-
 }  // namespace
 
 std::string TrimWhiteSpace(std::string_view text)
@@ -82,7 +73,7 @@ CompactionReport MakeCompactionReport(const CompactionProgress& progress, bool d
     const int total = int(progress.total);
     report.percent = total == 0 ? 0.0 : done * 100.0 / total;
     if (progress.phase != 2) {
-        report.text = Format(62191, done, total, report.percent, int(progress.written));
+        report.text = FormatUiString(62191, done, total, report.percent, int(progress.written));
         return report;
     }
     // A missing old data file has no size to compare with.
@@ -90,8 +81,8 @@ CompactionReport MakeCompactionReport(const CompactionProgress& progress, bool d
     const int newSize = int(progress.written);
     if (dropVanished)
         report.text =
-            Format(62189, done, total, report.percent, progress.dropped, oldSize, newSize, oldSize - newSize);
+            FormatUiString(62189, done, total, report.percent, progress.dropped, oldSize, newSize, oldSize - newSize);
     else
-        report.text = Format(62190, done, total, report.percent, oldSize, newSize, oldSize - newSize);
+        report.text = FormatUiString(62190, done, total, report.percent, oldSize, newSize, oldSize - newSize);
     return report;
 }

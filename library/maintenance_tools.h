@@ -1,11 +1,24 @@
 #pragma once
 // The rules of the library's maintenance tools that work on data alone: the keyword
 // bulk replace and the compaction tool's progress reports.
+#include "app/ui_strings.h"
 #include "library/picture_db.h"
+
+#include <cstdio>
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A UI string of the tools used as its printf format.
+template <typename... Values> std::string FormatUiString(int id, Values... values)
+{
+    const std::string& format = UiString(id);
+    const int length = std::snprintf(nullptr, 0, format.c_str(), values...);
+    std::string text(size_t(length > 0 ? length : 0), '\0');
+    std::snprintf(text.data(), text.size() + 1, format.c_str(), values...);
+    return text;
+}
 
 // Blanks, tabs and line ends at both ends cut off.
 std::string TrimWhiteSpace(std::string_view text);

@@ -44,11 +44,39 @@ int64_t PivotReach(uint32_t leaderKey)
     return 4 * (int64_t(leaderKey) + 6855 + kHistogramBins);
 }
 
-constexpr int kPivots = 3;
+constexpr int kPivots = 8;
 
+// One candidate with its distances to the pivots; dead once it led or joined a group.
 struct Candidate {
+    std::array<int32_t, kPivots> pivot;
     int index;
-    std::array<int64_t, kPivots> pivot;
+};
+
+// The candidates in slices of the widest-spread pivot's distance, one reach wide, each
+// slice ordered by the next pivot's; a leader looks at three slices and within each only
+// at the run near its own distance. Dead entries are swept out now and then.
+class PivotIndex {
+public:
+    PivotIndex(const std::vector<int>& candidates, const PictureDb& db, int count, int64_t reach);
+
+    template <typename Visit> void ForNear(int leader, Visit visit);
+    void Remove(int index) { At(index).index = -1; }
+    void Sweep();
+
+private:
+    struct Place {
+        int slice = -1;
+        int position = -1;
+    };
+    Candidate& At(int index)
+    {
+        const Place place = m_place[size_t(index)];
+        return m_slices[size_t(place.slice)][size_t(place.position)];
+    }
+
+    int64_t m_reach;
+    std::vector<std::vector<Candidate>> m_slices;
+    std::vector<Place> m_place;
 };
 
 // Pivots spread apart: the first candidate, then each time the one farthest from those chosen.
@@ -66,6 +94,83 @@ std::vector<ColorHistogram> ChoosePivots(const std::vector<int>& candidates, con
         pivots.push_back(db.Record(candidates[farthest]).histogram);
     }
     return pivots;
+}
+
+PivotIndex::PivotIndex(const std::vector<int>& candidates, const PictureDb& db, int count, int64_t reach)
+    : m_reach(reach), m_place(static_cast<size_t>(count))
+{
+    if (candidates.empty())
+        return;
+    const std::vector<ColorHistogram> pivots = ChoosePivots(candidates, db);
+    std::vector<Candidate> entries;
+    std::array<double, kPivots> sum{};
+    std::array<double, kPivots> squares{};
+    for (int index : candidates) {
+        Candidate candidate{{}, index};
+        for (int p = 0; p < kPivots; ++p) {
+            const int32_t distance = int32_t(PivotDistance(pivots[size_t(p)], db.Record(index).histogram));
+            candidate.pivot[size_t(p)] = distance;
+            sum[size_t(p)] += distance;
+            squares[size_t(p)] += double(distance) * distance;
+        }
+        entries.push_back(candidate);
+    }
+    // The two pivots whose distances spread widest order the slices: their windows hold the fewest.
+    std::array<int, kPivots> order;
+    for (int p = 0; p < kPivots; ++p)
+        order[size_t(p)] = p;
+    const double n = double(candidates.size());
+    auto variance = [&](int q) { return squares[size_t(q)] / n - (sum[size_t(q)] / n) * (sum[size_t(q)] / n); };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return variance(a) > variance(b); });
+    int32_t widest = 0;
+    for (Candidate& candidate : entries) {
+        std::array<int32_t, kPivots> sorted;
+        for (int p = 0; p < kPivots; ++p)
+            sorted[size_t(p)] = candidate.pivot[size_t(order[size_t(p)])];
+        candidate.pivot = sorted;
+        widest = std::max(widest, candidate.pivot[0]);
+    }
+    m_slices.resize(size_t(widest / std::max<int64_t>(reach, 1)) + 1);
+    for (const Candidate& candidate : entries)
+        m_slices[size_t(candidate.pivot[0] / std::max<int64_t>(reach, 1))].push_back(candidate);
+    for (std::vector<Candidate>& slice : m_slices)
+        std::sort(slice.begin(), slice.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.pivot[1] < b.pivot[1]; });
+    Sweep();
+}
+
+void PivotIndex::Sweep()
+{
+    for (size_t s = 0; s < m_slices.size(); ++s) {
+        std::vector<Candidate>& slice = m_slices[s];
+        std::erase_if(slice, [](const Candidate& c) { return c.index < 0; });
+        for (size_t k = 0; k < slice.size(); ++k)
+            m_place[size_t(slice[k].index)] = Place{int(s), int(k)};
+    }
+}
+
+// Visits every live candidate whose pivot distances all lie within reach of the
+// leader's; a visit that returns true takes the candidate out.
+template <typename Visit> void PivotIndex::ForNear(int leader, Visit visit)
+{
+    const std::array<int32_t, kPivots> own = At(leader).pivot;
+    const int64_t width = std::max<int64_t>(m_reach, 1);
+    const int64_t first = std::max<int64_t>(0, (own[0] - m_reach) / width);
+    const int64_t last = std::min<int64_t>(int64_t(m_slices.size()) - 1, (own[0] + m_reach) / width);
+    for (int64_t s = first; s <= last; ++s) {
+        std::vector<Candidate>& slice = m_slices[size_t(s)];
+        auto at = std::lower_bound(slice.begin(), slice.end(), int64_t(own[1]) - m_reach,
+                                   [](const Candidate& c, int64_t bound) { return c.pivot[1] < bound; });
+        for (; at != slice.end() && at->pivot[1] <= int64_t(own[1]) + m_reach; ++at) {
+            if (at->index < 0)
+                continue;
+            bool far = false;
+            for (int p = 0; p < kPivots && !far; ++p)
+                far = p != 1 && std::abs(int64_t(at->pivot[size_t(p)]) - own[size_t(p)]) > m_reach;
+            if (!far && visit(at->index))
+                at->index = -1;
+        }
+    }
 }
 
 std::vector<int> SurveyCandidates(PictureDb& db, const std::vector<int>& indices)
@@ -135,57 +240,37 @@ int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, cons
     for (int index : candidateList)
         isCandidate[size_t(index)] = 1;
 
-    std::vector<Candidate> byPivot;
-    std::vector<int64_t> firstPivot;
-    if (!candidateList.empty()) {
-        const std::vector<ColorHistogram> pivots = ChoosePivots(candidateList, db);
-        for (int index : candidateList) {
-            Candidate candidate{index, {}};
-            for (int p = 0; p < kPivots; ++p)
-                candidate.pivot[size_t(p)] = PivotDistance(pivots[size_t(p)], db.Record(index).histogram);
-            byPivot.push_back(candidate);
-        }
-        std::sort(byPivot.begin(), byPivot.end(),
-                  [](const Candidate& a, const Candidate& b) { return a.pivot[0] < b.pivot[0]; });
-        for (const Candidate& candidate : byPivot)
-            firstPivot.push_back(candidate.pivot[0]);
-    }
-    std::vector<std::array<int64_t, kPivots>> pivotOf(static_cast<size_t>(count));
-    for (const Candidate& candidate : byPivot)
-        pivotOf[size_t(candidate.index)] = candidate.pivot;
+    // The leader's key is its distance to itself, 0, so every leader has the same reach.
+    PivotIndex near(candidateList, db, count, PivotReach(0));
+    const int sweepEvery = std::max(1000, int(candidateList.size()) / 16);
+    int led = 0;
 
     std::vector<Group> groups;
     for (int i = 0; i < count; ++i) {
         if (!isCandidate[size_t(i)])
             continue;
         isCandidate[size_t(i)] = 0;
+        near.Remove(i);
         const ColorHistogram leader = db.Record(i).histogram;
         const uint32_t leaderKey = HistogramDistance(leader, leader);
         db.SetSimilarityKey(i, leaderKey);
-        const int64_t reach = PivotReach(leaderKey);
-        const std::array<int64_t, kPivots>& own = pivotOf[size_t(i)];
         Group group{i, {}};
-        auto at = std::lower_bound(firstPivot.begin(), firstPivot.end(), own[0] - reach);
-        auto end = std::upper_bound(firstPivot.begin(), firstPivot.end(), own[0] + reach);
-        for (size_t k = size_t(at - firstPivot.begin()); k < size_t(end - firstPivot.begin()); ++k) {
-            const Candidate& other = byPivot[k];
-            const int j = other.index;
-            if (j <= i || !isCandidate[size_t(j)])
-                continue;
-            bool far = false;
-            for (int p = 1; p < kPivots && !far; ++p)
-                far = std::llabs(other.pivot[size_t(p)] - own[size_t(p)]) > reach;
-            if (far)
-                continue;
+        // Only later pictures may join; true takes the picture out of the run.
+        near.ForNear(i, [&](int j) {
+            if (j < i)
+                return false;
             const uint32_t key = HistogramDistance(leader, db.Record(j).histogram);
             db.SetSimilarityKey(j, key);
-            if (Joins(leaderKey, key)) {
-                group.members.push_back(j);
-                isCandidate[size_t(j)] = 0;
-            }
-        }
+            if (!Joins(leaderKey, key))
+                return false;
+            group.members.push_back(j);
+            isCandidate[size_t(j)] = 0;
+            return true;
+        });
         if (!group.members.empty())
             groups.push_back(std::move(group));
+        if (++led % sweepEvery == 0)
+            near.Sweep();
         if (i % 10 == 0 && progress && !progress(i, count))
             return -1;
     }

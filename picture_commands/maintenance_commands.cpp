@@ -25,15 +25,6 @@ constexpr int kCmdKeywordDelete = 32934;
 constexpr int kCmdKeywordReplace = 32930;
 constexpr int kCmdManualFlush = 32933;
 
-std::string Format(int id, auto... values)
-{
-    const std::string& format = UiString(id);
-    const int length = std::snprintf(nullptr, 0, format.c_str(), values...);
-    std::string text(size_t(length > 0 ? length : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, format.c_str(), values...);
-    return text;
-}
-
 std::tm LocalNow()
 {
     const std::time_t now = std::time(nullptr);
@@ -89,7 +80,7 @@ void OnSimilarSurveyTool(PictureWnd& window)
         // A list that cannot be written costs only the later look at this result.
         WriteDupList(window.Db, kDupListFileName, LocalNow());
         window.SurveySeconds = double(clock.elapsed()) / 1000.0;
-        window.SetStatusText(Format(62186, window.SurveySeconds));
+        window.SetStatusText(FormatUiString(62186, window.SurveySeconds));
     } else {
         window.SetStatusText(UiString(62187));
         window.ReloadView(true);
@@ -121,7 +112,7 @@ void OnKeywordDeleteTool(PictureWnd& window)
     const std::vector<int> selection = window.Selection;
     const int n = int(selection.size());
     for (int i = 1; i <= n; ++i) {
-        window.SetStatusText(Format(62063, i, n, i * 100.0 / n));
+        window.SetStatusText(FormatUiString(62063, i, n, i * 100.0 / n));
         PictureRecord record;
         if (window.Db.GetRecord(selection[size_t(i - 1)], record)) {
             record.keywords.clear();

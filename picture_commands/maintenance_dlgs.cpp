@@ -29,15 +29,6 @@ const DialogTemplate& TemplateOf(int id)
     return found ? *found : kNone;
 }
 
-std::string Format(int id, auto... values)
-{
-    const std::string& format = UiString(id);
-    const int length = std::snprintf(nullptr, 0, format.c_str(), values...);
-    std::string text(size_t(length > 0 ? length : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, format.c_str(), values...);
-    return text;
-}
-
 void SetLabel(QWidget* control, const std::string& text)
 {
     if (auto* label = qobject_cast<QLabel*>(control))
@@ -120,7 +111,7 @@ void CompactionDlg::OnRun()
                 if (progress.total == 0)
                     return;
                 const double percent = progress.done * 100.0 / progress.total;
-                ShowDetail(Format(62193, progress.done, progress.total, percent), percent);
+                ShowDetail(FormatUiString(62193, progress.done, progress.total, percent), percent);
                 PumpMessages();
             },
             kDistanceHueWeighted, true);
@@ -208,7 +199,7 @@ void KeywordReplaceDlg::OnReplace()
                 ++skipped;
             }
             const double percent = reached * 100.0 / n;
-            ShowProgress(Format(62240, reached, n, percent, record.path.c_str(), done, 0, skipped), percent);
+            ShowProgress(FormatUiString(62240, reached, n, percent, record.path.c_str(), done, 0, skipped), percent);
         }
         PumpMessages();
         if (AbortRequested())
@@ -216,7 +207,7 @@ void KeywordReplaceDlg::OnReplace()
     }
     const int shown = reached < n ? reached : n;
     const double percent = n == 0 ? 0.0 : shown * 100.0 / n;
-    ShowProgress(Format(62241, shown, n, percent, done, 0, skipped), percent);
+    ShowProgress(FormatUiString(62241, shown, n, percent, done, 0, skipped), percent);
     EnableControls(true);
 }
 
@@ -263,7 +254,7 @@ void SimilarSurveyDlg::OnStart()
     BusyState busy;
     const int groups = SurveySimilarThumbnails(*m_db, m_indices, [this](int index, int count) {
         const double percent = (index + 1) * 100.0 / count;
-        ShowText(Format(62222, index, count, percent));
+        ShowText(FormatUiString(62222, index, count, percent));
         SetBar(Control(kSimilarSurveyProgress), percent);
         PumpMessages();
         return !AbortRequested();
@@ -280,7 +271,7 @@ void SimilarSurveyDlg::OnStart()
     }
     ShowText(UiString(62224));
     if (groups > 0) {
-        ShowText(Format(62226, int(clock.elapsed() / 1000)));
+        ShowText(FormatUiString(62226, int(clock.elapsed() / 1000)));
         EndDialog(kIdOk);
         return;
     }

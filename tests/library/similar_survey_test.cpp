@@ -5,6 +5,8 @@
 #include "tests/library/library_fixture.h"
 
 #include <map>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -121,6 +123,64 @@ TEST_F(SimilarSurveyTest, AnAbsentReferenceGivesEveryItemTheNoHistogramKey)
     db->UpdateColorDistances(&absent, nullptr, kDistanceHueWeighted, false);
     EXPECT_EQ(Key("red.jpg"), kNoHistogramKey);
     EXPECT_EQ(Key("blue.jpg"), kNoHistogramKey);
+}
+
+// The survey rules pairs out by their distances to pivots; on a library of random
+// histograms with near copies among them it must group exactly as comparing every
+// later candidate with every leader does.
+TEST_F(SimilarSurveyTest, GroupsAsTheComparisonOfEveryPairDoes)
+{
+    std::mt19937 random(7);
+    std::vector<ColorHistogram> histograms;
+    for (int i = 0; i < 400; ++i) {
+        ColorHistogram histogram;
+        if (i > 0 && random() % 3 == 0) {
+            histogram = histograms[random() % unsigned(i)];
+            for (int moves = 0; moves < 6; ++moves) {
+                const size_t bin = random() % 47;
+                const uint16_t amount = std::min<uint16_t>(histogram.bins[bin], uint16_t(random() % 400));
+                histogram.bins[bin] = uint16_t(histogram.bins[bin] - amount);
+                histogram.bins[bin + 1] = uint16_t(histogram.bins[bin + 1] + amount);
+            }
+        } else {
+            for (int group = 0; group < 3; ++group)
+                for (int pixel = 0; pixel < 16384; pixel += 64)
+                    histogram.bins[size_t(group * 16 + int(random() % 4) + int(random() % 3) * 4)] += 64;
+        }
+        histograms.push_back(histogram);
+        AddPicture("p" + std::to_string(1000 + i) + ".jpg", kRed);
+        db->GetHistogram(i) = histogram;
+    }
+    std::vector<std::set<int>> expected;
+    std::vector<bool> candidate(histograms.size(), true);
+    for (size_t i = 0; i < histograms.size(); ++i) {
+        if (!candidate[i])
+            continue;
+        std::set<int> group{int(i)};
+        for (size_t j = i + 1; j < histograms.size(); ++j) {
+            const double score = (195840.0 - HistogramDistance(histograms[i], histograms[j])) * 200.0 / 195840.0 - 100.0;
+            if (candidate[j] && 100.0 - score < 7.0) {
+                group.insert(int(j));
+                candidate[j] = false;
+            }
+        }
+        if (group.size() > 1)
+            expected.push_back(group);
+    }
+    ASSERT_GT(expected.size(), 10u);
+
+    const int groups = SurveySimilarThumbnails(*db, {}, nullptr);
+    std::map<uint32_t, std::set<int>> found;
+    for (int i = 0; i < db->Count(); ++i) {
+        const int original = std::stoi(db->Record(i).path.substr(1)) - 1000;
+        if (db->Record(i).similarityKey != kNoGroupKey)
+            found[db->Record(i).similarityKey].insert(original);
+    }
+    EXPECT_EQ(groups, int(expected.size()));
+    std::set<std::set<int>> foundGroups;
+    for (const auto& [key, members] : found)
+        foundGroups.insert(members);
+    EXPECT_EQ(foundGroups, std::set<std::set<int>>(expected.begin(), expected.end()));
 }
 
 TEST(NoGroupKeyTest, StaysPastEveryGroupNumberOfAHugeLibrary)
