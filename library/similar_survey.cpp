@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 
 namespace {
 
@@ -37,12 +36,9 @@ int64_t PivotDistance(const ColorHistogram& a, const ColorHistogram& b)
 }
 
 // Widest gap of pivot distances (times four) that can still hide a joining pair: the
-// join bound 7 * 195840 / 200 above the leader's key, plus less than one unit of
-// truncation for each of the 48 bins.
-int64_t PivotReach(uint32_t leaderKey)
-{
-    return 4 * (int64_t(leaderKey) + 6855 + kHistogramBins);
-}
+// join bound 7 * 195840 / 200 above the leader's key, which is its distance to itself,
+// 0, plus less than one unit of truncation for each of the 48 bins.
+constexpr int64_t kPivotReach = 4 * (6855 + kHistogramBins);
 
 constexpr int kPivots = 8;
 
@@ -240,8 +236,7 @@ int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, cons
     for (int index : candidateList)
         isCandidate[size_t(index)] = 1;
 
-    // The leader's key is its distance to itself, 0, so every leader has the same reach.
-    PivotIndex near(candidateList, db, count, PivotReach(0));
+    PivotIndex near(candidateList, db, count, kPivotReach);
     const int sweepEvery = std::max(1000, int(candidateList.size()) / 16);
     int led = 0;
 
@@ -255,10 +250,8 @@ int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, cons
         const uint32_t leaderKey = HistogramDistance(leader, leader);
         db.SetSimilarityKey(i, leaderKey);
         Group group{i, {}};
-        // Only later pictures may join; true takes the picture out of the run.
+        // Every earlier picture has led or joined already, so all those left come later.
         near.ForNear(i, [&](int j) {
-            if (j < i)
-                return false;
             const uint32_t key = HistogramDistance(leader, db.Record(j).histogram);
             db.SetSimilarityKey(j, key);
             if (!Joins(leaderKey, key))

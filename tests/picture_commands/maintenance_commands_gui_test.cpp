@@ -4,6 +4,7 @@
 // the similar-thumbnail survey with its duplicate list in the current folder.
 #include "app/main_frame.h"
 #include "app/ui_strings.h"
+#include "library/le_bytes.h"
 #include "library/similar_survey.h"
 #include "picture_commands/maintenance_dlgs.h"
 #include "platform/codepage.h"
@@ -329,6 +330,25 @@ TEST_F(CompactionDlgTest, TheCheckDropsTheRecordsOfVanishedFiles)
     EXPECT_NE(detail.find("元画像が元の場所から消失: 1\n"), std::string::npos) << detail;
     ASSERT_EQ(window->Db.Count(), 1);
     EXPECT_EQ(Record(0).path, "note");
+}
+
+// Files of a damaged library may only look vanished: its records stay, check or not.
+TEST_F(CompactionDlgTest, ADamagedLibraryKeepsTheRecordsOfVanishedFiles)
+{
+    AddItem("a.jpg", kKindPicture);
+    AddItem("b.jpg", kKindPicture);
+    ASSERT_TRUE(window->Db.Close());
+    QByteArray index = FileBytes("lorix_idx.dat");
+    le::PutI64(reinterpret_cast<uint8_t*>(index.data()) + 256 + 64, 1 << 30);  // the second points past the file
+    QFile file(dir.File(QStringLiteral("lorix_idx.dat")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(index);
+    file.close();
+    ASSERT_TRUE(window->Db.Connect());
+    ASSERT_TRUE(window->Db.IsDamaged());
+    Run(true);
+    EXPECT_EQ(status, Utf8UiString(62203));
+    EXPECT_EQ(window->Db.Count(), 2);
 }
 
 TEST_F(CompactionDlgTest, TheCompactionToolCommandClearsTheSelectionAndReloads)
