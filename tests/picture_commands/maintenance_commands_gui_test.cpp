@@ -145,6 +145,53 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     }
 
+    // Walks the next popup menu by its entries' texts, the last one chosen with Enter.
+    void ChooseFromNextMenu(std::vector<QString> path)
+    {
+        auto* timer = new QTimer(frame);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, path, step = size_t(0), ticks = 0]() mutable {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (++ticks > 300) {
+                timer->stop();
+                if (menu)
+                    menu->close();
+                return;
+            }
+            if (!menu || step >= path.size())
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() != path[step])
+                    continue;
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, ++step == path.size() ? Qt::Key_Return : Qt::Key_Right);
+                if (step == path.size())
+                    timer->stop();
+                return;
+            }
+        });
+        timer->start();
+    }
+
+    QPoint PointOver(const std::string& path)
+    {
+        picture->HitTestItem(0, 0);  // the layout sorts first
+        const int index = picture->Db.FindPathLinear(path);
+        for (int y = picture->ClientTop(); y < picture->height(); y += 4)
+            for (int x = 0; x < picture->width(); x += 4)
+                if (picture->HitTestItem(x, y) == index)
+                    return {x, y};
+        ADD_FAILURE() << "no point over " << path;
+        return {};
+    }
+
+    QByteArray KeywordFile() const
+    {
+        QFile file(dir.File(QStringLiteral("lorix_kwd.dat")));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
     TempProgramDir dir;
     ScriptedPrompter prompts;
     QPointer<CMainFrame> frame;
@@ -182,6 +229,30 @@ TEST_F(MaintenanceEndToEnd, KeywordReplaceAndManualFlushFromTheToolsMenuReachThe
     EXPECT_TRUE(keywords.contains("black cat pet")) << keywords.toStdString();
     // The unselected item kept its keyword.
     EXPECT_EQ(picture->Db.Record(picture->Db.FindPathLinear("b.jpg")).keywords, std::vector<std::string>{"cat"});
+}
+
+// The item's context menu deletes its keywords after the question; the background
+// menu's flush puts the change on disk.
+TEST_F(MaintenanceEndToEnd, KeywordDeleteAndFlushFromTheContextMenus)
+{
+    AddItem("a.jpg", {"harbour"});
+    AddItem("b.jpg", {"lighthouse"});
+    picture->ChangeViewMode(kViewNewest);
+    picture->resize(600, 400);
+    picture->repaint();
+    prompts.AnswerButton(kIdYes);
+    ChooseFromNextMenu({QStringLiteral("キーワードツール"), QStringLiteral("キーワード削除ツール...(&D)")});
+    QTest::mouseClick(picture, Qt::RightButton, {}, PointOver("a.jpg"));
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_EQ(prompts.Messages().back(), UiString(62062));
+    EXPECT_TRUE(picture->Db.Record(picture->Db.FindPathLinear("a.jpg")).keywords.empty());
+    EXPECT_FALSE(KeywordFile().contains("lighthouse"));
+
+    ChooseFromNextMenu({QStringLiteral("データベースフラッシュ(S)")});
+    QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(picture->width() - 60, picture->height() - 20));
+    const QByteArray keywords = KeywordFile();
+    EXPECT_TRUE(keywords.contains("lighthouse")) << keywords.toStdString();
+    EXPECT_FALSE(keywords.contains("harbour")) << keywords.toStdString();
 }
 
 class MaintenanceCommandsTest : public PictureWndFixture {
