@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -354,6 +355,28 @@ TEST_F(MaintenanceCommandsTest, KeywordReplaceDialogCountsDoneAndSkippedItems)
     EXPECT_TRUE(dialog.Control(kKeywordReplaceButton)->isEnabled());
 }
 
+// Esc stops the run after the item in hand, which stays changed; the dialog stays open.
+TEST_F(MaintenanceCommandsTest, EscStopsTheKeywordReplaceAfterTheItemInHand)
+{
+    AddItem("a.jpg", kKindPicture);
+    AddItem("b.jpg", kKindPicture);
+    SetKeywords("a.jpg", {"cat"});
+    SetKeywords("b.jpg", {"cat"});
+    KeywordReplaceDlg dialog;
+    dialog.Db = &window->Db;
+    dialog.Indices = {IndexOf("a.jpg"), IndexOf("b.jpg")};
+    dialog.show();
+    TypeInto(dialog.Control(kKeywordReplaceFrom), "cat");
+    TypeInto(dialog.Control(kKeywordReplaceTo), "dog");
+    QCoreApplication::postEvent(&dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QTest::mouseClick(dialog.Control(kKeywordReplaceButton), Qt::LeftButton);
+    EXPECT_EQ(Record("a.jpg").keywords, std::vector<std::string>{"dog"});
+    EXPECT_EQ(Record("b.jpg").keywords, std::vector<std::string>{"cat"});
+    EXPECT_EQ(LabelText(&dialog, kKeywordReplaceText), "終了しました 0/2(0.0%)\n成功 1 / エラー 0 / スキップ 0");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.Control(kKeywordReplaceButton)->isEnabled());
+}
+
 class CompactionDlgTest : public MaintenanceCommandsTest {
 protected:
     // The fixture's items have no files: every one of them has vanished.
@@ -480,6 +503,35 @@ TEST_F(SimilarSurveyCommandTest, AGroupShowsInTheColourViewAndTheListCanBeViewed
     EXPECT_EQ(Record("a.jpg").similarityKey, 0u);
     EXPECT_EQ(Record("b.jpg").similarityKey, 0u);
     EXPECT_EQ(Record("c.url").similarityKey, kNoGroupKey);
+}
+
+class EscAtShow : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<SimilarSurveyDlg*>(watched) && !posted) {
+            posted = true;
+            QCoreApplication::postEvent(watched, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        }
+        return false;
+    }
+    bool posted = false;
+};
+
+// Esc is read at the first leader; the keys the run left are replaced by the view's order.
+TEST_F(SimilarSurveyCommandTest, EscStopsTheSurveyWithoutAList)
+{
+    AddItem("a.jpg", kKindPicture);
+    AddItem("b.jpg", kKindPicture);
+    // The survey starts as soon as its dialog shows: the Esc must wait in the queue by then.
+    EscAtShow esc;
+    qApp->installEventFilter(&esc);
+    EXPECT_TRUE(router.Execute(32973));
+    qApp->removeEventFilter(&esc);
+    EXPECT_TRUE(esc.posted);
+    EXPECT_FALSE(QFile::exists(dir.File(QString::fromLatin1(kDupListFileName))));
+    EXPECT_NE(window->ViewMode(), kViewColorSimilar);
+    EXPECT_FALSE(window->bBusy);
 }
 
 TEST_F(SimilarSurveyCommandTest, ASurveyWithoutGroupsSaysSoAndWritesNoList)
