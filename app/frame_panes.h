@@ -91,6 +91,8 @@ public:
     // The run's preview popup; null until the program hands it over.
     virtual HoverPreview* Preview() const = 0;
     virtual void SetPreview(HoverPreview* preview) = 0;
+    // Writes the web window's settings and every tab's graph file now (the manual flush).
+    virtual bool FlushWebData() = 0;
 };
 
 class PageSettingsPane {

@@ -32,7 +32,8 @@ void PictureDb::SetDistanceKey(PictureRecord& record, const ColorHistogram& refe
 {
     if (mode != kDistanceHueWeighted && mode != kDistanceToneWeighted)
         return;
-    if (record.histogram.IsAbsent())
+    // Against a reference that was never computed no distance means anything.
+    if (record.histogram.IsAbsent() || reference.IsAbsent())
         record.similarityKey = kNoHistogramKey;
     else if (mode == kDistanceHueWeighted)
         record.similarityKey = HistogramDistance(reference, record.histogram);

@@ -104,6 +104,7 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     BindTransferCommands();
     BindFreeViewCommands();
     BindFusenCommands();
+    BindMaintenanceCommands();
     m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
     bEditingCaption = false;
 }

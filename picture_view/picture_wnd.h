@@ -350,6 +350,7 @@ private:
     void BindOpeningCommands();
     void BindTransferCommands();
     void BindFusenCommands();
+    void BindMaintenanceCommands();
     void CreateTitleStrip();
     void DestroyTitleStrip();
     bool SelectPictureBy(const std::string& text, bool countOpen, bool show, const std::function<bool(int)>& matches,

@@ -147,6 +147,64 @@ DialogTemplate FusenSearchDialog()
 
 }  // namespace
 
+// The library's maintenance dialogs.
+DialogTemplate CompactionDialog()
+{
+    return {"Compaction Tool", "MS UI Gothic", 9, 259, 217, {
+        {ControlClass::Static, kNoControlId, 7, 7, 245, 52, kMultiLine, "Let's maintain the Lorix database\n\n - The Lorix database consists of the files that keep the thumbnail information\n - They are the files lorix_*.dat in the folder of Lorix.exe\n - Frees the unused blocks of lorix_dat.dat\n"},
+        {ControlClass::CheckBox, kCompactionDropVanished, 7, 62, 245, 10, 0, "Remove from the database the files other applications moved away or deleted"},
+        {ControlClass::CheckBox, kCompactionRebuildColors, 7, 76, 245, 10, 0, "Rebuild the color information"},
+        {ControlClass::Progress, kCompactionProgress, 7, 92, 245, 10, 0, ""},
+        {ControlClass::Static, kCompactionStatus, 7, 106, 245, 10, 0, "Warning: once started, it cannot be stopped"},
+        {ControlClass::Static, kCompactionDetail, 7, 118, 245, 70, kMultiLine, ""},
+        {ControlClass::Static, kNoControlId, 7, 199, 135, 10, 0, "Warning: once started, it cannot be stopped"},
+        {ControlClass::PushButton, kCompactionRunButton, 148, 196, 50, 14, kDefaultButton, "Run"},
+        {ControlClass::PushButton, kIdCancel, 202, 196, 50, 14, 0, "Close"},
+    }};
+}
+
+DialogTemplate KeywordReplaceDialog()
+{
+    return {"Keyword Bulk Replace Tool", "MS UI Gothic", 9, 254, 165, {
+        {ControlClass::Static, kNoControlId, 7, 7, 240, 30, kMultiLine, "Let's replace the keywords of the selected pictures at once\n - Upper and lower case are distinguished\n - An empty replacement deletes the keyword"},
+        {ControlClass::Static, kNoControlId, 7, 42, 30, 10, 0, "Find"},
+        {ControlClass::Edit, kKeywordReplaceFrom, 40, 40, 207, 13, 0, ""},
+        {ControlClass::Static, kNoControlId, 120, 56, 10, 10, 0, "↓"},
+        {ControlClass::Static, kNoControlId, 7, 70, 30, 10, 0, "Replace"},
+        {ControlClass::Edit, kKeywordReplaceTo, 40, 68, 207, 13, 0, ""},
+        {ControlClass::Progress, kKeywordReplaceProgress, 7, 88, 240, 10, 0, ""},
+        {ControlClass::Static, kKeywordReplaceText, 7, 101, 240, 34, kMultiLine, "Waiting"},
+        {ControlClass::Static, kNoControlId, 7, 143, 125, 10, 0, "Press ESC to stop"},
+        {ControlClass::PushButton, kKeywordReplaceButton, 142, 140, 50, 14, kDefaultButton, "Replace"},
+        {ControlClass::PushButton, kKeywordReplaceCloseButton, 197, 140, 50, 14, 0, "Close"},
+        {ControlClass::PushButton, kIdOk, 226, 157, 10, 6, 0, "OK"},
+        {ControlClass::PushButton, kIdCancel, 238, 157, 10, 6, 0, "Close"},
+    }};
+}
+
+DialogTemplate SimilarSurveyDialog()
+{
+    return {"Similar Picture Survey Tool", "MS UI Gothic", 9, 235, 165, {
+        {ControlClass::Static, kNoControlId, 7, 7, 221, 52, kMultiLine, "Looking for similar (duplicate) pictures among the selected pictures...\n\n - This can take a long time, depending on the number of pictures\n - The CPU load is considerable too\n - With one picture or none selected, all pictures are surveyed"},
+        {ControlClass::Progress, kSimilarSurveyProgress, 7, 62, 221, 10, 0, ""},
+        {ControlClass::Static, kSimilarSurveyText, 7, 76, 221, 40, kMultiLine, "Waiting"},
+        {ControlClass::Static, kNoControlId, 7, 120, 221, 10, 0, "- Hold down the ESC key to stop"},
+        {ControlClass::PushButton, kSimilarSurveyStartButton, 122, 140, 50, 14, 0, "Start"},
+        {ControlClass::PushButton, kSimilarSurveyCloseButton, 178, 140, 50, 14, 0, "Close"},
+        {ControlClass::PushButton, kIdOk, 207, 157, 10, 6, 0, "OK"},
+        {ControlClass::PushButton, kIdCancel, 219, 157, 10, 6, 0, "Cancel"},
+    }};
+}
+
+DialogTemplate SimilarResultPromptDialog()
+{
+    return {"Similar Picture Survey Tool", "MS UI Gothic", 9, 240, 66, {
+        {ControlClass::Static, kNoControlId, 7, 7, 226, 30, kMultiLine, "The result of the previous similar picture survey is still there.\nA new run takes time. What would you like to do?"},
+        {ControlClass::PushButton, kIdOk, 58, 45, 60, 14, kDefaultButton, "Run"},
+        {ControlClass::PushButton, kIdCancel, 123, 45, 90, 14, 0, "View the Previous Result"},
+    }};
+}
+
 std::map<int, DialogTemplate> EnglishDialogs()
 {
     return {
@@ -159,6 +217,10 @@ std::map<int, DialogTemplate> EnglishDialogs()
         {kTitleStripDialog, TitleStripDialog()},
         {kTitleInputDialog, TitleInputDialog()},
         {kJpegCommentDialog, JpegCommentDialog()},
+        {kCompactionDialog, CompactionDialog()},
+        {kKeywordReplaceDialog, KeywordReplaceDialog()},
+        {kSimilarSurveyDialog, SimilarSurveyDialog()},
+        {kSimilarResultPromptDialog, SimilarResultPromptDialog()},
         {kColorPickDialog, ColorPickDialog()},
         {kFusenDialog, FusenDialog()},
         {kFusenSearchDialog, FusenSearchDialog()},

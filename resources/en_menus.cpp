@@ -65,9 +65,14 @@ Menu MainMenu()
         Popup("T&ools", {
             Item(32960, "Re&name Files..."),
             Item(32971, "Single Color Search Tool"),
+            Item(32973, "Similar Thumbnail Survey Tool..."),
             Popup("Database Maintenance", {
+                Item(32773, "Co&mpaction Tool..."),
+                Item(32934, "Keyword &Delete Tool..."),
+                Item(32930, "&Keyword Replace Tool..."),
                 Item(32875, "&Reset Favorite Counters..."),
             }),
+            Item(32933, "Flush the Database Now"),
         }),
         Popup("&Help", {
             Item(32837, "Lorix Online &Help...\tF1"),
@@ -95,6 +100,8 @@ MenuItem RatingPopup()
 MenuItem KeywordToolPopup()
 {
     return Popup("Keyword Tools", {
+        Item(32930, "&Keyword Replace Tool"),
+        Item(32934, "Keyword &Delete Tool..."),
         Item(32931, "JPEG Comment Marker Tool(G)..."),
     });
 }
@@ -119,6 +126,8 @@ Menu PictureContextMenu()
             Separator(),
             Item(32951, "New Sticky Note &Here"),
             Separator(),
+            Item(32973, "Similar Picture Survey Tool..."),
+            Item(32933, "Flush the Database(&S)"),
             Item(32925, "Refresh(&U)"),
         }),
         Popup("lcDirviewOnPic", {
@@ -130,6 +139,7 @@ Menu PictureContextMenu()
             RatingPopup(),
             Item(32968, "Find Pictures of Similar Color"),
             Item(33012, "Find Pictures of Similar Color (Precise)"),
+            Item(32973, "Similar Picture Survey Tool..."),
             Item(32949, "S&ynchronize Tree"),
             Separator(),
             Item(33077, "Select All"),
@@ -145,6 +155,7 @@ Menu PictureContextMenu()
             Popup("Similar Thumbnail Tools", {
                 Item(33012, "Find Pictures of Similar Color (Precise)"),
                 Item(32968, "Find Pictures of Similar Color"),
+                Item(32973, "Similar Picture Survey Tool..."),
             }),
             KeywordToolPopup(),
             Item(32949, "S&ynchronize Directory Tree"),

@@ -147,6 +147,64 @@ DialogTemplate FusenSearchDialog()
 
 }  // namespace
 
+// The library's maintenance dialogs.
+DialogTemplate CompactionDialog()
+{
+    return {"コンパクションツール", "MS UI Gothic", 9, 259, 217, {
+        {ControlClass::Static, kNoControlId, 7, 7, 245, 52, kMultiLine, "Lorix データベースをメンテナンスしましょう\n\n - Lorix データベースとは、サムネイル情報を保存するファイルで構成されます\n - Lorix.exe と同じディレクトリの lorix_*.dat というファイルです\n - lorix_dat.dat の未使用ブロックを開放します\n"},
+        {ControlClass::CheckBox, kCompactionDropVanished, 7, 62, 245, 10, 0, "他アプリケーションにより移動され消失したファイルをデータベースから削除する"},
+        {ControlClass::CheckBox, kCompactionRebuildColors, 7, 76, 245, 10, 0, "色調情報を再構築する"},
+        {ControlClass::Progress, kCompactionProgress, 7, 92, 245, 10, 0, ""},
+        {ControlClass::Static, kCompactionStatus, 7, 106, 245, 10, 0, "警告: 実行を始めると中断できません"},
+        {ControlClass::Static, kCompactionDetail, 7, 118, 245, 70, kMultiLine, ""},
+        {ControlClass::Static, kNoControlId, 7, 199, 135, 10, 0, "警告: 実行を始めると中断できません"},
+        {ControlClass::PushButton, kCompactionRunButton, 148, 196, 50, 14, kDefaultButton, "実行"},
+        {ControlClass::PushButton, kIdCancel, 202, 196, 50, 14, 0, "閉じる"},
+    }};
+}
+
+DialogTemplate KeywordReplaceDialog()
+{
+    return {"キーワード一括置換ツール", "MS UI Gothic", 9, 254, 165, {
+        {ControlClass::Static, kNoControlId, 7, 7, 240, 30, kMultiLine, "選択中の画像のキーワードを一括置換しましょう\n - 大文字・小文字を区別します\n - 置換後を空にするとキーワード削除とみなします"},
+        {ControlClass::Static, kNoControlId, 7, 42, 30, 10, 0, "置換前"},
+        {ControlClass::Edit, kKeywordReplaceFrom, 40, 40, 207, 13, 0, ""},
+        {ControlClass::Static, kNoControlId, 120, 56, 10, 10, 0, "↓"},
+        {ControlClass::Static, kNoControlId, 7, 70, 30, 10, 0, "置換後"},
+        {ControlClass::Edit, kKeywordReplaceTo, 40, 68, 207, 13, 0, ""},
+        {ControlClass::Progress, kKeywordReplaceProgress, 7, 88, 240, 10, 0, ""},
+        {ControlClass::Static, kKeywordReplaceText, 7, 101, 240, 34, kMultiLine, "待機"},
+        {ControlClass::Static, kNoControlId, 7, 143, 125, 10, 0, "ESC キーで中断します"},
+        {ControlClass::PushButton, kKeywordReplaceButton, 142, 140, 50, 14, kDefaultButton, "置換"},
+        {ControlClass::PushButton, kKeywordReplaceCloseButton, 197, 140, 50, 14, 0, "閉じる"},
+        {ControlClass::PushButton, kIdOk, 226, 157, 10, 6, 0, "OK"},
+        {ControlClass::PushButton, kIdCancel, 238, 157, 10, 6, 0, "閉じる"},
+    }};
+}
+
+DialogTemplate SimilarSurveyDialog()
+{
+    return {"類似画像縦覧ツール", "MS UI Gothic", 9, 235, 165, {
+        {ControlClass::Static, kNoControlId, 7, 7, 221, 52, kMultiLine, "選択されている画像の中から類似(重複)している画像を探しています...\n\n - この処理は画像の枚数によってはかなり時間がかかります\n - CPU 負荷も相当大きくなります\n - 選択が1枚以下の場合は全ての画像を対象とします"},
+        {ControlClass::Progress, kSimilarSurveyProgress, 7, 62, 221, 10, 0, ""},
+        {ControlClass::Static, kSimilarSurveyText, 7, 76, 221, 40, kMultiLine, "待機"},
+        {ControlClass::Static, kNoControlId, 7, 120, 221, 10, 0, "- ESC　キーを押し続けると中断することができます"},
+        {ControlClass::PushButton, kSimilarSurveyStartButton, 122, 140, 50, 14, 0, "開始"},
+        {ControlClass::PushButton, kSimilarSurveyCloseButton, 178, 140, 50, 14, 0, "閉じる"},
+        {ControlClass::PushButton, kIdOk, 207, 157, 10, 6, 0, "OK"},
+        {ControlClass::PushButton, kIdCancel, 219, 157, 10, 6, 0, "キャンセル"},
+    }};
+}
+
+DialogTemplate SimilarResultPromptDialog()
+{
+    return {"類似画像縦覧ツール", "MS UI Gothic", 9, 240, 66, {
+        {ControlClass::Static, kNoControlId, 7, 7, 226, 30, kMultiLine, "前回の類似画像縦覧ツールの結果が残っています。\n実行すると時間がかかります。どうしますか?"},
+        {ControlClass::PushButton, kIdOk, 58, 45, 60, 14, kDefaultButton, "実行"},
+        {ControlClass::PushButton, kIdCancel, 123, 45, 90, 14, 0, "前回結果を閲覧"},
+    }};
+}
+
 std::map<int, DialogTemplate> JapaneseDialogs()
 {
     return {
@@ -159,6 +217,10 @@ std::map<int, DialogTemplate> JapaneseDialogs()
         {kTitleStripDialog, TitleStripDialog()},
         {kTitleInputDialog, TitleInputDialog()},
         {kJpegCommentDialog, JpegCommentDialog()},
+        {kCompactionDialog, CompactionDialog()},
+        {kKeywordReplaceDialog, KeywordReplaceDialog()},
+        {kSimilarSurveyDialog, SimilarSurveyDialog()},
+        {kSimilarResultPromptDialog, SimilarResultPromptDialog()},
         {kColorPickDialog, ColorPickDialog()},
         {kFusenDialog, FusenDialog()},
         {kFusenSearchDialog, FusenSearchDialog()},

@@ -65,9 +65,14 @@ Menu MainMenu()
         Popup("ツール(&T)", {
             Item(32960, "ファイル名変更(N)..."),
             Item(32971, "単一色からの検索ツール"),
+            Item(32973, "類似サムネイル縦覧ツール..."),
             Popup("データベースメンテナンス", {
+                Item(32773, "コンパクションツール(&M)..."),
+                Item(32934, "キーワード削除ツール(&D)..."),
+                Item(32930, "キーワード置換ツール(&K)..."),
                 Item(32875, "お気に入りカウンタをリセット(&R)..."),
             }),
+            Item(32933, "データベース手動フラッシュ"),
         }),
         Popup("ヘルプ(&H)", {
             Item(32837, "Lorix オンラインヘルプ(&H)...\tF1"),
@@ -95,6 +100,8 @@ MenuItem RatingPopup()
 MenuItem KeywordToolPopup()
 {
     return Popup("キーワードツール", {
+        Item(32930, "キーワード置換ツール(&K)"),
+        Item(32934, "キーワード削除ツール...(&D)"),
         Item(32931, "JPEGコメントマーカ変換ツール(G)..."),
     });
 }
@@ -119,6 +126,8 @@ Menu PictureContextMenu()
             Separator(),
             Item(32951, "ここに付箋を作成(&T)"),
             Separator(),
+            Item(32973, "類似画像縦覧ツール..."),
+            Item(32933, "データベースフラッシュ(S)"),
             Item(32925, "更新(&U)"),
         }),
         Popup("lcDirviewOnPic", {
@@ -130,6 +139,7 @@ Menu PictureContextMenu()
             RatingPopup(),
             Item(32968, "類似カラー画像を検索"),
             Item(33012, "類似カラー画像を検索(精密)"),
+            Item(32973, "類似画像縦覧ツール..."),
             Item(32949, "ツリーを同期(&Y)"),
             Separator(),
             Item(33077, "すべてを選択"),
@@ -145,6 +155,7 @@ Menu PictureContextMenu()
             Popup("類似サムネイルツール", {
                 Item(32968, "類似カラー画像を検索"),
                 Item(33012, "類似カラー画像を検索(精密)"),
+                Item(32973, "類似画像縦覧ツール..."),
             }),
             KeywordToolPopup(),
             Item(32949, "ディレクトリツリー同期(&Y)"),

@@ -79,3 +79,26 @@ constexpr int kFusenSearchBox = 1043;
 // The note editor's refusals: text CP932 cannot hold, and text over its byte limit.
 constexpr int kFusenUnencodableString = 63135;
 constexpr int kFusenTooLongString = 63136;
+
+// The library's maintenance dialogs and their controls: the compaction tool, the
+// keyword bulk replace, the similar-thumbnail survey and its prompt on a previous result.
+constexpr int kCompactionDialog = 145;
+constexpr int kCompactionRunButton = 3;
+constexpr int kCompactionProgress = 1033;
+constexpr int kCompactionStatus = 1034;
+constexpr int kCompactionDetail = 1035;
+constexpr int kCompactionDropVanished = 1161;
+constexpr int kCompactionRebuildColors = 1173;
+constexpr int kKeywordReplaceDialog = 169;
+constexpr int kKeywordReplaceButton = 1129;
+constexpr int kKeywordReplaceFrom = 1130;
+constexpr int kKeywordReplaceTo = 1131;
+constexpr int kKeywordReplaceProgress = 1132;
+constexpr int kKeywordReplaceText = 1133;
+constexpr int kKeywordReplaceCloseButton = 1138;
+constexpr int kSimilarSurveyDialog = 185;
+constexpr int kSimilarSurveyProgress = 1170;
+constexpr int kSimilarSurveyText = 1171;
+constexpr int kSimilarSurveyStartButton = 1172;
+constexpr int kSimilarSurveyCloseButton = 1177;
+constexpr int kSimilarResultPromptDialog = 198;

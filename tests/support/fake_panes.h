@@ -41,6 +41,11 @@ public:
     bool HoverPreviewOn() const override { return previewOn; }
     HoverPreview* Preview() const override { return preview; }
     void SetPreview(HoverPreview* popup) override { preview = popup; }
+    bool FlushWebData() override
+    {
+        ++webFlushes;
+        return true;
+    }
 
     struct OpenedUrl {
         std::string url;
@@ -58,6 +63,7 @@ public:
     int backs = 0;
     int forwards = 0;
     int refreshes = 0;
+    int webFlushes = 0;
     bool picturesInNewTab = true;
     bool previewOn = false;
     HoverPreview* preview = nullptr;

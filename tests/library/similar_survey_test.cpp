@@ -1,0 +1,266 @@
+// The similar-thumbnail survey over a small library of pictures, files and a picture
+// whose thumbnail cannot be read, and the duplicate list that keeps its result.
+#include "library/similar_survey.h"
+
+#include "tests/library/library_fixture.h"
+
+#include <map>
+#include <random>
+#include <set>
+
+namespace {
+
+constexpr RgbColor kRed{200, 40, 40};
+constexpr RgbColor kBlue{30, 60, 220};
+
+class SimilarSurveyTest : public LibraryTest {
+protected:
+    void AddPicture(const std::string& path, RgbColor color, uint8_t kind = kKindPicture)
+    {
+        std::vector<uint8_t> jpeg = JpegOfColor(color);
+        ASSERT_TRUE(db->Add(path, jpeg, MakeRecord(path, 1000, kind), 640, 480, 128, 128, -1, false));
+    }
+
+    // A picture whose carrier is no JPEG: it can never have a histogram.
+    void AddBrokenPicture(const std::string& path)
+    {
+        std::vector<uint8_t> junk(64, 0x5A);
+        ASSERT_TRUE(db->Add(path, junk, MakeRecord(path, 1000, kKindPicture), 640, 480, 128, 128, -1, false));
+    }
+
+    uint32_t Key(const std::string& path) const { return db->Record(db->FindPathLinear(path)).similarityKey; }
+
+    std::map<std::string, uint32_t> Keys() const
+    {
+        std::map<std::string, uint32_t> keys;
+        for (int i = 0; i < db->Count(); ++i)
+            keys[db->Record(i).path] = db->Record(i).similarityKey;
+        return keys;
+    }
+
+    std::vector<int> IndicesOf(std::initializer_list<const char*> paths) const
+    {
+        std::vector<int> indices;
+        for (const char* path : paths)
+            indices.push_back(db->FindPathLinear(path));
+        return indices;
+    }
+};
+
+// The broken picture comes first, so it would lead; the file of the same red as the
+// pair must not join them.
+TEST_F(SimilarSurveyTest, GroupsIdenticalPicturesAndLeavesTheRestUngrouped)
+{
+    AddBrokenPicture("broken.jpg");
+    AddPicture("red1.jpg", kRed);
+    AddPicture("blue.jpg", kBlue);
+    AddPicture("red2.jpg", kRed);
+    AddPicture("red.url", kRed, kKindFile);
+
+    EXPECT_EQ(SurveySimilarThumbnails(*db, {}, nullptr), 1);
+    EXPECT_EQ(Keys(), (std::map<std::string, uint32_t>{{"broken.jpg", kNoGroupKey},
+                                                        {"red1.jpg", 0},
+                                                        {"blue.jpg", kNoGroupKey},
+                                                        {"red2.jpg", 0},
+                                                        {"red.url", kNoGroupKey}}));
+    // The view lists the groups first.
+    EXPECT_EQ(db->CurrentSortKey(), kSortSimilarity);
+    EXPECT_EQ(db->Record(0).similarityKey, 0u);
+    EXPECT_EQ(db->Record(1).similarityKey, 0u);
+}
+
+TEST_F(SimilarSurveyTest, TwoOrMoreListedLimitTheSurveyToThem)
+{
+    AddPicture("red1.jpg", kRed);
+    AddPicture("red2.jpg", kRed);
+    AddPicture("red3.jpg", kRed);
+    AddPicture("blue.jpg", kBlue);
+    EXPECT_EQ(SurveySimilarThumbnails(*db, IndicesOf({"red1.jpg", "blue.jpg"}), nullptr), 0);
+    EXPECT_EQ(SurveySimilarThumbnails(*db, IndicesOf({"red3.jpg", "red1.jpg"}), nullptr), 1);
+    EXPECT_EQ(Key("red1.jpg"), 0u);
+    EXPECT_EQ(Key("red3.jpg"), 0u);
+    EXPECT_EQ(Key("red2.jpg"), kNoGroupKey);
+    // One listed counts as none: the whole library.
+    EXPECT_EQ(SurveySimilarThumbnails(*db, IndicesOf({"blue.jpg"}), nullptr), 1);
+    EXPECT_EQ(Key("red2.jpg"), 0u);
+}
+
+// Larger groups take the lower numbers.
+TEST_F(SimilarSurveyTest, NumbersTheLargestGroupFirst)
+{
+    AddPicture("blue1.jpg", kBlue);
+    AddPicture("blue2.jpg", kBlue);
+    AddPicture("red1.jpg", kRed);
+    AddPicture("red2.jpg", kRed);
+    AddPicture("red3.jpg", kRed);
+    EXPECT_EQ(SurveySimilarThumbnails(*db, {}, nullptr), 2);
+    EXPECT_EQ(Keys(), (std::map<std::string, uint32_t>{
+                          {"blue1.jpg", 1}, {"blue2.jpg", 1}, {"red1.jpg", 0}, {"red2.jpg", 0}, {"red3.jpg", 0}}));
+}
+
+TEST_F(SimilarSurveyTest, ProgressIsAskedAtEveryTenthLeaderAndCanStop)
+{
+    for (int i = 0; i < 25; ++i)
+        AddPicture("p" + std::to_string(100 + i) + ".jpg", RgbColor{uint8_t(i * 10), 0, uint8_t(250 - i * 10)});
+    std::vector<int> asked;
+    SurveySimilarThumbnails(*db, {}, [&asked](int index, int count) {
+        asked.push_back(index);
+        EXPECT_EQ(count, 25);
+        return true;
+    });
+    for (int index : asked)
+        EXPECT_EQ(index % 10, 0) << index;
+    EXPECT_FALSE(asked.empty());
+    EXPECT_EQ(SurveySimilarThumbnails(*db, {}, [](int, int) { return false; }), -1);
+}
+
+TEST_F(SimilarSurveyTest, AnAbsentReferenceGivesEveryItemTheNoHistogramKey)
+{
+    AddPicture("red.jpg", kRed);
+    AddPicture("blue.jpg", kBlue);
+    ColorHistogram absent;
+    absent.MarkAbsent();
+    db->UpdateColorDistances(&absent, nullptr, kDistanceHueWeighted, false);
+    EXPECT_EQ(Key("red.jpg"), kNoHistogramKey);
+    EXPECT_EQ(Key("blue.jpg"), kNoHistogramKey);
+}
+
+// The survey rules pairs out by their distances to pivots; on a library of random
+// histograms with near copies among them it must group exactly as comparing every
+// later candidate with every leader does.
+TEST_F(SimilarSurveyTest, GroupsAsTheComparisonOfEveryPairDoes)
+{
+    std::mt19937 random(7);
+    std::vector<ColorHistogram> histograms;
+    for (int i = 0; i < 400; ++i) {
+        ColorHistogram histogram;
+        if (i > 0 && random() % 3 == 0) {
+            histogram = histograms[random() % unsigned(i)];
+            for (int moves = 0; moves < 6; ++moves) {
+                const size_t bin = random() % 47;
+                const uint16_t amount = std::min<uint16_t>(histogram.bins[bin], uint16_t(random() % 400));
+                histogram.bins[bin] = uint16_t(histogram.bins[bin] - amount);
+                histogram.bins[bin + 1] = uint16_t(histogram.bins[bin + 1] + amount);
+            }
+        } else {
+            for (int group = 0; group < 3; ++group)
+                for (int pixel = 0; pixel < 16384; pixel += 64)
+                    histogram.bins[size_t(group * 16 + int(random() % 4) + int(random() % 3) * 4)] += 64;
+        }
+        histograms.push_back(histogram);
+        AddPicture("p" + std::to_string(1000 + i) + ".jpg", kRed);
+        db->GetHistogram(i) = histogram;
+    }
+    std::vector<std::set<int>> expected;
+    std::vector<bool> candidate(histograms.size(), true);
+    for (size_t i = 0; i < histograms.size(); ++i) {
+        if (!candidate[i])
+            continue;
+        std::set<int> group{int(i)};
+        for (size_t j = i + 1; j < histograms.size(); ++j) {
+            const double score = (195840.0 - HistogramDistance(histograms[i], histograms[j])) * 200.0 / 195840.0 - 100.0;
+            if (candidate[j] && 100.0 - score < 7.0) {
+                group.insert(int(j));
+                candidate[j] = false;
+            }
+        }
+        if (group.size() > 1)
+            expected.push_back(group);
+    }
+    ASSERT_GT(expected.size(), 10u);
+
+    const int groups = SurveySimilarThumbnails(*db, {}, nullptr);
+    std::map<uint32_t, std::set<int>> found;
+    for (int i = 0; i < db->Count(); ++i) {
+        const int original = std::stoi(db->Record(i).path.substr(1)) - 1000;
+        if (db->Record(i).similarityKey != kNoGroupKey)
+            found[db->Record(i).similarityKey].insert(original);
+    }
+    EXPECT_EQ(groups, int(expected.size()));
+    std::set<std::set<int>> foundGroups;
+    for (const auto& [key, members] : found)
+        foundGroups.insert(members);
+    EXPECT_EQ(foundGroups, std::set<std::set<int>>(expected.begin(), expected.end()));
+}
+
+TEST(NoGroupKeyTest, StaysPastEveryGroupNumberOfAHugeLibrary)
+{
+    EXPECT_EQ(NoGroupKey(0), kNoGroupKey);
+    EXPECT_EQ(NoGroupKey(195839), kNoGroupKey);
+    EXPECT_EQ(NoGroupKey(195840), 195841u);
+    EXPECT_EQ(NoGroupKey(300000), 300001u);
+}
+
+TEST(AsctimeTextTest, PadsTheDayAndNamesInEnglish)
+{
+    std::tm time{};
+    time.tm_year = 108;
+    time.tm_mon = 0;
+    time.tm_mday = 2;
+    time.tm_wday = 3;
+    time.tm_hour = 3;
+    time.tm_min = 4;
+    time.tm_sec = 5;
+    EXPECT_EQ(AsctimeText(time), "Wed Jan 02 03:04:05 2008\n");
+    time.tm_mon = 11;
+    time.tm_mday = 31;
+    time.tm_wday = 0;
+    time.tm_hour = 23;
+    EXPECT_EQ(AsctimeText(time), "Sun Dec 31 23:04:05 2008\n");
+}
+
+class DupListTest : public SimilarSurveyTest {
+protected:
+    void SetUp() override
+    {
+        SimilarSurveyTest::SetUp();
+        AddPicture("red1.jpg", kRed);
+        AddPicture("blue.jpg", kBlue);
+        AddPicture("sub\\red2.jpg", kRed);
+        ASSERT_EQ(SurveySimilarThumbnails(*db, {}, nullptr), 1);
+        listPath = ProgramDir() + kDupListFileName;
+    }
+
+    std::string listPath;
+};
+
+TEST_F(DupListTest, HoldsTheHeaderAnEmptyLineAndTheGroupedItems)
+{
+    std::tm time{};
+    time.tm_year = 126;
+    time.tm_mon = 2;
+    time.tm_mday = 5;
+    time.tm_wday = 4;
+    time.tm_hour = 9;
+    ASSERT_TRUE(WriteDupList(*db, listPath, time));
+    const QByteArray text = ReadAll(NativePath(listPath));
+    const QByteArray header = "LORIX_DUPLIST 3 Thu Mar 05 09:00:00 2026\r\n\r\n";
+    ASSERT_TRUE(text.startsWith(header)) << text.toStdString();
+    const QByteArray lines = text.mid(header.size());
+    EXPECT_TRUE(lines == "0 red1.jpg\r\n0 sub\\red2.jpg\r\n" || lines == "0 sub\\red2.jpg\r\n0 red1.jpg\r\n")
+        << lines.toStdString();
+}
+
+TEST_F(DupListTest, ReadingBackRestoresTheKeysAndIgnoresPathsThatAreGone)
+{
+    ASSERT_TRUE(WriteDupList(*db, listPath, std::tm{}));
+    // The list also meets a line without a blank and a last line without its end.
+    QByteArray text = ReadAll(NativePath(listPath));
+    WriteAll(NativePath(listPath), text + "junk\r\n0 gone.jpg\r\n0 BLUE.JPG");
+    for (int i = 0; i < db->Count(); ++i)
+        db->SetSimilarityKey(i, 7);
+    std::string header;
+    ASSERT_TRUE(ReadDupList(*db, listPath, &header));
+    EXPECT_EQ(header.rfind("LORIX_DUPLIST 3 ", 0), 0u) << header;
+    EXPECT_EQ(Keys(), (std::map<std::string, uint32_t>{{"red1.jpg", 0}, {"blue.jpg", 0}, {"sub\\red2.jpg", 0}}));
+    EXPECT_EQ(db->CurrentSortKey(), kSortPath);
+}
+
+TEST_F(DupListTest, AListThatCannotBeOpenedLeavesTheKeys)
+{
+    const std::map<std::string, uint32_t> before = Keys();
+    EXPECT_FALSE(ReadDupList(*db, ProgramDir() + "missing.dat", nullptr));
+    EXPECT_EQ(Keys(), before);
+}
+
+}  // namespace

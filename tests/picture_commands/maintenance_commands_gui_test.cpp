@@ -1,0 +1,548 @@
+// The library maintenance as the user reaches it: the manual flush and the keyword
+// replace tool chosen from the real frame's menus with the mouse, the keyword delete
+// after its question, the replace and compaction dialogs driven by their buttons, and
+// the similar-thumbnail survey with its duplicate list in the current folder.
+#include "app/main_frame.h"
+#include "app/ui_strings.h"
+#include "library/le_bytes.h"
+#include "library/similar_survey.h"
+#include "picture_commands/maintenance_dlgs.h"
+#include "platform/codepage.h"
+#include "platform/command_router.h"
+#include "platform/native_path.h"
+#include "resources/resource_ids.h"
+#include "tests/picture_commands/picture_wnd_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+QAction* FindAction(const QList<QAction*>& actions, const char* utf8)
+{
+    for (QAction* action : actions) {
+        if (action->text() == QString::fromUtf8(utf8))
+            return action;
+    }
+    return nullptr;
+}
+
+// Clicks the entry and waits for the popup it opens.
+QMenu* ClickOpen(QWidget* host, const QRect& geometry, QAction* action)
+{
+    QTest::mouseClick(host, Qt::LeftButton, {}, geometry.center());
+    QMenu* popup = action->menu();
+    if (!popup || !QTest::qWaitFor([popup] { return popup->isVisible(); }))
+        return nullptr;
+    return popup;
+}
+
+// Polls for the next modal dialog and hands it over; gives up after three seconds.
+void WhenDialogOpens(std::function<void(TemplateDialog*)> act)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, ticks = 0]() mutable {
+        auto* dialog = qobject_cast<TemplateDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++ticks > 300)
+                timer->deleteLater();
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+void TypeInto(QWidget* edit, const char* utf8)
+{
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClicks(edit, QString::fromUtf8(utf8));
+}
+
+std::string LabelText(TemplateDialog* dialog, int id)
+{
+    auto* label = qobject_cast<QLabel*>(dialog->Control(id));
+    return label ? Cp932ToUtf8(ToCp932(label->text())) : std::string();
+}
+
+std::string Utf8UiString(int id)
+{
+    return Cp932ToUtf8(UiString(id));
+}
+
+class MaintenanceEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { InstallPictureWindowResources(); }
+
+    void SetUp() override
+    {
+        PreparePictureWindowFolder(dir);
+        FramePanes panes;
+        panes.makeWebWindow = [](CMainFrame* f) -> WebPane* { return new FakeWebPane(f); };
+        panes.makePictureWindow = [](WebPane* w) -> PicturePane* { return PictureWnd::Create(w); };
+        frame = new CMainFrame(panes);
+        ASSERT_TRUE(frame->Create());
+        picture = ThePictureWnd;
+        ASSERT_NE(picture, nullptr);
+        frame->resize(900, 600);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    }
+
+    void TearDown() override { delete frame.data(); }
+
+    void AddItem(const std::string& path, std::vector<std::string> keywords)
+    {
+        PictureRecord record;
+        record.path = path;
+        record.keywords = std::move(keywords);
+        record.entry.kind = kKindPicture;
+        record.entry.time = 86400 * 400;
+        QByteArray jpeg;
+        LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
+        ASSERT_TRUE(picture->Db.Add(path, std::vector<uint8_t>(jpeg.begin(), jpeg.end()), record, 1, 1, 128, 128, -1,
+                                    false));
+    }
+
+    // Opens "ツール(&T)" on the menu bar, then the entries along the way.
+    QMenu* OpenToolsMenu(std::initializer_list<const char*> submenus)
+    {
+        QMenuBar* bar = frame->menuBar();
+        QAction* tools = FindAction(bar->actions(), "ツール(&T)");
+        if (!tools)
+            return nullptr;
+        QMenu* menu = ClickOpen(bar, bar->actionGeometry(tools), tools);
+        for (const char* name : submenus) {
+            if (!menu)
+                return nullptr;
+            QAction* entry = FindAction(menu->actions(), name);
+            if (!entry)
+                return nullptr;
+            menu = ClickOpen(menu, menu->actionGeometry(entry), entry);
+        }
+        return menu;
+    }
+
+    void ClickEntry(QMenu* menu, const char* name)
+    {
+        ASSERT_NE(menu, nullptr);
+        QAction* entry = FindAction(menu->actions(), name);
+        ASSERT_NE(entry, nullptr) << name;
+        ASSERT_TRUE(entry->isEnabled()) << name;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    }
+
+    // Walks the next popup menu by its entries' texts, the last one chosen with Enter.
+    void ChooseFromNextMenu(std::vector<QString> path)
+    {
+        auto* timer = new QTimer(frame);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, path, step = size_t(0), ticks = 0]() mutable {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (++ticks > 300) {
+                timer->stop();
+                if (menu)
+                    menu->close();
+                return;
+            }
+            if (!menu || step >= path.size())
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() != path[step])
+                    continue;
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, ++step == path.size() ? Qt::Key_Return : Qt::Key_Right);
+                if (step == path.size())
+                    timer->stop();
+                return;
+            }
+        });
+        timer->start();
+    }
+
+    QPoint PointOver(const std::string& path)
+    {
+        picture->HitTestItem(0, 0);  // the layout sorts first
+        const int index = picture->Db.FindPathLinear(path);
+        for (int y = picture->ClientTop(); y < picture->height(); y += 4)
+            for (int x = 0; x < picture->width(); x += 4)
+                if (picture->HitTestItem(x, y) == index)
+                    return {x, y};
+        ADD_FAILURE() << "no point over " << path;
+        return {};
+    }
+
+    QByteArray KeywordFile() const
+    {
+        QFile file(dir.File(QStringLiteral("lorix_kwd.dat")));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    TempProgramDir dir;
+    ScriptedPrompter prompts;
+    QPointer<CMainFrame> frame;
+    PictureWnd* picture = nullptr;
+};
+
+// The user selects an item, replaces "cat" by "black cat" in the replace tool from the
+// Tools menu, and flushes from the same menu: the keyword file holds both words.
+TEST_F(MaintenanceEndToEnd, KeywordReplaceAndManualFlushFromTheToolsMenuReachTheDisk)
+{
+    AddItem("a.jpg", {"cat", "pet"});
+    AddItem("b.jpg", {"cat"});
+    picture->resize(600, 400);
+    picture->repaint();
+    picture->Selection = {picture->Db.FindPathLinear("a.jpg")};
+
+    std::string finalText;
+    WhenDialogOpens([&finalText](TemplateDialog* dialog) {
+        TypeInto(dialog->Control(kKeywordReplaceFrom), " cat ");
+        TypeInto(dialog->Control(kKeywordReplaceTo), "black cat");
+        QTest::mouseClick(dialog->Control(kKeywordReplaceButton), Qt::LeftButton);
+        finalText = LabelText(dialog, kKeywordReplaceText);
+        QTest::mouseClick(dialog->Control(kKeywordReplaceCloseButton), Qt::LeftButton);
+    });
+    ClickEntry(OpenToolsMenu({"データベースメンテナンス"}), "キーワード置換ツール(&K)...");
+    EXPECT_EQ(finalText, "終了しました 1/1(100.0%)\n成功 1 / エラー 0 / スキップ 0");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    ClickEntry(OpenToolsMenu({}), "データベース手動フラッシュ");
+    const QByteArray keywords = [this] {
+        QFile file(dir.File(QStringLiteral("lorix_kwd.dat")));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    EXPECT_TRUE(keywords.contains("black cat pet")) << keywords.toStdString();
+    // The unselected item kept its keyword.
+    EXPECT_EQ(picture->Db.Record(picture->Db.FindPathLinear("b.jpg")).keywords, std::vector<std::string>{"cat"});
+}
+
+// The item's context menu deletes its keywords after the question; the background
+// menu's flush puts the change on disk.
+TEST_F(MaintenanceEndToEnd, KeywordDeleteAndFlushFromTheContextMenus)
+{
+    AddItem("a.jpg", {"harbour"});
+    AddItem("b.jpg", {"lighthouse"});
+    picture->ChangeViewMode(kViewNewest);
+    picture->resize(600, 400);
+    picture->repaint();
+    prompts.AnswerButton(kIdYes);
+    ChooseFromNextMenu({QStringLiteral("キーワードツール"), QStringLiteral("キーワード削除ツール...(&D)")});
+    QTest::mouseClick(picture, Qt::RightButton, {}, PointOver("a.jpg"));
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_EQ(prompts.Messages().back(), UiString(62062));
+    EXPECT_TRUE(picture->Db.Record(picture->Db.FindPathLinear("a.jpg")).keywords.empty());
+    EXPECT_FALSE(KeywordFile().contains("lighthouse"));
+
+    ChooseFromNextMenu({QStringLiteral("データベースフラッシュ(S)")});
+    QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(picture->width() - 60, picture->height() - 20));
+    const QByteArray keywords = KeywordFile();
+    EXPECT_TRUE(keywords.contains("lighthouse")) << keywords.toStdString();
+    EXPECT_FALSE(keywords.contains("harbour")) << keywords.toStdString();
+}
+
+class MaintenanceCommandsTest : public PictureWndFixture {
+protected:
+    void SetUp() override
+    {
+        PictureWndFixture::SetUp();
+        router.SetTargets({window.get()});
+    }
+
+    void SetKeywords(const std::string& path, std::vector<std::string> keywords)
+    {
+        ChangeRecord(IndexOf(path), [&keywords](PictureRecord& r) { r.keywords = keywords; });
+    }
+
+    QByteArray FileBytes(const char* name) const
+    {
+        QFile file(dir.File(QString::fromLatin1(name)));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    CommandRouter router;
+};
+
+TEST_F(MaintenanceCommandsTest, ManualFlushSavesTheLibraryTheSettingsAndTheWebData)
+{
+    AddItem("a.jpg", kKindPicture);
+    SetKeywords("a.jpg", {"harbour"});
+    window->Settings().ViewDivideMode = 105;
+    EXPECT_TRUE(router.Query(32933).IsEnabled());
+    EXPECT_TRUE(router.Execute(32933));
+    EXPECT_TRUE(FileBytes("lorix_kwd.dat").contains("harbour"));
+    EXPECT_TRUE(FileBytes("Lorix.ini").contains("ViewDivideMode=105"));
+    EXPECT_EQ(web.webFlushes, 1);
+}
+
+TEST_F(MaintenanceCommandsTest, ManualFlushWithoutAWebWindowSavesTheLibraryAndTheSettings)
+{
+    window.reset();
+    window = std::make_unique<PictureWnd>(nullptr, nullptr);
+    ASSERT_EQ(window->OnCreate(), 0);
+    router.SetTargets({window.get()});
+    AddItem("a.jpg", kKindPicture);
+    SetKeywords("a.jpg", {"harbour"});
+    window->Settings().ViewDivideMode = 104;
+    EXPECT_TRUE(router.Execute(32933));
+    EXPECT_TRUE(FileBytes("lorix_kwd.dat").contains("harbour"));
+    EXPECT_TRUE(FileBytes("Lorix.ini").contains("ViewDivideMode=104"));
+}
+
+// Sticky notes lose their keywords too; the answer No changes nothing.
+TEST_F(MaintenanceCommandsTest, KeywordDeleteEmptiesTheSelectedItemsAfterYes)
+{
+    AddItem("a.jpg", kKindPicture);
+    AddItem("b.jpg", kKindPicture);
+    AddItem("note", kKindFusen);
+    for (const char* path : {"a.jpg", "b.jpg", "note"})
+        SetKeywords(path, {"k1", "k2"});
+    EXPECT_FALSE(router.Query(32934).IsEnabled());
+    window->Selection = {IndexOf("a.jpg"), IndexOf("note")};
+    prompts.AnswerButton(kIdNo);
+    EXPECT_TRUE(router.Execute(32934));
+    EXPECT_EQ(Record("a.jpg").keywords.size(), 2u);
+
+    prompts.AnswerButton(kIdYes);
+    EXPECT_TRUE(router.Execute(32934));
+    EXPECT_TRUE(Record("a.jpg").keywords.empty());
+    EXPECT_TRUE(Record("note").keywords.empty());
+    EXPECT_EQ(Record("b.jpg").keywords.size(), 2u);
+    EXPECT_EQ(prompts.Messages().back(), UiString(62062));
+}
+
+// A note is skipped without a progress line, an item without the text is skipped and
+// left unwritten, and an empty text to replace is refused before anything runs.
+TEST_F(MaintenanceCommandsTest, KeywordReplaceDialogCountsDoneAndSkippedItems)
+{
+    AddItem("a.jpg", kKindPicture);
+    AddItem("b.jpg", kKindPicture);
+    AddItem("note", kKindFusen);
+    SetKeywords("a.jpg", {"a", "ab", "b a"});
+    SetKeywords("b.jpg", {"x"});
+    SetKeywords("note", {"a"});
+    KeywordReplaceDlg dialog;
+    dialog.Db = &window->Db;
+    dialog.Indices = {IndexOf("a.jpg"), IndexOf("b.jpg"), IndexOf("note")};
+    dialog.show();
+
+    prompts.AnswerButton(kIdOk);
+    QTest::mouseClick(dialog.Control(kKeywordReplaceButton), Qt::LeftButton);
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(62238)});
+
+    TypeInto(dialog.Control(kKeywordReplaceFrom), "a");
+    QTest::mouseClick(dialog.Control(kKeywordReplaceButton), Qt::LeftButton);
+    EXPECT_EQ(Record("a.jpg").keywords, (std::vector<std::string>{"b", "b"}));
+    EXPECT_EQ(Record("b.jpg").keywords, std::vector<std::string>{"x"});
+    EXPECT_EQ(Record("note").keywords, std::vector<std::string>{"a"});
+    EXPECT_EQ(LabelText(&dialog, kKeywordReplaceText), "終了しました 3/3(100.0%)\n成功 1 / エラー 0 / スキップ 2");
+    EXPECT_TRUE(dialog.Control(kKeywordReplaceButton)->isEnabled());
+}
+
+// Esc stops the run after the item in hand, which stays changed; the dialog stays open.
+TEST_F(MaintenanceCommandsTest, EscStopsTheKeywordReplaceAfterTheItemInHand)
+{
+    AddItem("a.jpg", kKindPicture);
+    AddItem("b.jpg", kKindPicture);
+    SetKeywords("a.jpg", {"cat"});
+    SetKeywords("b.jpg", {"cat"});
+    KeywordReplaceDlg dialog;
+    dialog.Db = &window->Db;
+    dialog.Indices = {IndexOf("a.jpg"), IndexOf("b.jpg")};
+    dialog.show();
+    TypeInto(dialog.Control(kKeywordReplaceFrom), "cat");
+    TypeInto(dialog.Control(kKeywordReplaceTo), "dog");
+    QCoreApplication::postEvent(&dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QTest::mouseClick(dialog.Control(kKeywordReplaceButton), Qt::LeftButton);
+    EXPECT_EQ(Record("a.jpg").keywords, std::vector<std::string>{"dog"});
+    EXPECT_EQ(Record("b.jpg").keywords, std::vector<std::string>{"cat"});
+    EXPECT_EQ(LabelText(&dialog, kKeywordReplaceText), "終了しました 0/2(0.0%)\n成功 1 / エラー 0 / スキップ 0");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.Control(kKeywordReplaceButton)->isEnabled());
+}
+
+class CompactionDlgTest : public MaintenanceCommandsTest {
+protected:
+    // The fixture's items have no files: every one of them has vanished.
+    void Run(bool dropVanished)
+    {
+        CompactionDlg dialog;
+        dialog.Db = &window->Db;
+        dialog.show();
+        if (dropVanished)
+            QTest::mouseClick(dialog.Control(kCompactionDropVanished), Qt::LeftButton);
+        QTest::mouseClick(dialog.Control(kCompactionRunButton), Qt::LeftButton);
+        status = LabelText(&dialog, kCompactionStatus);
+        detail = LabelText(&dialog, kCompactionDetail);
+        runEnabled = dialog.Control(kCompactionRunButton)->isEnabled();
+        closeEnabled = dialog.Control(kIdCancel)->isEnabled();
+    }
+
+    std::string status;
+    std::string detail;
+    bool runEnabled = true;
+    bool closeEnabled = false;
+};
+
+TEST_F(CompactionDlgTest, RunsOnceAndKeepsVanishedFilesWithoutTheCheck)
+{
+    AddItem("b.jpg", kKindPicture);
+    AddItem("a.jpg", kKindPicture);
+    AddItem("a.jpg", kKindPicture);
+    Run(false);
+    EXPECT_EQ(status, Utf8UiString(62203));
+    EXPECT_EQ(detail.rfind("処理終了: 3/3(100.0%)\n\n\n", 0), 0u) << detail;
+    EXPECT_FALSE(runEnabled);
+    EXPECT_TRUE(closeEnabled);
+    // Sorted by path with the duplicate path gone.
+    ASSERT_EQ(window->Db.Count(), 2);
+    EXPECT_EQ(Record(0).path, "a.jpg");
+    EXPECT_EQ(Record(1).path, "b.jpg");
+}
+
+TEST_F(CompactionDlgTest, TheCheckDropsTheRecordsOfVanishedFiles)
+{
+    AddItem("a.jpg", kKindPicture);
+    AddItem("note", kKindFusen);
+    Run(true);
+    EXPECT_NE(detail.find("元画像が元の場所から消失: 1\n"), std::string::npos) << detail;
+    ASSERT_EQ(window->Db.Count(), 1);
+    EXPECT_EQ(Record(0).path, "note");
+}
+
+// Files of a damaged library may only look vanished: its records stay, check or not.
+TEST_F(CompactionDlgTest, ADamagedLibraryKeepsTheRecordsOfVanishedFiles)
+{
+    AddItem("a.jpg", kKindPicture);
+    AddItem("b.jpg", kKindPicture);
+    ASSERT_TRUE(window->Db.Close());
+    QByteArray index = FileBytes("lorix_idx.dat");
+    le::PutI64(reinterpret_cast<uint8_t*>(index.data()) + 256 + 64, 1 << 30);  // the second points past the file
+    QFile file(dir.File(QStringLiteral("lorix_idx.dat")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(index);
+    file.close();
+    ASSERT_TRUE(window->Db.Connect());
+    ASSERT_TRUE(window->Db.IsDamaged());
+    Run(true);
+    EXPECT_EQ(status, Utf8UiString(62203));
+    EXPECT_EQ(window->Db.Count(), 2);
+}
+
+TEST_F(CompactionDlgTest, TheCompactionToolCommandClearsTheSelectionAndReloads)
+{
+    AddItem("a.jpg", kKindPicture);
+    window->Selection = {0};
+    WhenDialogOpens([](TemplateDialog* dialog) {
+        QTest::mouseClick(dialog->Control(kCompactionRunButton), Qt::LeftButton);
+        QTest::mouseClick(dialog->Control(kIdCancel), Qt::LeftButton);
+    });
+    EXPECT_TRUE(router.Execute(32773));
+    EXPECT_TRUE(window->Selection.empty());
+    EXPECT_FALSE(window->bBusy);
+    EXPECT_EQ(window->Db.Count(), 1);
+}
+
+// The duplicate list lies in the current folder, which each test points at its own.
+class SimilarSurveyCommandTest : public MaintenanceCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MaintenanceCommandsTest::SetUp();
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(dir.Path());
+    }
+
+    void TearDown() override
+    {
+        QDir::setCurrent(previousFolder);
+        MaintenanceCommandsTest::TearDown();
+    }
+
+    QString previousFolder;
+};
+
+TEST_F(SimilarSurveyCommandTest, AGroupShowsInTheColourViewAndTheListCanBeViewedAgain)
+{
+    AddItem("a.jpg", kKindPicture);
+    AddItem("b.jpg", kKindPicture);
+    AddItem("c.url", kKindFile);
+    EXPECT_TRUE(router.Query(32973).IsEnabled());
+    EXPECT_TRUE(router.Execute(32973));
+    EXPECT_EQ(window->ViewMode(), kViewColorSimilar);
+    EXPECT_FALSE(window->bBusy);
+    EXPECT_GE(window->SurveySeconds, 0.0);
+    const QByteArray list = FileBytes(kDupListFileName);
+    EXPECT_TRUE(list.startsWith("LORIX_DUPLIST 3 ")) << list.toStdString();
+    EXPECT_TRUE(list.contains("\r\n\r\n0 a.jpg\r\n") || list.contains("\r\n\r\n0 b.jpg\r\n")) << list.toStdString();
+    EXPECT_EQ(Record("c.url").similarityKey, kNoGroupKey);
+
+    // The second use offers the previous result, which comes back without a run.
+    for (int i = 0; i < window->Db.Count(); ++i)
+        window->Db.SetSimilarityKey(i, 9);
+    window->ChangeViewMode(kViewNewest);
+    WhenDialogOpens([](TemplateDialog* dialog) { QTest::mouseClick(dialog->Control(kIdCancel), Qt::LeftButton); });
+    EXPECT_TRUE(router.Execute(32973));
+    EXPECT_EQ(window->ViewMode(), kViewColorSimilar);
+    EXPECT_EQ(Record("a.jpg").similarityKey, 0u);
+    EXPECT_EQ(Record("b.jpg").similarityKey, 0u);
+    EXPECT_EQ(Record("c.url").similarityKey, kNoGroupKey);
+}
+
+class EscAtShow : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<SimilarSurveyDlg*>(watched) && !posted) {
+            posted = true;
+            QCoreApplication::postEvent(watched, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        }
+        return false;
+    }
+    bool posted = false;
+};
+
+// Esc is read at the first leader; the keys the run left are replaced by the view's order.
+TEST_F(SimilarSurveyCommandTest, EscStopsTheSurveyWithoutAList)
+{
+    AddItem("a.jpg", kKindPicture);
+    AddItem("b.jpg", kKindPicture);
+    // The survey starts as soon as its dialog shows: the Esc must wait in the queue by then.
+    EscAtShow esc;
+    qApp->installEventFilter(&esc);
+    EXPECT_TRUE(router.Execute(32973));
+    qApp->removeEventFilter(&esc);
+    EXPECT_TRUE(esc.posted);
+    EXPECT_FALSE(QFile::exists(dir.File(QString::fromLatin1(kDupListFileName))));
+    EXPECT_NE(window->ViewMode(), kViewColorSimilar);
+    EXPECT_FALSE(window->bBusy);
+}
+
+TEST_F(SimilarSurveyCommandTest, ASurveyWithoutGroupsSaysSoAndWritesNoList)
+{
+    AddItem("a.jpg", kKindPicture);
+    AddItem("b.url", kKindFile);
+    prompts.AnswerButton(kIdOk);
+    EXPECT_TRUE(router.Execute(32973));
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(62225)});
+    EXPECT_FALSE(QFile::exists(dir.File(QString::fromLatin1(kDupListFileName))));
+    EXPECT_NE(window->ViewMode(), kViewColorSimilar);
+}
+
+}  // namespace
