@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "resources/dialog_layouts.h"
 #include "resources/resource_ids.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,9 @@ TEST_F(ResourceTablesTest, EnglishModuleCarriesEveryAcceleratorToolbarAndDialog)
     }
     for (const auto& [id, toolbar] : Ja().toolbars)
         EXPECT_NE(s_english.FindToolbar(id), nullptr) << id;
+    // A language whose texts do not match a dialog's layout loses that dialog.
+    EXPECT_EQ(Ja().dialogs.size(), DialogLayoutCount());
+    EXPECT_EQ(En().dialogs.size(), DialogLayoutCount());
     for (const auto& [id, dialog] : Ja().dialogs) {
         const DialogTemplate* english = s_english.FindDialog(id);
         ASSERT_NE(english, nullptr) << id;

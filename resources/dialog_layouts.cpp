@@ -1,0 +1,257 @@
+// The dialogs' geometry, given once: each language fills in the caption, the font
+// and the controls' texts (resources/ja_dialogs.cpp, resources/en_dialogs.cpp).
+#include "resources/dialog_layouts.h"
+
+#include "resources/resource_ids.h"
+
+#include <utility>
+
+namespace {
+
+DialogTemplate AboutDialog()
+{
+    return {"", "", 10, 271, 137, {
+        {ControlClass::Icon, kNoControlId, 7, 7, 20, 20, 0, ""},
+        {ControlClass::Static, kNoControlId, 69, 47, 157, 8, 0, ""},
+        {ControlClass::PushButton, kIdOk, 207, 8, 50, 14, kDefaultButton, ""},
+        {ControlClass::Edit, kAboutVersionEdit, 43, 6, 159, 26, kReadOnly | kMultiLine | kNoBorder, ""},
+        {ControlClass::Edit, kAboutSystemEdit, 69, 59, 185, 68, kReadOnly | kMultiLine | kAutoVScroll | kStaticEdge, ""},
+        {ControlClass::Static, kNoControlId, 68, 35, 95, 8, 0, ""},
+    }};
+}
+
+DialogTemplate SearchBarDialog()
+{
+    return {"", "", 9, 243, 13, {
+        {ControlClass::ComboBox, kSearchQueryBox, 0, 0, 128, 223, 0, ""},
+        {ControlClass::ComboBox, kSearchEngineList, 128, 0, 55, 146, kDropDownList, ""},
+        {ControlClass::PushButton, kSearchButton, 183, 0, 24, 13, kDefaultButton, ""},
+        {ControlClass::PushButton, kSearchPageButton, 206, 0, 24, 13, 0, ""},
+        {ControlClass::PushButton, kSearchHighlightToggle, 230, 0, 13, 13, 0, ""},
+    }};
+}
+
+// The band's host of the quick links: a child dialog without controls of its own.
+DialogTemplate ToolbarHostDialog()
+{
+    return {"", "", 9, 343, 22, {}};
+}
+
+DialogTemplate AddressBarDialog()
+{
+    return {"", "", 9, 183, 14, {
+        {ControlClass::PushButton, kAddressUpButton, 0, 0, 10, 13, 0, ""},
+        {ControlClass::ComboBox, kAddressUrlBox, 12, 0, 148, 250, 0, ""},
+        {ControlClass::PushButton, kAddressGoButton, 160, 0, 22, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdOk, 78, 0, 26, 6, kHidden, ""},
+        {ControlClass::PushButton, kIdCancel, 73, 0, 27, 6, kHidden, ""},
+    }};
+}
+
+DialogTemplate ImportDialog()
+{
+    return {"", "", 9, 279, 164, {
+        {ControlClass::GroupBox, kNoControlId, 3, 3, 270, 29, 0, ""},
+        {ControlClass::Edit, 1000, 9, 13, 123, 13, 0, ""},
+        {ControlClass::PushButton, 1001, 137, 12, 27, 15, 0, ""},
+        {ControlClass::CheckBox, 1037, 174, 14, 92, 10, 0, ""},
+        {ControlClass::Static, 1010, 9, 40, 168, 17, 0, ""},
+        {ControlClass::Progress, 1009, 6, 61, 51, 10, 0, ""},
+        {ControlClass::Static, 1016, 60, 62, 118, 10, 0, ""},
+        {ControlClass::Progress, 1008, 6, 76, 170, 10, 0, ""},
+        {ControlClass::Static, 1017, 8, 91, 167, 10, 0, ""},
+        {ControlClass::Static, 1030, 8, 104, 169, 38, 0, ""},
+        {ControlClass::Static, 1031, 182, 35, 90, 108, kStaticEdge, ""},
+        {ControlClass::Edit, 1178, 5, 146, 99, 12, kReadOnly | kMultiLine, ""},
+        {ControlClass::PushButton, 1012, 110, 146, 50, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, 1013, 165, 146, 50, 14, kDisabled, ""},
+        {ControlClass::PushButton, kIdCancel, 220, 146, 50, 14, 0, ""},
+    }};
+}
+
+DialogTemplate DirFetchDialog()
+{
+    return {"", "", 9, 223, 92, {
+        {ControlClass::Static, kNoControlId, 5, 5, 210, 15, 0, ""},
+        {ControlClass::Progress, 1046, 5, 30, 210, 10, 0, ""},
+        {ControlClass::Static, 1047, 5, 45, 210, 35, 0, ""},
+        {ControlClass::PushButton, 1048, 195, 85, 25, 6, 0, ""},
+    }};
+}
+
+// Only the slider carries the visible style; the strip itself has none either.
+DialogTemplate TitleStripDialog()
+{
+    return {"", "", 9, 118, 12, {
+        {ControlClass::Slider, kTitleStripZoomSlider, 0, 0, 50, 12, 0, ""},
+        {ControlClass::Static, kNoControlId, 52, 2, 18, 8, kHidden, ""},
+        {ControlClass::Edit, kTitleStripCaptionBox, 70, 0, 30, 12, kHidden, ""},
+        {ControlClass::PushButton, kTitleStripUpdateButton, 100, 0, 18, 12, kHidden, ""},
+        {ControlClass::PushButton, kIdOk, 52, 0, 10, 6, kHidden, ""},
+        {ControlClass::PushButton, kIdCancel, 62, 0, 10, 6, kHidden, ""},
+    }};
+}
+
+DialogTemplate TitleInputDialog()
+{
+    return {"", "", 9, 385, 44, {
+        {ControlClass::Edit, kTitleInputCaptionBox, 6, 6, 373, 14, 0, ""},
+        {ControlClass::PushButton, kIdOk, 274, 25, 50, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdCancel, 329, 25, 50, 14, 0, ""},
+    }};
+}
+
+// Its layout is the program's own: the direction group above the progress and the buttons.
+DialogTemplate JpegCommentDialog()
+{
+    return {"", "", 9, 220, 100, {
+        {ControlClass::GroupBox, kNoControlId, 5, 3, 210, 38, 0, ""},
+        {ControlClass::RadioButton, kJpegCommentFirstDirection, 11, 14, 198, 10, kGroupStart, ""},
+        {ControlClass::RadioButton, kJpegCommentSecondDirection, 11, 27, 198, 10, 0, ""},
+        {ControlClass::Progress, kJpegCommentProgress, 5, 46, 210, 10, 0, ""},
+        {ControlClass::Static, kJpegCommentText, 5, 59, 210, 20, 0, ""},
+        {ControlClass::PushButton, kJpegCommentStartButton, 110, 82, 50, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kJpegCommentCloseButton, 165, 82, 50, 14, 0, ""},
+    }};
+}
+
+DialogTemplate ColorPickDialog()
+{
+    return {"", "", 9, 87, 55, {
+        {ControlClass::Static, kColorPickField, 0, 0, 88, 38, 0, ""},
+        {ControlClass::Slider, kColorPickSaturation, 0, 41, 35, 14, 0, ""},
+        {ControlClass::Static, kColorPickSwatch, 36, 39, 52, 16, 0, ""},
+        {ControlClass::Edit, kColorPickRgbText, 79, 34, 8, 14, kReadOnly, ""},
+        {ControlClass::PushButton, kIdOk, 72, 43, 11, 6, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdCancel, 55, 41, 14, 6, 0, ""},
+    }};
+}
+
+// The swatches and their labels lack the visible style: only the text and the button show.
+DialogTemplate FusenDialog()
+{
+    return {"", "", 9, 239, 46, {
+        {ControlClass::Edit, kFusenTextBox, 0, 0, 239, 28, kMultiLine | kAutoVScroll, ""},
+        {ControlClass::Static, kNoControlId, 0, 34, 24, 8, kHidden, ""},
+        {ControlClass::Static, kFusenTextColorSwatch, 25, 30, 34, 16, kHidden | kStaticEdge, ""},
+        {ControlClass::Static, kNoControlId, 65, 34, 24, 8, kHidden, ""},
+        {ControlClass::Static, kFusenBackColorSwatch, 90, 30, 34, 16, kHidden | kStaticEdge, ""},
+        {ControlClass::PushButton, kIdOk, 204, 30, 34, 16, kDefaultButton, ""},
+    }};
+}
+
+DialogTemplate FusenSearchDialog()
+{
+    return {"", "", 9, 170, 15, {
+        {ControlClass::Edit, kFusenSearchBox, 0, 0, 142, 15, 0, ""},
+        {ControlClass::PushButton, kIdOk, 143, 0, 27, 15, kDefaultButton, ""},
+    }};
+}
+
+// The library's maintenance dialogs.
+DialogTemplate CompactionDialog()
+{
+    return {"", "", 9, 259, 217, {
+        {ControlClass::Static, kNoControlId, 7, 7, 245, 52, kMultiLine, ""},
+        {ControlClass::CheckBox, kCompactionDropVanished, 7, 62, 245, 10, 0, ""},
+        {ControlClass::CheckBox, kCompactionRebuildColors, 7, 76, 245, 10, 0, ""},
+        {ControlClass::Progress, kCompactionProgress, 7, 92, 245, 10, 0, ""},
+        {ControlClass::Static, kCompactionStatus, 7, 106, 245, 10, 0, ""},
+        {ControlClass::Static, kCompactionDetail, 7, 118, 245, 70, kMultiLine, ""},
+        {ControlClass::Static, kNoControlId, 7, 199, 135, 10, 0, ""},
+        {ControlClass::PushButton, kCompactionRunButton, 148, 196, 50, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdCancel, 202, 196, 50, 14, 0, ""},
+    }};
+}
+
+DialogTemplate KeywordReplaceDialog()
+{
+    return {"", "", 9, 254, 165, {
+        {ControlClass::Static, kNoControlId, 7, 7, 240, 30, kMultiLine, ""},
+        {ControlClass::Static, kNoControlId, 7, 42, 30, 10, 0, ""},
+        {ControlClass::Edit, kKeywordReplaceFrom, 40, 40, 207, 13, 0, ""},
+        {ControlClass::Static, kNoControlId, 120, 56, 10, 10, 0, ""},
+        {ControlClass::Static, kNoControlId, 7, 70, 30, 10, 0, ""},
+        {ControlClass::Edit, kKeywordReplaceTo, 40, 68, 207, 13, 0, ""},
+        {ControlClass::Progress, kKeywordReplaceProgress, 7, 88, 240, 10, 0, ""},
+        {ControlClass::Static, kKeywordReplaceText, 7, 101, 240, 34, kMultiLine, ""},
+        {ControlClass::Static, kNoControlId, 7, 143, 125, 10, 0, ""},
+        {ControlClass::PushButton, kKeywordReplaceButton, 142, 140, 50, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kKeywordReplaceCloseButton, 197, 140, 50, 14, 0, ""},
+        {ControlClass::PushButton, kIdOk, 226, 157, 10, 6, 0, ""},
+        {ControlClass::PushButton, kIdCancel, 238, 157, 10, 6, 0, ""},
+    }};
+}
+
+DialogTemplate SimilarSurveyDialog()
+{
+    return {"", "", 9, 235, 165, {
+        {ControlClass::Static, kNoControlId, 7, 7, 221, 52, kMultiLine, ""},
+        {ControlClass::Progress, kSimilarSurveyProgress, 7, 62, 221, 10, 0, ""},
+        {ControlClass::Static, kSimilarSurveyText, 7, 76, 221, 40, kMultiLine, ""},
+        {ControlClass::Static, kNoControlId, 7, 120, 221, 10, 0, ""},
+        {ControlClass::PushButton, kSimilarSurveyStartButton, 122, 140, 50, 14, 0, ""},
+        {ControlClass::PushButton, kSimilarSurveyCloseButton, 178, 140, 50, 14, 0, ""},
+        {ControlClass::PushButton, kIdOk, 207, 157, 10, 6, 0, ""},
+        {ControlClass::PushButton, kIdCancel, 219, 157, 10, 6, 0, ""},
+    }};
+}
+
+DialogTemplate SimilarResultPromptDialog()
+{
+    return {"", "", 9, 240, 66, {
+        {ControlClass::Static, kNoControlId, 7, 7, 226, 30, kMultiLine, ""},
+        {ControlClass::PushButton, kIdOk, 58, 45, 60, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdCancel, 123, 45, 90, 14, 0, ""},
+    }};
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<int, DialogTemplate>> Layouts()
+{
+    return {
+        {kAboutDialog, AboutDialog()},
+        {kSearchBarDialog, SearchBarDialog()},
+        {kAddressBarDialog, AddressBarDialog()},
+        {kToolbarHostDialog, ToolbarHostDialog()},
+        {kImportDialog, ImportDialog()},
+        {kDirFetchDialog, DirFetchDialog()},
+        {kTitleStripDialog, TitleStripDialog()},
+        {kTitleInputDialog, TitleInputDialog()},
+        {kJpegCommentDialog, JpegCommentDialog()},
+        {kCompactionDialog, CompactionDialog()},
+        {kKeywordReplaceDialog, KeywordReplaceDialog()},
+        {kSimilarSurveyDialog, SimilarSurveyDialog()},
+        {kSimilarResultPromptDialog, SimilarResultPromptDialog()},
+        {kColorPickDialog, ColorPickDialog()},
+        {kFusenDialog, FusenDialog()},
+        {kFusenSearchDialog, FusenSearchDialog()},
+    };
+}
+
+}  // namespace
+
+size_t DialogLayoutCount()
+{
+    return Layouts().size();
+}
+
+std::map<int, DialogTemplate> LocalizedDialogs(const std::map<int, DialogTexts>& texts)
+{
+    std::map<int, DialogTemplate> dialogs;
+    for (const auto& [id, layout] : Layouts()) {
+        const auto language = texts.find(id);
+        if (language == texts.end() || language->second.controls.size() != layout.controls.size())
+            continue;
+        DialogTemplate dialog = layout;
+        dialog.caption = language->second.caption;
+        dialog.fontName = language->second.fontName;
+        for (size_t i = 0; i < dialog.controls.size(); ++i)
+            dialog.controls[i].text = language->second.controls[i];
+        dialogs.emplace(id, std::move(dialog));
+    }
+    return dialogs;
+}
