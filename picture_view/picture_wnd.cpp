@@ -172,7 +172,8 @@ bool PictureWnd::CreatePictureBar()
     int width = 0;
     int height = 0;
     if (!m_pictureBar->CreateWin(0, 0, ProgramDir() + "lorix_ui_1.bmp", ProgramDir() + background,
-                                 callback_picturebar, m_barHost, &width, &height, false))
+                                 [this](int index, int event) { return callback_picturebar(index, event); },
+                                 m_barHost, &width, &height, false))
         return false;
     m_barHost->resize(width, height);
     m_pictureBar->show();
@@ -501,14 +502,14 @@ void PictureWnd::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
 }
 
-bool callback_picturebar(int index, int event)
+bool PictureWnd::callback_picturebar(int index, int event)
 {
-    if (!ThePictureWnd || !ThePictureWnd->WebWindow())
+    if (!m_webWindow)
         return false;
     if (event == kBarClick)
-        ThePictureWnd->OnBarButton(index);
+        OnBarButton(index);
     else if (event == kBarHotChange)
-        ThePictureWnd->OnBarHotChange(index);
+        OnBarHotChange(index);
     return true;
 }
 

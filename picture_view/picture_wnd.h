@@ -208,6 +208,9 @@ public:
     void ApplyPaneMargins();
     void UpdateBarStates();
     void OnBarButton(int index);
+    // The button bar's reports: a click (event 0) or the hot button changing (event 1);
+    // false without a web window.
+    bool callback_picturebar(int index, int event);
     // The bar's hover report: the pointer over the bookmark button flashes the folder
     // that would receive the bookmark.
     void OnBarHotChange(int index);
@@ -426,7 +429,4 @@ private:
 
 // The one picture window, from the start of its creation to its destruction.
 extern PictureWnd* ThePictureWnd;
-
-// The button bar's reports: a click (event 0) or the hot button changing (event 1).
-bool callback_picturebar(int index, int event);
 

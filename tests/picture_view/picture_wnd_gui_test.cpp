@@ -258,7 +258,7 @@ TEST_F(PictureWndTest, BarButtonsFollowThePanesAndTheViewMode)
     window->Settings().m_PaneMode = 0;
     window->ApplyPaneMargins();
     // Without a web window the bar's reports are refused.
-    EXPECT_FALSE(callback_picturebar(1, 0));
+    EXPECT_FALSE(window->callback_picturebar(1, 0));
     EXPECT_EQ(window->Settings().m_PaneMode, 0);
     window->OnBarButton(1);
     EXPECT_EQ(window->Settings().m_PaneMode, 1);
