@@ -14,6 +14,7 @@
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/fake_panes.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/menu_driving.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -84,33 +85,7 @@ protected:
         StartProgram();
     }
 
-    // Walks the next popup menu by its entries' texts, the last one chosen with Enter.
-    void ChooseFromNextMenu(std::vector<QString> path)
-    {
-        auto* timer = new QTimer(frame);
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, path, step = size_t(0), ticks = 0]() mutable {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (++ticks > 300) {
-                timer->stop();
-                if (menu)
-                    menu->close();
-                return;
-            }
-            if (!menu || step >= path.size())
-                return;
-            for (QAction* action : menu->actions()) {
-                if (action->text() != path[step])
-                    continue;
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, ++step == path.size() ? Qt::Key_Return : Qt::Key_Right);
-                if (step == path.size())
-                    timer->stop();
-                return;
-            }
-        });
-        timer->start();
-    }
+    void ChooseFromNextMenu(std::vector<QString> path) { ::ChooseFromNextMenu(frame, std::move(path)); }
 
     // A point of the item area below every item.
     QPoint EmptySpace() const { return QPoint(picture->width() - 80, picture->height() - 40); }

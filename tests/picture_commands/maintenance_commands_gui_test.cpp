@@ -12,6 +12,7 @@
 #include "platform/native_path.h"
 #include "resources/resource_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
+#include "tests/support/menu_driving.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,25 +28,6 @@
 #include <functional>
 
 namespace {
-
-QAction* FindAction(const QList<QAction*>& actions, const char* utf8)
-{
-    for (QAction* action : actions) {
-        if (action->text() == QString::fromUtf8(utf8))
-            return action;
-    }
-    return nullptr;
-}
-
-// Clicks the entry and waits for the popup it opens.
-QMenu* ClickOpen(QWidget* host, const QRect& geometry, QAction* action)
-{
-    QTest::mouseClick(host, Qt::LeftButton, {}, geometry.center());
-    QMenu* popup = action->menu();
-    if (!popup || !QTest::qWaitFor([popup] { return popup->isVisible(); }))
-        return nullptr;
-    return popup;
-}
 
 // Polls for the next modal dialog and hands it over; gives up after three seconds.
 void WhenDialogOpens(std::function<void(TemplateDialog*)> act)
@@ -146,33 +128,7 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     }
 
-    // Walks the next popup menu by its entries' texts, the last one chosen with Enter.
-    void ChooseFromNextMenu(std::vector<QString> path)
-    {
-        auto* timer = new QTimer(frame);
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, path, step = size_t(0), ticks = 0]() mutable {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (++ticks > 300) {
-                timer->stop();
-                if (menu)
-                    menu->close();
-                return;
-            }
-            if (!menu || step >= path.size())
-                return;
-            for (QAction* action : menu->actions()) {
-                if (action->text() != path[step])
-                    continue;
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, ++step == path.size() ? Qt::Key_Return : Qt::Key_Right);
-                if (step == path.size())
-                    timer->stop();
-                return;
-            }
-        });
-        timer->start();
-    }
+    void ChooseFromNextMenu(std::vector<QString> path) { ::ChooseFromNextMenu(frame, std::move(path)); }
 
     QPoint PointOver(const std::string& path)
     {

@@ -10,6 +10,7 @@
 #include "platform/native_path.h"
 #include "resources/resource_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
+#include "tests/support/menu_driving.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,25 +23,6 @@
 #include <QTimer>
 
 namespace {
-
-QAction* FindAction(const QList<QAction*>& actions, const char* utf8)
-{
-    for (QAction* action : actions) {
-        if (action->text() == QString::fromUtf8(utf8))
-            return action;
-    }
-    return nullptr;
-}
-
-// Clicks the entry and waits for the popup it opens.
-QMenu* ClickOpen(QWidget* host, const QRect& geometry, QAction* action)
-{
-    QTest::mouseClick(host, Qt::LeftButton, {}, geometry.center());
-    QMenu* popup = action->menu();
-    if (!popup || !QTest::qWaitFor([popup] { return popup->isVisible(); }))
-        return nullptr;
-    return popup;
-}
 
 class PictureWindowEndToEnd : public ::testing::Test {
 protected:

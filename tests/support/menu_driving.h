@@ -1,0 +1,60 @@
+#pragma once
+// Driving menus as a user does, for tests that run the real windows: by clicks on a
+// menu bar or popup, or by the keyboard in the popup that opens next.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <vector>
+
+inline QAction* FindAction(const QList<QAction*>& actions, const char* utf8)
+{
+    for (QAction* action : actions) {
+        if (action->text() == QString::fromUtf8(utf8))
+            return action;
+    }
+    return nullptr;
+}
+
+// Clicks the entry and waits for the popup it opens.
+inline QMenu* ClickOpen(QWidget* host, const QRect& geometry, QAction* action)
+{
+    QTest::mouseClick(host, Qt::LeftButton, {}, geometry.center());
+    QMenu* popup = action->menu();
+    if (!popup || !QTest::qWaitFor([popup] { return popup->isVisible(); }))
+        return nullptr;
+    return popup;
+}
+
+// Walks the popup menus that open next by their entries' texts with the keyboard, the
+// last entry chosen with Enter. Call it before the action that opens the menu, whose
+// event loop then runs the walk.
+inline void ChooseFromNextMenu(QObject* owner, std::vector<QString> path)
+{
+    auto* timer = new QTimer(owner);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, path, step = size_t(0), ticks = 0]() mutable {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        // A menu without the entries would wait for a user for ever.
+        if (++ticks > 300) {
+            timer->stop();
+            if (menu)
+                menu->close();
+            return;
+        }
+        if (!menu || step >= path.size())
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->text() != path[step])
+                continue;
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, ++step == path.size() ? Qt::Key_Return : Qt::Key_Right);
+            if (step == path.size())
+                timer->stop();
+            return;
+        }
+    });
+    timer->start();
+}
