@@ -5,8 +5,8 @@
 #include "app/sjis_text.h"
 #include "app/ui_strings.h"
 #include "picture_commands/caption_dlg.h"
-#include "picture_commands/title_strip_dlg.h"
 #include "picture_view/picture_wnd.h"
+#include "picture_view/title_strip_dlg.h"
 #include "platform/prompter.h"
 #include "platform/wait_cursor.h"
 
@@ -23,27 +23,6 @@ std::string Trimmed(const std::string& text)
 }
 
 }  // namespace
-
-// Made hidden and left so: the strip exists for the writes the picture window makes
-// to its caption box, not to be seen.
-void PictureWnd::CreateTitleStrip()
-{
-    QWidget* frame = theApp.MainWindow();
-    m_titleStrip = new TitleStripDlg(frame ? frame : static_cast<QWidget*>(this));
-    // Hidden explicitly: a child made before its parent is shown would appear with it.
-    m_titleStrip->hide();
-    m_titleStrip->ResetCaption();
-}
-
-void PictureWnd::DestroyTitleStrip()
-{
-    delete m_titleStrip.data();
-}
-
-TitleStripDlg* PictureWnd::TitleStrip() const
-{
-    return m_titleStrip.data();
-}
 
 // A caption is not a grouping key, so the order stays as it is.
 void PictureWnd::SetCaptionOfSelection(const std::string& text)

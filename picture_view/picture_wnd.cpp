@@ -4,10 +4,10 @@
 #include "app/main_frame.h"
 #include "app/ui_strings.h"
 #include "library/csv_transfer.h"
-#include "picture_commands/title_strip_dlg.h"
 #include "picture_view/item_texts.h"
 #include "picture_view/paint_prompt_guard.h"
 #include "picture_view/status_text.h"
+#include "picture_view/title_strip_dlg.h"
 #include "picture_view/wox_bar.h"
 #include "platform/codepage.h"
 #include "platform/ini_profile.h"
@@ -249,6 +249,27 @@ void PictureWnd::OnDestroy()
     DestroyTitleStrip();
     if (ThePictureWnd == this)
         ThePictureWnd = nullptr;
+}
+
+// Made hidden and left so: the strip exists for the writes the picture window makes
+// to its caption box, not to be seen.
+void PictureWnd::CreateTitleStrip()
+{
+    QWidget* frame = theApp.MainWindow();
+    m_titleStrip = new TitleStripDlg(frame ? frame : static_cast<QWidget*>(this));
+    // Hidden explicitly: a child made before its parent is shown would appear with it.
+    m_titleStrip->hide();
+    m_titleStrip->ResetCaption();
+}
+
+void PictureWnd::DestroyTitleStrip()
+{
+    delete m_titleStrip.data();
+}
+
+TitleStripDlg* PictureWnd::TitleStrip() const
+{
+    return m_titleStrip.data();
 }
 
 void PictureWnd::RememberFreeCamera()

@@ -1,6 +1,6 @@
 // Captions written to the selection, to one item by path and through the caption
 // dialog; and the hidden title strip.
-#include "picture_commands/title_strip_dlg.h"
+#include "picture_view/title_strip_dlg.h"
 #include "platform/codepage.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 

@@ -1,7 +1,7 @@
 // The picture window under real mouse and key events: selection by click, the drag
 // threshold, opening at the release in the list views, the free-view move, the
 // splitter, the context menus, the bar buttons, zoom, scrolling and the view reload.
-#include "picture_commands/title_strip_dlg.h"
+#include "picture_view/title_strip_dlg.h"
 #include "picture_view/pointer_rules.h"
 #include "picture_view/wox_bar.h"
 #include "platform/native_path.h"

@@ -1,4 +1,4 @@
-#include "picture_commands/title_strip_dlg.h"
+#include "picture_view/title_strip_dlg.h"
 
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
