@@ -15,6 +15,7 @@
 #include "tests/support/fake_panes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/menu_driving.h"
+#include "tests/picture_view/program_window.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -64,18 +65,7 @@ protected:
 
     void StartProgram()
     {
-        FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* { return web = new FakeWebPane(owner); };
-        panes.makePictureWindow = [](WebPane* webWindow) -> PicturePane* { return PictureWnd::Create(webWindow); };
-        frame = new CMainFrame(panes);
-        ASSERT_TRUE(frame->Create());
-        frame->resize(900, 640);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-        picture = ThePictureWnd;
-        ASSERT_NE(picture, nullptr);
-        picture->setGeometry(web->rect());
-        QApplication::processEvents();
+        ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
     }
 
     void RestartProgram()

@@ -13,6 +13,7 @@
 #include "resources/resource_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/support/menu_driving.h"
+#include "tests/picture_view/program_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,23 +30,13 @@
 
 namespace {
 
-// Polls for the next modal dialog and hands it over; gives up after three seconds.
+// The next modal dialog, as the program's template dialog.
 void WhenDialogOpens(std::function<void(TemplateDialog*)> act)
 {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, ticks = 0]() mutable {
-        auto* dialog = qobject_cast<TemplateDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (++ticks > 300)
-                timer->deleteLater();
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
+    ::WhenDialogOpens([act = std::move(act)](QDialog* dialog) {
+        if (auto* templateDialog = qobject_cast<TemplateDialog*>(dialog))
+            act(templateDialog);
     });
-    timer->start();
 }
 
 void TypeInto(QWidget* edit, const char* utf8)
@@ -73,16 +64,8 @@ protected:
     void SetUp() override
     {
         PreparePictureWindowFolder(dir);
-        FramePanes panes;
-        panes.makeWebWindow = [](CMainFrame* f) -> WebPane* { return new FakeWebPane(f); };
-        panes.makePictureWindow = [](WebPane* w) -> PicturePane* { return PictureWnd::Create(w); };
-        frame = new CMainFrame(panes);
-        ASSERT_TRUE(frame->Create());
-        picture = ThePictureWnd;
-        ASSERT_NE(picture, nullptr);
-        frame->resize(900, 600);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        FakeWebPane* web = nullptr;
+        ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 600), false));
     }
 
     void TearDown() override { delete frame.data(); }

@@ -1,13 +1,13 @@
 #pragma once
 // Answers the next modal dialog the way a user does: types into its text box, line by
 // line with Enter between, and presses its default button, or Esc to cancel.
-#include <QApplication>
+#include "tests/support/menu_driving.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -42,21 +42,9 @@ inline QPushButton* DefaultButton(QDialog* dialog)
     return nullptr;
 }
 
-// Polls for the dialog, so it works whether the dialog opens from a menu, a key or a
-// direct call; gives up after three seconds rather than wait for a user.
 inline void AnswerNextDialog(NoteDialogAnswer answer)
 {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, ticks = 0]() mutable {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (++ticks > 300)
-                timer->deleteLater();
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
+    WhenDialogOpens([answer](QDialog* dialog) {
         if (answer.before)
             answer.before(dialog);
         QWidget* box = dialog->findChild<QPlainTextEdit*>();
@@ -74,5 +62,4 @@ inline void AnswerNextDialog(NoteDialogAnswer answer)
         if (dialog->isVisible())
             QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    timer->start();
 }

@@ -11,6 +11,7 @@
 #include "resources/resource_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/support/menu_driving.h"
+#include "tests/picture_view/program_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -31,16 +32,8 @@ protected:
     void SetUp() override
     {
         PreparePictureWindowFolder(dir);
-        FramePanes panes;
-        panes.makeWebWindow = [](CMainFrame* f) -> WebPane* { return new FakeWebPane(f); };
-        panes.makePictureWindow = [](WebPane* w) -> PicturePane* { return PictureWnd::Create(w); };
-        frame = new CMainFrame(panes);
-        ASSERT_TRUE(frame->Create());
-        picture = ThePictureWnd;
-        ASSERT_NE(picture, nullptr);
-        frame->resize(900, 600);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        FakeWebPane* web = nullptr;
+        ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 600), false));
     }
 
     void TearDown() override { delete frame.data(); }

@@ -1,12 +1,15 @@
 #pragma once
-// Driving menus as a user does, for tests that run the real windows: by clicks on a
-// menu bar or popup, or by the keyboard in the popup that opens next.
+// Driving menus and dialogs as a user does, for tests that run the real windows: by
+// clicks on a menu bar or popup, by the keyboard in the popup that opens next, and by
+// acting on the modal dialog that opens next.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 inline QAction* FindAction(const QList<QAction*>& actions, const char* utf8)
@@ -55,6 +58,27 @@ inline void ChooseFromNextMenu(QObject* owner, std::vector<QString> path)
                 timer->stop();
             return;
         }
+    });
+    timer->start();
+}
+
+// Polls for the next modal dialog and hands it over, so it works whether the dialog
+// opens from a menu, a key or a direct call; gives up after three seconds rather than
+// wait for a user.
+inline void WhenDialogOpens(std::function<void(QDialog*)> act)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act = std::move(act), ticks = 0]() mutable {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++ticks > 300)
+                timer->deleteLater();
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
     });
     timer->start();
 }
