@@ -28,41 +28,6 @@
 
 namespace {
 
-class FakePicture : public QWidget, public PicturePane {
-public:
-    explicit FakePicture(QWidget* parent) : QWidget(parent) {}
-
-    QWidget* Widget() override { return this; }
-    ProgramSettings& Settings() override { return settings; }
-    void SaveSettings() override { ++saves; settings.Save(Profile()); }
-    int ViewMode() const override { return settings.PictureDrawMode; }
-    void ChangeViewMode(int mode) override { settings.PictureDrawMode = mode; }
-    bool IsCreditsPlaying() const override { return creditsPlaying; }
-    void RequestCreditsStop() override { creditsPlaying = false; }
-    bool IsColorPickToolOpen() const override { return false; }
-    QWidget* SearchBar() const override { return nullptr; }
-    QWidget* BarHost() const override { return nullptr; }
-    void SetClientEdge(bool) override {}
-    void SearchByKeywordText(const std::string&) override {}
-    void SetCaptionOfSelection(const std::string&) override {}
-    bool SelectPictureByUrl(const std::string&, bool, bool) override { return false; }
-    void SetZoomFromSlider(int) override {}
-    double FreeViewZoom() const override { return 1.0; }
-    void SetFreeViewZoom(double) override {}
-    void SetBarButtonEnable(int, bool) override {}
-    void SetBarButtonCheck(int, bool) override {}
-    void RepaintBar() override {}
-    void SetSeparatorKind(int) override {}
-    void ImportAtStartup() override { frameShownAtImport = Widget()->window()->isVisible(); }
-    const CommandTable& Commands() const override { return table; }
-
-    ProgramSettings settings;
-    CommandTable table;
-    bool creditsPlaying = false;
-    int saves = 0;
-    bool frameShownAtImport = false;
-};
-
 class MainFrameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -77,7 +42,11 @@ protected:
         Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
         FramePanes panes;
         panes.makeWebWindow = [this](CMainFrame* f) -> WebPane* { return web = new FakeWebPane(f); };
-        panes.makePictureWindow = [this](WebPane* w) -> PicturePane* { return picture = new FakePicture(w->Widget()); };
+        panes.makePictureWindow = [this](WebPane* w) -> PicturePane* {
+            picture = new FakePicturePane(w->Widget());
+            picture->savesToProfile = true;
+            return picture;
+        };
         frame = new CMainFrame(panes);
     }
 
@@ -92,7 +61,7 @@ protected:
     TempProgramDir dir;
     QPointer<CMainFrame> frame;
     FakeWebPane* web = nullptr;
-    FakePicture* picture = nullptr;
+    FakePicturePane* picture = nullptr;
 };
 
 TEST_F(MainFrameTest, BuildsMenusToolbarAndStatusBar)
@@ -220,7 +189,7 @@ TEST_F(MainFrameTest, ClosingWithoutRememberingWritesNoPlacement)
 TEST_F(MainFrameTest, ClosingWhileRememberingSavesThePlacement)
 {
     ASSERT_TRUE(frame->Create());
-    FakePicture* pictureWindow = picture;
+    FakePicturePane* pictureWindow = picture;
     pictureWindow->settings.m_LAST_WINDOW_SIZE_AND_POS = 1;
     frame->setGeometry(40, 60, 640, 480);
     frame->show();

@@ -11,6 +11,7 @@
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
 #include "resources/builtin_resources.h"
+#include "tests/support/fake_panes.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/web_fixture.h"
 
@@ -65,42 +66,16 @@ public:
 
 // The picture window beside the browser, inert but for a button bar as wide as the
 // program's, so that the frame's top band is laid out as in the program.
-class StandInPicture : public QWidget, public PicturePane {
-public:
-    explicit StandInPicture(QWidget* parent) : QWidget(parent)
-    {
-        settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
-        barHost = new QWidget(this);
-        (new QWidget(barHost))->setGeometry(0, 0, 506, 48);
-    }
-    QWidget* Widget() override { return this; }
-    ProgramSettings& Settings() override { return settings; }
-    void SaveSettings() override {}
-    int ViewMode() const override { return 2; }
-    void ChangeViewMode(int) override {}
-    bool IsCreditsPlaying() const override { return false; }
-    void RequestCreditsStop() override {}
-    bool IsColorPickToolOpen() const override { return false; }
-    QWidget* SearchBar() const override { return nullptr; }
-    QWidget* BarHost() const override { return barHost; }
-    void SetClientEdge(bool) override {}
-    void SearchByKeywordText(const std::string&) override {}
-    void SetCaptionOfSelection(const std::string&) override {}
-    bool SelectPictureByUrl(const std::string&, bool, bool) override { return false; }
-    void SetZoomFromSlider(int) override {}
-    double FreeViewZoom() const override { return 1.0; }
-    void SetFreeViewZoom(double) override {}
-    void SetBarButtonEnable(int, bool) override {}
-    void SetBarButtonCheck(int, bool) override {}
-    void RepaintBar() override {}
-    void SetSeparatorKind(int) override {}
-    void ImportAtStartup() override {}
-    const CommandTable& Commands() const override { return table; }
-
-    ProgramSettings settings;
-    CommandTable table;
-    QWidget* barHost = nullptr;
-};
+// A picture pane with the settings of the program folder and a bar host of the
+// skin's size, as the frame lays them out.
+FakePicturePane* MakeStandInPicture(QWidget* parent)
+{
+    auto* picture = new FakePicturePane(parent);
+    picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
+    picture->barHost = new QWidget(picture);
+    (new QWidget(picture->barHost))->setGeometry(0, 0, 506, 48);
+    return picture;
+}
 
 ColorRef PixelAt(const QImage& image, const QPoint& point)
 {
@@ -152,7 +127,7 @@ protected:
     {
         FramePanes panes;
         panes.makeWebWindow = [](CMainFrame* frame) -> WebPane* { return new WebDlg(frame, {}); };
-        panes.makePictureWindow = [](WebPane* web) -> PicturePane* { return new StandInPicture(web->Widget()); };
+        panes.makePictureWindow = [](WebPane* web) -> PicturePane* { return MakeStandInPicture(web->Widget()); };
         m_frame = new CMainFrame(panes);
         EXPECT_TRUE(m_frame->Create());
         m_frame->resize(1200, 700);

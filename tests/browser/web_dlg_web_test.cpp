@@ -15,6 +15,7 @@
 #include "resources/builtin_resources.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/fake_panes.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -54,53 +55,6 @@ std::string OpenerPage(const std::string& title, const std::string& popupPath)
 }
 
 // Records what the web window asks of the picture window; everything else is inert.
-class RecordingPicture : public QWidget, public PicturePane {
-public:
-    struct Selection {
-        std::string url;
-        bool countOpen;
-        bool show;
-    };
-    explicit RecordingPicture(QWidget* parent = nullptr) : QWidget(parent) {}
-
-    QWidget* Widget() override { return this; }
-    ProgramSettings& Settings() override { return settings; }
-    void SaveSettings() override {}
-    int ViewMode() const override { return viewMode; }
-    void ChangeViewMode(int mode) override { viewMode = mode; }
-    bool IsCreditsPlaying() const override { return false; }
-    void RequestCreditsStop() override {}
-    bool IsColorPickToolOpen() const override { return false; }
-    QWidget* SearchBar() const override { return nullptr; }
-    QWidget* BarHost() const override { return barHost; }
-    void SetClientEdge(bool) override {}
-    void SearchByKeywordText(const std::string&) override {}
-    void SetCaptionOfSelection(const std::string&) override {}
-    bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) override
-    {
-        selections.push_back({url, countOpen, show});
-        return true;
-    }
-    void SetZoomFromSlider(int) override {}
-    double FreeViewZoom() const override { return zoom; }
-    void SetFreeViewZoom(double value) override { zoom = value; }
-    void SetBarButtonEnable(int index, bool enable) override { enabled[index] = enable; }
-    void SetBarButtonCheck(int index, bool check) override { checked[index] = check; }
-    void RepaintBar() override {}
-    void SetSeparatorKind(int) override {}
-    void ImportAtStartup() override {}
-    const CommandTable& Commands() const override { return table; }
-
-    ProgramSettings settings;
-    CommandTable table;
-    QWidget* barHost = nullptr;
-    int viewMode = 2;
-    std::vector<Selection> selections;
-    double zoom = 4.0;
-    std::map<int, bool> enabled;
-    std::map<int, bool> checked;
-};
-
 class WebDlgTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -153,7 +107,7 @@ protected:
 
     // As in the program, the picture window is a child of the web window; a window
     // of its own would get the platform's frame around it.
-    void Attach(RecordingPicture& picture, WebDlg& dlg)
+    void Attach(FakePicturePane& picture, WebDlg& dlg)
     {
         m_attached.emplace_back(&picture);
         picture.setParent(&dlg);
@@ -369,7 +323,7 @@ TEST_F(WebDlgTest, TheCurrentPageFillsThePageAreaByThePaneMode)
 {
     StartWithSettings("SplitX=300\r\n");
     m_server.Serve("/page.html", Page("Page"));
-    RecordingPicture picture;
+    FakePicturePane picture;
     WebDlg& dlg = OpenWindow();
     Attach(picture, dlg);
     ASSERT_TRUE(dlg.OpenURL(m_server.Url("/page.html"), true, true));
@@ -409,7 +363,7 @@ TEST_F(WebDlgTest, TheCurrentPageFillsThePageAreaByThePaneMode)
 TEST_F(WebDlgTest, PaneModesGiveBackThePictureZoomAndTheSplit)
 {
     StartWithSettings("SplitX=320\r\n");
-    RecordingPicture picture;
+    FakePicturePane picture;
     picture.zoom = 4.0;
     WebDlg& dlg = OpenWindow();
     Attach(picture, dlg);
@@ -445,7 +399,7 @@ TEST_F(WebDlgTest, TheBrowserButtonsOfThePictureBarFollowTheWindow)
 {
     m_server.Serve("/a.html", Page("A"));
     m_server.Serve("/b.html", Page("B"));
-    RecordingPicture picture;
+    FakePicturePane picture;
     WebDlg& dlg = OpenWindow();
     Attach(picture, dlg);
     dlg.UpdateBarButtons();
@@ -483,8 +437,8 @@ TEST_F(WebDlgTest, LoadedPageSelectsItsLibraryItemWhereThePictureWindowShows)
     };
     for (const Case& c : {Case{1, 2, true}, Case{2, 0, true}, Case{1, 6, false}, Case{1, 7, false}}) {
         StartWithSettings("");  // the last round's saved tab must not load again
-        RecordingPicture picture;
-        picture.viewMode = c.viewMode;
+        FakePicturePane picture;
+        picture.settings.PictureDrawMode = c.viewMode;
         WebDlg& dlg = OpenWindow();
         Attach(picture, dlg);
         dlg.SetPaneMode(c.paneMode);
@@ -508,7 +462,7 @@ TEST_F(WebDlgTest, PageLoadedWhileThePictureWindowFillsTheFrameCountsNoOpen)
 {
     m_server.Serve("/first.html", Page("first"), "text/html");
     m_server.Serve("/second.html", Page("second"), "text/html");
-    RecordingPicture picture;
+    FakePicturePane picture;
     WebDlg& dlg = OpenWindow();
     Attach(picture, dlg);
     ASSERT_TRUE(OpenAndLoad("/first.html", true));
@@ -868,7 +822,7 @@ TEST_F(WebDlgTest, NoTabIsClosedWhileThePictureWindowFillsTheFrame)
     m_server.Serve("/opener.html", OpenerPage("Opener", "/child.html"));
     m_server.Serve("/child.html", Page("Child"));
     m_server.Serve("/ads/banner.html", Page("Banner"));
-    RecordingPicture picture;
+    FakePicturePane picture;
     WebDlg& dlg = OpenWindow();
     Attach(picture, dlg);
     ASSERT_TRUE(OpenAndLoad("/opener.html", true));
@@ -899,7 +853,7 @@ TEST_F(WebDlgTest, LeavingAPageSelectsTheLibraryItemOfWhereItGoes)
     m_server.Serve("/second.html", Page("Second"));
     m_server.Serve("/behind.html", Page("Behind"));
     m_server.Serve("/moved.html", Page("Moved"));
-    RecordingPicture picture;
+    FakePicturePane picture;
     WebDlg& dlg = OpenWindow();
     Attach(picture, dlg);
     ASSERT_TRUE(OpenAndLoad("/first.html", true));
@@ -1009,7 +963,7 @@ protected:
         FramePanes panes;
         panes.makeWebWindow = [this](CMainFrame* frame) -> WebPane* { return web = new WebDlg(frame, {}); };
         panes.makePictureWindow = [this](WebPane* pane) -> PicturePane* {
-            picture = new RecordingPicture(pane->Widget());
+            picture = new FakePicturePane(pane->Widget());
             picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
             picture->barHost = new QWidget(picture);
             buttonBar = new QWidget(picture->barHost);
@@ -1038,7 +992,7 @@ protected:
 
     QPointer<CMainFrame> frame;
     WebDlg* web = nullptr;
-    RecordingPicture* picture = nullptr;
+    FakePicturePane* picture = nullptr;
     QWidget* buttonBar = nullptr;
 };
 

@@ -1,10 +1,14 @@
 #pragma once
-// The one stand-in for the web window in tests that need a frame or a picture window
-// without the browser engine. It records what the picture window asks of it.
+// The one stand-in for each pane of the main frame: the web window for tests that need
+// a frame or a picture window without the browser engine, the picture window for tests
+// of the frame and the web window. Each records what is asked of it.
 #include "app/frame_panes.h"
+#include "app/program_settings.h"
+#include "platform/ini_profile.h"
 
 #include <QWidget>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,4 +71,59 @@ public:
     bool picturesInNewTab = true;
     bool previewOn = false;
     HoverPreview* preview = nullptr;
+};
+
+class FakePicturePane : public QWidget, public PicturePane {
+public:
+    explicit FakePicturePane(QWidget* parent = nullptr) : QWidget(parent) {}
+
+    QWidget* Widget() override { return this; }
+    ProgramSettings& Settings() override { return settings; }
+    void SaveSettings() override
+    {
+        ++saves;
+        if (savesToProfile)
+            settings.Save(Profile());
+    }
+    int ViewMode() const override { return settings.PictureDrawMode; }
+    void ChangeViewMode(int mode) override { settings.PictureDrawMode = mode; }
+    bool IsCreditsPlaying() const override { return creditsPlaying; }
+    void RequestCreditsStop() override { creditsPlaying = false; }
+    bool IsColorPickToolOpen() const override { return false; }
+    QWidget* SearchBar() const override { return nullptr; }
+    QWidget* BarHost() const override { return barHost; }
+    void SetClientEdge(bool) override {}
+    void SearchByKeywordText(const std::string&) override {}
+    void SetCaptionOfSelection(const std::string&) override {}
+    bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) override
+    {
+        selections.push_back({url, countOpen, show});
+        return true;
+    }
+    void SetZoomFromSlider(int) override {}
+    double FreeViewZoom() const override { return zoom; }
+    void SetFreeViewZoom(double value) override { zoom = value; }
+    void SetBarButtonEnable(int index, bool enable) override { enabled[index] = enable; }
+    void SetBarButtonCheck(int index, bool check) override { checked[index] = check; }
+    void RepaintBar() override {}
+    void SetSeparatorKind(int) override {}
+    void ImportAtStartup() override { frameShownAtImport = window()->isVisible(); }
+    const CommandTable& Commands() const override { return table; }
+
+    struct Selection {
+        std::string url;
+        bool countOpen;
+        bool show;
+    };
+    ProgramSettings settings;
+    CommandTable table;
+    QWidget* barHost = nullptr;
+    bool savesToProfile = false;
+    int saves = 0;
+    bool creditsPlaying = false;
+    bool frameShownAtImport = false;
+    double zoom = 1.0;
+    std::vector<Selection> selections;
+    std::map<int, bool> enabled;
+    std::map<int, bool> checked;
 };
