@@ -6,6 +6,7 @@
 #include "library/csv_transfer.h"
 #include "picture_view/item_texts.h"
 #include "picture_view/paint_prompt_guard.h"
+#include "picture_view/sort_search_bar_dlg.h"
 #include "picture_view/status_text.h"
 #include "picture_view/title_strip_dlg.h"
 #include "picture_view/wox_bar.h"
@@ -124,6 +125,7 @@ int PictureWnd::OnCreate()
     LoadSettings();
     ApplyPaneMargins();
     CreateTitleStrip();
+    CreateSortSearchBar();
     m_barHost = new QWidget(this);
     if (!CreatePictureBar())
         return -1;
@@ -247,6 +249,7 @@ void PictureWnd::OnDestroy()
     }
     bReady = false;
     DestroyTitleStrip();
+    DestroySortSearchBar();
     if (ThePictureWnd == this)
         ThePictureWnd = nullptr;
 }
@@ -293,6 +296,8 @@ void PictureWnd::LoadSettings()
 
 void PictureWnd::SaveSettings()
 {
+    if (m_searchBar)
+        m_settings.m_CHECK_QUERY_INCREMENTAL = m_searchBar->IncrementalSearch() ? 1 : 0;
     m_settings.Save(Profile());
 }
 
@@ -307,17 +312,6 @@ void PictureWnd::resizeEvent(QResizeEvent* event)
 void PictureWnd::SetClientEdge(bool edge)
 {
     setFrameStyle(edge ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
-}
-
-void PictureWnd::SearchByKeywordText(const std::string& text)
-{
-    ChangeViewMode(kViewSearch);
-}
-
-void PictureWnd::SetSeparatorKind(int code)
-{
-    m_settings.ViewDivideMode = code;
-    update();
 }
 
 void PictureWnd::ShowItemTitle(int index)

@@ -11,6 +11,7 @@
 #include "picture_view/list_layout.h"
 #include "picture_view/list_painter.h"
 #include "picture_view/folder_pane.h"
+#include "picture_view/keyword_placement.h"
 #include "picture_view/thumbnail_prefetch.h"
 #include "picture_view/view_camera.h"
 #include "picture_view/view_list.h"
@@ -31,6 +32,7 @@ class ColorPickDlg;
 class woxBar;
 class QPainter;
 class QScrollBar;
+class SortSearchBarDlg;
 class TitleStripDlg;
 class WindowTimers;
 
@@ -59,11 +61,14 @@ public:
     bool IsCreditsPlaying() const override { return false; }
     void RequestCreditsStop() override {}
     bool IsColorPickToolOpen() const override { return !SingleColorTool.isNull(); }
-    QWidget* SearchBar() const override { return nullptr; }
+    QWidget* SearchBar() const override;
     QWidget* BarHost() const override { return m_barHost; }
     void SetClientEdge(bool edge) override;
 
+    // Switches to the search view and lists the items matching the words of the text.
     void SearchByKeywordText(const std::string& text) override;
+    // From the search or colour-similar view back to the directory view.
+    void LeaveSearchView() override;
     void SetCaptionOfSelection(const std::string& text) override;
     bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) override;
     // The slider's 0..100 onto the zoom 0.9..10; its lowest position is the compact list.
@@ -73,6 +78,8 @@ public:
     void SetBarButtonEnable(int index, bool enable) override;
     void SetBarButtonCheck(int index, bool check) override;
     void RepaintBar() override;
+    // The grouping of the list views; in them the list is re-sorted at once, keeping
+    // the first selected (else the first listed) item first and alone selected.
     void SetSeparatorKind(int code) override;
     void ImportAtStartup() override;
 
@@ -139,6 +146,18 @@ public:
     // sticky note; 0 when none follows.
     int NextPictureIndex(int index) const;
     bool SaveDatabase();
+
+    // The keyword search and the keyword pane. The selection becomes the items the
+    // search view would list, or the drawn items carrying a marked tag; with gather the
+    // marked tags become the search terms and the search box shows them.
+    void SelectByKeywordFilter();
+    void SelectPicturesByMarkedKeywords(bool gather);
+    void GatherMarkedKeywords();
+    void MarkSelectionKeywords();
+    void EnterSearchView();
+    void OnKeywordPaneMouseDown(Qt::KeyboardModifiers keys, const QPoint& point);
+    SortSearchBarDlg* SortSearchBar() const;
+    void EnableSearchBarSort(int mode);
 
     // The list views: the mode switch, the order and the start index live in the
     // view model; these add what the window must do around them.
@@ -258,6 +277,9 @@ public:
     PictureDb Db;
     std::vector<int> Selection;
     std::vector<std::string> QueryKeywords;  // upper case
+    KeywordPlacementSet KeywordTags;
+    int NextKeywordY = 0;  // pane y of the next new tag
+    BandCorners KeywordBand;  // pane corners of the rubber band in the keyword pane
     std::string FusenSearchText;  // trimmed; set only by the note search prompt
     int SearchMatchCount = 0;
     double PicStartOffset = 0.0;  // cleared together with the start index
@@ -355,6 +377,8 @@ private:
     void BindFusenCommands();
     void BindMaintenanceCommands();
     void CreateTitleStrip();
+    void CreateSortSearchBar();
+    void DestroySortSearchBar();
     void DestroyTitleStrip();
     bool SelectPictureBy(const std::string& text, bool countOpen, bool show, const std::function<bool(int)>& matches,
                          const std::function<int()>& search);
@@ -425,6 +449,7 @@ private:
     ImportClock m_importClock;
     // A child of the main frame, which may destroy it first at the end of the run.
     QPointer<TitleStripDlg> m_titleStrip;
+    QPointer<SortSearchBarDlg> m_searchBar;
 };
 
 // The one picture window, from the start of its creation to its destruction.

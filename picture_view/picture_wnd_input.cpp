@@ -36,6 +36,7 @@ constexpr int kListItemPopup = 1;
 constexpr int kFreeItemPopup = 2;
 constexpr int kFolderPopup = 0;
 constexpr int kFolderEmptyPopup = 1;
+constexpr int kKeywordPanePopup = 1;
 
 constexpr int kCursorRotate = 131;
 constexpr int kCursorScale = 132;
@@ -114,8 +115,10 @@ void PictureWnd::HandleLButtonDown(Qt::KeyboardModifiers keys, const QPoint& poi
         FolderPaneButtonDown(point, true);
         return;
     }
-    if (IsKeywordColumn(point))
+    if (IsKeywordColumn(point)) {
+        OnKeywordPaneMouseDown(keys, point);
         return;
+    }
     HotItem = -1;
     LastHotItem = -2;
     LastPoint = point;
@@ -152,6 +155,7 @@ void PictureWnd::HandleLButtonDown(Qt::KeyboardModifiers keys, const QPoint& poi
     // Both buttons in the colour-similar view look again from the new selection.
     if (ViewMode() == kViewColorSimilar && (QGuiApplication::mouseButtons() & Qt::RightButton))
         ChangeViewMode(kViewColorSimilar);
+    MarkSelectionKeywords();
     if (bReady)
         UpdateBarStates();
     ShowCountStatus(false);
@@ -167,6 +171,7 @@ void PictureWnd::OnRButtonDown(const QPoint& point)
         FolderPaneButtonDown(point, false);
     } else if (IsKeywordColumn(point)) {
         LastPoint = point;
+        NextKeywordY = int(point.y() + FreeCamera.keywordPaneY);
         MouseMode = kMouseKeywordScroll;
         update();
     } else {
@@ -255,6 +260,10 @@ void PictureWnd::MoveByMode(Qt::KeyboardModifiers keys, const QPoint& point)
     case kMouseKeywordScroll:
         FreeCamera.keywordPaneY -= dy;
         update();
+        break;
+    case kMouseKeywordBand:
+        KeywordBand.x2 = int(point.x() + FreeCamera.keywordPaneX);
+        KeywordBand.y2 = int(point.y() + FreeCamera.keywordPaneY);
         break;
     case kMouseScaleTool:
     case kMouseRotateTool:
@@ -393,6 +402,15 @@ void PictureWnd::EndMouseMode(Qt::KeyboardModifiers keys, const QPoint& point)
         if (!bDragged)
             TrackPopup(kFolderPaneMenu, kFolderEmptyPopup, QCursor::pos());
         break;
+    case kMouseKeywordScroll:
+        TrackPopup(kKeywordPaneMenu, kKeywordPanePopup, QCursor::pos());
+        break;
+    case kMouseKeywordBand:
+        // No view draws the tags, so the band hits none: only the marks made by
+        // the press decide the selection.
+        SelectPicturesByMarkedKeywords(false);
+        update();
+        break;
     case kMouseDragItems:
         MouseMode = kMouseIdle;
         OnSetCursor();
@@ -420,6 +438,7 @@ void PictureWnd::EndBand(Qt::KeyboardModifiers keys)
     ApplyBandRelease(Selection, collected, keys & (Qt::ControlModifier | Qt::ShiftModifier));
     if (Selection.size() == 1)
         bAnchorSet = false;
+    MarkSelectionKeywords();
     ShowCountStatus(false);
     update();
 }

@@ -39,6 +39,17 @@ Menu MainMenu()
             Item(32968, "&Color Similarity View"),
             Separator(),
             Item(32953, "&Details"),
+            Popup("Separator", {
+                Item(33005, "Folder Name"),
+                Item(33080, "URL"),
+                Item(32995, "View Count"),
+                Item(32991, "Rating"),
+                Item(32987, "Year"),
+                Item(32988, "Month"),
+                Item(32997, "Week"),
+                Item(32989, "Day"),
+                Item(32990, "Hour"),
+            }),
             Item(33054, "&Graph\tCtrl+G"),
             Item(32860, "Status &Bar"),
         }),
@@ -120,6 +131,20 @@ Menu PictureContextMenu()
             Item(32968, "&Color Similarity View"),
             Separator(),
             Item(32953, "&Details"),
+            Popup("Separator", {
+                Item(33005, "Folder Name"),
+                Item(32995, "View Count"),
+                Item(32991, "Rating"),
+                Item(32987, "Year"),
+                Item(32988, "Month"),
+                Item(32997, "Week"),
+                Item(32989, "Day"),
+                Item(32990, "Hour"),
+                Item(32992, "File Size"),
+                Item(32993, "Pixel Size"),
+                Item(32996, "Aspect Ratio"),
+                Item(32994, "Image Format"),
+            }),
             Separator(),
             Item(33077, "Select All"),
             Item(33111, "Find the Active Tab's URL"),
@@ -238,6 +263,26 @@ Menu TabMenu()
     }};
 }
 
+// The keyword pane's menus: on its tags, and on the pane.
+Menu KeywordPaneMenu()
+{
+    return {{
+        Popup("leftclick", {
+            Item(32982, "Search View with These Keywords(&Q)"),
+            Separator(),
+            Item(33022, "Colour..."),
+            Separator(),
+            Item(32921, "&Delete Keywords..."),
+        }),
+        Popup("leftclick2", {
+            Item(32920, "&New Keywords..."),
+            Separator(),
+            Item(32927, "&Arrange..."),
+            Item(33021, "Arrange by &Name..."),
+        }),
+    }};
+}
+
 }  // namespace
 
 std::map<int, Menu> EnglishMenus()
@@ -245,5 +290,6 @@ std::map<int, Menu> EnglishMenus()
     return {{kMainFrameResource, MainMenu()},
             {kPictureContextMenu, PictureContextMenu()},
             {kFolderPaneMenu, FolderPaneMenu()},
-            {kTabMenu, TabMenu()}};
+            {kTabMenu, TabMenu()},
+            {kKeywordPaneMenu, KeywordPaneMenu()}};
 }

@@ -39,6 +39,17 @@ Menu MainMenu()
             Item(32968, "カラー類似順ビュー(&C)"),
             Separator(),
             Item(32953, "詳細表示(&D)"),
+            Popup("セパレータ", {
+                Item(33005, "フォルダ名"),
+                Item(33080, "URL"),
+                Item(32995, "閲覧回数"),
+                Item(32991, "評価"),
+                Item(32987, "年"),
+                Item(32988, "月"),
+                Item(32997, "週"),
+                Item(32989, "日"),
+                Item(32990, "時"),
+            }),
             Item(33054, "グラフ(&G)\tCtrl+G"),
             Item(32860, "ステータスバー(&B)"),
         }),
@@ -120,6 +131,20 @@ Menu PictureContextMenu()
             Item(32968, "カラー類似順ビュー(&C)"),
             Separator(),
             Item(32953, "詳細表示(&D)"),
+            Popup("セパレータ", {
+                Item(33005, "フォルダ名"),
+                Item(32995, "閲覧回数"),
+                Item(32991, "評価"),
+                Item(32987, "年"),
+                Item(32988, "月"),
+                Item(32997, "週"),
+                Item(32989, "日"),
+                Item(32990, "時"),
+                Item(32992, "ファイルサイズ"),
+                Item(32993, "ピクセルサイズ"),
+                Item(32996, "縦横比"),
+                Item(32994, "画像フォーマット"),
+            }),
             Separator(),
             Item(33077, "すべてを選択"),
             Item(33111, "アクティブタブのURLを検索"),
@@ -238,6 +263,26 @@ Menu TabMenu()
     }};
 }
 
+// The keyword pane's menus: on its tags, and on the pane.
+Menu KeywordPaneMenu()
+{
+    return {{
+        Popup("leftclick", {
+            Item(32982, "このキーワードで検索ビュー移行(&Q)"),
+            Separator(),
+            Item(33022, "色..."),
+            Separator(),
+            Item(32921, "キーワード削除(&D)..."),
+        }),
+        Popup("leftclick2", {
+            Item(32920, "新規キーワード(&N)..."),
+            Separator(),
+            Item(32927, "整列(&A)..."),
+            Item(33021, "名前順に整列(&N)..."),
+        }),
+    }};
+}
+
 }  // namespace
 
 std::map<int, Menu> JapaneseMenus()
@@ -245,5 +290,6 @@ std::map<int, Menu> JapaneseMenus()
     return {{kMainFrameResource, MainMenu()},
             {kPictureContextMenu, PictureContextMenu()},
             {kFolderPaneMenu, FolderPaneMenu()},
-            {kTabMenu, TabMenu()}};
+            {kTabMenu, TabMenu()},
+            {kKeywordPaneMenu, KeywordPaneMenu()}};
 }
