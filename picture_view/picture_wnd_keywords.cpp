@@ -143,9 +143,8 @@ void PictureWnd::LeaveSearchView()
 void PictureWnd::SelectByKeywordFilter()
 {
     Selection.clear();
-    PictureRecord record;
     for (int i = 0; i < Db.Count(); ++i)
-        if (Db.GetRecord(i, record) && PassesSearchFilter(record, QueryKeywords, m_view.bNoKeywords))
+        if (PassesSearchFilter(Db.Record(i), QueryKeywords, m_view.bNoKeywords))
             Selection.push_back(i);
 }
 
