@@ -78,9 +78,11 @@ void MakeFolder(const std::string& folder)
 
 }  // namespace
 
-PictureWnd* PictureWnd::Create(WebPane* webWindow)
+PictureWnd* PictureWnd::Create(WebPane* webWindow, const std::function<void(PictureWnd&)>& addCommands)
 {
     auto window = std::make_unique<PictureWnd>(webWindow->Widget(), webWindow);
+    if (addCommands)
+        addCommands(*window);
     if (window->OnCreate() != 0)
         return nullptr;
     return window.release();
@@ -100,14 +102,11 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     m_menuRouter.SetTargets({this});
     CreateScrollBar();
     BindImportCommands();
-    BindItemCommands();
     BindOpeningCommands();
     BindTransferCommands();
     BindFreeViewCommands();
     BindFusenCommands();
-    BindMaintenanceCommands();
     m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
-    bEditingCaption = false;
 }
 
 PictureWnd::~PictureWnd()
@@ -312,6 +311,16 @@ void PictureWnd::resizeEvent(QResizeEvent* event)
 void PictureWnd::SetClientEdge(bool edge)
 {
     setFrameStyle(edge ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
+}
+
+void PictureWnd::SetCaptionOfSelection(const std::string& text)
+{
+    m_actions.setCaptionOfSelection(text);
+}
+
+bool PictureWnd::SelectPictureByUrl(const std::string& url, bool countOpen, bool show)
+{
+    return m_actions.selectPictureByUrl(url, countOpen, show);
 }
 
 void PictureWnd::ShowItemTitle(int index)
@@ -536,4 +545,11 @@ HistogramProgressCallback PictureWnd::HistogramProgress()
         SetStatusText(ProgressStatusText(info.done, info.total));
         PumpMessages();
     };
+}
+
+bool PictureWnd::ListGroupedBy(int separator) const
+{
+    const int mode = ViewMode();
+    return (mode == kViewNewest || mode == kViewOldest || mode == kViewSearch) &&
+           m_settings.ViewDivideMode == separator;
 }
