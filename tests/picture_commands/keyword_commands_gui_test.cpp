@@ -1,0 +1,216 @@
+// The keyword pane's commands and the groupings, on a picture window with its command
+// classes, prompts answered from a script.
+#include "app/sjis_text.h"
+#include "picture_view/group_label.h"
+#include "picture_view/sort_search_bar_dlg.h"
+#include "tests/picture_commands/picture_wnd_fixture.h"
+
+#include <QComboBox>
+
+namespace {
+
+constexpr int kCmdDeleteKeyword = 32921;
+constexpr int kCmdArrange = 32927;
+constexpr int kCmdColour = 33022;
+constexpr int kCmdSearchViewByKeyword = 32982;
+constexpr int kCmdGroupByFileSize = 32992;
+constexpr int kCmdGroupByYear = 32987;
+
+class KeywordCommandsTest : public PictureWndFixture {
+protected:
+    void SetUp() override
+    {
+        PictureWndFixture::SetUp();
+        router.SetTargets({window.get()});
+    }
+
+    KeywordPlacementSet& Tags() { return window->KeywordTags; }
+
+    std::string LayoutFile() const
+    {
+        QFile file(dir.File(QStringLiteral("lorix_key.dat")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("<none>");
+    }
+
+    void Tag(const std::string& name, bool marked)
+    {
+        const int index = Tags().AddKeyword(name, 0, 0);
+        Tags().SetMark(index, marked);
+    }
+
+    int AddTaggedItem(const std::string& path, std::vector<std::string> keywords)
+    {
+        const int index = AddItem(path);
+        ChangeRecord(index, [&](PictureRecord& record) { record.keywords = std::move(keywords); });
+        return index;
+    }
+
+    CommandRouter router;
+};
+
+// A full-width blank separates like a blank; each new tag goes 16 pixels below the last.
+TEST_F(KeywordCommandsTest, NewKeywordTextAddsOneTagAWordDownTheColumn)
+{
+    window->NextKeywordY = 100;
+    commands->keywords.AddKeywordsFromText("a\x81\x40" "b c");
+    ASSERT_EQ(Tags().Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Tags().Nodes[size_t(i)].name, std::string(1, char('a' + i)));
+        EXPECT_EQ(Tags().Nodes[size_t(i)].y, 100.0 + 16 * i);
+        EXPECT_EQ(Tags().Nodes[size_t(i)].x, 0.0);
+    }
+    EXPECT_EQ(window->NextKeywordY, 148);
+    EXPECT_TRUE(prompts.Messages().empty());
+    EXPECT_EQ(LayoutFile().substr(0, 3), "3\r\n");
+}
+
+// A pasted tab would make a name the layout file cannot give back whole.
+TEST_F(KeywordCommandsTest, EveryWhiteSpaceSeparatesNames)
+{
+    commands->keywords.AddKeywordsFromText("  sea\tsky\r\nsun  ");
+    ASSERT_EQ(Tags().Count(), 3);
+    EXPECT_EQ(Tags().FindNode("sky"), 1);
+}
+
+TEST_F(KeywordCommandsTest, ANameTakenIsReportedOnceAfterTheOthersAreAdded)
+{
+    window->NextKeywordY = 0;
+    commands->keywords.AddKeywordsFromText("a a");
+    EXPECT_EQ(Tags().Count(), 1);
+    EXPECT_EQ(window->NextKeywordY, 16);
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages().front(), "a" + UiString(62061).substr(2));
+}
+
+TEST_F(KeywordCommandsTest, BlanksOnlyAddNothingButWriteTheLayout)
+{
+    commands->keywords.AddKeywordsFromText(" \x81\x40 ");
+    EXPECT_EQ(Tags().Count(), 0);
+    EXPECT_TRUE(prompts.Messages().empty());
+    EXPECT_EQ(LayoutFile(), "0\r\n");
+}
+
+TEST_F(KeywordCommandsTest, DeleteAnsweredNoRemovesNothingButStillSaves)
+{
+    Tag("sea", true);
+    prompts.AnswerButton(kIdNo);
+    ASSERT_TRUE(router.Execute(kCmdDeleteKeyword));
+    EXPECT_EQ(Tags().Count(), 1);
+    EXPECT_EQ(LayoutFile().substr(0, 7), "1\r\nsea ");
+
+    prompts.AnswerButton(kIdYes);
+    ASSERT_TRUE(router.Execute(kCmdDeleteKeyword));
+    EXPECT_EQ(Tags().Count(), 0);
+    EXPECT_EQ(LayoutFile(), "0\r\n");
+}
+
+TEST_F(KeywordCommandsTest, ArrangeScrollsThePaneHomeOnlyWhenConfirmed)
+{
+    Tag("b", true);
+    Tag("a", false);
+    window->FreeCamera.keywordPaneY = 50;
+    ASSERT_TRUE(router.Execute(kCmdArrange));
+    EXPECT_EQ(window->FreeCamera.keywordPaneY, 50);
+    prompts.AnswerButton(kIdYes);
+    ASSERT_TRUE(router.Execute(kCmdArrange));
+    EXPECT_EQ(window->FreeCamera.keywordPaneY, 0);
+    EXPECT_EQ(Tags().Nodes[1].y, 20.0);
+    EXPECT_FALSE(Tags().AnyMarked());
+}
+
+TEST_F(KeywordCommandsTest, ColourGoesToTheMarkedTagsAndBecomesTheNextStart)
+{
+    Tag("a", true);
+    Tag("b", false);
+    prompts.AnswerColor(0x00FF8000);  // blue 255, green 128, red 0
+    ASSERT_TRUE(router.Execute(kCmdColour));
+    EXPECT_EQ(window->Settings().m_keyWordDefColor, 0x00FF8000);
+    EXPECT_EQ(Tags().Nodes[0].red, 0.0);
+    EXPECT_EQ(Tags().Nodes[0].green, 128 / 255.0);
+    EXPECT_EQ(Tags().Nodes[0].blue, 1.0);
+    EXPECT_EQ(Tags().Nodes[1].red, 1.0);
+}
+
+TEST_F(KeywordCommandsTest, SearchViewOfMarkedTagsShowsTheirNamesAsTheSearchText)
+{
+    AddTaggedItem("p1.jpg", {"Sea", "Sky"});
+    AddTaggedItem("p2.jpg", {"Sea"});
+    AddTaggedItem("p3.jpg", {"Town"});
+    Tag("Sea", true);
+    Tag("Sky", true);
+    Tag("Town", false);
+    ASSERT_TRUE(router.Execute(kCmdSearchViewByKeyword));
+    EXPECT_EQ(window->ViewMode(), kViewSearch);
+    EXPECT_EQ(window->QueryKeywords, (std::vector<std::string>{"SEA", "SKY"}));
+    EXPECT_EQ(window->Selection, (std::vector<int>{IndexOf("p1.jpg")}));
+    EXPECT_EQ(window->SortSearchBar()->KeywordBox()->currentText(), QStringLiteral("SEA SKY "));
+}
+
+TEST_F(KeywordCommandsTest, SearchViewWithoutAMatchSaysSoAndStaysInItsView)
+{
+    AddTaggedItem("p1.jpg", {"Sea"});
+    Tag("Moon", true);
+    SetView(kViewFolder, kSeparatorFolder);
+    ASSERT_TRUE(router.Execute(kCmdSearchViewByKeyword));
+    EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{UiString(62270)}));
+    EXPECT_EQ(window->ViewMode(), kViewFolder);
+    EXPECT_EQ(window->QueryKeywords, (std::vector<std::string>{"MOON"}));
+}
+
+// The first selected item stays in view: the list starts at its new place and it
+// alone is selected.
+TEST_F(KeywordCommandsTest, RegroupingKeepsTheAnchorSelectedAndFirst)
+{
+    for (int i = 0; i < 10; ++i) {
+        const int index = AddItem("p" + std::to_string(i) + ".jpg");
+        ChangeRecord(index, [i](PictureRecord& record) {
+            record.entry.time = 86400 * (400 + 40 * i);
+            record.entry.fileSize = uint32_t(1000 * ((i * 7) % 10));
+        });
+    }
+    SetView(kViewNewest, kSeparatorYear);
+    window->View().SortViewList(kViewNewest);
+    const std::string anchor = Record(7).path;
+    window->Selection = {7, 2};
+    ASSERT_TRUE(router.Execute(kCmdGroupByFileSize));
+    EXPECT_EQ(window->Settings().ViewDivideMode, kSeparatorFileSize);
+    ASSERT_EQ(window->Selection.size(), 1u);
+    EXPECT_EQ(Record(window->Selection.front()).path, anchor);
+    EXPECT_EQ(window->Settings().PicStartIndex, window->Selection.front());
+    EXPECT_EQ(window->SortSearchBar()->SortBox()->currentIndex(), -1);
+    ASSERT_TRUE(router.Execute(kCmdGroupByYear));
+    EXPECT_EQ(window->SortSearchBar()->SortBox()->currentIndex(), 4);
+}
+
+struct GroupingRuleCase {
+    int mode;
+    bool enabled;
+    friend void PrintTo(const GroupingRuleCase& c, std::ostream* os) { *os << "view" << c.mode; }
+};
+class GroupingRuleTest : public KeywordCommandsTest, public ::testing::WithParamInterface<GroupingRuleCase> {};
+
+TEST_P(GroupingRuleTest, EnabledInTheGroupedListsAndCheckedForTheCurrentCode)
+{
+    SetView(GetParam().mode, kSeparatorYear);
+    EXPECT_EQ(router.Query(kCmdGroupByYear).IsEnabled(), GetParam().enabled);
+    EXPECT_TRUE(router.Query(kCmdGroupByYear).IsChecked());
+    EXPECT_FALSE(router.Query(kCmdGroupByFileSize).IsChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, GroupingRuleTest, ::testing::Values(
+    GroupingRuleCase{kViewFree, false}, GroupingRuleCase{kViewFolder, false}, GroupingRuleCase{kViewNewest, true},
+    GroupingRuleCase{kViewOldest, true}, GroupingRuleCase{kViewSearch, true}, GroupingRuleCase{kViewColorSimilar, false}));
+
+// Outside the grouped lists only the code changes: neither the selection nor the order.
+TEST_F(KeywordCommandsTest, RegroupingInTheFolderViewLeavesTheSelection)
+{
+    AddItem("a.jpg");
+    AddItem("b.jpg");
+    SetView(kViewFolder, kSeparatorFolder);
+    window->Selection = {1, 0};
+    window->SetSeparatorKind(kSeparatorWeek);
+    EXPECT_EQ(window->Selection, (std::vector<int>{1, 0}));
+    EXPECT_EQ(window->SortSearchBar()->SortBox()->currentIndex(), 6);
+}
+
+}  // namespace
