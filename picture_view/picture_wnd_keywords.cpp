@@ -16,6 +16,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -32,7 +33,12 @@ bool IsGroupedList(int mode)
 void PictureWnd::CreateSortSearchBar()
 {
     QWidget* frame = theApp.MainWindow();
-    m_searchBar = new SortSearchBarDlg(frame ? frame : static_cast<QWidget*>(this), m_settings.m_CHECK_QUERY_INCREMENTAL != 0);
+    SortSearchBarReports reports;
+    reports.search = [this](const std::string& text) { SearchByKeywordText(text); };
+    reports.group = [this](int code) { SetSeparatorKind(code); };
+    reports.zoom = [this](int position) { SetZoomFromSlider(position); };
+    m_searchBar = new SortSearchBarDlg(frame ? frame : static_cast<QWidget*>(this),
+                                       m_settings.m_CHECK_QUERY_INCREMENTAL != 0, std::move(reports));
     // Hidden until the frame shows its bars: a child made before its parent is shown
     // would appear with it wherever it stands.
     m_searchBar->hide();

@@ -1,7 +1,5 @@
 #include "picture_view/sort_search_bar_dlg.h"
 
-#include "app/lorix_app.h"
-#include "app/main_frame.h"
 #include "app/ui_strings.h"
 #include "picture_view/separator_table.h"
 #include "platform/codepage.h"
@@ -14,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+
+#include <utility>
 
 namespace {
 
@@ -43,7 +43,8 @@ bool IsKey(const QEvent* event, int key)
 
 }  // namespace
 
-SortSearchBarDlg::SortSearchBarDlg(QWidget* parent, bool incremental) : TemplateDialog(BarTemplate(), parent)
+SortSearchBarDlg::SortSearchBarDlg(QWidget* parent, bool incremental, SortSearchBarReports reports)
+    : TemplateDialog(BarTemplate(), parent), m_reports(std::move(reports))
 {
     setWindowFlags(Qt::Widget);
     setMinimumSize(0, 0);
@@ -64,7 +65,7 @@ SortSearchBarDlg::SortSearchBarDlg(QWidget* parent, bool incremental) : Template
         slider->setRange(0, 100);
         // The user's moves only: the picture window sets the slider from its zoom too.
         connect(slider, &QSlider::actionTriggered, this,
-                [slider] { theApp.SetThumbnailScale(slider->sliderPosition()); });
+                [this, slider] { m_reports.zoom(slider->sliderPosition()); });
     }
     SetTip(SortBox(), kUiSortTip);
     SetTip(KeywordBox(), kUiKeywordTip);
@@ -157,20 +158,20 @@ void SortSearchBarDlg::OnSearch()
     const QString text = box->currentText();
     box->insertItem(0, text);
     box->setEditText(text);
-    theApp.SearchKeyword(ToCp932(text));
+    m_reports.search(ToCp932(text));
 }
 
 void SortSearchBarDlg::OnKeywordEdited()
 {
     if (IncrementalSearch())
-        theApp.SearchKeyword(ToCp932(KeywordBox()->currentText()));
+        m_reports.search(ToCp932(KeywordBox()->currentText()));
 }
 
 void SortSearchBarDlg::OnSortChosen(int index)
 {
     const int code = SeparatorCodeOfBoxIndex(index);
     if (code >= 0)
-        theApp.SetGrouping(code);
+        m_reports.group(code);
 }
 
 void SortSearchBarDlg::OnButton(int id)
