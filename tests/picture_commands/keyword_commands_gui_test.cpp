@@ -3,7 +3,9 @@
 #include "app/sjis_text.h"
 #include "picture_view/group_label.h"
 #include "picture_view/sort_search_bar_dlg.h"
+#include "tests/picture_commands/note_dialog_driver.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
+#include "tests/support/menu_driving.h"
 
 #include <QComboBox>
 
@@ -62,6 +64,78 @@ TEST_F(KeywordCommandsTest, NewKeywordTextAddsOneTagAWordDownTheColumn)
     EXPECT_EQ(window->NextKeywordY, 148);
     EXPECT_TRUE(prompts.Messages().empty());
     EXPECT_EQ(LayoutFile().substr(0, 3), "3\r\n");
+}
+
+// The pane's own menu opens where a right press in the pane is released; the new tags
+// start at the height of that press.
+class KeywordPaneMenuTest : public KeywordCommandsTest {
+protected:
+    void SetUp() override
+    {
+        KeywordCommandsTest::SetUp();
+        window->Settings().m_PaneMode |= 2;
+        window->resize(800, 600);
+        window->ApplyPaneMargins();
+        window->FreeCamera.keywordPaneY = 30;
+        const ViewCamera& camera = window->FreeCamera;
+        pane = QPoint(camera.clientWidth - camera.marginRight / 2, 200);
+    }
+
+    void ChooseFromPaneMenu(const char* entry)
+    {
+        ChooseFromNextMenu(window.get(), {QString::fromUtf8(entry)});
+        QTest::mousePress(window.get(), Qt::RightButton, {}, pane);
+        QTest::mouseRelease(window.get(), Qt::RightButton, {}, pane);
+    }
+
+    QPoint pane;
+};
+
+TEST_F(KeywordPaneMenuTest, NewKeywordsTypedInTheDialogLandInThePaneAndTheFile)
+{
+    AnswerNextDialog({{"sea sky"}});
+    ChooseFromPaneMenu("新規キーワード(&N)...");
+    QTRY_COMPARE(Tags().Count(), 2);
+    EXPECT_EQ(Tags().Nodes[0].y, 230.0);
+    EXPECT_EQ(Tags().Nodes[1].y, 246.0);
+    EXPECT_EQ(LayoutFile(), "2\r\nsea 0.000000 230.000000 1.000000 1.000000 1.000000\r\n"
+                            "sky 0.000000 246.000000 1.000000 1.000000 1.000000\r\n");
+}
+
+TEST_F(KeywordPaneMenuTest, CancelLeavesThePaneAndTheFileAlone)
+{
+    AnswerNextDialog({{"sea"}, false});
+    ChooseFromPaneMenu("新規キーワード(&N)...");
+    QTest::qWait(100);
+    EXPECT_EQ(Tags().Count(), 0);
+    EXPECT_EQ(LayoutFile(), "<none>");
+}
+
+TEST_F(KeywordPaneMenuTest, ArrangeByNameFromThePaneMenu)
+{
+    Tag("b", false);
+    Tag("a", false);
+    prompts.AnswerButton(kIdYes);
+    ChooseFromPaneMenu("名前順に整列(&N)...");
+    QTRY_COMPARE(Tags().Nodes[0].name, std::string("a"));
+    EXPECT_EQ(Tags().Nodes[1].y, 20.0);
+}
+
+// A plain press in the pane clears the marks and the selection; with Ctrl the marks
+// stay and pick the drawn items carrying them.
+TEST_F(KeywordPaneMenuTest, LeftPressInThePaneSelectsByTheMarks)
+{
+    AddTaggedItem("p1.jpg", {"sea"});
+    AddTaggedItem("p2.jpg", {"sky"});
+    SetView(kViewNewest, kSeparatorYear);
+    window->HitTestItem(0, 0);  // lays the list out, as a paint would
+    Tag("sea", true);
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::ControlModifier, pane);
+    EXPECT_EQ(window->Selection, (std::vector<int>{IndexOf("p1.jpg")}));
+    EXPECT_EQ(window->NextKeywordY, 230);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, pane);
+    EXPECT_TRUE(window->Selection.empty());
+    EXPECT_FALSE(Tags().AnyMarked());
 }
 
 // A pasted tab would make a name the layout file cannot give back whole.
