@@ -287,4 +287,55 @@ TEST_F(KeywordCommandsTest, RegroupingInTheFolderViewLeavesTheSelection)
     EXPECT_EQ(window->SortSearchBar()->SortBox()->currentIndex(), 6);
 }
 
+struct SearchTextCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> terms;
+    bool noKeywords;
+    std::vector<std::string> listed;
+    friend void PrintTo(const SearchTextCase& c, std::ostream* os) { *os << c.name; }
+};
+class SearchTextTest : public KeywordCommandsTest, public ::testing::WithParamInterface<SearchTextCase> {};
+
+// The search view lists what the terms match; tags named exactly like a term are marked.
+TEST_P(SearchTextTest, ListsTheItemsOfTheWords)
+{
+    AddTaggedItem("a.jpg", {"Sea", "sky"});
+    AddTaggedItem("b.jpg", {});
+    AddTaggedItem("c.jpg", {"SKY"});
+    Tag("SKY", false);
+    Tag("Sea", false);
+    window->SearchByKeywordText(GetParam().text);
+    EXPECT_EQ(window->ViewMode(), kViewSearch);
+    EXPECT_EQ(window->QueryKeywords, GetParam().terms);
+    EXPECT_EQ(window->View().bNoKeywords, GetParam().noKeywords);
+    const std::vector<std::string>& terms = GetParam().terms;
+    EXPECT_EQ(Tags().IsMarked(Tags().FindNode("SKY")), std::find(terms.begin(), terms.end(), "SKY") != terms.end());
+    EXPECT_FALSE(Tags().IsMarked(Tags().FindNode("Sea")));
+    window->HitTestItem(0, 0);
+    std::vector<std::string> listed;
+    for (int index : window->DrawnItems)
+        listed.push_back(Record(index).path);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, GetParam().listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SearchTextTest, ::testing::Values(
+    SearchTextCase{"Word", "sky", {"SKY"}, false, {"a.jpg", "c.jpg"}},
+    SearchTextCase{"TwoWords", "sea\x81\x40sky", {"SEA", "SKY"}, false, {"a.jpg"}},
+    SearchTextCase{"NoKeywords", "__NOKEYWORDS__", {"__NOKEYWORDS__"}, true, {"b.jpg"}},
+    SearchTextCase{"LowerNoKeywordsIsText", "__nokeywords__", {"__NOKEYWORDS__"}, false, {}},
+    SearchTextCase{"BlanksListAll", " \x81\x40 ", {}, false, {"a.jpg", "b.jpg", "c.jpg"}}));
+
+TEST_F(KeywordCommandsTest, LeavingTheSearchViewGoesToTheDirectoryViewOnlyFromSearches)
+{
+    AddItem("a.jpg");
+    for (const auto& [from, to] : {std::pair{kViewSearch, kViewFolder}, std::pair{kViewFree, kViewFree},
+                                   std::pair{kViewNewest, kViewNewest}}) {
+        window->SetViewMode(from);
+        window->LeaveSearchView();
+        EXPECT_EQ(window->ViewMode(), to) << from;
+    }
+}
+
 }  // namespace
