@@ -12,11 +12,13 @@
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/picture_view/program_window.h"
 #include "tests/support/fake_panes.h"
+#include "tests/support/menu_driving.h"
 #include "tests/support/scripted_prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,31 @@ protected:
         for (int index : picture->DrawnItems)
             paths.insert(picture->Db.Record(index).path);
         return paths;
+    }
+
+    void ChooseFromMenuBar(const char* menuText, std::vector<const char*> entries)
+    {
+        QMenuBar* menuBar = frame->menuBar();
+        for (QAction* action : menuBar->actions()) {
+            if (action->text() != QString::fromUtf8(menuText))
+                continue;
+            std::vector<QString> path;
+            for (const char* entry : entries)
+                path.push_back(QString::fromUtf8(entry));
+            ::ChooseFromNextMenu(frame, path);
+            QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(action).center());
+            return;
+        }
+        ADD_FAILURE() << "no menu " << menuText;
+    }
+
+    void ChooseFromBackgroundMenu(std::vector<const char*> entries)
+    {
+        std::vector<QString> path;
+        for (const char* entry : entries)
+            path.push_back(QString::fromUtf8(entry));
+        ::ChooseFromNextMenu(frame, path);
+        QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(picture->width() - 80, picture->height() - 40));
     }
 
     TempProgramDir dir;
@@ -130,6 +157,31 @@ TEST_F(KeywordSearchEndToEnd, WordsTypedInTheBarListTheMatchingItems)
     // The grouping box regroups the list by the item chosen.
     QTest::keyClick(bar->SortBox(), Qt::Key_Down);
     EXPECT_EQ(picture->Settings().ViewDivideMode, kSeparatorUrl);
+}
+
+// The groupings sit on the menu bar and on the background menu; the bar's box follows,
+// and shows nothing for a grouping it has no item for.
+TEST_F(KeywordSearchEndToEnd, GroupingsChosenFromTheMenusShowInTheBar)
+{
+    MakeLibrary();
+    ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
+    SortSearchBarDlg* bar = picture->SortSearchBar();
+    ChooseFromMenuBar("表示(&V)", {"新しい順/順ビュー(&N)"});
+    QTRY_COMPARE(picture->ViewMode(), kViewNewest);
+    ChooseFromMenuBar("表示(&V)", {"セパレータ", "週"});
+    QTRY_COMPARE(picture->Settings().ViewDivideMode, int(kSeparatorWeek));
+    EXPECT_EQ(bar->SortBox()->currentText(), QStringLiteral("週"));
+    ChooseFromBackgroundMenu({"セパレータ", "ファイルサイズ"});
+    QTRY_COMPARE(picture->Settings().ViewDivideMode, int(kSeparatorFileSize));
+    EXPECT_EQ(bar->SortBox()->currentIndex(), -1);
+
+    // In the directory view the entries are greyed and choosing one does nothing.
+    ChooseFromMenuBar("表示(&V)", {"ディレクトリビュー(&P)"});
+    QTRY_COMPARE(picture->ViewMode(), kViewFolder);
+    ChooseFromMenuBar("表示(&V)", {"セパレータ", "年"});
+    QTest::qWait(200);
+    EXPECT_EQ(picture->Settings().ViewDivideMode, int(kSeparatorFileSize));
+    EXPECT_FALSE(bar->SortBox()->isEnabled());
 }
 
 }  // namespace
