@@ -8,10 +8,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolTip>
 
 #include <utility>
 
@@ -180,9 +182,15 @@ void SortSearchBarDlg::OnButton(int id)
         OnSearch();
 }
 
-// Esc never closes the bar; Enter in the keyword box searches, as the default button would.
+// Esc never closes the bar; Enter in the keyword box searches, as the default button
+// would. A control's tip shows as soon as the pointer enters it, with no delay.
 bool SortSearchBarDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Enter) {
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (control && !control->toolTip().isEmpty())
+            QToolTip::showText(QCursor::pos(), control->toolTip(), control);
+    }
     if (IsKey(event, Qt::Key_Escape)) {
         event->accept();
         return true;
