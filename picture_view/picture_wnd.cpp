@@ -102,10 +102,7 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     m_menuRouter.SetTargets({this});
     CreateScrollBar();
     BindImportCommands();
-    BindOpeningCommands();
-    BindTransferCommands();
     BindFreeViewCommands();
-    BindFusenCommands();
     m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
 }
 
@@ -139,7 +136,7 @@ int PictureWnd::OnCreate()
     UpdateBarStates();
     update();
     if (m_settings.m_colorPickDlg)
-        OnColorPickTool();
+        m_actions.colorPickTool();
     m_creationCompleted = !failed;
     return failed ? -1 : 0;
 }
@@ -447,7 +444,7 @@ void PictureWnd::OnBarButton(int index)
     case kBarFolderView: ChangeViewMode(kViewFolder); break;
     case kBarNewestView: ChangeViewMode(kViewNewest); break;
     case kBarOldestView: ChangeViewMode(kViewOldest); break;
-    case kBarColorSimilarView: OnColorSimilarOfSelected(); break;
+    case kBarColorSimilarView: m_actions.colorSimilarOfSelected(); break;
     case kBarSearchView: ChangeViewMode(kViewSearch); break;
     case kBarDetail: OnToggleDetail(); break;
     case kBarBack: m_webWindow->GoBack(); break;
