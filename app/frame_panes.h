@@ -35,6 +35,7 @@ public:
     virtual void SetClientEdge(bool edge) = 0;
 
     virtual void SearchByKeywordText(const std::string& text) = 0;
+    virtual void LeaveSearchView() = 0;
     virtual void SetCaptionOfSelection(const std::string& text) = 0;
     // Makes the library item of a page the only selected item: the item whose URL is the
     // page's, else the first whose non-empty URL begins the page's. With `show` the item

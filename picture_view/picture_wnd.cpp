@@ -6,6 +6,7 @@
 #include "library/csv_transfer.h"
 #include "picture_view/item_texts.h"
 #include "picture_view/paint_prompt_guard.h"
+#include "picture_view/sort_search_bar_dlg.h"
 #include "picture_view/status_text.h"
 #include "picture_view/title_strip_dlg.h"
 #include "picture_view/wox_bar.h"
@@ -77,9 +78,11 @@ void MakeFolder(const std::string& folder)
 
 }  // namespace
 
-PictureWnd* PictureWnd::Create(WebPane* webWindow)
+PictureWnd* PictureWnd::Create(WebPane* webWindow, const std::function<void(PictureWnd&)>& addCommands)
 {
     auto window = std::make_unique<PictureWnd>(webWindow->Widget(), webWindow);
+    if (addCommands)
+        addCommands(*window);
     if (window->OnCreate() != 0)
         return nullptr;
     return window.release();
@@ -99,14 +102,8 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     m_menuRouter.SetTargets({this});
     CreateScrollBar();
     BindImportCommands();
-    BindItemCommands();
-    BindOpeningCommands();
-    BindTransferCommands();
     BindFreeViewCommands();
-    BindFusenCommands();
-    BindMaintenanceCommands();
     m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
-    bEditingCaption = false;
 }
 
 PictureWnd::~PictureWnd()
@@ -124,6 +121,7 @@ int PictureWnd::OnCreate()
     LoadSettings();
     ApplyPaneMargins();
     CreateTitleStrip();
+    CreateSortSearchBar();
     m_barHost = new QWidget(this);
     if (!CreatePictureBar())
         return -1;
@@ -138,7 +136,7 @@ int PictureWnd::OnCreate()
     UpdateBarStates();
     update();
     if (m_settings.m_colorPickDlg)
-        OnColorPickTool();
+        m_actions.colorPickTool();
     m_creationCompleted = !failed;
     return failed ? -1 : 0;
 }
@@ -247,6 +245,7 @@ void PictureWnd::OnDestroy()
     }
     bReady = false;
     DestroyTitleStrip();
+    DestroySortSearchBar();
     if (ThePictureWnd == this)
         ThePictureWnd = nullptr;
 }
@@ -293,6 +292,8 @@ void PictureWnd::LoadSettings()
 
 void PictureWnd::SaveSettings()
 {
+    if (m_searchBar)
+        m_settings.m_CHECK_QUERY_INCREMENTAL = m_searchBar->IncrementalSearch() ? 1 : 0;
     m_settings.Save(Profile());
 }
 
@@ -309,15 +310,14 @@ void PictureWnd::SetClientEdge(bool edge)
     setFrameStyle(edge ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
 }
 
-void PictureWnd::SearchByKeywordText(const std::string& text)
+void PictureWnd::SetCaptionOfSelection(const std::string& text)
 {
-    ChangeViewMode(kViewSearch);
+    m_actions.setCaptionOfSelection(text);
 }
 
-void PictureWnd::SetSeparatorKind(int code)
+bool PictureWnd::SelectPictureByUrl(const std::string& url, bool countOpen, bool show)
 {
-    m_settings.ViewDivideMode = code;
-    update();
+    return m_actions.selectPictureByUrl(url, countOpen, show);
 }
 
 void PictureWnd::ShowItemTitle(int index)
@@ -444,7 +444,7 @@ void PictureWnd::OnBarButton(int index)
     case kBarFolderView: ChangeViewMode(kViewFolder); break;
     case kBarNewestView: ChangeViewMode(kViewNewest); break;
     case kBarOldestView: ChangeViewMode(kViewOldest); break;
-    case kBarColorSimilarView: OnColorSimilarOfSelected(); break;
+    case kBarColorSimilarView: m_actions.colorSimilarOfSelected(); break;
     case kBarSearchView: ChangeViewMode(kViewSearch); break;
     case kBarDetail: OnToggleDetail(); break;
     case kBarBack: m_webWindow->GoBack(); break;
@@ -542,4 +542,11 @@ HistogramProgressCallback PictureWnd::HistogramProgress()
         SetStatusText(ProgressStatusText(info.done, info.total));
         PumpMessages();
     };
+}
+
+bool PictureWnd::ListGroupedBy(int separator) const
+{
+    const int mode = ViewMode();
+    return (mode == kViewNewest || mode == kViewOldest || mode == kViewSearch) &&
+           m_settings.ViewDivideMode == separator;
 }

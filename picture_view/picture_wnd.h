@@ -8,9 +8,11 @@
 #include "library/import_dlg.h"
 #include "library/item_thumbnail.h"
 #include "library/picture_db.h"
+#include "picture_view/picture_actions.h"
 #include "picture_view/list_layout.h"
 #include "picture_view/list_painter.h"
 #include "picture_view/folder_pane.h"
+#include "picture_view/keyword_placement.h"
 #include "picture_view/thumbnail_prefetch.h"
 #include "picture_view/view_camera.h"
 #include "picture_view/view_list.h"
@@ -27,10 +29,10 @@
 #include <string>
 #include <vector>
 
-class ColorPickDlg;
 class woxBar;
 class QPainter;
 class QScrollBar;
+class SortSearchBarDlg;
 class TitleStripDlg;
 class WindowTimers;
 
@@ -39,7 +41,9 @@ class PictureWnd : public QFrame, public PicturePane, private ViewListHost {
 public:
     // The window beside the web window's tabs; null when its creation failed, in
     // which case nothing of the library was touched.
-    static PictureWnd* Create(WebPane* webWindow);
+    // `addCommands` wires the command classes to the window between its construction
+    // and its creation, which may already run some of them.
+    static PictureWnd* Create(WebPane* webWindow, const std::function<void(PictureWnd&)>& addCommands);
 
     PictureWnd(QWidget* parent, WebPane* webWindow);
     ~PictureWnd() override;
@@ -58,12 +62,15 @@ public:
 
     bool IsCreditsPlaying() const override { return false; }
     void RequestCreditsStop() override {}
-    bool IsColorPickToolOpen() const override { return !SingleColorTool.isNull(); }
-    QWidget* SearchBar() const override { return nullptr; }
+    bool IsColorPickToolOpen() const override { return m_actions.colorPickToolOpen(); }
+    QWidget* SearchBar() const override;
     QWidget* BarHost() const override { return m_barHost; }
     void SetClientEdge(bool edge) override;
 
+    // Switches to the search view and lists the items matching the words of the text.
     void SearchByKeywordText(const std::string& text) override;
+    // From the search or colour-similar view back to the directory view.
+    void LeaveSearchView() override;
     void SetCaptionOfSelection(const std::string& text) override;
     bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) override;
     // The slider's 0..100 onto the zoom 0.9..10; its lowest position is the compact list.
@@ -73,56 +80,17 @@ public:
     void SetBarButtonEnable(int index, bool enable) override;
     void SetBarButtonCheck(int index, bool check) override;
     void RepaintBar() override;
+    // The grouping of the list views; in them the list is re-sorted at once, keeping
+    // the first selected (else the first listed) item first and alone selected.
     void SetSeparatorKind(int code) override;
     void ImportAtStartup() override;
 
     const CommandTable& Commands() const override { return m_commands; }
+    // The command classes bind their commands and update handlers here.
+    CommandTable& CommandBindings() { return m_commands; }
+    PictureActions& Actions() { return m_actions; }
 
-    // The commands on items. Each copies a record out of the library, changes the copy
-    // and puts it back; a change to the key the current list is grouped by marks the
-    // order stale, and the next paint re-sorts, carrying the selection by select marks.
-    void SelectAll();
-    void InvertSelection();
-    void ClearSelection();
-    // Makes the item with that stored path (compared byte for byte) the only selected
-    // item; with `show` it becomes current and is scrolled into the list. False when none is.
-    bool SelectPictureByPath(const std::string& path, bool countOpen, bool show);
-    void OnFindActiveTabUrl();
-    void SetStars(int stars);
-    // Writes the caption untrimmed and marks the order stale; the caller repaints.
-    bool SetCaptionByPath(const std::string& path, const std::string& text);
-    void OnEditCaption();
-    // One open of the item: its count and last-open time, or with m_AGE its rank.
-    void CountOpen(int index, bool toZero);
-    void OnResetOpenCounts();
     TitleStripDlg* TitleStrip() const;
-
-    // Opening items: a ".url" item in the web window, any other file with the
-    // application its type is associated with.
-    bool OpenPicture(int index, bool activate);
-    bool OpenSelection(int index);
-    void OpenSelected();
-    bool OpenWithAssociatedApp(int index);
-    bool OpenWithChosenApp(int index, const std::string& application);
-    void OnOpenInNewTab();
-    void OnOpenFolderUrls();
-    // Drags the selected items' files out of the window; false when none could go.
-    bool DragOutSelection(const QPoint& point);
-
-    // Sticky notes. AddFusen stores a note at the end of the library with the note
-    // colours of the settings; false when the library is not open or refuses it.
-    bool AddFusen(const std::string& text, double date, double y, double scale, int64_t created, int64_t modified);
-    void NewFusen(double date, double y);
-    // Replaces the note by its edited copy under a new name; the old note stays when
-    // the copy cannot be stored.
-    void EditFusen(int index);
-    // direction +1 or -1 from the camera's centre date; true when a note was selected.
-    bool SearchFusen(const std::string& text, int direction);
-    void OnFindFusen();
-    void OnFindNextFusen();
-    void OnFindPreviousFusen();
-    void OnNewFusen();
-    void OnNewFusenAtPoint();
 
     // The web window's preview popup for the thumbnail under the client point.
     void ShowHoverPreview(const QPoint& point);
@@ -139,6 +107,21 @@ public:
     // sticky note; 0 when none follows.
     int NextPictureIndex(int index) const;
     bool SaveDatabase();
+    // Views 4, 5 and 6 re-sort by the grouping key at every paint; only there must a
+    // change to that key mark the order stale.
+    bool ListGroupedBy(int separator) const;
+
+    // The keyword search and the keyword pane. The selection becomes the items the
+    // search view would list, or the drawn items carrying a marked tag; with gather the
+    // marked tags become the search terms and the search box shows them.
+    void SelectByKeywordFilter();
+    void SelectPicturesByMarkedKeywords(bool gather);
+    void GatherMarkedKeywords();
+    void MarkSelectionKeywords();
+    void EnterSearchView();
+    void OnKeywordPaneMouseDown(Qt::KeyboardModifiers keys, const QPoint& point);
+    SortSearchBarDlg* SortSearchBar() const;
+    void EnableSearchBarSort(int mode);
 
     // The list views: the mode switch, the order and the start index live in the
     // view model; these add what the window must do around them.
@@ -162,10 +145,6 @@ public:
     void MakeWebThumbnails();
 
     void SetStatusText(const std::string& text);
-    // The colour-similar view of the selected item (the button bar's), and the single-colour tool.
-    void OnColorSimilarOfSelected();
-    void OnColorPickTool();
-    QPointer<ColorPickDlg> SingleColorTool;
     void ShowCountStatus(bool withLoaded);
     // Progress of the histogram loops in the status line; the loop is never asked to stop.
     HistogramProgressCallback HistogramProgress();
@@ -258,7 +237,9 @@ public:
     PictureDb Db;
     std::vector<int> Selection;
     std::vector<std::string> QueryKeywords;  // upper case
-    std::string FusenSearchText;  // trimmed; set only by the note search prompt
+    KeywordPlacementSet KeywordTags;
+    int NextKeywordY = 0;  // pane y of the next new tag
+    BandCorners KeywordBand;  // pane corners of the rubber band in the keyword pane
     int SearchMatchCount = 0;
     double PicStartOffset = 0.0;  // cleared together with the start index
     int CurrentItem = -1;
@@ -349,18 +330,10 @@ private:
     void OfferFavoritesImportToEmptyLibrary();
     void OnRegenerateAllWebThumbnails();
     void SelectAllItems();
-    void BindItemCommands();
-    void BindOpeningCommands();
-    void BindTransferCommands();
-    void BindFusenCommands();
-    void BindMaintenanceCommands();
     void CreateTitleStrip();
+    void CreateSortSearchBar();
+    void DestroySortSearchBar();
     void DestroyTitleStrip();
-    bool SelectPictureBy(const std::string& text, bool countOpen, bool show, const std::function<bool(int)>& matches,
-                         const std::function<int()>& search);
-    // Views 4, 5 and 6 re-sort by the grouping key at every paint; only there must a
-    // change to that key mark the order stale.
-    bool ListGroupedBy(int separator) const;
     void BindViewCommands();
     void BindToggleCommands();
     void BindZoomCommands();
@@ -423,8 +396,10 @@ private:
     ViewList m_view;
     ImportZoneSwitch m_importZone;
     ImportClock m_importClock;
+    PictureActions m_actions;
     // A child of the main frame, which may destroy it first at the end of the run.
     QPointer<TitleStripDlg> m_titleStrip;
+    QPointer<SortSearchBarDlg> m_searchBar;
 };
 
 // The one picture window, from the start of its creation to its destruction.

@@ -36,6 +36,7 @@ constexpr int kListItemPopup = 1;
 constexpr int kFreeItemPopup = 2;
 constexpr int kFolderPopup = 0;
 constexpr int kFolderEmptyPopup = 1;
+constexpr int kKeywordPanePopup = 1;
 
 constexpr int kCursorRotate = 131;
 constexpr int kCursorScale = 132;
@@ -114,8 +115,10 @@ void PictureWnd::HandleLButtonDown(Qt::KeyboardModifiers keys, const QPoint& poi
         FolderPaneButtonDown(point, true);
         return;
     }
-    if (IsKeywordColumn(point))
+    if (IsKeywordColumn(point)) {
+        OnKeywordPaneMouseDown(keys, point);
         return;
+    }
     HotItem = -1;
     LastHotItem = -2;
     LastPoint = point;
@@ -152,6 +155,7 @@ void PictureWnd::HandleLButtonDown(Qt::KeyboardModifiers keys, const QPoint& poi
     // Both buttons in the colour-similar view look again from the new selection.
     if (ViewMode() == kViewColorSimilar && (QGuiApplication::mouseButtons() & Qt::RightButton))
         ChangeViewMode(kViewColorSimilar);
+    MarkSelectionKeywords();
     if (bReady)
         UpdateBarStates();
     ShowCountStatus(false);
@@ -167,6 +171,7 @@ void PictureWnd::OnRButtonDown(const QPoint& point)
         FolderPaneButtonDown(point, false);
     } else if (IsKeywordColumn(point)) {
         LastPoint = point;
+        NextKeywordY = int(point.y() + FreeCamera.keywordPaneY);
         MouseMode = kMouseKeywordScroll;
         update();
     } else {
@@ -182,7 +187,7 @@ void PictureWnd::OnRButtonDown(const QPoint& point)
 void PictureWnd::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    if (!bEditingCaption && ViewMode() != kViewSearch && !hasFocus())
+    if (!(m_titleStrip && m_titleStrip->IsEditingCaption()) && ViewMode() != kViewSearch && !hasFocus())
         setFocus();
     const Qt::MouseButtons buttons = event->buttons();
     const bool rightModes = MouseMode == kMousePan || MouseMode == kMouseFolderScroll || MouseMode == kMouseKeywordScroll;
@@ -256,6 +261,10 @@ void PictureWnd::MoveByMode(Qt::KeyboardModifiers keys, const QPoint& point)
         FreeCamera.keywordPaneY -= dy;
         update();
         break;
+    case kMouseKeywordBand:
+        KeywordBand.x2 = int(point.x() + FreeCamera.keywordPaneX);
+        KeywordBand.y2 = int(point.y() + FreeCamera.keywordPaneY);
+        break;
     case kMouseScaleTool:
     case kMouseRotateTool:
     case kMouseDepthTool:
@@ -299,7 +308,7 @@ void PictureWnd::DragItemsOver(const QPoint& point, int dx, int dy)
         }
     } else {
         MouseMode = kMouseIdle;
-        DragOutSelection(point);
+        m_actions.dragOutSelection(point);
     }
     update();
 }
@@ -351,7 +360,7 @@ void PictureWnd::OnLButtonUp(Qt::KeyboardModifiers keys, Qt::MouseButtons button
         const int item = HitTestItem(point.x(), point.y());
         if (keys == Qt::NoModifier && buttons == Qt::NoButton && item >= 0) {
             m_openedAtRelease = item;
-            OpenSelection(item);
+            m_actions.openSelection(item);
         }
         return;
     }
@@ -393,6 +402,15 @@ void PictureWnd::EndMouseMode(Qt::KeyboardModifiers keys, const QPoint& point)
         if (!bDragged)
             TrackPopup(kFolderPaneMenu, kFolderEmptyPopup, QCursor::pos());
         break;
+    case kMouseKeywordScroll:
+        TrackPopup(kKeywordPaneMenu, kKeywordPanePopup, QCursor::pos());
+        break;
+    case kMouseKeywordBand:
+        // No view draws the tags, so the band hits none: only the marks made by
+        // the press decide the selection.
+        SelectPicturesByMarkedKeywords(false);
+        update();
+        break;
     case kMouseDragItems:
         MouseMode = kMouseIdle;
         OnSetCursor();
@@ -420,6 +438,7 @@ void PictureWnd::EndBand(Qt::KeyboardModifiers keys)
     ApplyBandRelease(Selection, collected, keys & (Qt::ControlModifier | Qt::ShiftModifier));
     if (Selection.size() == 1)
         bAnchorSet = false;
+    MarkSelectionKeywords();
     ShowCountStatus(false);
     update();
 }
@@ -465,10 +484,10 @@ void PictureWnd::mouseDoubleClickEvent(QMouseEvent* event)
             const uint8_t kind = Db.GetRecord(item, record) ? record.entry.kind : 0;
             // The note editor is modal: the wait cursor would stand over it all along.
             if (kind == kKindFusen) {
-                EditFusen(item);
+                m_actions.editFusen(item);
             } else if (kind == kKindFile) {
                 WaitCursor wait;
-                OpenSelection(item);
+                m_actions.openSelection(item);
             }
         }
     }
@@ -646,7 +665,7 @@ void PictureWnd::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!Selection.empty())
-            OpenSelection(Selection.front());
+            m_actions.openSelection(Selection.front());
         event->accept();
         return;
     default:

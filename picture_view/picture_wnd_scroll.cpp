@@ -1,6 +1,7 @@
 // The picture window's zoom, wheel and vertical scroll bar.
 #include "app/globals.h"
 #include "picture_view/picture_wnd.h"
+#include "picture_view/sort_search_bar_dlg.h"
 
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -68,11 +69,12 @@ void PictureWnd::PullCentreBeforeZoom()
     FreeCamera.Update();
 }
 
-// There is no zoom slider to move yet; its lowest position, the compact list, is
-// all the zoom decides here.
+// The slider's lowest position is the compact list.
 bool PictureWnd::SyncZoomSlider()
 {
     const int position = std::clamp(ZoomSliderPosition(FreeCamera.zoom), 0, kSliderTop);
+    if (SortSearchBarDlg* bar = SortSearchBar())
+        bar->SetZoomSliderPos(position);
     bCompactList = position == 0;
     return bCompactList;
 }

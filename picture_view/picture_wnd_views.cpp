@@ -112,6 +112,7 @@ void PictureWnd::RelayoutPanes()
     if (bReady)
         UpdateBarStates();
     SyncZoomSlider();
+    EnableSearchBarSort(ViewMode());
     repaint();
 }
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char kNoKeywordsTerm[] = "__NOKEYWORDS__";
 constexpr int kUiSearching = 62279;
 constexpr int kUiBuildingSubIndex = 62073;
 
@@ -40,20 +39,6 @@ std::string_view FolderWithSlash(const std::string& path)
 double SimilarityScore(uint32_t similarityKey)
 {
     return (double(kNoHistogramKey) - double(similarityKey)) * 200.0 / double(kNoHistogramKey) - 100.0;
-}
-
-bool MatchSearchKeywords(const std::vector<std::string>& keywords, const std::vector<std::string>& upperTerms)
-{
-    for (const std::string& term : upperTerms) {
-        if (term.empty())
-            return false;
-        const bool found = std::any_of(keywords.begin(), keywords.end(), [&term](const std::string& keyword) {
-            return SjisFind(SjisToUpper(keyword), term) != std::string::npos;
-        });
-        if (!found)
-            return false;
-    }
-    return true;
 }
 
 ViewList::ViewList(const ViewState& state, ViewListHost& host) : m_state(state), m_host(host)
@@ -534,26 +519,9 @@ bool ViewList::ShowFolderInDirectoryView(const std::string& path)
 
 // --- Search and similarity ----------------------------------------------------------------
 
-bool ViewList::AnyTextHoldsAllTerms(const PictureRecord& record) const
-{
-    const std::vector<std::string>& terms = m_state.queryKeywords;
-    return MatchesAllTerms(record.path, terms) || MatchesAllTerms(record.url, terms) ||
-           MatchesAllTerms(record.title, terms);
-}
-
-// A "__NOKEYWORDS__" search that is no longer the only term forgets the flag, so the
-// term is searched as text from then on.
 bool ViewList::IsFilteredOut(const PictureRecord& record)
 {
-    const std::vector<std::string>& terms = m_state.queryKeywords;
-    if (!record.keywords.empty())
-        return !MatchSearchKeywords(record.keywords, terms) && !AnyTextHoldsAllTerms(record);
-    if (bNoKeywords) {
-        if (terms.size() == 1 && terms.front() == kNoKeywordsTerm)
-            return false;
-        bNoKeywords = false;
-    }
-    return !AnyTextHoldsAllTerms(record);
+    return !PassesSearchFilter(record, m_state.queryKeywords, bNoKeywords);
 }
 
 void ViewList::ComputeSimilarityToSelection(const HistogramProgressCallback& progress)

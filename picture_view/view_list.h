@@ -7,6 +7,7 @@
 #include "app/program_settings.h"
 #include "library/color_histogram.h"
 #include "library/picture_db.h"
+#include "picture_view/keyword_search.h"
 #include "picture_view/list_layout.h"
 #include "picture_view/view_camera.h"
 
@@ -38,10 +39,6 @@ struct ViewState {
 
 // The colour-similar view's score: 100 for an identical histogram, -100 for none.
 double SimilarityScore(uint32_t similarityKey);
-
-// True when every term occurs in at least one keyword (compared in upper case);
-// an empty term never matches, and no terms match everything.
-bool MatchSearchKeywords(const std::vector<std::string>& keywords, const std::vector<std::string>& upperTerms);
 
 class ViewList {
 public:
@@ -113,7 +110,6 @@ private:
     bool OrderMayChange(int mode) const;
     bool SortForDrawing(int mode);
     bool MarkSearchMatches();
-    bool AnyTextHoldsAllTerms(const PictureRecord& record) const;
     void ClampStartToEnd(int limit);
     std::vector<int> SelectionInRange() const;
 

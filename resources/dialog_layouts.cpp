@@ -206,6 +206,28 @@ DialogTemplate SimilarResultPromptDialog()
     }};
 }
 
+// The bar stands in the frame's top band beside the button bar.
+DialogTemplate SortSearchBarDialog()
+{
+    return {"", "", 9, 179, 14, {
+        {ControlClass::ComboBox, kSortBarSortBox, 0, 0, 40, 150, kDropDownList, ""},
+        {ControlClass::ComboBox, kSortBarKeywordBox, 41, 0, 80, 150, 0, ""},
+        {ControlClass::CheckBox, kSortBarIncremental, 123, 2, 9, 10, 0, ""},
+        {ControlClass::PushButton, kSortBarSearchButton, 133, 0, 22, 14, kDefaultButton, ""},
+        {ControlClass::Slider, kSortBarZoomSlider, 156, 0, 23, 14, 0, ""},
+    }};
+}
+
+DialogTemplate NewKeywordDialog()
+{
+    return {"", "", 9, 291, 55, {
+        {ControlClass::Edit, kNewKeywordText, 0, 0, 291, 16, 0, ""},
+        {ControlClass::Static, kNoControlId, 6, 20, 180, 30, kMultiLine, ""},
+        {ControlClass::PushButton, kIdOk, 190, 22, 46, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdCancel, 240, 22, 46, 14, 0, ""},
+    }};
+}
+
 }  // namespace
 
 namespace {
@@ -229,6 +251,8 @@ std::vector<std::pair<int, DialogTemplate>> Layouts()
         {kColorPickDialog, ColorPickDialog()},
         {kFusenDialog, FusenDialog()},
         {kFusenSearchDialog, FusenSearchDialog()},
+        {kSortSearchBarDialog, SortSearchBarDialog()},
+        {kNewKeywordDialog, NewKeywordDialog()},
     };
 }
 

@@ -135,5 +135,18 @@ std::map<int, DialogTemplate> EnglishDialogs()
             "",
             "Find",
         }}},
+        {kSortSearchBarDialog, {"", "Tahoma", {
+            "Folder\nURL\nViews\nRating\nYear\nMonth\nWeek\nDay\nHour",
+            "",
+            "",
+            "Search",
+            "",
+        }}},
+        {kNewKeywordDialog, {"New keywords - add new keywords to the keyword window", "Tahoma", {
+            "",
+            "Separate keywords with spaces to create\nseveral at once\n(e.g. Taro birthday cake home)",
+            "Create(&W)",
+            "Cancel",
+        }}},
     });
 }

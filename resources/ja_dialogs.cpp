@@ -135,5 +135,18 @@ std::map<int, DialogTemplate> JapaneseDialogs()
             "",
             "検索",
         }}},
+        {kSortSearchBarDialog, {"", "MS UI Gothic", {
+            "フォルダ\nURL\n閲覧数\n評価\n年\n月\n週\n日\n時",
+            "",
+            "",
+            "検索",
+            "",
+        }}},
+        {kNewKeywordDialog, {"新規キーワード作成 - 新しいキーワードをキーワードウィンドウに登録しましょう", "MS UI Gothic", {
+            "",
+            "スペースで区切って複数のキーワードを\n一度に作成することができます\n(例: 太郎 誕生日 ケーキ 自宅)",
+            "作成(&W)",
+            "キャンセル",
+        }}},
     });
 }

@@ -79,6 +79,17 @@ Menu MainMenu(const MenuBuilder& m)
             m.Command(32968),
             Separator(),
             m.Command(32953),
+            m.Sub("Separator", {
+                m.Command(33005),
+                m.Command(33080),
+                m.Command(32995),
+                m.Command(32991),
+                m.Command(32987),
+                m.Command(32988),
+                m.Command(32997),
+                m.Command(32989),
+                m.Command(32990),
+            }),
             m.Command(33054),
             m.Command(32860),
         }),
@@ -160,6 +171,20 @@ Menu PictureContextMenu(const MenuBuilder& m)
             m.Command(32968),
             Separator(),
             m.Command(32953),
+            m.Sub("Separator", {
+                m.Command(33005),
+                m.Command(32995),
+                m.Command(32991),
+                m.Command(32987),
+                m.Command(32988),
+                m.Command(32997),
+                m.Command(32989),
+                m.Command(32990),
+                m.Command(32992),
+                m.Command(32993),
+                m.Command(32996),
+                m.Command(32994),
+            }),
             Separator(),
             m.Command(33077),
             m.Command(33111),
@@ -278,6 +303,26 @@ Menu TabMenu(const MenuBuilder& m)
     }};
 }
 
+// The keyword pane's menus: on its tags, and on the pane.
+Menu KeywordPaneMenu(const MenuBuilder& m)
+{
+    return {{
+        Popup("leftclick", {
+            m.Command(32982),
+            Separator(),
+            m.Command(33022),
+            Separator(),
+            m.Command(32921),
+        }),
+        Popup("leftclick2", {
+            m.Command(32920),
+            Separator(),
+            m.Command(32927),
+            m.Command(33021),
+        }),
+    }};
+}
+
 }  // namespace
 
 std::map<int, Menu> LocalizedMenus(const MenuTexts& texts, MenuTextUse* use)
@@ -286,5 +331,6 @@ std::map<int, Menu> LocalizedMenus(const MenuTexts& texts, MenuTextUse* use)
     return {{kMainFrameResource, MainMenu(m)},
             {kPictureContextMenu, PictureContextMenu(m)},
             {kFolderPaneMenu, FolderPaneMenu(m)},
-            {kTabMenu, TabMenu(m)}};
+            {kTabMenu, TabMenu(m)},
+            {kKeywordPaneMenu, KeywordPaneMenu(m)}};
 }

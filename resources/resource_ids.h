@@ -102,3 +102,15 @@ constexpr int kSimilarSurveyText = 1171;
 constexpr int kSimilarSurveyStartButton = 1172;
 constexpr int kSimilarSurveyCloseButton = 1177;
 constexpr int kSimilarResultPromptDialog = 198;
+
+// The keyword pane: its context menu (popup 0 on tags, popup 1 on the pane), the
+// new-keyword dialog with its text box, and the sort and search bar with its controls.
+constexpr int kKeywordPaneMenu = 164;
+constexpr int kNewKeywordDialog = 166;
+constexpr int kNewKeywordText = 1122;
+constexpr int kSortSearchBarDialog = 168;
+constexpr int kSortBarSortBox = 1202;
+constexpr int kSortBarKeywordBox = 1241;
+constexpr int kSortBarIncremental = 1128;
+constexpr int kSortBarSearchButton = 1127;
+constexpr int kSortBarZoomSlider = 1236;

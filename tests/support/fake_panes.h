@@ -94,6 +94,7 @@ public:
     QWidget* BarHost() const override { return barHost; }
     void SetClientEdge(bool) override {}
     void SearchByKeywordText(const std::string&) override {}
+    void LeaveSearchView() override {}
     void SetCaptionOfSelection(const std::string&) override {}
     bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) override
     {

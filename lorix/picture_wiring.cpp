@@ -1,0 +1,39 @@
+#include "lorix/picture_wiring.h"
+
+#include "picture_view/picture_wnd.h"
+
+PictureCommands::PictureCommands(PictureWnd& window)
+    : QObject(&window), ratings(window, window.Db), selection(window, window.Db, ratings),
+      captions(window, window.Db), items(window), maintenance(window, window.Db, selection),
+      fusen(window, window.Db), opening(window, window.Db, fusen), transfer(window, window.Db),
+      colorSearch(window, window.Db),
+      keywords(window, window.Db), grouping(window)
+{
+}
+
+PictureCommands& WirePictureCommands(PictureWnd& window)
+{
+    auto* commands = new PictureCommands(window);
+    commands->ratings.Register();
+    commands->selection.Register();
+    commands->captions.Register();
+    commands->items.Register();
+    commands->maintenance.Register();
+    commands->fusen.Register();
+    commands->opening.Register();
+    commands->transfer.Register();
+    commands->colorSearch.Register();
+    commands->keywords.Register();
+    commands->grouping.Register();
+    return *commands;
+}
+
+PictureCommands* PictureCommandsOf(const PictureWnd& window)
+{
+    return window.findChild<PictureCommands*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+PicturePane* MakePictureWindow(WebPane* webWindow)
+{
+    return PictureWnd::Create(webWindow, [](PictureWnd& window) { WirePictureCommands(window); });
+}

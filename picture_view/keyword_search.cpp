@@ -1,0 +1,145 @@
+#include "picture_view/keyword_search.h"
+
+#include "app/csv.h"
+#include "app/sjis_text.h"
+#include "library/picture_db.h"
+#include "platform/codepage.h"
+#include "picture_view/keyword_placement.h"
+
+#include <algorithm>
+
+namespace {
+
+// Walks by characters, so the blank's bytes are never taken from the middle of one.
+std::string ReplaceFullWidthBlanks(std::string_view text, std::string_view blank)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        if (!blank.empty() && text.substr(at).starts_with(blank)) {
+            out += ' ';
+            at += blank.size();
+            continue;
+        }
+        const size_t length = SjisCharLength(text, at);
+        out.append(text.substr(at, length));
+        at += length;
+    }
+    return out;
+}
+
+inline size_t CharLength(std::string_view text, size_t at)
+{
+    return at + 1 < text.size() && IsSjisLeadByte(static_cast<unsigned char>(text[at])) &&
+                   IsSjisTrailByte(static_cast<unsigned char>(text[at + 1]))
+               ? 2
+               : 1;
+}
+
+inline char UpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+// Whether the upper-case term occurs at the character that starts at `at`, the
+// text's single-byte letters upper-cased on the way and its double-byte characters
+// compared as they are.
+bool TermAt(std::string_view text, size_t at, std::string_view term)
+{
+    size_t j = 0;
+    while (j < term.size()) {
+        if (at >= text.size())
+            return false;
+        const size_t length = CharLength(text, at);
+        if (length == 1) {
+            if (UpperAscii(text[at]) != term[j])
+                return false;
+            ++j;
+        } else {
+            for (size_t b = 0; b < length && j < term.size(); ++b, ++j)
+                if (text[at + b] != term[j])
+                    return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+// The same answer as finding the term in the upper-cased text, without making that
+// copy: a search pass runs this over every text of the library at each key press.
+bool ContainsUpper(std::string_view text, std::string_view term)
+{
+    if (term.empty())
+        return true;
+    const char first = term.front();
+    for (size_t i = 0; i + term.size() <= text.size(); i += CharLength(text, i))
+        if (UpperAscii(text[i]) == first && TermAt(text, i, term))
+            return true;
+    return false;
+}
+
+bool HoldsAllTerms(std::string_view text, const std::vector<std::string>& upperTerms)
+{
+    return std::all_of(upperTerms.begin(), upperTerms.end(),
+                       [text](const std::string& term) { return ContainsUpper(text, term); });
+}
+
+}  // namespace
+
+std::vector<std::string> SplitSearchTerms(std::string_view text, std::string_view fullWidthBlank)
+{
+    const std::string upper = ReplaceFullWidthBlanks(SjisToUpper(text), fullWidthBlank);
+    std::vector<std::string> terms;
+    for (const std::string& piece : SplitString(upper, " ")) {
+        const std::string_view trimmed = TrimAsciiSpace(piece);
+        if (!trimmed.empty())
+            terms.emplace_back(trimmed);
+    }
+    return terms;
+}
+
+bool MatchSearchKeywords(const std::vector<std::string>& keywords, const std::vector<std::string>& upperTerms)
+{
+    if (upperTerms.empty())
+        return true;
+    if (keywords.empty())
+        return false;
+    for (const std::string& term : upperTerms) {
+        if (term.empty())
+            return false;
+        const bool found = std::any_of(keywords.begin(), keywords.end(), [&term](const std::string& keyword) {
+            return ContainsUpper(keyword, term);
+        });
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+bool PassesSearchFilter(const PictureRecord& record, const std::vector<std::string>& upperTerms, bool& noKeywords)
+{
+    const auto anyText = [&] {
+        return HoldsAllTerms(record.path, upperTerms) || HoldsAllTerms(record.url, upperTerms) ||
+               HoldsAllTerms(record.title, upperTerms);
+    };
+    if (!record.keywords.empty())
+        return MatchSearchKeywords(record.keywords, upperTerms) || anyText();
+    if (noKeywords) {
+        if (upperTerms.size() == 1 && upperTerms.front() == kNoKeywordsTerm)
+            return true;
+        noKeywords = false;
+    }
+    return anyText();
+}
+
+void MarkSelectionKeywords(KeywordPlacementSet& tags, const PictureDb& db, const std::vector<int>& selection)
+{
+    tags.SetAllMarks(false);
+    for (int index : selection) {
+        if (index < 0 || index >= db.Count())
+            continue;
+        for (const std::string& keyword : db.Record(index).keywords)
+            tags.SetMarkByName(keyword, true);
+    }
+}

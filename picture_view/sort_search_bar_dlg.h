@@ -1,0 +1,54 @@
+#pragma once
+// The sort and search bar: a child of the main frame with the grouping box, the
+// keyword search box and its history, the incremental-search switch, the search
+// button and the zoom slider. It reports the user's choices to the window that made
+// it, through the lambdas that window hands over.
+#include "platform/dialog_builder.h"
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QSlider;
+
+struct SortSearchBarReports {
+    std::function<void(const std::string& text)> search = [](const std::string&) {};
+    std::function<void(int code)> group = [](int) {};
+    std::function<void(int position)> zoom = [](int) {};
+};
+
+class SortSearchBarDlg : public TemplateDialog {
+    Q_OBJECT
+public:
+    SortSearchBarDlg(QWidget* parent, bool incremental, SortSearchBarReports reports);
+
+    // The grouping box shows the code's item; a code outside the table changes nothing.
+    void SelectSortCode(int code);
+    void EnableSortCombo(bool enable);
+    void EnableControls(bool enable);
+    void SetZoomSliderPos(int position);
+    void SetSearchText(const std::string& text);
+    bool IncrementalSearch() const;
+
+    QComboBox* SortBox() const;
+    QComboBox* KeywordBox() const;
+    QCheckBox* IncrementalSwitch() const;
+    QSlider* ZoomSlider() const;
+
+    // The search button and Enter: the text goes to the top of the history, each
+    // search once more, and is searched.
+    void OnSearch();
+
+protected:
+    void OnButton(int id) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FillSortBox();
+    void OnKeywordEdited();
+    void OnSortChosen(int index);
+
+    SortSearchBarReports m_reports;
+};

@@ -1,0 +1,187 @@
+// The program's main window driven as a user drives it: words typed into the sort and
+// search bar list the items whose keywords hold them all, at each key press while
+// the incremental switch is on, and only at Enter once it is off.
+#include "app/main_frame.h"
+#include "image/lorix_image.h"
+#include "library/db_format.h"
+#include "library/picture_db.h"
+#include "picture_view/group_label.h"
+#include "picture_view/picture_wnd.h"
+#include "picture_view/sort_search_bar_dlg.h"
+#include "platform/native_path.h"
+#include "tests/picture_view/picture_wnd_setup.h"
+#include "tests/picture_view/program_window.h"
+#include "tests/support/fake_panes.h"
+#include "tests/support/menu_driving.h"
+#include "tests/support/scripted_prompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class KeywordSearchEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { InstallPictureWindowResources(); }
+    void SetUp() override { PreparePictureWindowFolder(dir); }
+    void TearDown() override { delete frame.data(); }
+
+    void MakeLibrary()
+    {
+        QDir(dir.Path()).mkpath(QStringLiteral("Favorites"));
+        QByteArray jpeg;
+        LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
+        const std::vector<uint8_t> payload(jpeg.begin(), jpeg.end());
+        PictureDb db;
+        db.SetDbFolder(ProgramDir());
+        ASSERT_TRUE(db.CreateDbFiles());
+        ASSERT_TRUE(db.Connect());
+        const std::vector<std::pair<std::string, std::vector<std::string>>> items = {
+            {"dog.url", {"dog", "park"}}, {"cat.url", {"cat"}}, {"both.url", {"Dog", "catalog"}}, {"none.url", {}}};
+        int minute = 0;
+        for (const auto& [path, keywords] : items) {
+            QFile file(NativePath(ProgramDir() + "Favorites\\" + path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n");
+            file.close();
+            PictureRecord record;
+            record.path = path;
+            record.keywords = keywords;
+            record.entry.kind = kKindFile;
+            record.entry.time = 86400 * 400 + 60 * minute++;
+            ASSERT_TRUE(db.Add(path, payload, record, 1, 1, 128, 128, -1, false));
+        }
+        ASSERT_TRUE(db.Close());
+    }
+
+    // The paths of the items the list shows now.
+    std::set<std::string> Shown()
+    {
+        picture->repaint();
+        std::set<std::string> paths;
+        for (int index : picture->DrawnItems)
+            paths.insert(picture->Db.Record(index).path);
+        return paths;
+    }
+
+    void ChooseFromMenuBar(const char* menuText, std::vector<const char*> entries)
+    {
+        QMenuBar* menuBar = frame->menuBar();
+        for (QAction* action : menuBar->actions()) {
+            if (action->text() != QString::fromUtf8(menuText))
+                continue;
+            std::vector<QString> path;
+            for (const char* entry : entries)
+                path.push_back(QString::fromUtf8(entry));
+            ::ChooseFromNextMenu(frame, path);
+            QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(action).center());
+            return;
+        }
+        ADD_FAILURE() << "no menu " << menuText;
+    }
+
+    void ChooseFromBackgroundMenu(std::vector<const char*> entries)
+    {
+        std::vector<QString> path;
+        for (const char* entry : entries)
+            path.push_back(QString::fromUtf8(entry));
+        ::ChooseFromNextMenu(frame, path);
+        QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(picture->width() - 80, picture->height() - 40));
+    }
+
+    TempProgramDir dir;
+    ScriptedPrompter prompts;
+    QPointer<CMainFrame> frame;
+    FakeWebPane* web = nullptr;
+    PictureWnd* picture = nullptr;
+};
+
+using Paths = std::set<std::string>;
+
+TEST_F(KeywordSearchEndToEnd, WordsTypedInTheBarListTheMatchingItems)
+{
+    MakeLibrary();
+    ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
+    SortSearchBarDlg* bar = picture->SortSearchBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    QLineEdit* box = bar->KeywordBox()->lineEdit();
+    EXPECT_FALSE(bar->SortBox()->isEnabled());
+
+    // Incremental: every key searches; both words must occur, in any keywords, any case.
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, QStringLiteral("dog"));
+    ASSERT_EQ(picture->ViewMode(), kViewSearch);
+    EXPECT_EQ(Shown(), (Paths{"dog.url", "both.url"}));
+    EXPECT_TRUE(bar->SortBox()->isEnabled());
+    QTest::keyClicks(box, QStringLiteral(" cat"));
+    EXPECT_EQ(Shown(), (Paths{"both.url"}));
+    EXPECT_EQ(bar->KeywordBox()->count(), 0);
+
+    // With the switch off typing searches nothing until Enter, which keeps the text at
+    // the top of the history, once for each search.
+    QTest::mouseClick(bar->IncrementalSwitch(), Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_FALSE(bar->IncrementalSearch());
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->end(false);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(Shown(), (Paths{"both.url"}));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(Shown(), (Paths{"dog.url", "both.url"}));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(bar->KeywordBox()->count(), 2);
+    EXPECT_EQ(bar->KeywordBox()->itemText(0), QStringLiteral("dog"));
+    EXPECT_EQ(bar->KeywordBox()->itemText(1), QStringLiteral("dog"));
+
+    // Esc leaves the bar where it is.
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(bar->isVisible());
+
+    // Only blanks: every item is listed again.
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("  "));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(Shown(), (Paths{"dog.url", "cat.url", "both.url", "none.url"}));
+
+    // The grouping box regroups the list by the item chosen.
+    QTest::keyClick(bar->SortBox(), Qt::Key_Down);
+    EXPECT_EQ(picture->Settings().ViewDivideMode, kSeparatorUrl);
+}
+
+// The groupings sit on the menu bar and on the background menu; the bar's box follows,
+// and shows nothing for a grouping it has no item for.
+TEST_F(KeywordSearchEndToEnd, GroupingsChosenFromTheMenusShowInTheBar)
+{
+    MakeLibrary();
+    ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
+    SortSearchBarDlg* bar = picture->SortSearchBar();
+    ChooseFromMenuBar("表示(&V)", {"新しい順/順ビュー(&N)"});
+    QTRY_COMPARE(picture->ViewMode(), kViewNewest);
+    ChooseFromMenuBar("表示(&V)", {"セパレータ", "週"});
+    QTRY_COMPARE(picture->Settings().ViewDivideMode, int(kSeparatorWeek));
+    EXPECT_EQ(bar->SortBox()->currentText(), QStringLiteral("週"));
+    ChooseFromBackgroundMenu({"セパレータ", "ファイルサイズ"});
+    QTRY_COMPARE(picture->Settings().ViewDivideMode, int(kSeparatorFileSize));
+    EXPECT_EQ(bar->SortBox()->currentIndex(), -1);
+
+    // In the directory view the entries are greyed and choosing one does nothing.
+    ChooseFromMenuBar("表示(&V)", {"ディレクトリビュー(&P)"});
+    QTRY_COMPARE(picture->ViewMode(), kViewFolder);
+    ChooseFromMenuBar("表示(&V)", {"セパレータ", "年"});
+    QTest::qWait(200);
+    EXPECT_EQ(picture->Settings().ViewDivideMode, int(kSeparatorFileSize));
+    EXPECT_FALSE(bar->SortBox()->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "picture_view/keyword_search.h"
+
+#include "app/sjis_text.h"
+#include "picture_view/keyword_placement.h"
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Words = std::vector<std::string>;
+constexpr char kFullWidthBlank[] = "\x81\x40";
+
+struct TermsCase {
+    const char* name;
+    const char* text;
+    Words terms;
+    friend void PrintTo(const TermsCase& c, std::ostream* os) { *os << c.name; }
+};
+class SearchTermsTest : public ::testing::TestWithParam<TermsCase> {};
+
+TEST_P(SearchTermsTest, SplitsUpperCasedWords)
+{
+    EXPECT_EQ(SplitSearchTerms(GetParam().text, kFullWidthBlank), GetParam().terms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SearchTermsTest, ::testing::Values(
+    TermsCase{"Words", "dog  Cat", Words{"DOG", "CAT"}},
+    TermsCase{"FullWidthBlankSeparates", "dog\x81\x40" "cat", Words{"DOG", "CAT"}},
+    TermsCase{"BlanksOnlyGiveNone", " \x81\x40  \x81\x40", Words{}},
+    // 0x81 0x40 straddling a character is no blank: the trail byte 0x81 stays put.
+    TermsCase{"TrailByteIsNoBlankStart", "\x88\x81\x40", Words{"\x88\x81\x40"}},
+    TermsCase{"LowerNoKeywordsIsAPlainTerm", "__nokeywords__", Words{"__NOKEYWORDS__"}}));
+
+// Upper-casing touches only a-z: the trail byte 0x61 ('a') of a double-byte
+// character stays as it is.
+TEST(SearchTermsTest, UpperCasingLeavesTrailBytesIntact)
+{
+    EXPECT_EQ(SjisToUpper("\x83\x61x"), "\x83\x61X");
+    EXPECT_EQ(SplitSearchTerms("\x83\x61x", kFullWidthBlank), Words{"\x83\x61X"});
+}
+
+struct FilterCase {
+    const char* name;
+    Words terms;
+    Words keywords;
+    const char* url;
+    const char* title;
+    bool noKeywords;
+    bool passes;
+    friend void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+};
+class SearchFilterTest : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(SearchFilterTest, ListsTheMatchingItems)
+{
+    const FilterCase& c = GetParam();
+    PictureRecord record;
+    record.path = "pics\\photo.jpg";
+    record.keywords = c.keywords;
+    record.url = c.url;
+    record.title = c.title;
+    bool noKeywords = c.noKeywords;
+    EXPECT_EQ(PassesSearchFilter(record, c.terms, noKeywords), c.passes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, SearchFilterTest, ::testing::Values(
+    FilterCase{"TermsInTwoKeywords", {"DOG", "CAT"}, {"dog", "catalog"}, "", "", false, true},
+    FilterCase{"AnyOrderInOneKeyword", {"CAT", "DOG"}, {"dogcat"}, "", "", false, true},
+    FilterCase{"KeywordAndCaptionDoNotMix", {"DOG", "CAT"}, {"dog"}, "", "cat", false, false},
+    FilterCase{"BothInTheCaption", {"DOG", "CAT"}, {"dog"}, "", "Cat and dog", false, true},
+    FilterCase{"UrlOnlyMatch", {"DOG", "CAT"}, {}, "http://x/catdog", "", false, true},
+    FilterCase{"MissingTerm", {"DOG", "BIRD"}, {"dog", "cat"}, "", "", false, false},
+    FilterCase{"NoTermsListEverything", {}, {}, "", "", false, true},
+    FilterCase{"PathMatch", {"PHOTO"}, {"x"}, "", "", false, true},
+    FilterCase{"NoKeywordsFlagListsUntagged", {"__NOKEYWORDS__"}, {}, "", "", true, true},
+    FilterCase{"NoKeywordsFlagSkipsTagged", {"__NOKEYWORDS__"}, {"dog"}, "", "", true, false},
+    FilterCase{"LowerCaseWordIsOnlyText", {"__NOKEYWORDS__"}, {}, "", "", false, false},
+    FilterCase{"EmptyTermFailsKeywords", {"DOG", ""}, {"dog"}, "", "", false, false}));
+
+TEST(SearchFilterTest, FlagIsForgottenOnceTheWordIsNotTheOnlyTerm)
+{
+    PictureRecord record;
+    bool noKeywords = true;
+    EXPECT_FALSE(PassesSearchFilter(record, {"__NOKEYWORDS__", "X"}, noKeywords));
+    EXPECT_FALSE(noKeywords);
+}
+
+}  // namespace
