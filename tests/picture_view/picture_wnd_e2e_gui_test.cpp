@@ -101,7 +101,8 @@ protected:
     {
         picture->repaint();
         const int last = picture->Db().Count() - 1;
-        return std::find(picture->DrawnItems().begin(), picture->DrawnItems().end(), last) != picture->DrawnItems().end();
+        const std::vector<int>& drawn = picture->DrawnItems();
+        return std::find(drawn.begin(), drawn.end(), last) != drawn.end();
     }
 
     void TurnWheelDown(const QPoint& point)
