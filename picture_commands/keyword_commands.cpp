@@ -89,13 +89,13 @@ void KeywordCommands::AddKeywordsFromDialog()
 
 void KeywordCommands::AddKeywordsFromText(const std::string& text)
 {
-    KeywordPlacementSet& tags = m_window.KeywordTags;
+    KeywordPlacementSet& tags = m_window.KeywordTags();
     std::string taken;
     for (const std::string& name : SplitNames(text, UiString(kUiFullWidthBlank))) {
-        if (tags.AddKeyword(name, 0.0, m_window.NextKeywordY) < 0)
+        if (tags.AddKeyword(name, 0.0, m_window.NextKeywordY()) < 0)
             taken += WithName(UiString(kUiNameTaken), name);
         else
-            m_window.NextKeywordY += kTagStep;
+            m_window.SetNextKeywordY(m_window.NextKeywordY() + kTagStep);
     }
     if (!taken.empty())
         Prompter().MessageBox(taken, PromptButtons::kOk, PromptIcon::kNone);
@@ -107,10 +107,10 @@ void KeywordCommands::AddKeywordsFromText(const std::string& text)
 void KeywordCommands::OnDeleteKeyword()
 {
     if (Prompter().MessageBox(UiString(kUiAskDelete), PromptButtons::kYesNo, PromptIcon::kQuestion) == kIdYes) {
-        m_window.KeywordTags.RemoveMarked();
+        m_window.KeywordTags().RemoveMarked();
         m_window.update();
     }
-    m_window.KeywordTags.SaveLayout();
+    m_window.KeywordTags().SaveLayout();
 }
 
 bool KeywordCommands::AskToArrange()
@@ -122,9 +122,9 @@ void KeywordCommands::OnArrangeKeywords()
 {
     if (!AskToArrange())
         return;
-    m_window.KeywordTags.ArrangeInColumn();
-    m_window.FreeCamera.keywordPaneX = 0.0;
-    m_window.FreeCamera.keywordPaneY = 0.0;
+    m_window.KeywordTags().ArrangeInColumn();
+    m_window.FreeCamera().keywordPaneX = 0.0;
+    m_window.FreeCamera().keywordPaneY = 0.0;
     m_window.update();
 }
 
@@ -132,9 +132,9 @@ void KeywordCommands::OnArrangeKeywordsByName()
 {
     if (!AskToArrange())
         return;
-    m_window.KeywordTags.ArrangeByName();
-    m_window.FreeCamera.keywordPaneX = 0.0;
-    m_window.FreeCamera.keywordPaneY = 0.0;
+    m_window.KeywordTags().ArrangeByName();
+    m_window.FreeCamera().keywordPaneX = 0.0;
+    m_window.FreeCamera().keywordPaneY = 0.0;
     m_window.update();
 }
 
@@ -145,7 +145,7 @@ void KeywordCommands::SetMarkedKeywordColour()
     if (!Prompter().PickColor(std::uint32_t(settings.m_keyWordDefColor), &colour))
         return;
     settings.m_keyWordDefColor = int(colour);
-    for (KeywordNode& tag : m_window.KeywordTags.Nodes) {
+    for (KeywordNode& tag : m_window.KeywordTags().Nodes) {
         if (!tag.marked)
             continue;
         tag.red = double(colour & 0xFF) / 255.0;
@@ -160,7 +160,7 @@ void KeywordCommands::OnSearchViewByKeyword()
 {
     m_window.SelectPicturesByMarkedKeywords(true);
     m_window.SelectByKeywordFilter();
-    if (m_window.Selection.empty()) {
+    if (m_window.Selection().empty()) {
         Prompter().MessageBox(UiString(kUiNoMatch), PromptButtons::kOk, PromptIcon::kNone);
         return;
     }

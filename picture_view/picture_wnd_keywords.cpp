@@ -78,22 +78,22 @@ void PictureWnd::SetSeparatorKind(int code)
         m_searchBar->SelectSortCode(code);
     if (!IsGroupedList(ViewMode()))
         return;
-    Db.ClearSelectMarks();
+    m_db.ClearSelectMarks();
     int anchor = -1;
-    if (!Selection.empty())
-        anchor = Selection.front();
-    else if (Db.Count() > 0)
-        anchor = std::clamp(m_settings.PicStartIndex, 0, Db.Count() - 1);
-    if (anchor >= 0 && anchor < Db.Count())
-        Db.SetSelectMark(anchor);
+    if (!m_selection.empty())
+        anchor = m_selection.front();
+    else if (m_db.Count() > 0)
+        anchor = std::clamp(m_settings.PicStartIndex, 0, m_db.Count() - 1);
+    if (anchor >= 0 && anchor < m_db.Count())
+        m_db.SetSelectMark(anchor);
     m_view.GroupOrdinals.clear();
     m_view.bSearchStale = true;
-    Db.SetDirty();
+    m_db.SetDirty();
     m_view.SortViewList(ViewMode());
     if (anchor >= 0) {
-        m_settings.PicStartIndex = Db.FindFirstSelectMark();
-        PicStartOffset = 0.0;
-        Selection.assign(1, m_settings.PicStartIndex);
+        m_settings.PicStartIndex = m_db.FindFirstSelectMark();
+        m_picStartOffset = 0.0;
+        m_selection.assign(1, m_settings.PicStartIndex);
     }
     UpdateScrollBar();
     update();
@@ -101,7 +101,7 @@ void PictureWnd::SetSeparatorKind(int code)
 
 void PictureWnd::EnterSearchView()
 {
-    bPreciseSearch = false;
+    m_preciseSearch = false;
     UpdateBarStates();
     SetViewMode(kViewSearch);
     UpdateBarStates();
@@ -119,18 +119,18 @@ void PictureWnd::SearchByKeywordText(const std::string& text)
             box->lineEdit()->deselect();
         }
     }
-    Selection.clear();
-    ::MarkSelectionKeywords(KeywordTags, Db, Selection);
+    m_selection.clear();
+    ::MarkSelectionKeywords(m_keywordTags, m_db, m_selection);
     m_view.bNoKeywords = text == kNoKeywordsTerm;
-    QueryKeywords = SplitSearchTerms(text, UiString(kUiFullWidthBlank));
-    KeywordTags.SetAllMarks(false);
-    for (const std::string& term : QueryKeywords)
-        KeywordTags.SetMarkByName(term, true);
+    m_queryKeywords = SplitSearchTerms(text, UiString(kUiFullWidthBlank));
+    m_keywordTags.SetAllMarks(false);
+    for (const std::string& term : m_queryKeywords)
+        m_keywordTags.SetMarkByName(term, true);
     m_settings.PicStartIndex = 0;
-    PicStartOffset = 0.0;
-    SearchMatchCount = 0;
+    m_picStartOffset = 0.0;
+    m_searchMatchCount = 0;
     m_view.bSearchStale = true;
-    Db.SetDirty();
+    m_db.SetDirty();
     repaint();
     UpdateScrollBar();
 }
@@ -139,7 +139,7 @@ void PictureWnd::LeaveSearchView()
 {
     if (ViewMode() != kViewSearch && ViewMode() != kViewColorSimilar)
         return;
-    bPreciseSearch = false;
+    m_preciseSearch = false;
     UpdateBarStates();
     SetViewMode(kViewFolder);
     UpdateBarStates();
@@ -148,25 +148,25 @@ void PictureWnd::LeaveSearchView()
 
 void PictureWnd::SelectByKeywordFilter()
 {
-    Selection.clear();
-    for (int i = 0; i < Db.Count(); ++i)
-        if (PassesSearchFilter(Db.Record(i), QueryKeywords, m_view.bNoKeywords))
-            Selection.push_back(i);
+    m_selection.clear();
+    for (int i = 0; i < m_db.Count(); ++i)
+        if (PassesSearchFilter(m_db.Record(i), m_queryKeywords, m_view.bNoKeywords))
+            m_selection.push_back(i);
 }
 
 void PictureWnd::SelectPicturesByMarkedKeywords(bool gather)
 {
-    Selection.clear();
-    for (const KeywordNode& tag : KeywordTags.Nodes) {
+    m_selection.clear();
+    for (const KeywordNode& tag : m_keywordTags.Nodes) {
         if (!tag.marked)
             continue;
-        for (int index : DrawnItems) {
-            if (index < 0 || index >= Db.Count())
+        for (int index : m_drawnItems) {
+            if (index < 0 || index >= m_db.Count())
                 continue;
-            const std::vector<std::string>& keywords = Db.Record(index).keywords;
+            const std::vector<std::string>& keywords = m_db.Record(index).keywords;
             if (std::find(keywords.begin(), keywords.end(), tag.name) != keywords.end() &&
-                std::find(Selection.begin(), Selection.end(), index) == Selection.end())
-                Selection.push_back(index);
+                std::find(m_selection.begin(), m_selection.end(), index) == m_selection.end())
+                m_selection.push_back(index);
         }
     }
     if (gather) {
@@ -174,20 +174,20 @@ void PictureWnd::SelectPicturesByMarkedKeywords(bool gather)
         repaint();
         m_view.bSearchStale = true;
         m_settings.PicStartIndex = 0;
-        PicStartOffset = 0.0;
+        m_picStartOffset = 0.0;
     }
     update();
 }
 
 void PictureWnd::GatherMarkedKeywords()
 {
-    QueryKeywords.clear();
+    m_queryKeywords.clear();
     std::string shown;
-    for (const KeywordNode& tag : KeywordTags.Nodes) {
+    for (const KeywordNode& tag : m_keywordTags.Nodes) {
         if (!tag.marked)
             continue;
-        QueryKeywords.emplace_back(TrimAsciiSpace(SjisToUpper(tag.name)));
-        shown += QueryKeywords.back() + " ";
+        m_queryKeywords.emplace_back(TrimAsciiSpace(SjisToUpper(tag.name)));
+        shown += m_queryKeywords.back() + " ";
     }
     if (m_searchBar)
         m_searchBar->SetSearchText(shown);
@@ -195,20 +195,20 @@ void PictureWnd::GatherMarkedKeywords()
 
 void PictureWnd::MarkSelectionKeywords()
 {
-    ::MarkSelectionKeywords(KeywordTags, Db, Selection);
+    ::MarkSelectionKeywords(m_keywordTags, m_db, m_selection);
 }
 
 // The pane's own coordinates scroll with it; the press is where the next new tag goes.
 void PictureWnd::OnKeywordPaneMouseDown(Qt::KeyboardModifiers keys, const QPoint& point)
 {
-    LastPoint = point;
-    const int paneX = int(point.x() + FreeCamera.keywordPaneX);
-    const int paneY = int(point.y() + FreeCamera.keywordPaneY);
-    KeywordBand = BandCorners{paneX, paneY, paneX, paneY};
-    NextKeywordY = paneY;
+    m_lastPoint = point;
+    const int paneX = int(point.x() + m_freeCamera.keywordPaneX);
+    const int paneY = int(point.y() + m_freeCamera.keywordPaneY);
+    m_keywordBand = BandCorners{paneX, paneY, paneX, paneY};
+    m_nextKeywordY = paneY;
     if (!(keys & Qt::ControlModifier))
-        KeywordTags.SetAllMarks(false);
-    MouseMode = kMouseKeywordBand;
+        m_keywordTags.SetAllMarks(false);
+    m_mouseMode = kMouseKeywordBand;
     SelectPicturesByMarkedKeywords(false);
     update();
 }

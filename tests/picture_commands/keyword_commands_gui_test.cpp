@@ -26,7 +26,7 @@ protected:
         router.SetTargets({window.get()});
     }
 
-    KeywordPlacementSet& Tags() { return window->KeywordTags; }
+    KeywordPlacementSet& Tags() { return window->KeywordTags(); }
 
     std::string LayoutFile() const
     {
@@ -53,7 +53,7 @@ protected:
 // A full-width blank separates like a blank; each new tag goes 16 pixels below the last.
 TEST_F(KeywordCommandsTest, NewKeywordTextAddsOneTagAWordDownTheColumn)
 {
-    window->NextKeywordY = 100;
+    window->SetNextKeywordY(100);
     commands->keywords.AddKeywordsFromText("a\x81\x40" "b c");
     ASSERT_EQ(Tags().Count(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -61,7 +61,7 @@ TEST_F(KeywordCommandsTest, NewKeywordTextAddsOneTagAWordDownTheColumn)
         EXPECT_EQ(Tags().Nodes[size_t(i)].y, 100.0 + 16 * i);
         EXPECT_EQ(Tags().Nodes[size_t(i)].x, 0.0);
     }
-    EXPECT_EQ(window->NextKeywordY, 148);
+    EXPECT_EQ(window->NextKeywordY(), 148);
     EXPECT_TRUE(prompts.Messages().empty());
     EXPECT_EQ(LayoutFile().substr(0, 3), "3\r\n");
 }
@@ -76,8 +76,8 @@ protected:
         window->Settings().m_PaneMode |= 2;
         window->resize(800, 600);
         window->ApplyPaneMargins();
-        window->FreeCamera.keywordPaneY = 30;
-        const ViewCamera& camera = window->FreeCamera;
+        window->FreeCamera().keywordPaneY = 30;
+        const ViewCamera& camera = window->FreeCamera();
         pane = QPoint(camera.clientWidth - camera.marginRight / 2, 200);
     }
 
@@ -131,10 +131,10 @@ TEST_F(KeywordPaneMenuTest, LeftPressInThePaneSelectsByTheMarks)
     window->HitTestItem(0, 0);  // lays the list out, as a paint would
     Tag("sea", true);
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::ControlModifier, pane);
-    EXPECT_EQ(window->Selection, (std::vector<int>{IndexOf("p1.jpg")}));
-    EXPECT_EQ(window->NextKeywordY, 230);
+    EXPECT_EQ(window->Selection(), (std::vector<int>{IndexOf("p1.jpg")}));
+    EXPECT_EQ(window->NextKeywordY(), 230);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, pane);
-    EXPECT_TRUE(window->Selection.empty());
+    EXPECT_TRUE(window->Selection().empty());
     EXPECT_FALSE(Tags().AnyMarked());
 }
 
@@ -148,10 +148,10 @@ TEST_F(KeywordCommandsTest, EveryWhiteSpaceSeparatesNames)
 
 TEST_F(KeywordCommandsTest, ANameTakenIsReportedOnceAfterTheOthersAreAdded)
 {
-    window->NextKeywordY = 0;
+    window->SetNextKeywordY(0);
     commands->keywords.AddKeywordsFromText("a a");
     EXPECT_EQ(Tags().Count(), 1);
-    EXPECT_EQ(window->NextKeywordY, 16);
+    EXPECT_EQ(window->NextKeywordY(), 16);
     ASSERT_EQ(prompts.Messages().size(), 1u);
     EXPECT_EQ(prompts.Messages().front(), "a" + UiString(62061).substr(2));
 }
@@ -182,12 +182,12 @@ TEST_F(KeywordCommandsTest, ArrangeScrollsThePaneHomeOnlyWhenConfirmed)
 {
     Tag("b", true);
     Tag("a", false);
-    window->FreeCamera.keywordPaneY = 50;
+    window->FreeCamera().keywordPaneY = 50;
     ASSERT_TRUE(router.Execute(kCmdArrange));
-    EXPECT_EQ(window->FreeCamera.keywordPaneY, 50);
+    EXPECT_EQ(window->FreeCamera().keywordPaneY, 50);
     prompts.AnswerButton(kIdYes);
     ASSERT_TRUE(router.Execute(kCmdArrange));
-    EXPECT_EQ(window->FreeCamera.keywordPaneY, 0);
+    EXPECT_EQ(window->FreeCamera().keywordPaneY, 0);
     EXPECT_EQ(Tags().Nodes[1].y, 20.0);
     EXPECT_FALSE(Tags().AnyMarked());
 }
@@ -215,8 +215,8 @@ TEST_F(KeywordCommandsTest, SearchViewOfMarkedTagsShowsTheirNamesAsTheSearchText
     Tag("Town", false);
     ASSERT_TRUE(router.Execute(kCmdSearchViewByKeyword));
     EXPECT_EQ(window->ViewMode(), kViewSearch);
-    EXPECT_EQ(window->QueryKeywords, (std::vector<std::string>{"SEA", "SKY"}));
-    EXPECT_EQ(window->Selection, (std::vector<int>{IndexOf("p1.jpg")}));
+    EXPECT_EQ(window->QueryKeywords(), (std::vector<std::string>{"SEA", "SKY"}));
+    EXPECT_EQ(window->Selection(), (std::vector<int>{IndexOf("p1.jpg")}));
     EXPECT_EQ(window->SortSearchBar()->KeywordBox()->currentText(), QStringLiteral("SEA SKY "));
 }
 
@@ -228,7 +228,7 @@ TEST_F(KeywordCommandsTest, SearchViewWithoutAMatchSaysSoAndStaysInItsView)
     ASSERT_TRUE(router.Execute(kCmdSearchViewByKeyword));
     EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{UiString(62270)}));
     EXPECT_EQ(window->ViewMode(), kViewFolder);
-    EXPECT_EQ(window->QueryKeywords, (std::vector<std::string>{"MOON"}));
+    EXPECT_EQ(window->QueryKeywords(), (std::vector<std::string>{"MOON"}));
 }
 
 // The first selected item stays in view: the list starts at its new place and it
@@ -245,12 +245,12 @@ TEST_F(KeywordCommandsTest, RegroupingKeepsTheAnchorSelectedAndFirst)
     SetView(kViewNewest, kSeparatorYear);
     window->View().SortViewList(kViewNewest);
     const std::string anchor = Record(7).path;
-    window->Selection = {7, 2};
+    window->Selection() = {7, 2};
     ASSERT_TRUE(router.Execute(kCmdGroupByFileSize));
     EXPECT_EQ(window->Settings().ViewDivideMode, kSeparatorFileSize);
-    ASSERT_EQ(window->Selection.size(), 1u);
-    EXPECT_EQ(Record(window->Selection.front()).path, anchor);
-    EXPECT_EQ(window->Settings().PicStartIndex, window->Selection.front());
+    ASSERT_EQ(window->Selection().size(), 1u);
+    EXPECT_EQ(Record(window->Selection().front()).path, anchor);
+    EXPECT_EQ(window->Settings().PicStartIndex, window->Selection().front());
     EXPECT_EQ(window->SortSearchBar()->SortBox()->currentIndex(), -1);
     ASSERT_TRUE(router.Execute(kCmdGroupByYear));
     EXPECT_EQ(window->SortSearchBar()->SortBox()->currentIndex(), 4);
@@ -281,9 +281,9 @@ TEST_F(KeywordCommandsTest, RegroupingInTheFolderViewLeavesTheSelection)
     AddItem("a.jpg");
     AddItem("b.jpg");
     SetView(kViewFolder, kSeparatorFolder);
-    window->Selection = {1, 0};
+    window->Selection() = {1, 0};
     window->SetSeparatorKind(kSeparatorWeek);
-    EXPECT_EQ(window->Selection, (std::vector<int>{1, 0}));
+    EXPECT_EQ(window->Selection(), (std::vector<int>{1, 0}));
     EXPECT_EQ(window->SortSearchBar()->SortBox()->currentIndex(), 6);
 }
 
@@ -307,14 +307,14 @@ TEST_P(SearchTextTest, ListsTheItemsOfTheWords)
     Tag("Sea", false);
     window->SearchByKeywordText(GetParam().text);
     EXPECT_EQ(window->ViewMode(), kViewSearch);
-    EXPECT_EQ(window->QueryKeywords, GetParam().terms);
+    EXPECT_EQ(window->QueryKeywords(), GetParam().terms);
     EXPECT_EQ(window->View().bNoKeywords, GetParam().noKeywords);
     const std::vector<std::string>& terms = GetParam().terms;
     EXPECT_EQ(Tags().IsMarked(Tags().FindNode("SKY")), std::find(terms.begin(), terms.end(), "SKY") != terms.end());
     EXPECT_FALSE(Tags().IsMarked(Tags().FindNode("Sea")));
     window->HitTestItem(0, 0);
     std::vector<std::string> listed;
-    for (int index : window->DrawnItems)
+    for (int index : window->DrawnItems())
         listed.push_back(Record(index).path);
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, GetParam().listed);

@@ -69,8 +69,8 @@ protected:
     {
         picture->repaint();
         std::set<std::string> paths;
-        for (int index : picture->DrawnItems)
-            paths.insert(picture->Db.Record(index).path);
+        for (int index : picture->DrawnItems())
+            paths.insert(picture->Db().Record(index).path);
         return paths;
     }
 
