@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QPrinter>
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
@@ -63,6 +64,10 @@ enum WebCommand {
 
 constexpr int kCmdUp = 33033;
 constexpr int kCmdAddBookmark = 33038;
+constexpr int kCmdPrint = 33056;
+constexpr int kCmdPageSetup = 33057;
+constexpr int kCmdPrintPreview = 33058;
+constexpr int kCmdSaveAs = 33059;
 constexpr int kCmdReceiveFeedsNow = 33099;
 constexpr int kCmdFaviconViewer = 33119;
 // The tab position items 33084 (top), 33085 (bottom), 33086 (left), 33087 (right)
@@ -335,6 +340,12 @@ void WebDlg::BindCommands()
 
     m_commands.On(kCmdUp, [this] { BrUp(); });
     m_commands.On(kCmdAddBookmark, [this] { Addbookmark(); });
+    m_commands.On(kCmdSaveAs, [this] { OnSaveAs(); });
+    m_commands.On(kCmdPrint, [this] { OnPrint(); });
+    m_commands.On(kCmdPrintPreview, [this] { OnPrintPreview(); });
+    m_commands.On(kCmdPageSetup, [this] { OnPageSetup(); });
+    for (int id : {kCmdSaveAs, kCmdPrint, kCmdPrintPreview, kCmdPageSetup})
+        m_commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(HasFileCommandTab()); });
 
     m_commands.OnUpdate(kCmdNewTab, [this](CommandUi& ui) { ui.Enable(m_settings.bWebPaneShown); });
     for (int id : std::initializer_list<int>{kCmdCloseTab, kCmdBack, kCmdForward, kCmdUp, kCmdRefresh, kCmdStop}) {
@@ -780,6 +791,7 @@ void WebDlg::AfterCurrentChanged()
     SyncBars();
     UpdateBarButtons();
     TitleSet();
+    callback_highlight();
     FocusCurrentTab();
 }
 
@@ -920,6 +932,7 @@ void WebDlg::OnCurrentDocumentComplete()
     m_settings.Url = view->URL();
     SyncBars();
     TitleSet();
+    callback_highlight();
     // The page's own signal is still running: the capture, which waits for the first
     // frame, comes once control is back in the event loop.
     QTimer::singleShot(0, this, [this, serial = view->Serial] {
@@ -1486,7 +1499,12 @@ bool WebDlg::OnAddressBar(int code)
 
 bool WebDlg::OnSearchBar(int code)
 {
-    return code == SearchBar::kSearch && OnSearch();
+    switch (code) {
+    case SearchBar::kSearch: return OnSearch();
+    case SearchBar::kHighlight: return callback_highlight();
+    case SearchBar::kPageSearch: return callback_pagesearch();
+    default: return false;
+    }
 }
 
 // An empty query opens nothing, not even the new tab it would have gone to.

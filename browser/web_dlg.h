@@ -24,10 +24,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 class HtmlView;
 class NewWindowRequest;
+class QPrinter;
 struct NavigationRequest;
 class WindowTimers;
 
@@ -121,9 +123,13 @@ public:
 
     // The address bar's and the search bar's buttons land here.
     bool OnAddressBar(int code) override;
-    // Only the search button searches; the highlight and page-search buttons have no
-    // action yet and report nothing done.
     bool OnSearchBar(int code) override;
+    // The next occurrence of the query's first word in the current page; false, with a
+    // message, without a current tab.
+    bool callback_pagesearch();
+    // Marks the query's words in the current page, or takes the marks away, as the
+    // highlight toggle stands; false without a current tab.
+    bool callback_highlight();
     bool OnSearch();
 
     // Saves the "WebDlg" section with the open tabs.
@@ -138,6 +144,15 @@ public:
     // Writes a shortcut for the current page into the folder selected in the picture
     // window (else "Favorites\") and adds it to the library with the page's capture.
     void Addbookmark() override;
+
+    // The File menu on the current tab; each does nothing without one.
+    void OnSaveAs();
+    void OnPrint();
+    void OnPrintPreview();
+    void OnPageSetup();
+    // Prints the tab's page on the printer and waits for the engine to finish; false
+    // when the engine could not print it.
+    bool PrintTab(HtmlView* view, QPrinter& printer);
 
     const TabModel& Tabs() const { return m_tabs; }
     HtmlView* GetTab(int index) const;
@@ -221,6 +236,8 @@ private:
     // Shows each tab's page but the one left out in turn and captures its thumbnail;
     // the next layout hides them again.
     void CaptureEveryTab(HtmlView* except);
+    bool HasFileCommandTab() const;
+    QPrinter& Printer();
 
     HtmlView* MakeView(const std::string& url, bool fetchFavicon, bool popup);
     void ConnectView(HtmlView* view);
@@ -259,6 +276,8 @@ private:
     HoverPreview* m_preview = nullptr;
     std::int64_t m_closingSpentMs = 0;  // of the close command running now
     TabStrip* m_strip = nullptr;
+    // The page setup a print starts from, kept for the run.
+    std::unique_ptr<QPrinter> m_printer;
     SplitterBar* m_splitter = nullptr;
     // The close animation: the slot of the closed tab while its box shrinks.
     int ClosingTab = -1;

@@ -19,6 +19,8 @@ Menu MainMenu()
             }),
             Item(33059, "&Save As..."),
             Item(33056, "&Print...\tCtrl+P"),
+            Item(33058, "Print Pre&view..."),
+            Item(33057, "Page Set&up..."),
         }),
         Popup("&Edit", {
             Item(32776, "Select A&ll"),

@@ -951,7 +951,14 @@ INSTANTIATE_TEST_SUITE_P(Commands, UpdateRuleTest, ::testing::Values(
     UpdateRuleCase{33033, false, 1, false, -1},  // up: as the other tab commands
     UpdateRuleCase{33033, true, 1, true, -1},
     UpdateRuleCase{33033, true, 0, false, -1},
-    UpdateRuleCase{33038, true, 1, false, -1},  // bookmarking comes with the page captures
+    UpdateRuleCase{33038, true, 1, true, -1},  // bookmarking only in the split
+    UpdateRuleCase{33038, true, 2, false, -1},
+    UpdateRuleCase{33038, false, 1, false, -1},
+    UpdateRuleCase{33059, true, 0, true, -1},  // the File items need a tab and nothing more
+    UpdateRuleCase{33056, false, 1, false, -1},
+    UpdateRuleCase{33057, false, 1, false, -1},
+    UpdateRuleCase{33058, false, 1, false, -1},
+    UpdateRuleCase{33058, true, 1, true, -1},
     UpdateRuleCase{33084, true, 1, false, 0},   // top
     UpdateRuleCase{33085, true, 1, false, 1},   // bottom, as stored
     UpdateRuleCase{33086, true, 1, false, 0},
