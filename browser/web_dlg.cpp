@@ -13,6 +13,7 @@
 #include "browser/search_bar.h"
 #include "browser/search_services.h"
 #include "browser/tab_strip_layout.h"
+#include "browser/url_levels.h"
 #include "browser/web_timer_rules.h"
 #include "browser/window_title.h"
 #include "image/lorix_image.h"
@@ -1410,17 +1411,8 @@ bool WebDlg::BrUp(std::string* wentTo)
         return false;
     ReadBars();
     std::string& url = m_settings.Url;
-    size_t slash = url.rfind('/');
-    if (slash == std::string::npos || slash == 0)
+    if (!UpOneLevel(url))
         return false;
-    if (slash == url.size() - 1) {
-        url.pop_back();
-        slash = url.rfind('/');
-    }
-    // At or before "scheme://" there is no level left.
-    if (slash == std::string::npos || slash <= 8)
-        return false;
-    url.erase(slash);
     SyncBars();
     if (wentTo)
         *wentTo = url;

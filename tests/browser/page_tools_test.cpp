@@ -2,6 +2,7 @@
 #include "browser/link_extraction.h"
 #include "browser/page_capture.h"
 #include "browser/page_find.h"
+#include "browser/url_levels.h"
 
 #include "platform/native_path.h"
 #include "tests/support/scripted_prompter.h"
@@ -173,5 +174,31 @@ TEST_F(BookmarkFileTest, AFailedWriteIsShownAndReported)
     EXPECT_FALSE(WriteBookmarkShortcut(Folder() + "missing\\", "t", "http://x/", &path));
     EXPECT_EQ(m_prompter.Messages(), std::vector<std::string>{"Add URL Error:" + Folder() + "missing\\t.url"});
 }
+
+}  // namespace
+
+namespace {
+
+struct UpCase {
+    const char* name;
+    const char* url;
+    const char* up;  // null: no level to go up to
+    friend void PrintTo(const UpCase& c, std::ostream* os) { *os << c.name; }
+};
+class UpOneLevelTest : public ::testing::TestWithParam<UpCase> {};
+
+TEST_P(UpOneLevelTest, CutsAtTheLastSlashButNeverIntoTheHost)
+{
+    std::string url = GetParam().url;
+    EXPECT_EQ(UpOneLevel(url), GetParam().up != nullptr);
+    EXPECT_EQ(url, GetParam().up ? GetParam().up : GetParam().url);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, UpOneLevelTest, ::testing::Values(
+    UpCase{"File", "http://h.example/a/b.html", "http://h.example/a"},
+    UpCase{"Folder", "http://h.example/a/", "http://h.example"},
+    UpCase{"BareHost", "http://h.example", nullptr},
+    UpCase{"BareHostWithSlash", "https://h.example/", nullptr},
+    UpCase{"ShortHost", "http://h/x", nullptr}));  // the cut would fall at byte 8
 
 }  // namespace
