@@ -1,6 +1,7 @@
 // The File menu's commands on the current tab: save as, print, print preview and page
 // setup, through Qt's dialogs and the engine's own saving and printing.
 #include "app/sjis_text.h"
+#include "app/ui_strings.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "platform/codepage.h"
@@ -14,6 +15,12 @@
 #include <QPrinter>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+
+namespace {
+
+constexpr int kSavePageFilterString = 63230;
+
+}  // namespace
 
 bool WebDlg::HasFileCommandTab() const
 {
@@ -35,7 +42,7 @@ void WebDlg::OnSaveAs()
     FileDialogRequest request;
     request.fileName = view->Title();
     MakeSafeFileName(request.fileName);
-    request.filter = "Web Page (*.html)|*.html|";
+    request.filter = UiString(kSavePageFilterString);
     request.defaultExtension = "html";
     request.promptOverwrite = true;
     std::string path;
