@@ -13,8 +13,8 @@ bool WebDlg::CapturePage(QImage* image)
     return view && ::CapturePage(*view, image);
 }
 
-// A docked graph window and a history dialog lie over the page; the user turned
-// captures off, or a navigation is on its way, and the page shown is not the tab's.
+// Nothing is taken while a docked graph window or a history dialog lies over the page,
+// or while the user has captures off.
 bool WebDlg::CaptureTabThumbnail(HtmlView* view, const std::string& url)
 {
     if (!view || bHistoryDialogOpen || (m_settings.m_NaviDlg != 0 && IsGraphDocked()) || !m_settings.bCapture)
