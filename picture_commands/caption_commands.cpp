@@ -29,6 +29,9 @@ void CaptionCommands::Register()
 {
     m_window.CommandBindings().On(kCmdEditCaption, [this] { OnEditCaption(); });
     m_window.Actions().setCaptionOfSelection = [this](const std::string& text) { SetCaptionOfSelection(text); };
+    m_window.Actions().setCaptionByPath = [this](const std::string& path, const std::string& text) {
+        return SetCaptionByPath(path, text);
+    };
 }
 
 // A caption is not a grouping key, so the order stays as it is.

@@ -33,6 +33,10 @@ void SelectionCommands::Register()
     m_window.Actions().selectPictureByUrl = [this](const std::string& url, bool countOpen, bool show) {
         return SelectPictureByUrl(url, countOpen, show);
     };
+    m_window.Actions().clearSelection = [this] { ClearSelection(); };
+    m_window.Actions().selectPictureByPath = [this](const std::string& path, bool countOpen, bool show) {
+        return SelectPictureByPath(path, countOpen, show);
+    };
 }
 
 // The search view selects what it shows; every other view the whole library, sticky

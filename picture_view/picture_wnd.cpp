@@ -453,6 +453,7 @@ void PictureWnd::OnBarButton(int index)
     case kBarForward: m_webWindow->GoForward(); break;
     case kBarNewTab: m_webWindow->NewHomeTab(); break;
     case kBarRefresh: m_webWindow->RefreshTab(); break;
+    case kBarAddBookmark: m_webWindow->Addbookmark(); break;
     default: break;
     }
     UpdateBarStates();
@@ -460,7 +461,7 @@ void PictureWnd::OnBarButton(int index)
 
 bool PictureWnd::IsBarButtonBuilt(int index)
 {
-    return index >= 0 && index <= kBarRefresh;
+    return (index >= 0 && index <= kBarRefresh) || index == kBarAddBookmark;
 }
 
 // The flash blocks for its 120 ms, as short as it is meant to be seen.

@@ -85,6 +85,8 @@ public:
     // the first selected (else the first listed) item first and alone selected.
     void SetSeparatorKind(int code) override;
     void ImportAtStartup() override;
+    std::string CurrentFolderPath() const override;
+    bool ImportBookmark(const std::string& shortcutPath, const std::string& title, const LorixImage& capture) override;
 
     const CommandTable& Commands() const override { return m_commands; }
     // The command classes bind their commands and update handlers here.
@@ -312,6 +314,7 @@ private:
     friend class PictureWndProbe;
 
     void CreateFonts();
+    void FlashFolderPaneForBookmark();
     void CreateFolders();
     bool CreatePictureBar();
     bool ConnectDatabase();

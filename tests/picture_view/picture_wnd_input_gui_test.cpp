@@ -407,10 +407,12 @@ TEST_F(PictureInputTest, BarButtonsActOnThePanesAndTheBrowser)
 TEST_F(PictureInputTest, ButtonsWithoutTheirActionStayDisabledAndEveryButtonHasATip)
 {
     woxBar& bar = *window->PictureBar();
-    for (int button = 15; button <= 19; ++button) {
+    for (int button : {15, 17, 18, 19}) {
         window->SetBarButtonEnable(button, true);
         EXPECT_FALSE(bar.Model().Buttons()[size_t(button)].enabled) << button;
     }
+    window->SetBarButtonEnable(16, true);  // the bookmark
+    EXPECT_TRUE(bar.Model().Buttons()[16].enabled);
     window->SetBarButtonEnable(11, true);
     EXPECT_TRUE(bar.Model().Buttons()[11].enabled);
     ASSERT_EQ(bar.Model().Buttons().size(), 20u);

@@ -1,0 +1,47 @@
+// The picture window's side of a web page bookmark: the folder it goes to and the
+// library item that receives the page's capture.
+#include "picture_view/picture_wnd.h"
+
+#include <QThread>
+
+std::string PictureWnd::CurrentFolderPath() const
+{
+    FolderNode node;
+    if (m_folderPaneNode < 0 || !m_folders.GetNode(m_folderPaneNode, node))
+        return {};
+    return node.path;
+}
+
+// The capture is handed over for this one import only; any later import captures its
+// pages itself again.
+bool PictureWnd::ImportBookmark(const std::string& shortcutPath, const std::string& title, const LorixImage& capture)
+{
+    m_webCapture = true;
+    m_webCaptureImage = &capture;
+    ImportFileList({shortcutPath}, false);
+    m_webCaptureImage = nullptr;
+    // The library keeps its items' paths relative to its own folder.
+    const std::string stored =
+        shortcutPath.starts_with(m_favoritesFolder) ? shortcutPath.substr(m_favoritesFolder.size()) : shortcutPath;
+    const bool captioned = m_actions.setCaptionByPath(stored, title);
+    m_webCapture = false;
+    SaveDatabase();
+    m_actions.clearSelection();
+    LeaveSearchView();
+    FlashFolderPaneForBookmark();
+    return m_actions.selectPictureByPath(stored, false, true) && captioned;
+}
+
+// Three short blinks of the row that received the bookmark, painted at once: the loop
+// is over before the event loop would paint them.
+void PictureWnd::FlashFolderPaneForBookmark()
+{
+    for (int blink = 0; blink < 3; ++blink) {
+        m_folderPaneFlash = 2;
+        repaint();
+        QThread::msleep(80);
+        m_folderPaneFlash = 0;
+        repaint();
+        QThread::msleep(40);
+    }
+}
