@@ -295,6 +295,7 @@ void WebDlg::ShowSavedCurrentTab()
 
 bool WebDlg::FlushWebData()
 {
+    emit WebDataFlushing();
     return m_settings.Save(Profile(), m_tabs);
 }
 
@@ -417,6 +418,7 @@ void WebDlg::FetchCurrentTabExtras()
     HtmlView* view = CurrentView();
     if (!view || view->URL != m_settings.Url)
         return;
+    emit TabExtrasDue(view);
     // The tab thumbnail and the favicon come with the page captures and the favicon
     // cache; until then a try makes neither.
     if (view->FaviconRetries > 0) {
@@ -603,6 +605,7 @@ HtmlView* WebDlg::MakeView(const std::string& url, bool fetchFavicon, bool popup
     view->Title = url;
     view->SetTabSiteRoot(url);
     view->bPopup = popup;
+    emit TabViewMade(view);
     return view;
 }
 
@@ -670,8 +673,10 @@ void WebDlg::NewHomeTab()
 void WebDlg::ForgetViews(const std::vector<TabEntry>& closed)
 {
     for (const TabEntry& tab : closed) {
-        if (HtmlView* view = ViewOf(tab.Serial))
+        if (HtmlView* view = ViewOf(tab.Serial)) {
+            emit TabClosing(view);
             view->Destroy();
+        }
         m_views.erase(tab.Serial);
     }
 }

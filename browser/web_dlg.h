@@ -62,9 +62,17 @@ public:
     void SyncBars();
     void FocusCurrentTab() override;
     void FocusAddressBar() override;
-    // Neither the graph window nor gestures exist yet.
-    bool IsGraphDocked() const override { return false; }
-    void PlaceDockedGraph() override {}
+    // The graph window lives with the browser tools, which install these two.
+    bool IsGraphDocked() const override { return GraphDocked && GraphDocked(); }
+    void PlaceDockedGraph() override
+    {
+        if (PlaceGraph)
+            PlaceGraph();
+    }
+    std::function<bool()> GraphDocked;
+    std::function<void()> PlaceGraph;
+    // The browser tools register their commands here, beside the window's own.
+    CommandTable& ExtendCommands() { return m_commands; }
     bool TryMouseGesture(const QPoint&) override { return false; }
     void OpenInNewTab(const std::string& url) override { OpenURL(url, true, true); }
 
@@ -149,6 +157,17 @@ public:
     int TabSpacing = 5;
     bool bLinkUnderMouse = false;
     std::string LinkUnderMouse;
+
+signals:
+    // A tab's view was made; the views of the tabs reopened at creation come before
+    // anyone can connect, so receivers also walk the tabs once.
+    void TabViewMade(HtmlView* view);
+    // A tab is about to go, its view still whole.
+    void TabClosing(HtmlView* view);
+    // The settings and the tabs are being written (the manual flush and the window's end).
+    void WebDataFlushing();
+    // The current tab's page has settled: time to fetch its favicon and capture.
+    void TabExtrasDue(HtmlView* view);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -51,6 +51,7 @@ enum BarButton {
     kBarNewTab = 13,
     kBarRefresh = 14,
     kBarAddBookmark = 16,
+    kBarGraph = 17,
     kBarButtonCount = 20,
 };
 
@@ -451,6 +452,11 @@ void PictureWnd::OnBarButton(int index)
     case kBarForward: m_webWindow->GoForward(); break;
     case kBarNewTab: m_webWindow->NewHomeTab(); break;
     case kBarRefresh: m_webWindow->RefreshTab(); break;
+    case kBarGraph:
+        // The graph window belongs to the browser tools: the command reaches them.
+        if (CMainFrame* frame = theApp.MainWindow())
+            frame->Router().Execute(33054);
+        break;
     default: break;
     }
     UpdateBarStates();
@@ -458,7 +464,7 @@ void PictureWnd::OnBarButton(int index)
 
 bool PictureWnd::IsBarButtonBuilt(int index)
 {
-    return index >= 0 && index <= kBarRefresh;
+    return (index >= 0 && index <= kBarRefresh) || index == kBarGraph;
 }
 
 // The flash blocks for its 120 ms, as short as it is meant to be seen.

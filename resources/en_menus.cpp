@@ -58,6 +58,7 @@ Menu MainMenu()
             Item(33050, "Move Right\tF3"),
             Separator(),
             Item(33038, "Add to Favorites\tCtrl+D"),
+            Item(33116, "Force-Add to Full-Text Search"),
         }),
         Popup("&Security", {
             Item(33052, "Internet &Options..."),
@@ -238,6 +239,20 @@ Menu TabMenu()
     }};
 }
 
+// The graph window's menus, by index: on a node, on empty space.
+Menu GraphMenu()
+{
+    return {{
+        Popup("rightclick1", {
+            Item(33109, "Expand HTML Links"),
+            Item(33113, "Expand Picture Links"),
+        }),
+        Popup("rightclick2", {
+            Item(33110, "Clear All"),
+        }),
+    }};
+}
+
 }  // namespace
 
 std::map<int, Menu> EnglishMenus()
@@ -245,5 +260,6 @@ std::map<int, Menu> EnglishMenus()
     return {{kMainFrameResource, MainMenu()},
             {kPictureContextMenu, PictureContextMenu()},
             {kFolderPaneMenu, FolderPaneMenu()},
-            {kTabMenu, TabMenu()}};
+            {kTabMenu, TabMenu()},
+            {kGraphMenu, GraphMenu()}};
 }

@@ -58,6 +58,7 @@ Menu MainMenu()
             Item(33050, "右に移動\tF3"),
             Separator(),
             Item(33038, "お気に入りに追加\tCtrl+D"),
+            Item(33116, "全文検索に強制追加"),
         }),
         Popup("セキュリティ(&S)", {
             Item(33052, "インターネットオプション(&O)..."),
@@ -238,6 +239,20 @@ Menu TabMenu()
     }};
 }
 
+// The graph window's menus, by index: on a node, on empty space.
+Menu GraphMenu()
+{
+    return {{
+        Popup("rightclick1", {
+            Item(33109, "HTML リンク抽出展開"),
+            Item(33113, "画像リンク抽出展開"),
+        }),
+        Popup("rightclick2", {
+            Item(33110, "全て消去する"),
+        }),
+    }};
+}
+
 }  // namespace
 
 std::map<int, Menu> JapaneseMenus()
@@ -245,5 +260,6 @@ std::map<int, Menu> JapaneseMenus()
     return {{kMainFrameResource, MainMenu()},
             {kPictureContextMenu, PictureContextMenu()},
             {kFolderPaneMenu, FolderPaneMenu()},
-            {kTabMenu, TabMenu()}};
+            {kTabMenu, TabMenu()},
+            {kGraphMenu, GraphMenu()}};
 }

@@ -1,0 +1,241 @@
+#include "browser_tools/page_cache.h"
+
+#include "browser/html_view.h"
+#include "image/lorix_image.h"
+#include "library/favicon_lookup.h"
+#include "library/le_bytes.h"
+#include "platform/download.h"
+#include "platform/native_path.h"
+#include "platform/safe_file.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <string_view>
+
+namespace {
+
+constexpr size_t kFaviconDownloadCap = 65536;
+constexpr int64_t kTextCacheFreshSeconds = 3600;
+
+void AppendI32(std::string& out, int32_t value)
+{
+    uint8_t field[4];
+    le::PutI32(field, value);
+    out.append(reinterpret_cast<const char*>(field), 4);
+}
+
+void AppendI64(std::string& out, int64_t value)
+{
+    uint8_t field[8];
+    le::PutI64(field, value);
+    out.append(reinterpret_cast<const char*>(field), 8);
+}
+
+// Every length is checked against the bytes that are left, so a damaged file ends the
+// read instead of sending it past the end.
+class CacheReader {
+public:
+    explicit CacheReader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    size_t Remaining() const { return size_t(m_bytes.size()) - m_at; }
+    bool Bytes(size_t count, std::string_view& out)
+    {
+        if (count > Remaining())
+            return false;
+        out = std::string_view(m_bytes.constData() + m_at, count);
+        m_at += count;
+        return true;
+    }
+    bool I32(int32_t& out)
+    {
+        std::string_view field;
+        if (!Bytes(4, field))
+            return false;
+        out = le::GetI32(reinterpret_cast<const uint8_t*>(field.data()));
+        return true;
+    }
+    bool I64(int64_t& out)
+    {
+        std::string_view field;
+        if (!Bytes(8, field))
+            return false;
+        out = le::GetI64(reinterpret_cast<const uint8_t*>(field.data()));
+        return true;
+    }
+    bool Text(std::string& out)
+    {
+        int32_t length = 0;
+        std::string_view text;
+        if (!I32(length) || length < 0 || !Bytes(size_t(length), text))
+            return false;
+        out = std::string(text);
+        return true;
+    }
+
+private:
+    QByteArray m_bytes;
+    size_t m_at = 0;
+};
+
+}  // namespace
+
+bool WritePageCache(const std::string& folder, const std::string& url, const std::string& title,
+                    const LorixImage& picture, int64_t visitTime)
+{
+    std::string out;
+    AppendI32(out, int32_t(url.size()));
+    out += url;
+    AppendI32(out, int32_t(title.size()));
+    out += title;
+    AppendI64(out, visitTime);
+    AppendI32(out, picture.Width());
+    AppendI32(out, picture.Height());
+    out.reserve(out.size() + size_t(picture.Width()) * size_t(picture.Height()) * 3);
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const RgbColor c = picture.GetPixel(x, y);
+            out += char(c.red);
+            out += char(c.green);
+            out += char(c.blue);
+        }
+    }
+    return WriteFileAtomically(NativePath(folder + MakeCacheFileName(url)), out);
+}
+
+bool ReadGraphCache(const std::string& folder, const std::string& key, std::string& outUrl, std::string& outTitle,
+                    LorixImage& outPicture, int64_t& outTime, bool byName)
+{
+    QFile file(NativePath(folder + (byName ? key : MakeCacheFileName(key))));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    CacheReader in(file.readAll());
+    std::string url, title;
+    if (!in.Text(url))
+        return false;
+    outUrl = url;
+    if (byName ? MakeCacheFileName(url) != key : url != key)
+        return false;
+    if (!in.Text(title))
+        return false;
+    outTitle = title;
+    int64_t time = 0;
+    int32_t width = 0, height = 0;
+    if (!in.I64(time) || !in.I32(width) || !in.I32(height))
+        return false;
+    outTime = time;
+    if (width < 1 || width > kMaxPageCacheSide || height < 1 || height > kMaxPageCacheSide)
+        return false;
+    std::string_view pixels;
+    if (!in.Bytes(size_t(width) * size_t(height) * 3, pixels))
+        return false;
+    LorixImage picture(width, height);
+    const auto* at = reinterpret_cast<const uint8_t*>(pixels.data());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, at += 3)
+            picture.SetPixel(x, y, RgbColor{at[0], at[1], at[2]});
+    }
+    outPicture = std::move(picture);
+    return true;
+}
+
+bool TextCacheWriter::Write(const std::string& folder, const std::string& url, const std::string& title,
+                            const std::string& text)
+{
+    return WriteFileAtomically(NativePath(folder + MakeCacheFileName(url)), url + '\n' + title + '\n' + text);
+}
+
+bool TextCacheIsFresh(const std::string& programFolder, const std::string& url)
+{
+    const QFileInfo info(NativePath(programFolder + "TextCache\\" + MakeCacheFileName(url)));
+    if (!info.exists())
+        return false;
+    const int64_t age = info.lastModified().secsTo(QDateTime::currentDateTime());
+    return age < kTextCacheFreshSeconds;
+}
+
+bool DownloadFavicon(const std::string& url, LorixImage& outPicture)
+{
+    std::string data;
+    if (DownloadUrl(url, kFaviconDownloadCap, &data) == -1)
+        return false;
+    LorixImage picture;
+    if (!picture.Decode(QByteArrayView(data.data(), qsizetype(data.size())), kFormatIco) &&
+        !picture.Decode(QByteArrayView(data.data(), qsizetype(data.size())), kFormatPng))
+        return false;
+    outPicture = std::move(picture);
+    return true;
+}
+
+bool LoadTabFavicon(HtmlView& tab, const std::string& programFolder, bool masterFavicon)
+{
+    if (!masterFavicon) {
+        tab.bHasFavicon = false;
+        return false;
+    }
+    const std::string folderLevel = FolderFaviconUrl(tab.URL);
+    if (folderLevel.empty()) {
+        tab.bHasFavicon = false;
+        return false;
+    }
+    if (folderLevel == tab.FaviconUrl)
+        return tab.bHasFavicon;
+    tab.FaviconUrl = folderLevel;
+    const std::string folder = programFolder + "FaviconCache\\";
+    FaviconCache cache;
+    LorixImage favicon;
+    switch (cache.Read(folder, folderLevel, &favicon)) {
+    case FaviconCache::kLoaded:
+        tab.SetFavicon(favicon.ToQImage());
+        tab.bHasFavicon = true;
+        return true;
+    case FaviconCache::kNoFavicon:
+        tab.bHasFavicon = false;
+        return false;
+    case FaviconCache::kNotFound:
+        break;
+    }
+    // The site root's cache file is not read here: FindCachedFavicon finds it later.
+    for (const std::string& candidate : {folderLevel, SiteRootFaviconUrl(folderLevel)}) {
+        if (candidate.empty())
+            break;
+        if (DownloadFavicon(candidate, favicon)) {
+            cache.Write(folder, candidate, &favicon);
+            tab.SetFavicon(favicon.ToQImage());
+            tab.bHasFavicon = true;
+            return true;
+        }
+    }
+    tab.bHasFavicon = false;
+    return false;
+}
+
+bool LoadCachedTabFavicon(HtmlView& tab, const std::string& programFolder, const std::string& pageUrl,
+                          bool masterFavicon)
+{
+    tab.bHasFavicon = false;
+    if (!masterFavicon)
+        return false;
+    LorixImage favicon;
+    if (FindCachedFavicon(programFolder, pageUrl, tab.FaviconUrl, favicon)) {
+        tab.SetFavicon(favicon.ToQImage());
+        tab.bHasFavicon = true;
+    }
+    return tab.bHasFavicon;
+}
+
+bool LoadTabThumbnail(HtmlView& tab, const std::string& programFolder, const std::string& url)
+{
+    if (url.empty() || url == "about:blank")
+        return false;
+    std::string storedUrl, title = tab.Title;
+    LorixImage picture;
+    int64_t time = 0;
+    const bool read = ReadGraphCache(programFolder + "GraphCache\\", url, storedUrl, title, picture, time, false);
+    tab.Title = title;
+    if (read) {
+        tab.Thumbnail = picture.ToQImage();
+        tab.bHasThumbnail = true;
+    }
+    return read;
+}
