@@ -71,14 +71,8 @@ void AppendNode(std::string& out, const GraphNode& node)
     const int height = has ? node.thumbnail.Height() : 0;
     AppendI32(out, width);
     AppendI32(out, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const RgbColor c = node.thumbnail.GetPixel(x, y);
-            out += char(c.red);
-            out += char(c.green);
-            out += char(c.blue);
-        }
-    }
+    if (has)
+        AppendRgbRows(out, node.thumbnail);
 }
 
 // Lengths, counts and sizes are checked against the bytes left before anything is

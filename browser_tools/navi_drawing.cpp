@@ -85,9 +85,25 @@ void NaviDlg::DrawGraph(QPainter& painter)
     DrawDockButton(painter);
 }
 
+namespace {
+
+// The "+" marks are hundreds a paint: one drawn glyph stamps them all.
+QImage PlusMark(const QFont& font)
+{
+    QImage mark(16, 16, QImage::Format_ARGB32_Premultiplied);
+    mark.fill(Qt::transparent);
+    QPainter painter(&mark);
+    painter.setFont(font);
+    painter.setPen(QColor(200, 200, 200));
+    painter.drawText(mark.rect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("+"));
+    return mark;
+}
+
+}  // namespace
+
 void NaviDlg::DrawColourMap(QPainter& painter)
 {
-    painter.setPen(QColor(200, 200, 200));
+    static const QImage plus = PlusMark(painter.font());
     for (int i = 0; i < colourField.Width(); ++i) {
         for (int k = 0; k < colourField.Height(); ++k) {
             const uint32_t colour = colourField.Colour(i, k);
@@ -103,8 +119,7 @@ void NaviDlg::DrawColourMap(QPainter& painter)
                 favicon->Draw(painter, QRect(cell.topLeft(), QSize(16, 16)), false);
                 painter.restore();
             } else {
-                painter.drawText(QRect(cell.topLeft(), QSize(16, 16)), Qt::AlignLeft | Qt::AlignTop,
-                                 QStringLiteral("+"));
+                painter.drawImage(cell.topLeft(), plus);
             }
         }
     }

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 #include <string_view>
 
 namespace {
@@ -80,6 +82,45 @@ private:
 
 }  // namespace
 
+// Cache files are written in full beside their place and renamed over it, so a reader
+// never meets half a file. They are not forced to the disk: a session writes hundreds,
+// and a file lost to a power cut is only a page to capture again. Every save of the
+// tabs writes every page of their graphs again; a file that holds these bytes already
+// is left alone.
+bool WriteCacheFile(const std::string& path, std::string_view bytes)
+{
+    const QString target = NativePath(path);
+    if (QFile existing(target); existing.size() == qint64(bytes.size()) && existing.open(QIODevice::ReadOnly) &&
+                                existing.readAll() == QByteArrayView(bytes.data(), qsizetype(bytes.size())))
+        return true;
+    const QString temporary = target + QStringLiteral(".tmp");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.flush();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError ||
+        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+void AppendRgbRows(std::string& out, const LorixImage& picture)
+{
+    const int width = picture.Width();
+    out.reserve(out.size() + size_t(width) * size_t(picture.Height()) * 3);
+    for (int y = 0; y < picture.Height(); ++y) {
+        const uint8_t* row = picture.RowBgr(y);
+        for (int x = 0; x < width; ++x) {
+            out += char(row[3 * x + 2]);
+            out += char(row[3 * x + 1]);
+            out += char(row[3 * x]);
+        }
+    }
+}
+
 bool WritePageCache(const std::string& folder, const std::string& url, const std::string& title,
                     const LorixImage& picture, int64_t visitTime)
 {
@@ -91,16 +132,8 @@ bool WritePageCache(const std::string& folder, const std::string& url, const std
     AppendI64(out, visitTime);
     AppendI32(out, picture.Width());
     AppendI32(out, picture.Height());
-    out.reserve(out.size() + size_t(picture.Width()) * size_t(picture.Height()) * 3);
-    for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) {
-            const RgbColor c = picture.GetPixel(x, y);
-            out += char(c.red);
-            out += char(c.green);
-            out += char(c.blue);
-        }
-    }
-    return WriteFileAtomically(NativePath(folder + MakeCacheFileName(url)), out);
+    AppendRgbRows(out, picture);
+    return WriteCacheFile(folder + MakeCacheFileName(url), out);
 }
 
 bool ReadGraphCache(const std::string& folder, const std::string& key, std::string& outUrl, std::string& outTitle,
@@ -142,7 +175,7 @@ bool ReadGraphCache(const std::string& folder, const std::string& key, std::stri
 bool TextCacheWriter::Write(const std::string& folder, const std::string& url, const std::string& title,
                             const std::string& text)
 {
-    return WriteFileAtomically(NativePath(folder + MakeCacheFileName(url)), url + '\n' + title + '\n' + text);
+    return WriteCacheFile(folder + MakeCacheFileName(url), url + '\n' + title + '\n' + text);
 }
 
 bool TextCacheIsFresh(const std::string& programFolder, const std::string& url)

@@ -4,6 +4,7 @@
 // text. Files are named by MakeCacheFileName of the page URL.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class HtmlView;
 class LorixImage;
@@ -22,6 +23,12 @@ bool WritePageCache(const std::string& folder, const std::string& url, const std
 // outTitle, are filled even when a later check refuses the file.
 bool ReadGraphCache(const std::string& folder, const std::string& key, std::string& outUrl, std::string& outTitle,
                     LorixImage& outPicture, int64_t& outTime, bool byName);
+
+// Writes the whole file beside its place and renames it over the old one; false, with
+// the old file untouched, when any step failed.
+bool WriteCacheFile(const std::string& path, std::string_view bytes);
+// The picture's pixels as R, G, B from its bottom row up.
+void AppendRgbRows(std::string& out, const LorixImage& picture);
 
 class TextCacheWriter {
 public:
