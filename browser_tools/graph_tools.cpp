@@ -150,8 +150,19 @@ void GraphTools::OnTabClosing(HtmlView* view)
     m_pageTexts.erase(view->Serial);
 }
 
+bool GraphTools::StoreTabCapture(HtmlView* view)
+{
+    const bool keepFull = m_web.Settings().bBigImage;
+    const QImage& capture = keepFull ? view->PageCapture : view->Thumbnail;
+    if (capture.isNull() || (!keepFull && !view->bHasThumbnail))
+        return false;
+    LorixImage picture;
+    return picture.FromQImage(capture) && GraphOf(view)->SetNodeCapture(view->URL, picture, keepFull);
+}
+
 void GraphTools::OnTabExtrasDue(HtmlView* view)
 {
+    StoreTabCapture(view);
     if (!view->bFetchFavicon)
         return;
     std::shared_ptr<Graph> graph = GraphOf(view);

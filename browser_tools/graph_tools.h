@@ -31,6 +31,10 @@ public:
     // is younger than an hour. True when a write was attempted.
     bool CachePageText(HtmlView* view, bool checkAge);
     void OnAddToFullTextSearch();
+    // The tab's capture becomes the picture of its page's node: the full capture with
+    // the hover preview on, else the tab's square thumbnail. Runs with every try of the
+    // tab's extras; a capture that ends later may also call it at once.
+    bool StoreTabCapture(HtmlView* view);
 
     Graph* TabGraph(int tabIndex) override;
     int CurrentTabIndex() const override;

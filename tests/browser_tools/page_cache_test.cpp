@@ -7,6 +7,7 @@
 #include "tests/support/temp_program_dir.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -138,6 +139,25 @@ TEST_F(PageCacheTest, AWidthOutOfRangeStillHandsBackTheStoredTitle)
     int64_t time = 0;
     EXPECT_FALSE(ReadGraphCache(Folder(), url, storedUrl, title, read, time, false));
     EXPECT_EQ(title, "Stored");
+}
+
+TEST(TextCacheTest, AFileYoungerThanAnHourIsFreshAndTheWriterKeepsUrlTitleAndText)
+{
+    TempProgramDir dir;
+    ASSERT_TRUE(QDir(dir.Path()).mkpath(QStringLiteral("TextCache")));
+    const std::string url = "http://a/p.html";
+    EXPECT_FALSE(TextCacheIsFresh(ProgramDir(), url));
+    ASSERT_TRUE(TextCacheWriter().Write(ProgramDir() + "TextCache\\", url, "T", "body"));
+    const QString path = NativePath(ProgramDir() + "TextCache\\" + MakeCacheFileName(url));
+    EXPECT_EQ(FileBytes(path), url + "\nT\nbody");
+    for (const auto& [ageSeconds, fresh] : {std::pair{600, true}, std::pair{3700, false}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                     QFileDevice::FileModificationTime));
+        file.close();
+        EXPECT_EQ(TextCacheIsFresh(ProgramDir(), url), fresh) << ageSeconds;
+    }
 }
 
 // An ICO whose mask hides the corner pixels, written by Qt's own ICO writer.
