@@ -88,8 +88,10 @@ void GraphTools::AdoptView(HtmlView* view)
     GraphOf(view)->Clear();
     connect(view, &HtmlView::DocumentComplete, this, [this, view] { OnDocumentComplete(view); });
     connect(view, &HtmlView::TitleChanged, this, [this, view] { OnTitleChanged(view); });
-    connect(view, &HtmlView::UrlChanged, this,
-            [view](int, const std::string& url) { LoadTabThumbnail(*view, ProgramDir(), url); });
+    connect(view, &HtmlView::UrlChanged, this, [this, view](int, const std::string& url) {
+        if (LoadTabThumbnail(*view, ProgramDir(), url))
+            m_web.Strip()->update();
+    });
 }
 
 void GraphTools::OnDocumentComplete(HtmlView* view)

@@ -66,8 +66,11 @@ NaviDlg::NaviDlg(QWidget* webWindow, GraphHost& host, GraphCallback callback, bo
         setGeometry(floatingRect);
     CentreView();
     m_timers->SetTimer(kTimerGraph, kGraphTimerMs);
-    if (docked)
+    // Docked from the start, the window still floats back to its saved place.
+    if (docked) {
         ApplyDocking();
+        floatingRect = floating;
+    }
 }
 
 NaviDlg::~NaviDlg() { m_timers->KillTimer(kTimerGraph); }

@@ -2,7 +2,14 @@
 
 #include "app/ui_strings.h"
 #include "browser_tools/graph.h"
+#include "platform/native_path.h"
+#include "platform/prompter.h"
 #include "resources/builtin_resources.h"
+#include "tests/support/menu_driving.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_dir.h"
+
+#include <QDir>
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -67,6 +74,7 @@ protected:
 
     QPoint Centre(int node) const { return window->NodeBox(node).center(); }
 
+    TempProgramDir programDir;
     FakeGraphHost host;
     QWidget parent;
     NaviDlg* window = nullptr;
@@ -127,6 +135,30 @@ TEST_F(NaviDlgTest, AWheelNotchScrollsTwentyPixels)
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window, &wheel);
     EXPECT_EQ(window->PanY(), before + 20);
+}
+
+// Right-clicking empty space offers clearing; the pictures go to the page cache first
+// and the graph starts again from the address bar's page.
+TEST_F(NaviDlgTest, ClearingKeepsThePicturesInTheCacheAndRestartsFromTheShownPage)
+{
+    host.graph.nodes[2].thumbnail = LorixImage(4, 4);
+    host.graph.nodes[2].hasThumbnail = true;
+    ChooseFromNextMenu(window, {QString::fromUtf8("全て消去する")});
+    QTest::mouseClick(window, Qt::RightButton, {}, QPoint(window->width() - 150, window->height() - 60));
+    ASSERT_EQ(host.graph.nodes.size(), 1u);
+    EXPECT_EQ(host.graph.nodes[0].url, "http://a/");
+    EXPECT_EQ(host.graph.moveTargetX, 20);
+    EXPECT_EQ(host.graph.moveTargetY, 5);
+    EXPECT_EQ(QDir(programDir.File(QStringLiteral("GraphCache"))).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(NaviDlgTest, ExpandingAPageWithoutLinksSaysSoAndChangesNothing)
+{
+    ScriptedPrompter prompter;
+    ChooseFromNextMenu(window, {QString::fromUtf8("HTML リンク抽出展開")});
+    QTest::mouseClick(window, Qt::RightButton, {}, Centre(0));
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{UiString(62034)});
+    EXPECT_EQ(host.graph.nodes.size(), 3u);
 }
 
 }  // namespace
