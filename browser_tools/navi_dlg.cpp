@@ -1,6 +1,5 @@
 #include "browser_tools/navi_dlg.h"
 
-#include "app/color_helpers.h"
 #include "app/hover_preview.h"
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
@@ -38,7 +37,6 @@ constexpr int kCmdClearAll = 33110;
 constexpr int kCmdExpandImageLinks = 33113;
 constexpr int kNodeMenuPopup = 0;   // "rightclick1": expansion
 constexpr int kSpaceMenuPopup = 1;  // "rightclick2": clearing
-constexpr int kDockButtonHit = -2;
 constexpr int kStringNoLinks = 62034;
 constexpr int kStringNoPictures = 62035;
 
@@ -217,7 +215,7 @@ int NaviDlg::HitTest(const QPoint& point) const
     if (!graph)
         return -1;
     if (dockButtonRect.contains(point))
-        return kDockButtonHit;
+        return kHitDockButton;
     for (int i = static_cast<int>(graph->nodes.size()) - 1; i >= 0; --i) {
         if (NodeBox(i).contains(point))
             return i;
@@ -258,7 +256,7 @@ void NaviDlg::OnLeftDown(const QPoint& point, Qt::KeyboardModifiers modifiers)
         panAtPress = QPoint(panX, panY);
         return;
     }
-    if (selectedNode == kDockButtonHit) {
+    if (selectedNode == kHitDockButton) {
         docked = !docked;
         ApplyDocking();
         return;
@@ -387,7 +385,7 @@ void NaviDlg::mouseReleaseEvent(QMouseEvent* event)
 void NaviDlg::OnRightUp(const QPoint& point)
 {
     const int hit = HitTest(point);
-    if (hit == kDockButtonHit)
+    if (hit == kHitDockButton)
         return;
     if (hit == -1) {
         selectedNode = -1;

@@ -30,6 +30,9 @@ enum GraphCallbackCode {
 };
 using GraphCallback = std::function<bool(int code, const std::string& url)>;
 
+// What HitTest finds on the dock button; a node gives its index, empty space -1.
+constexpr int kHitDockButton = -2;
+
 class GraphHost {
 public:
     virtual ~GraphHost() = default;

@@ -19,7 +19,6 @@ constexpr int kStringHelpClick = 62028;
 constexpr int kOverviewScale = 24;
 constexpr int kOverviewShiftX = 1000;
 constexpr int kOverviewShiftY = 200;
-constexpr int kDockButtonHit = -2;
 
 QPoint BoxCentre(const QRect& box)
 {
@@ -229,7 +228,7 @@ void NaviDlg::DrawDockButton(QPainter& painter)
     dockButtonRect = QRect(width() - 85, 5, 80, 23);
     ColorRef top = docked ? MakeColorRef(255, 255, 255) : MakeColorRef(240, 240, 240);
     ColorRef bottom = docked ? MakeColorRef(192, 192, 192) : MakeColorRef(150, 150, 150);
-    if (hoverNode == kDockButtonHit)
+    if (hoverNode == kHitDockButton)
         std::swap(top, bottom);
     FillVerticalGradient(painter, dockButtonRect, top, bottom, 2, MakeColorRef(255, 255, 255));
     FrameRect(painter, dockButtonRect, Qt::black);
