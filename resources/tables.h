@@ -4,10 +4,13 @@
 #include "platform/resource_tables.h"
 
 std::map<int, std::string> JapaneseStrings();
+struct MenuTexts;
+MenuTexts JapaneseMenuTexts();
 std::map<int, Menu> JapaneseMenus();
 std::map<int, DialogTemplate> JapaneseDialogs();
 
 std::map<int, std::string> EnglishStrings();
+MenuTexts EnglishMenuTexts();
 std::map<int, Menu> EnglishMenus();
 std::map<int, DialogTemplate> EnglishDialogs();
 

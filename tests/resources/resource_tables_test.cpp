@@ -4,7 +4,9 @@
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
 #include "resources/dialog_layouts.h"
+#include "resources/menu_layouts.h"
 #include "resources/resource_ids.h"
+#include "resources/tables.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,21 @@ TEST_F(ResourceTablesTest, EnglishModuleCarriesEveryMenuInTheSameShape)
             EXPECT_EQ(english->items[i].kind, menu.items[i].kind) << id << " " << i;
             EXPECT_EQ(english->items[i].command, menu.items[i].command) << id << " " << i;
         }
+    }
+}
+
+// The menus' structure stands once; a language that lacks one of its texts, or keeps a
+// text nothing asks for any more, has drifted from it.
+TEST(MenuTextsTest, EachLanguageGivesExactlyTheTextsTheMenusAsk)
+{
+    for (const auto& [language, texts] : {std::pair{"ja", JapaneseMenuTexts()}, std::pair{"en", EnglishMenuTexts()}}) {
+        MenuTextUse use;
+        LocalizedMenus(texts, &use);
+        EXPECT_EQ(use.missing, std::vector<std::string>()) << language;
+        for (const auto& [command, text] : texts.commands)
+            EXPECT_TRUE(use.used.count(std::to_string(command))) << language << " " << command;
+        for (const auto& [name, text] : texts.named)
+            EXPECT_TRUE(use.used.count(name)) << language << " " << name;
     }
 }
 
