@@ -50,12 +50,9 @@ GraphTools::GraphTools(WebDlg& web) : QObject(&web), m_web(web)
     }
 }
 
-GraphTools::~GraphTools()
-{
-    m_web.GraphDocked = nullptr;
-    m_web.PlaceGraph = nullptr;
-    delete m_window;
-}
+// A child of the web window, this goes while the window's own members are already
+// gone: it touches nothing of the window here.
+GraphTools::~GraphTools() { delete m_window; }
 
 void GraphTools::BindCommands()
 {
