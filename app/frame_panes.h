@@ -11,6 +11,7 @@
 
 class CMainFrame;
 class HoverPreview;
+class LorixImage;
 class QWidget;
 struct ProgramSettings;
 
@@ -50,6 +51,13 @@ public:
     virtual void RepaintBar() = 0;
     virtual void SetSeparatorKind(int code) = 0;
     virtual void ImportAtStartup() = 0;
+    // The folder selected in the folder pane, ending in "\"; empty when none is.
+    virtual std::string CurrentFolderPath() const = 0;
+    // A bookmark's library item: imports the shortcut with the page's capture as its
+    // thumbnail and the page's title as its caption, saves the library, flashes the
+    // folder pane and makes the new item the only selection, brought into view.
+    virtual bool ImportBookmark(const std::string& shortcutPath, const std::string& title,
+                                const LorixImage& capture) = 0;
 };
 
 class WebPane : public CommandTarget {
@@ -84,6 +92,8 @@ public:
     virtual void GoBack() = 0;
     virtual void GoForward() = 0;
     virtual void RefreshTab() = 0;
+    // Adds the current page to the library as a shortcut with the page's capture.
+    virtual void Addbookmark() = 0;
     // "m_TC_FV_NEW": an item opened from the picture window goes to a new tab.
     virtual bool OpensPicturesInNewTab() const = 0;
     // "bBigImage": resting on a thumbnail shows it at full size.

@@ -78,8 +78,8 @@ void HtmlView::Navigate(std::string_view url)
 
 void HtmlView::SetTabSiteRoot(std::string_view url)
 {
-    URL = url;
-    SiteRoot = SiteRootOf(url);
+    m_url = url;
+    m_siteRoot = SiteRootOf(url);
 }
 
 void HtmlView::FocusTabView()
@@ -97,27 +97,27 @@ void HtmlView::Destroy()
 
 void HtmlView::SetFavicon(const QImage& favicon)
 {
-    Favicon = favicon;
-    bHasFavicon = !favicon.isNull();
+    m_favicon = favicon;
+    m_hasFavicon = !favicon.isNull();
     if (!m_silenced)
-        emit IconChanged(Serial, Favicon);
+        emit IconChanged(Serial, m_favicon);
 }
 
 // The engine has no event for a change of the back and forward commands alone; both
 // are reported after every navigation.
 void HtmlView::ReportHistory()
 {
-    bCanGoForward = m_page->action(QWebEnginePage::Forward)->isEnabled();
-    bCanGoBack = m_page->action(QWebEnginePage::Back)->isEnabled();
+    m_canGoForward = m_page->action(QWebEnginePage::Forward)->isEnabled();
+    m_canGoBack = m_page->action(QWebEnginePage::Back)->isEnabled();
     if (!m_silenced)
-        emit HistoryChanged(Serial, bCanGoBack, bCanGoForward);
+        emit HistoryChanged(Serial, m_canGoBack, m_canGoForward);
 }
 
 void HtmlView::OnTitleChanged(const QString& title)
 {
-    Title = ToCp932(title);
+    m_title = ToCp932(title);
     if (!m_silenced)
-        emit TitleChanged(Serial, Title);
+        emit TitleChanged(Serial, m_title);
 }
 
 void HtmlView::OnLoadingChanged(const QWebEngineLoadingInfo& info)
@@ -142,44 +142,44 @@ void HtmlView::OnLoadProgress(int progress)
     if (m_silenced)
         return;
     if (progress <= 0) {
-        SpinnerTicks = 0;
+        m_spinnerTicks = 0;
     } else {
-        bBusy = true;
-        SpinnerTicks = 8;
+        m_busy = true;
+        m_spinnerTicks = 8;
     }
     emit ProgressChanged(Serial, progress);
 }
 
 void HtmlView::OnLoadStarted()
 {
-    bBusy = true;
+    m_busy = true;
     if (!m_silenced)
         emit LoadStarted(Serial);
-    SpinnerTicks = 8;
+    m_spinnerTicks = 8;
 }
 
 // A load that stopped, by a cancelled navigation or the stop command, brought no
 // document: only the download ends.
 void HtmlView::OnLoadStopped()
 {
-    bBusy = false;
+    m_busy = false;
     if (!m_silenced)
         emit LoadEnded(Serial);
 }
 
 void HtmlView::OnLoadFinished()
 {
-    bBusy = false;
+    m_busy = false;
     if (!m_silenced)
         emit LoadEnded(Serial);
     ReportHistory();
-    const std::string before = URL;
+    const std::string before = m_url;
     SetTabSiteRoot(UrlToCp932(m_page->url()));
-    if (URL != before)
-        PreviousURL = before;
+    if (m_url != before)
+        m_previousUrl = before;
     if (!m_silenced)
-        emit DocumentComplete(Serial, URL);
-    SpinnerTicks = 8;
+        emit DocumentComplete(Serial, m_url);
+    m_spinnerTicks = 8;
 }
 
 void HtmlView::OnUrlChanged(const QUrl& url)
@@ -187,7 +187,7 @@ void HtmlView::OnUrlChanged(const QUrl& url)
     if (!m_silenced)
         emit UrlChanged(Serial, UrlToCp932(url));
     ReportHistory();
-    SpinnerTicks = 8;
+    m_spinnerTicks = 8;
 }
 
 void HtmlView::OnLinkHovered(const QString& url)
@@ -195,7 +195,7 @@ void HtmlView::OnLinkHovered(const QString& url)
     const std::string text = ToCp932(url);
     if (!m_silenced)
         emit StatusTextChanged(Serial, text);
-    StatusText = text;
+    m_statusText = text;
 }
 
 void HtmlView::OnWindowCloseRequested()
@@ -217,6 +217,6 @@ bool HtmlView::OnBeforeNavigate(const QUrl& url, QWebEnginePage::NavigationType 
     NavigationRequest request{UrlToCp932(url), type, mainFrame};
     if (!m_silenced)
         emit NavigationRequested(Serial, request);
-    SpinnerTicks = 8;
+    m_spinnerTicks = 8;
     return !request.cancel;
 }

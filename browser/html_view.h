@@ -84,34 +84,73 @@ public:
 
     const int Serial;
 
-    std::string Title;       // the URL until the page reports a title
-    std::string URL;         // the address of the last completed document
-    std::string SiteRoot;
-    std::string PreviousURL;  // the address before the last completed document that changed it
-    std::string StatusText;   // the link last shown under the mouse
+    // The URL until the page reports a title.
+    const std::string& Title() const { return m_title; }
+    void SetTitle(std::string title) { m_title = std::move(title); }
+    // The address of the last completed document, its site, and the address before the
+    // last completed document that changed it.
+    const std::string& URL() const { return m_url; }
+    const std::string& SiteRoot() const { return m_siteRoot; }
+    const std::string& PreviousURL() const { return m_previousUrl; }
+    // The link last shown under the mouse.
+    const std::string& StatusText() const { return m_statusText; }
 
-    int SpinnerTicks = 0;  // busy indicator, counted down by the web window's animation timer
-    bool bBusy = false;    // a load is running
-    bool bCanGoBack = false;
-    bool bCanGoForward = false;
-    bool bPopup = false;  // opened for a pop-up and not yet tested against the block list
-    double FadeAlpha = 0.1;         // fade-in of the tab in the strip, raised to 1
-    int FamilyMark = 0;             // 1 while the tab belongs to the family the strip shows
-    int AutoRefreshSeconds = 0;     // automatic refresh period, 0 for off
-    // Monotonic milliseconds of the last refresh: 64 bits, so the due test never wraps.
-    std::int64_t LastRefreshTick = 0;
-    int HighlightCount = 0;         // state of the query highlighting
-    int ZoomPercent = 100;
+    bool Busy() const { return m_busy; }  // a load is running
+    bool CanGoBack() const { return m_canGoBack; }
+    bool CanGoForward() const { return m_canGoForward; }
 
-    bool bFetchFavicon = true;  // the favicon may still be fetched from the network
-    int FaviconRetries = 0;
-    std::string FaviconUrl;
-    QImage Favicon;
-    bool bHasFavicon = false;
-    QImage Thumbnail;
-    bool bHasThumbnail = false;
-    QImage PageCapture;  // the full capture of the page, the tab's hover preview; null for none
-    std::shared_ptr<Graph> PageGraph;  // the tab's navigation graph, made by the graph code
+    // Opened for a pop-up and not yet tested against the block list.
+    bool IsPopup() const { return m_popup; }
+    void SetPopup(bool popup) { m_popup = popup; }
+
+    // The strip's animation: the busy indicator counted down by the web window's
+    // animation timer, and the tab's fade-in raised to 1.
+    int SpinnerTicks() const { return m_spinnerTicks; }
+    double FadeAlpha() const { return m_fadeAlpha; }
+    void SetAnimation(int spinnerTicks, double fadeAlpha)
+    {
+        m_spinnerTicks = spinnerTicks;
+        m_fadeAlpha = fadeAlpha;
+    }
+
+    // Automatic refresh period, 0 for off; monotonic milliseconds of the last refresh,
+    // 64 bits so the due test never wraps.
+    int AutoRefreshSeconds() const { return m_autoRefreshSeconds; }
+    std::int64_t LastRefreshTick() const { return m_lastRefreshTick; }
+    void SetAutoRefresh(int seconds, std::int64_t now)
+    {
+        m_autoRefreshSeconds = seconds;
+        m_lastRefreshTick = now;
+    }
+    void SetLastRefreshTick(std::int64_t now) { m_lastRefreshTick = now; }
+
+    // How many highlight span ids the last highlighting of this page used.
+    int HighlightCount() const { return m_highlightCount; }
+    void SetHighlightCount(int count) { m_highlightCount = count; }
+    int ZoomPercent() const { return m_zoomPercent; }
+
+    // The favicon may still be fetched from the network, with so many tries left.
+    bool FetchFavicon() const { return m_fetchFavicon; }
+    void SetFetchFavicon(bool fetch) { m_fetchFavicon = fetch; }
+    int FaviconRetries() const { return m_faviconRetries; }
+    void SetFaviconRetries(int retries) { m_faviconRetries = retries; }
+    const QImage& Favicon() const { return m_favicon; }
+    bool HasFavicon() const { return m_hasFavicon; }
+
+    // The tab strip's picture of the page; once set, the tab keeps having one.
+    const QImage& Thumbnail() const { return m_thumbnail; }
+    bool HasThumbnail() const { return m_hasThumbnail; }
+    void SetThumbnail(QImage thumbnail)
+    {
+        m_thumbnail = std::move(thumbnail);
+        m_hasThumbnail = true;
+    }
+    // The full capture of the page, the tab's hover preview; null for none.
+    const QImage& PageCapture() const { return m_pageCapture; }
+    void SetPageCapture(QImage capture) { m_pageCapture = std::move(capture); }
+    // The tab's navigation graph, made by the graph code.
+    const std::shared_ptr<Graph>& PageGraph() const { return m_pageGraph; }
+    void SetPageGraph(std::shared_ptr<Graph> graph) { m_pageGraph = std::move(graph); }
 
 signals:
     // The page's title changed; Title holds it.
@@ -155,4 +194,28 @@ private:
 
     HtmlPage* m_page;
     bool m_silenced = false;  // by Destroy
+
+    std::string m_title;
+    std::string m_url;
+    std::string m_siteRoot;
+    std::string m_previousUrl;
+    std::string m_statusText;
+    int m_spinnerTicks = 0;
+    bool m_busy = false;
+    bool m_canGoBack = false;
+    bool m_canGoForward = false;
+    bool m_popup = false;
+    double m_fadeAlpha = 0.1;
+    int m_autoRefreshSeconds = 0;
+    std::int64_t m_lastRefreshTick = 0;
+    int m_highlightCount = 0;
+    int m_zoomPercent = 100;
+    bool m_fetchFavicon = true;
+    int m_faviconRetries = 0;
+    QImage m_favicon;
+    bool m_hasFavicon = false;
+    QImage m_thumbnail;
+    bool m_hasThumbnail = false;
+    QImage m_pageCapture;
+    std::shared_ptr<Graph> m_pageGraph;
 };

@@ -13,6 +13,7 @@
 #include "browser/search_bar.h"
 #include "browser/search_services.h"
 #include "browser/tab_strip_layout.h"
+#include "browser/url_levels.h"
 #include "browser/web_timer_rules.h"
 #include "browser/window_title.h"
 #include "image/lorix_image.h"
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QPrinter>
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
@@ -63,6 +65,10 @@ enum WebCommand {
 
 constexpr int kCmdUp = 33033;
 constexpr int kCmdAddBookmark = 33038;
+constexpr int kCmdPrint = 33056;
+constexpr int kCmdPageSetup = 33057;
+constexpr int kCmdPrintPreview = 33058;
+constexpr int kCmdSaveAs = 33059;
 constexpr int kCmdReceiveFeedsNow = 33099;
 constexpr int kCmdFaviconViewer = 33119;
 // The tab position items 33084 (top), 33085 (bottom), 33086 (left), 33087 (right)
@@ -263,8 +269,8 @@ void WebDlg::MakeProgramFolders()
 void WebDlg::ReopenSavedTabs()
 {
     for (const SavedTab& saved : m_settings.SavedTabs) {
-        if (HtmlView* view = GetTab(NewTab(-1, saved.URL, true, true, false, true)))
-            view->FadeAlpha = 1.0;
+        if (HtmlView* view = GetTab(NewTab(-1, saved.URL, {.append = true})))
+            view->SetAnimation(view->SpinnerTicks(), 1.0);
     }
     for (size_t i = 0; i < m_settings.SavedTabs.size(); ++i) {
         if (TabEntry* tab = m_tabs.GetTab(static_cast<int>(i)))
@@ -281,7 +287,7 @@ void WebDlg::OpenCommandLine(const QStringList& commandLine)
     for (const QString& argument : commandLine) {
         const std::string url = WithoutQuotes(argument);
         if (!url.empty())
-            NewTab(-1, url, true, true, false, true);
+            NewTab(-1, url, {.append = true});
     }
     m_settings.SavedHtmlIndex = m_tabs.Count() - 1;
 }
@@ -303,12 +309,12 @@ void WebDlg::BindCommands()
 {
     m_commands.On(kCmdNewTab, [this] { NewHomeTab(); });
     m_commands.On(kCmdNewTabAtEnd, [this] {
-        NewTab(-1, HomeURL, true, true, false, !m_tabs.CurrentLocked());
+        NewTab(-1, HomeURL, {.append = true, .activate = !m_tabs.CurrentLocked()});
         update();
     });
     m_commands.On(kCmdDuplicateTab, [this] {
         if (const TabEntry* tab = m_tabs.CurrentTab())
-            NewTab(-1, std::string(tab->URL), false, true, false, !tab->bLocked);
+            NewTab(-1, std::string(tab->URL), {.activate = !tab->bLocked});
         update();
     });
     m_commands.On(kCmdCloseTab, [this] { CloseTab(); });
@@ -325,7 +331,7 @@ void WebDlg::BindCommands()
         m_commands.On(kCmdAutoRefreshFirst + i, [this, seconds] { SetAutoRefresh(seconds); });
         m_commands.OnUpdate(kCmdAutoRefreshFirst + i, [this, seconds](CommandUi& ui) {
             if (const HtmlView* view = CurrentView())
-                ui.SetCheck(view->AutoRefreshSeconds == seconds);
+                ui.SetCheck(view->AutoRefreshSeconds() == seconds);
         });
     }
     m_commands.OnUpdate(kCmdLockTab, [this](CommandUi& ui) { ui.SetCheck(m_tabs.CurrentLocked()); });
@@ -335,6 +341,13 @@ void WebDlg::BindCommands()
     m_commands.On(kCmdStop, [this] { StopTab(); });
 
     m_commands.On(kCmdUp, [this] { BrUp(); });
+    m_commands.On(kCmdAddBookmark, [this] { Addbookmark(); });
+    m_commands.On(kCmdSaveAs, [this] { OnSaveAs(); });
+    m_commands.On(kCmdPrint, [this] { OnPrint(); });
+    m_commands.On(kCmdPrintPreview, [this] { OnPrintPreview(); });
+    m_commands.On(kCmdPageSetup, [this] { OnPageSetup(); });
+    for (int id : {kCmdSaveAs, kCmdPrint, kCmdPrintPreview, kCmdPageSetup})
+        m_commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(HasFileCommandTab()); });
 
     m_commands.OnUpdate(kCmdNewTab, [this](CommandUi& ui) { ui.Enable(m_settings.bWebPaneShown); });
     for (int id : std::initializer_list<int>{kCmdCloseTab, kCmdBack, kCmdForward, kCmdUp, kCmdRefresh, kCmdStop}) {
@@ -404,8 +417,14 @@ void WebDlg::AnimateTabs()
 {
     bool changed = false;
     for (const auto& [serial, view] : m_views) {
-        if (view && AdvanceTabAnimation(&view->SpinnerTicks, &view->FadeAlpha))
+        if (!view)
+            continue;
+        int ticks = view->SpinnerTicks();
+        double alpha = view->FadeAlpha();
+        if (AdvanceTabAnimation(&ticks, &alpha)) {
+            view->SetAnimation(ticks, alpha);
             changed = true;
+        }
     }
     if (changed)
         PaintTabStrip();
@@ -416,13 +435,14 @@ void WebDlg::AnimateTabs()
 void WebDlg::FetchCurrentTabExtras()
 {
     HtmlView* view = CurrentView();
-    if (!view || view->URL != m_settings.Url)
+    if (!view || view->URL() != m_settings.Url)
         return;
+    if (!bNavigationPending && !bHistoryDialogOpen)
+        CaptureTabThumbnail(view, view->URL());
     emit TabExtrasDue(view);
-    // The tab thumbnail and the favicon come with the page captures and the favicon
-    // cache; until then a try makes neither.
-    if (view->FaviconRetries > 0) {
-        --view->FaviconRetries;
+    // The favicon comes with the favicon cache; until then a try makes none.
+    if (view->FaviconRetries() > 0) {
+        view->SetFaviconRetries(view->FaviconRetries() - 1);
         m_timers->SetTimer(kTimerTabExtras, kTabExtrasRetryMs);
     } else {
         m_timers->KillTimer(kTimerTabExtras);
@@ -435,12 +455,12 @@ void WebDlg::RunAutoRefresh()
     bool anyOn = false;
     for (int i = 0; i < m_tabs.Count(); ++i) {
         HtmlView* view = GetTab(i);
-        if (!view || view->AutoRefreshSeconds == 0)
+        if (!view || view->AutoRefreshSeconds() == 0)
             continue;
         anyOn = true;
-        if (IsRefreshDue(view->AutoRefreshSeconds, view->LastRefreshTick, now)) {
+        if (IsRefreshDue(view->AutoRefreshSeconds(), view->LastRefreshTick(), now)) {
             AutoRefreshTab(i);
-            view->LastRefreshTick = now;
+            view->SetLastRefreshTick(now);
         }
     }
     if (anyOn)
@@ -467,7 +487,7 @@ void WebDlg::OpenHandedOffLines()
         return;
     std::string line;
     for (int i = 0; HandOff.GetAt(i, &line); ++i)
-        NewTab(-1, line, false, true, false, true);
+        NewTab(-1, line, {});
     HandOff.Clear();
 }
 
@@ -517,8 +537,8 @@ void WebDlg::UpdateBarButtons()
     input.paneMode = m_settings.ThePaneMode;
     input.webPaneShown = m_settings.bWebPaneShown;
     input.hasCurrentTab = m_tabs.Current() != -1 && !m_tabs.Empty();
-    input.canGoBack = view && view->bCanGoBack;
-    input.canGoForward = view && view->bCanGoForward;
+    input.canGoBack = view && view->CanGoBack();
+    input.canGoForward = view && view->CanGoForward();
     input.tabsEmpty = m_tabs.Empty();
     input.graphOpen = m_settings.m_NaviDlg != 0;
     input.graphDocked = IsGraphDocked();
@@ -548,7 +568,7 @@ void WebDlg::SyncBars()
     if (m_addressBar)
         m_addressBar->SetAddress(m_settings.Url);
     if (const HtmlView* view = CurrentView())
-        theApp.SetPageZoom(view->ZoomPercent / 10);
+        theApp.SetPageZoom(view->ZoomPercent() / 10);
 }
 
 void WebDlg::ReadBars()
@@ -601,10 +621,10 @@ HtmlView* WebDlg::MakeView(const std::string& url, bool fetchFavicon, bool popup
     auto* view = new HtmlView(this);
     view->hide();
     ConnectView(view);
-    view->bFetchFavicon = fetchFavicon;
-    view->Title = url;
+    view->SetFetchFavicon(fetchFavicon);
+    view->SetTitle(url);
     view->SetTabSiteRoot(url);
-    view->bPopup = popup;
+    view->SetPopup(popup);
     emit TabViewMade(view);
     return view;
 }
@@ -642,17 +662,16 @@ void WebDlg::ConnectCurrentTab()
     connect(&m_currentTab, &CurrentTabRelay::StatusTextChanged, this, &WebDlg::OnStatusText);
 }
 
-int WebDlg::NewTab(int openerSerial, const std::string& url, bool append, bool fetchFavicon, bool popup,
-                   bool activate)
+int WebDlg::NewTab(int openerSerial, const std::string& url, const NewTabOptions& options)
 {
-    HtmlView* view = MakeView(url, fetchFavicon, popup);
+    HtmlView* view = MakeView(url, options.fetchFavicon, options.popup);
     TabEntry entry;
     entry.Serial = view->Serial;
     entry.OpenerSerial = openerSerial;
     entry.URL = url;
     entry.Title = url;
     m_views[view->Serial] = view;
-    const int index = m_tabs.Insert(std::move(entry), append, activate);
+    const int index = m_tabs.Insert(std::move(entry), options.append, options.activate);
     LayoutPanes(-1, -1, false, false);
     LayoutPanes(-1, -1, false, true);
     m_currentTab.Follow(CurrentView());
@@ -666,7 +685,7 @@ int WebDlg::NewTab(int openerSerial, const std::string& url, bool append, bool f
 
 void WebDlg::NewHomeTab()
 {
-    NewTab(-1, HomeURL, false, true, false, !m_tabs.CurrentLocked());
+    NewTab(-1, HomeURL, {.activate = !m_tabs.CurrentLocked()});
     update();
 }
 
@@ -778,6 +797,7 @@ void WebDlg::AfterCurrentChanged()
     SyncBars();
     UpdateBarButtons();
     TitleSet();
+    callback_highlight();
     FocusCurrentTab();
 }
 
@@ -802,19 +822,19 @@ bool WebDlg::OpenURL(const std::string& url, bool newTab, bool activate)
     if (const TabEntry* current = m_tabs.CurrentTab()) {
         oldAddress = current->URL;
         if (current->bLocked) {
-            target = GetTab(NewTab(-1, std::string(), false, true, false, false));
+            target = GetTab(NewTab(-1, std::string(), {.activate = false}));
             newTab = false;
         }
     }
     if (!target)
-        target = (m_tabs.Empty() || newTab) ? GetTab(NewTab(-1, std::string(), false, true, false, activate))
+        target = (m_tabs.Empty() || newTab) ? GetTab(NewTab(-1, std::string(), {.activate = activate}))
                                             : CurrentView();
     m_settings.Url = activate ? url : oldAddress;
     if (!target) {
         Prompter().Error("OpenURLERROR");
         return false;
     }
-    target->Title = url;
+    target->SetTitle(url);
     if (TabEntry* entry = EntryOf(target->Serial))
         entry->Title = url;
     NavigateTab(target, url);
@@ -839,7 +859,7 @@ void WebDlg::GoBack()
     HtmlView* view = CurrentView();
     if (!view)
         return;
-    if (view->bCanGoBack) {
+    if (view->CanGoBack()) {
         view->back();
         return;
     }
@@ -854,7 +874,7 @@ void WebDlg::GoForward()
     HtmlView* view = CurrentView();
     if (!view)
         return;
-    if (view->bCanGoForward) {
+    if (view->CanGoForward()) {
         view->forward();
         return;
     }
@@ -866,7 +886,8 @@ void WebDlg::GoForward()
 void WebDlg::RefreshTab()
 {
     if (HtmlView* view = CurrentView()) {
-        view->bFetchFavicon = true;
+        view->SetFetchFavicon(true);
+        CaptureTabThumbnail(view, view->URL());
         update();
         view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
     }
@@ -884,7 +905,7 @@ void WebDlg::OnTitleChange(int serial)
     TabEntry* entry = EntryOf(serial);
     if (!view || !entry)
         return;
-    entry->Title = view->Title;
+    entry->Title = view->Title();
     update();
 }
 
@@ -900,9 +921,9 @@ void WebDlg::OnDocumentComplete(int serial)
     TabEntry* entry = EntryOf(serial);
     if (!view || !entry)
         return;
-    entry->URL = view->URL;
-    entry->Title = view->Title;
-    SelectLibraryItemOf(view->URL, entry == m_tabs.CurrentTab());
+    entry->URL = view->URL();
+    entry->Title = view->Title();
+    SelectLibraryItemOf(view->URL(), entry == m_tabs.CurrentTab());
     if (ClosePopupIfBlocked(view))
         return;
     UpdateBarButtons();
@@ -914,10 +935,17 @@ void WebDlg::OnCurrentDocumentComplete()
     if (!view)
         return;
     bNavigationPending = false;
-    m_settings.Url = view->URL;
+    m_settings.Url = view->URL();
     SyncBars();
     TitleSet();
-    view->FaviconRetries = kTabExtrasRetries;
+    callback_highlight();
+    // The page's own signal is still running: the capture, which waits for the first
+    // frame, comes once control is back in the event loop.
+    QTimer::singleShot(0, this, [this, serial = view->Serial] {
+        if (HtmlView* current = CurrentView(); current && current->Serial == serial)
+            CaptureTabThumbnail(current, current->URL());
+    });
+    view->SetFaviconRetries(kTabExtrasRetries);
     m_timers->SetTimer(kTimerTabExtras, kTabExtrasFirstMs);
 }
 
@@ -937,10 +965,10 @@ void WebDlg::SelectLibraryItemOf(const std::string& url, bool show)
 // starts before its script writes or loads anything.
 bool WebDlg::ClosePopupIfBlocked(HtmlView* view)
 {
-    if (!view->bPopup || view->URL == "about:blank")
+    if (!view->IsPopup() || view->URL() == "about:blank")
         return false;
-    view->bPopup = false;
-    if (!IsPopupBlocked(view->URL, m_settings.PopupBlockList))
+    view->SetPopup(false);
+    if (!IsPopupBlocked(view->URL(), m_settings.PopupBlockList))
         return false;
     CloseTabLater(view->Serial);
     return true;
@@ -971,7 +999,7 @@ void WebDlg::OnNewWindow(int serial, NewWindowRequest& request)
     const TabEntry* opener = EntryOf(serial) ? EntryOf(serial) : current;
     const int openerSerial = opener->Serial;
     const bool background = request.Background() || opener->bLocked;
-    request.OpenIn(GetTab(NewTab(openerSerial, std::string(), false, true, !background, !background)));
+    request.OpenIn(GetTab(NewTab(openerSerial, std::string(), {.popup = !background, .activate = !background})));
 }
 
 // A locked tab that is idle keeps its page: a link or form the page follows opens
@@ -985,8 +1013,8 @@ void WebDlg::OnBeforeNavigate(int serial, NavigationRequest& request)
         return;
     if (entry == m_tabs.CurrentTab())
         bNavigationPending = true;
-    view->HighlightCount = 0;
-    if (entry->bLocked && !view->bBusy && IsStartedByPage(request.type)) {
+    view->SetHighlightCount(0);
+    if (entry->bLocked && !view->Busy() && IsStartedByPage(request.type)) {
         request.cancel = true;
         OpenInBackgroundLater(serial, request.url);
     }
@@ -1014,7 +1042,7 @@ void WebDlg::OpenInBackgroundLater(int openerSerial, const std::string& url)
 {
     QTimer::singleShot(0, this, [this, openerSerial, url] {
         const int opener = m_tabs.FindTabBySerial(openerSerial) != -1 ? openerSerial : -1;
-        NewTab(opener, url, false, true, false, false);
+        NewTab(opener, url, {.activate = false});
     });
 }
 
@@ -1169,15 +1197,15 @@ TabStripScene WebDlg::StripScene() const
         tab.URL = entry->URL;
         tab.bLocked = entry->bLocked;
         if (const HtmlView* view = ViewOf(entry->Serial)) {
-            tab.FadeAlpha = view->FadeAlpha;
-            tab.SpinnerTicks = view->SpinnerTicks;
-            tab.bBusy = view->bBusy;
-            if (view->bHasThumbnail)
-                tab.Thumbnail = view->Thumbnail;
-            if (view->bHasFavicon)
-                tab.Favicon = view->Favicon;
-            tab.AutoRefreshSeconds = view->AutoRefreshSeconds;
-            tab.LastRefreshTick = view->LastRefreshTick;
+            tab.FadeAlpha = view->FadeAlpha();
+            tab.SpinnerTicks = view->SpinnerTicks();
+            tab.bBusy = view->Busy();
+            if (view->HasThumbnail())
+                tab.Thumbnail = view->Thumbnail();
+            if (view->HasFavicon())
+                tab.Favicon = view->Favicon();
+            tab.AutoRefreshSeconds = view->AutoRefreshSeconds();
+            tab.LastRefreshTick = view->LastRefreshTick();
         }
         scene.tabs.push_back(std::move(tab));
     }
@@ -1203,7 +1231,7 @@ bool WebDlg::PressTab(int index)
     const bool leftQuickTab = m_settings.bQuickTab;
     if (leftQuickTab)
         ToggleQuickTab();
-    // Making the tab's thumbnail comes with the page captures.
+    CaptureTabThumbnail(CurrentView(), m_tabs.CurrentTab()->URL);
     if (m_settings.ThePaneMode != 0 && PictureWindow) {
         const int mode = PictureWindow->ViewMode();
         if (mode != 6 && mode != 7)
@@ -1261,7 +1289,7 @@ void WebDlg::ShowTabMenu(int index, const QPoint& globalPos)
 void WebDlg::MiddleClickTab(int index)
 {
     if (!m_tabs.GetTab(index)) {
-        NewTab(-1, HomeURL, true, true, false, true);
+        NewTab(-1, HomeURL, {.append = true});
         update();
         return;
     }
@@ -1294,10 +1322,10 @@ void WebDlg::DoubleClickTab(int index)
         return;
     if (!m_tabs.GetTab(index)) {
         RefreshAllTabs();
-        view->bFetchFavicon = true;
+        view->SetFetchFavicon(true);
         return;
     }
-    view->bFetchFavicon = true;
+    view->SetFetchFavicon(true);
     view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
 }
 
@@ -1309,12 +1337,12 @@ void WebDlg::HoverTabChanged(int index)
         return;
     const TabEntry* entry = m_tabs.GetTab(index);
     const HtmlView* view = GetTab(index);
-    if (!entry || !view || entry->URL == "about:blank" || view->PageCapture.isNull()) {
+    if (!entry || !view || entry->URL == "about:blank" || view->PageCapture().isNull()) {
         m_preview->Hide();
         return;
     }
     LorixImage capture;
-    if (!capture.FromQImage(view->PageCapture) ||
+    if (!capture.FromQImage(view->PageCapture()) ||
         !m_preview->ShowImage(entry->URL, capture, entry->Title + " - " + entry->URL, kPreviewOffset.x(),
                               kPreviewOffset.y()))
         m_preview->Hide();
@@ -1340,9 +1368,12 @@ void WebDlg::ToggleQuickTab()
         s.SavedTabHeight = s.TAB_HEIGHT;
         s.TAB_MIN_WIDTH = kQuickTabWidth;
         s.TAB_HEIGHT = kQuickTabHeight;
+        LayoutPanes(-1, -1, false, true);
         bHistoryDialogOpen = false;
         s.bCapture = true;
-        // Capturing every tab's page for its thumbnail comes with the page captures.
+        if (HtmlView* current = CurrentView())
+            CaptureTabThumbnail(current, current->URL());
+        CaptureEveryTab(CurrentView());
     } else {
         s.bBigImage = s.SavedBigImage;
         s.TAB_MIN_WIDTH = s.SavedTabMinWidth;
@@ -1353,9 +1384,9 @@ void WebDlg::ToggleQuickTab()
     QApplication::restoreOverrideCursor();
 }
 
-// Making each tab's thumbnail before the reload comes with the page captures.
 void WebDlg::RefreshAllTabs()
 {
+    CaptureEveryTab(nullptr);
     LayoutPanes(-1, -1, false, true);
     PaintTabStrip();
     for (int i = 0; i < m_tabs.Count(); ++i) {
@@ -1375,8 +1406,7 @@ void WebDlg::SetAutoRefresh(int seconds)
     HtmlView* view = CurrentView();
     if (!view)
         return;
-    view->AutoRefreshSeconds = seconds;
-    view->LastRefreshTick = Clock();
+    view->SetAutoRefresh(seconds, Clock());
     PaintTabStrip();
 }
 
@@ -1386,17 +1416,8 @@ bool WebDlg::BrUp(std::string* wentTo)
         return false;
     ReadBars();
     std::string& url = m_settings.Url;
-    size_t slash = url.rfind('/');
-    if (slash == std::string::npos || slash == 0)
+    if (!UpOneLevel(url))
         return false;
-    if (slash == url.size() - 1) {
-        url.pop_back();
-        slash = url.rfind('/');
-    }
-    // At or before "scheme://" there is no level left.
-    if (slash == std::string::npos || slash <= 8)
-        return false;
-    url.erase(slash);
     SyncBars();
     if (wentTo)
         *wentTo = url;
@@ -1419,14 +1440,14 @@ bool WebDlg::NavigateFromBar(const std::string& url, bool newTabWish, const char
         return OpenURL(url, false, false);
     const bool openNew = m_tabs.Current() == -1 || m_tabs.Empty() || newTabWish;
     if (openNew)
-        NewTab(-1, url, false, true, false, true);
+        NewTab(-1, url, {});
     HtmlView* view = CurrentView();
     TabEntry* entry = m_tabs.CurrentTab();
     if (!view || !entry) {
         Prompter().Error(error);
         return false;
     }
-    view->Title = url;
+    view->SetTitle(url);
     entry->Title = url;
     if (!openNew)
         NavigateTab(view, url);
@@ -1475,7 +1496,12 @@ bool WebDlg::OnAddressBar(int code)
 
 bool WebDlg::OnSearchBar(int code)
 {
-    return code == SearchBar::kSearch && OnSearch();
+    switch (code) {
+    case SearchBar::kSearch: return OnSearch();
+    case SearchBar::kHighlight: return callback_highlight();
+    case SearchBar::kPageSearch: return callback_pagesearch();
+    default: return false;
+    }
 }
 
 // An empty query opens nothing, not even the new tab it would have gone to.

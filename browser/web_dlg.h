@@ -16,6 +16,7 @@
 #include "browser/tab_strip.h"
 #include "browser/web_dlg_settings.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -23,15 +24,41 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 class HtmlView;
 class NewWindowRequest;
+class QPrinter;
 struct NavigationRequest;
 class WindowTimers;
 
+// How a new tab comes: at the end of the strip or after the current tab, with or
+// without its favicon fetched, as a pop-up still to be tested against the block list,
+// shown at once or behind the current tab.
+struct NewTabOptions {
+    bool append = false;
+    bool fetchFavicon = true;
+    bool popup = false;
+    bool activate = true;
+};
+
 class WebDlg : public QWidget, public WebPane, private TabStripOwner, private BarOwner {
     Q_OBJECT
+signals:
+    // A tab's page was captured for its thumbnail: the full capture when keepFull, else
+    // the strip's square. The navigation graph keeps it for the page's node.
+    void TabCaptured(int serial, const std::string& url, const QImage& capture, bool keepFull);
+    // A tab's view was made; the views of the tabs reopened at creation come before
+    // anyone can connect, so receivers also walk the tabs once.
+    void TabViewMade(HtmlView* view);
+    // A tab is about to go, its view still whole.
+    void TabClosing(HtmlView* view);
+    // The settings and the tabs are being written (the manual flush and the window's end).
+    void WebDataFlushing();
+    // The current tab's page has settled and was captured: time for its favicon.
+    void TabExtrasDue(HtmlView* view);
+
 public:
     // The command line's arguments are opened in new tabs after the saved tabs.
     WebDlg(QWidget* parent, const QStringList& commandLine);
@@ -79,8 +106,7 @@ public:
     const CommandTable& Commands() const override { return m_commands; }
 
     // Returns the strip position the tab was inserted at.
-    int NewTab(int openerSerial, const std::string& url, bool append, bool fetchFavicon, bool popup,
-               bool activate);
+    int NewTab(int openerSerial, const std::string& url, const NewTabOptions& options);
     void CloseTab();
     void CloseRightTabs();
     void CloseOtherTabs();
@@ -114,13 +140,36 @@ public:
 
     // The address bar's and the search bar's buttons land here.
     bool OnAddressBar(int code) override;
-    // Only the search button searches; the highlight and page-search buttons have no
-    // action yet and report nothing done.
     bool OnSearchBar(int code) override;
+    // The next occurrence of the query's first word in the current page; false, with a
+    // message, without a current tab.
+    bool callback_pagesearch();
+    // Marks the query's words in the current page, or takes the marks away, as the
+    // highlight toggle stands; false without a current tab.
+    bool callback_highlight();
     bool OnSearch();
 
     // Saves the "WebDlg" section with the open tabs.
     bool FlushWebData();
+
+    // The current tab's page as it shows now, the top-left square (page_capture.h);
+    // false when there is no current tab or its page is hidden.
+    bool CapturePage(QImage* image);
+    // The tab's strip thumbnail from its page; with the hover preview on, the full
+    // capture is kept as well. False when captures are off or the page is covered or hidden.
+    bool CaptureTabThumbnail(HtmlView* view, const std::string& url);
+    // Writes a shortcut for the current page into the folder selected in the picture
+    // window (else "Favorites\") and adds it to the library with the page's capture.
+    void Addbookmark() override;
+
+    // The File menu on the current tab; each does nothing without one.
+    void OnSaveAs();
+    void OnPrint();
+    void OnPrintPreview();
+    void OnPageSetup();
+    // Prints the tab's page on the printer and waits for the engine to finish; false
+    // when the engine could not print it.
+    bool PrintTab(HtmlView* view, QPrinter& printer);
 
     const TabModel& Tabs() const { return m_tabs; }
     HtmlView* GetTab(int index) const;
@@ -157,17 +206,6 @@ public:
     int TabSpacing = 5;
     bool bLinkUnderMouse = false;
     std::string LinkUnderMouse;
-
-signals:
-    // A tab's view was made; the views of the tabs reopened at creation come before
-    // anyone can connect, so receivers also walk the tabs once.
-    void TabViewMade(HtmlView* view);
-    // A tab is about to go, its view still whole.
-    void TabClosing(HtmlView* view);
-    // The settings and the tabs are being written (the manual flush and the window's end).
-    void WebDataFlushing();
-    // The current tab's page has settled: time to fetch its favicon and capture.
-    void TabExtrasDue(HtmlView* view);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -212,6 +250,11 @@ private:
     void PlaceStrip();
     void DragSplitter(int x);
     void AnimateClosing(int index, const std::string& title);
+    // Shows each tab's page but the one left out in turn and captures its thumbnail;
+    // the next layout hides them again.
+    void CaptureEveryTab(HtmlView* except);
+    bool HasFileCommandTab() const;
+    QPrinter& Printer();
 
     HtmlView* MakeView(const std::string& url, bool fetchFavicon, bool popup);
     void ConnectView(HtmlView* view);
@@ -250,6 +293,8 @@ private:
     HoverPreview* m_preview = nullptr;
     std::int64_t m_closingSpentMs = 0;  // of the close command running now
     TabStrip* m_strip = nullptr;
+    // The page setup a print starts from, kept for the run.
+    std::unique_ptr<QPrinter> m_printer;
     SplitterBar* m_splitter = nullptr;
     // The close animation: the slot of the closed tab while its box shrinks.
     int ClosingTab = -1;

@@ -1,21 +1,18 @@
 #include "browser_tools/graph_tools.h"
 
 #include "browser/html_view.h"
+#include "browser/link_extraction.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/graph.h"
-#include "browser_tools/link_expansion.h"
 #include "browser_tools/page_cache.h"
-#include "library/favicon_lookup.h"
 #include "platform/codepage.h"
 #include "platform/native_path.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
-#include <QVariant>
 #include <QWebEnginePage>
 
-#include <algorithm>
 
 namespace {
 
@@ -26,9 +23,9 @@ constexpr int kLinkQueryTimeoutMs = 3000;
 
 std::shared_ptr<Graph> GraphOf(HtmlView* view)
 {
-    if (!view->PageGraph)
-        view->PageGraph = std::make_shared<Graph>();
-    return view->PageGraph;
+    if (!view->PageGraph())
+        view->SetPageGraph(std::make_shared<Graph>());
+    return view->PageGraph();
 }
 
 }  // namespace
@@ -42,6 +39,7 @@ GraphTools::GraphTools(WebDlg& web) : QObject(&web), m_web(web)
     connect(&m_web, &WebDlg::TabClosing, this, &GraphTools::OnTabClosing);
     connect(&m_web, &WebDlg::WebDataFlushing, this, &GraphTools::SaveGraphs);
     connect(&m_web, &WebDlg::TabExtrasDue, this, &GraphTools::OnTabExtrasDue);
+    connect(&m_web, &WebDlg::TabCaptured, this, &GraphTools::StoreTabCapture);
     RestoreTabs();
     WebDlgSettings& settings = m_web.Settings();
     if (settings.m_NaviDlg == 1) {
@@ -76,7 +74,7 @@ void GraphTools::RestoreTabs()
             graph->AddPage(saved[size_t(i)].URL, saved[size_t(i)].URL, std::string(), 0, m_window != nullptr);
             graph->Load(saved[size_t(i)].Slot);
         }
-        LoadTabThumbnail(*view, ProgramDir(), view->URL);
+        LoadTabThumbnail(view, view->URL());
     }
 }
 
@@ -85,10 +83,8 @@ void GraphTools::AdoptView(HtmlView* view)
     GraphOf(view)->Clear();
     connect(view, &HtmlView::DocumentComplete, this, [this, view] { OnDocumentComplete(view); });
     connect(view, &HtmlView::TitleChanged, this, [this, view] { OnTitleChanged(view); });
-    connect(view, &HtmlView::UrlChanged, this, [this, view](int, const std::string& url) {
-        if (LoadTabThumbnail(*view, ProgramDir(), url))
-            m_web.Strip()->update();
-    });
+    connect(view, &HtmlView::UrlChanged, this,
+            [this, view](int, const std::string& url) { LoadTabThumbnail(view, url); });
 }
 
 void GraphTools::OnDocumentComplete(HtmlView* view)
@@ -96,9 +92,9 @@ void GraphTools::OnDocumentComplete(HtmlView* view)
     std::shared_ptr<Graph> graph = GraphOf(view);
     if (m_window)
         graph->SetViewRect(-m_window->PanX(), m_window->width() - m_window->PanX());
-    graph->AddPage(view->URL, view->Title, view->PreviousURL, 0, m_window != nullptr);
+    graph->AddPage(view->URL(), view->Title(), view->PreviousURL(), 0, m_window != nullptr);
     if (m_window && view == m_web.CurrentView()) {
-        m_window->currentUrl = view->URL;
+        m_window->currentUrl = view->URL();
         m_window->ScrollToCurrentNode();
         m_window->update();
     }
@@ -108,7 +104,32 @@ void GraphTools::OnDocumentComplete(HtmlView* view)
 
 void GraphTools::OnTitleChanged(HtmlView* view)
 {
-    LoadCachedTabFavicon(*view, ProgramDir(), view->URL, m_web.Settings().bMasterFavicon);
+    TabFavicon& favicon = m_favicons[view->Serial];
+    LoadCachedTabFavicon(favicon, ProgramDir(), view->URL(), m_web.Settings().bMasterFavicon);
+    ShowFavicon(view, favicon);
+}
+
+void GraphTools::ShowFavicon(HtmlView* view, const TabFavicon& favicon)
+{
+    view->SetFavicon(favicon.hasFavicon ? favicon.favicon.ToQImage() : QImage());
+}
+
+// A reopened or newly opened page shows its cached picture and title in the strip
+// until it is captured again.
+bool GraphTools::LoadTabThumbnail(HtmlView* view, const std::string& url)
+{
+    if (url.empty() || url == "about:blank")
+        return false;
+    std::string storedUrl, title = view->Title();
+    LorixImage picture;
+    int64_t time = 0;
+    const bool read =
+        ReadGraphCache(ProgramDir() + "GraphCache\\", url, storedUrl, title, picture, time, false);
+    view->SetTitle(title);
+    if (read)
+        view->SetThumbnail(picture.ToQImage());
+    m_web.PaintTabStrip();
+    return read;
 }
 
 // The engine hands the text over later; it is kept for the writes that must happen
@@ -117,11 +138,11 @@ void GraphTools::TakePageText(HtmlView* view)
 {
     QPointer<HtmlView> guarded(view);
     const int serial = view->Serial;
-    const std::string url = view->URL;
+    const std::string url = view->URL();
     view->page()->toPlainText([this, guarded, serial, url](const QString& text) {
-        if (!guarded || guarded->URL != url)
+        if (!guarded || guarded->URL() != url)
             return;
-        m_pageTexts[serial] = PageText{url, guarded->Title, ToCp932(text)};
+        m_pageTexts[serial] = PageText{url, guarded->Title(), ToCp932(text)};
         CachePageText(guarded, true);
     });
 }
@@ -130,12 +151,13 @@ bool GraphTools::CachePageText(HtmlView* view, bool checkAge)
 {
     if (!m_web.Settings().m_CHECK_GET_HTML_TEXT || !view)
         return false;
-    if (checkAge && TextCacheIsFresh(ProgramDir(), view->URL))
+    if (checkAge && TextCacheIsFresh(ProgramDir(), view->URL()))
         return false;
     const auto taken = m_pageTexts.find(view->Serial);
-    const bool current = taken != m_pageTexts.end() && taken->second.url == view->URL;
+    const bool current = taken != m_pageTexts.end() && taken->second.url == view->URL();
     TextCacheWriter writer;
-    writer.Write(ProgramDir() + "TextCache\\", view->URL, view->Title, current ? taken->second.text : std::string());
+    writer.Write(ProgramDir() + "TextCache\\", view->URL(), view->Title(),
+                 current ? taken->second.text : std::string());
     return true;
 }
 
@@ -144,34 +166,33 @@ void GraphTools::OnAddToFullTextSearch() { CachePageText(m_web.CurrentView(), fa
 void GraphTools::OnTabClosing(HtmlView* view)
 {
     CachePageText(view, false);
-    if (view->PageGraph)
-        view->PageGraph->WriteGraphCache();
+    if (view->PageGraph())
+        view->PageGraph()->WriteGraphCache();
     m_pageTexts.erase(view->Serial);
+    m_favicons.erase(view->Serial);
 }
 
-bool GraphTools::StoreTabCapture(HtmlView* view)
+bool GraphTools::StoreTabCapture(int serial, const std::string& url, const QImage& capture, bool keepFull)
 {
-    const bool keepFull = m_web.Settings().bBigImage;
-    const QImage& capture = keepFull ? view->PageCapture : view->Thumbnail;
-    if (capture.isNull() || (!keepFull && !view->bHasThumbnail))
-        return false;
+    const int index = m_web.Tabs().FindTabBySerial(serial);
+    HtmlView* view = m_web.GetTab(index);
     LorixImage picture;
-    return picture.FromQImage(capture) && GraphOf(view)->SetNodeCapture(view->URL, picture, keepFull);
+    return view && picture.FromQImage(capture) && GraphOf(view)->SetNodeCapture(url, picture, keepFull);
 }
 
 void GraphTools::OnTabExtrasDue(HtmlView* view)
 {
-    StoreTabCapture(view);
-    if (!view->bFetchFavicon)
+    if (!view->FetchFavicon())
         return;
     std::shared_ptr<Graph> graph = GraphOf(view);
-    if (LoadTabFavicon(*view, ProgramDir(), m_web.Settings().bMasterFavicon)) {
-        LorixImage favicon;
-        favicon.FromQImage(view->Favicon);
-        graph->SetNodeFavicon(view->URL, &favicon);
+    TabFavicon& favicon = m_favicons[view->Serial];
+    if (LoadTabFavicon(favicon, view->URL(), ProgramDir(), m_web.Settings().bMasterFavicon)) {
+        ShowFavicon(view, favicon);
+        graph->SetNodeFavicon(view->URL(), &favicon.favicon);
         m_web.PaintTabStrip();
     } else {
-        graph->ClearNodeFavicon(view->URL);
+        ShowFavicon(view, favicon);
+        graph->ClearNodeFavicon(view->URL());
     }
 }
 
@@ -263,7 +284,7 @@ int GraphTools::CurrentTabIndex() const { return m_web.Tabs().Current(); }
 std::string GraphTools::CurrentTabUrl() const
 {
     const HtmlView* view = m_web.CurrentView();
-    return view ? view->URL : std::string();
+    return view ? view->URL() : std::string();
 }
 
 bool GraphTools::GetTabTitleByURL(const std::string& url, std::string& title) const
@@ -282,26 +303,22 @@ QRect GraphTools::PageRect() const
     return rect;
 }
 
-// The engine answers scripts later; the menu command waits here for the answer, as
-// the expansion shows its result before the command returns.
-std::vector<std::string> GraphTools::PageLinks(int kind)
+// The engine hands the page's documents over later; the menu command waits here for
+// them, as the expansion shows its result before the command returns.
+std::vector<std::string> GraphTools::PageLinks(int)
 {
     HtmlView* view = m_web.CurrentView();
     if (!view)
         return {};
-    const QString script = kind == kExpandPictures
-                               ? QStringLiteral("Array.from(document.querySelectorAll('a[href],area[href],img[src]'),"
-                                                "e=>e.href||e.src)")
-                               : QStringLiteral("Array.from(document.querySelectorAll('a[href],area[href]'),e=>e.href)");
     // The answer may come after the wait gave up: it lands in state that outlives it.
     struct Answer {
-        QStringList links;
+        std::vector<std::string> links;
         bool answered = false;
         QEventLoop wait;
     };
     auto answer = std::make_shared<Answer>();
-    view->page()->runJavaScript(script, [answer](const QVariant& result) {
-        answer->links = result.toStringList();
+    ExtractPageLinks(view, [answer](std::vector<std::string> links) {
+        answer->links = std::move(links);
         answer->answered = true;
         answer->wait.quit();
     });
@@ -309,13 +326,7 @@ std::vector<std::string> GraphTools::PageLinks(int kind)
         QTimer::singleShot(kLinkQueryTimeoutMs, &answer->wait, &QEventLoop::quit);
         answer->wait.exec();
     }
-    const QStringList found = answer->links;
-    std::vector<std::string> links;
-    for (const QString& link : found)
-        links.push_back(UrlToCp932(QUrl(link)));
-    std::sort(links.begin(), links.end());
-    links.erase(std::unique(links.begin(), links.end()), links.end());
-    return links;
+    return answer->links;
 }
 
 std::string GraphTools::AddressUrl() const { return m_web.Url(); }

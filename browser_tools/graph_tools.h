@@ -4,7 +4,9 @@
 // and read back for the reopened ones, and the tab's favicon, thumbnail and page text
 // go through the page caches.
 #include "browser_tools/navi_dlg.h"
+#include "browser_tools/page_cache.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 
@@ -31,10 +33,9 @@ public:
     // is younger than an hour. True when a write was attempted.
     bool CachePageText(HtmlView* view, bool checkAge);
     void OnAddToFullTextSearch();
-    // The tab's capture becomes the picture of its page's node: the full capture with
-    // the hover preview on, else the tab's square thumbnail. Runs with every try of the
-    // tab's extras; a capture that ends later may also call it at once.
-    bool StoreTabCapture(HtmlView* view);
+    // A tab's capture becomes the picture of its page's node: the full capture with
+    // the hover preview on (keepFull), else the tab's square thumbnail.
+    bool StoreTabCapture(int serial, const std::string& url, const QImage& capture, bool keepFull);
 
     Graph* TabGraph(int tabIndex) override;
     int CurrentTabIndex() const override;
@@ -64,8 +65,11 @@ private:
     void SaveGraphs();
     void TakePageText(HtmlView* view);
     bool CallbackGraph(int code, const std::string& url);
+    bool LoadTabThumbnail(HtmlView* view, const std::string& url);
+    void ShowFavicon(HtmlView* view, const TabFavicon& favicon);
 
     WebDlg& m_web;
     QPointer<NaviDlg> m_window;
     std::map<int, PageText> m_pageTexts;  // by serial: the text taken at the last load's end
+    std::map<int, TabFavicon> m_favicons;  // by serial
 };

@@ -1,12 +1,10 @@
 #include "browser_tools/page_cache.h"
 
-#include "browser/html_view.h"
 #include "image/lorix_image.h"
 #include "library/favicon_lookup.h"
 #include "library/le_bytes.h"
 #include "platform/download.h"
 #include "platform/native_path.h"
-#include "platform/safe_file.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -200,30 +198,29 @@ bool DownloadFavicon(const std::string& url, LorixImage& outPicture)
     return true;
 }
 
-bool LoadTabFavicon(HtmlView& tab, const std::string& programFolder, bool masterFavicon)
+bool LoadTabFavicon(TabFavicon& tab, const std::string& tabUrl, const std::string& programFolder,
+                    bool masterFavicon)
 {
     if (!masterFavicon) {
-        tab.bHasFavicon = false;
+        tab.hasFavicon = false;
         return false;
     }
-    const std::string folderLevel = FolderFaviconUrl(tab.URL);
+    const std::string folderLevel = FolderFaviconUrl(tabUrl);
     if (folderLevel.empty()) {
-        tab.bHasFavicon = false;
+        tab.hasFavicon = false;
         return false;
     }
-    if (folderLevel == tab.FaviconUrl)
-        return tab.bHasFavicon;
-    tab.FaviconUrl = folderLevel;
+    if (folderLevel == tab.faviconUrl)
+        return tab.hasFavicon;
+    tab.faviconUrl = folderLevel;
     const std::string folder = programFolder + "FaviconCache\\";
     FaviconCache cache;
-    LorixImage favicon;
-    switch (cache.Read(folder, folderLevel, &favicon)) {
+    switch (cache.Read(folder, folderLevel, &tab.favicon)) {
     case FaviconCache::kLoaded:
-        tab.SetFavicon(favicon.ToQImage());
-        tab.bHasFavicon = true;
+        tab.hasFavicon = true;
         return true;
     case FaviconCache::kNoFavicon:
-        tab.bHasFavicon = false;
+        tab.hasFavicon = false;
         return false;
     case FaviconCache::kNotFound:
         break;
@@ -232,43 +229,19 @@ bool LoadTabFavicon(HtmlView& tab, const std::string& programFolder, bool master
     for (const std::string& candidate : {folderLevel, SiteRootFaviconUrl(folderLevel)}) {
         if (candidate.empty())
             break;
-        if (DownloadFavicon(candidate, favicon)) {
-            cache.Write(folder, candidate, &favicon);
-            tab.SetFavicon(favicon.ToQImage());
-            tab.bHasFavicon = true;
+        if (DownloadFavicon(candidate, tab.favicon)) {
+            cache.Write(folder, candidate, &tab.favicon);
+            tab.hasFavicon = true;
             return true;
         }
     }
-    tab.bHasFavicon = false;
+    tab.hasFavicon = false;
     return false;
 }
 
-bool LoadCachedTabFavicon(HtmlView& tab, const std::string& programFolder, const std::string& pageUrl,
+bool LoadCachedTabFavicon(TabFavicon& tab, const std::string& programFolder, const std::string& pageUrl,
                           bool masterFavicon)
 {
-    tab.bHasFavicon = false;
-    if (!masterFavicon)
-        return false;
-    LorixImage favicon;
-    if (FindCachedFavicon(programFolder, pageUrl, tab.FaviconUrl, favicon)) {
-        tab.SetFavicon(favicon.ToQImage());
-        tab.bHasFavicon = true;
-    }
-    return tab.bHasFavicon;
-}
-
-bool LoadTabThumbnail(HtmlView& tab, const std::string& programFolder, const std::string& url)
-{
-    if (url.empty() || url == "about:blank")
-        return false;
-    std::string storedUrl, title = tab.Title;
-    LorixImage picture;
-    int64_t time = 0;
-    const bool read = ReadGraphCache(programFolder + "GraphCache\\", url, storedUrl, title, picture, time, false);
-    tab.Title = title;
-    if (read) {
-        tab.Thumbnail = picture.ToQImage();
-        tab.bHasThumbnail = true;
-    }
-    return read;
+    tab.hasFavicon = masterFavicon && FindCachedFavicon(programFolder, pageUrl, tab.faviconUrl, tab.favicon);
+    return tab.hasFavicon;
 }

@@ -2,12 +2,12 @@
 // The page caches under the program folder: "GraphCache\" keeps each visited page's
 // URL, title, visit time and small picture, "TextCache\" its URL, title and body
 // text. Files are named by MakeCacheFileName of the page URL.
+#include "image/lorix_image.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-class HtmlView;
-class LorixImage;
 
 // Pictures beyond this side are a damaged file, never a thumbnail the graph made.
 constexpr int kMaxPageCacheSide = 768;
@@ -41,14 +41,21 @@ public:
 // The favicon bytes of a URL decoded as ICO, else PNG; at most 64 KB are fetched.
 bool DownloadFavicon(const std::string& url, LorixImage& outPicture);
 
+// What a tab knows of its favicon: the folder-level favicon URL it was last looked up
+// under, and the picture when it has one.
+struct TabFavicon {
+    std::string faviconUrl;
+    LorixImage favicon;
+    bool hasFavicon = false;
+};
+
 // A tab's favicon from the cache, and from the network when the cache knows nothing
 // of its folder's or its site's "favicon.ico". Nothing is repeated while the tab's
-// folder-level favicon URL stays the same. Returns the tab's bHasFavicon.
-bool LoadTabFavicon(HtmlView& tab, const std::string& programFolder, bool masterFavicon);
+// folder-level favicon URL stays the same. Returns hasFavicon.
+bool LoadTabFavicon(TabFavicon& tab, const std::string& tabUrl, const std::string& programFolder,
+                    bool masterFavicon);
 // The same from the cache alone.
-bool LoadCachedTabFavicon(HtmlView& tab, const std::string& programFolder, const std::string& pageUrl,
+bool LoadCachedTabFavicon(TabFavicon& tab, const std::string& programFolder, const std::string& pageUrl,
                           bool masterFavicon);
-// The cached picture and title of the URL become the tab's thumbnail and title.
-bool LoadTabThumbnail(HtmlView& tab, const std::string& programFolder, const std::string& url);
 // Whether the text cache file of the URL was written less than an hour ago.
 bool TextCacheIsFresh(const std::string& programFolder, const std::string& url);

@@ -452,6 +452,7 @@ void PictureWnd::OnBarButton(int index)
     case kBarForward: m_webWindow->GoForward(); break;
     case kBarNewTab: m_webWindow->NewHomeTab(); break;
     case kBarRefresh: m_webWindow->RefreshTab(); break;
+    case kBarAddBookmark: m_webWindow->Addbookmark(); break;
     case kBarGraph:
         // The graph window belongs to the browser tools: the command reaches them.
         if (CMainFrame* frame = theApp.MainWindow())
@@ -464,7 +465,7 @@ void PictureWnd::OnBarButton(int index)
 
 bool PictureWnd::IsBarButtonBuilt(int index)
 {
-    return (index >= 0 && index <= kBarRefresh) || index == kBarGraph;
+    return (index >= 0 && index <= kBarRefresh) || index == kBarAddBookmark || index == kBarGraph;
 }
 
 // The flash blocks for its 120 ms, as short as it is meant to be seen.

@@ -75,6 +75,10 @@ public:
     void RepaintBar() override;
     void SetSeparatorKind(int code) override;
     void ImportAtStartup() override;
+    std::string CurrentFolderPath() const override;
+    bool ImportBookmark(const std::string& shortcutPath, const std::string& title, const LorixImage& capture) override;
+    // In the search or colour-similar view, back to the folder view; elsewhere nothing.
+    void LeaveSearchView();
 
     const CommandTable& Commands() const override { return m_commands; }
 
@@ -326,6 +330,7 @@ protected:
 
 private:
     void CreateFonts();
+    void FlashFolderPaneForBookmark();
     void CreateFolders();
     bool CreatePictureBar();
     bool ConnectDatabase();

@@ -79,6 +79,8 @@ MenuTexts EnglishMenuTexts()
         {33054, "&Graph\tCtrl+G"},
         {33055, "Duplicate to the Right"},
         {33056, "&Print...\tCtrl+P"},
+        {33057, "Page Set&up..."},
+        {33058, "Print Pre&view..."},
         {33059, "&Save As..."},
         {33071, "New Tab"},
         {33074, "Close All Tabs"},

@@ -59,6 +59,8 @@ Menu MainMenu(const MenuBuilder& m)
             }),
             m.Command(33059),
             m.Command(33056),
+            m.Command(33058),
+            m.Command(33057),
         }),
         m.Sub("Edit", {
             m.Command(32776),

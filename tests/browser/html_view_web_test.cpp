@@ -135,13 +135,13 @@ TEST_F(HtmlViewTest, APageLoadReportsTitleUrlAndHistory)
     ASSERT_FALSE(history.empty());
     for (const Event& event : history)
         EXPECT_FALSE(event.back || event.forward);
-    EXPECT_FALSE(m_view->bCanGoBack || m_view->bCanGoForward);
+    EXPECT_FALSE(m_view->CanGoBack() || m_view->CanGoForward());
 
-    EXPECT_EQ(m_view->Title, "Loopback news");
-    EXPECT_EQ(m_view->URL, url);
-    EXPECT_EQ(m_view->SiteRoot, m_server.Url(""));
-    EXPECT_EQ(m_view->PreviousURL, "");  // the address did not change
-    EXPECT_FALSE(m_view->bBusy);
+    EXPECT_EQ(m_view->Title(), "Loopback news");
+    EXPECT_EQ(m_view->URL(), url);
+    EXPECT_EQ(m_view->SiteRoot(), m_server.Url(""));
+    EXPECT_EQ(m_view->PreviousURL(), "");  // the address did not change
+    EXPECT_FALSE(m_view->Busy());
 }
 
 TEST_F(HtmlViewTest, ASecondPageEnablesBackAndKeepsThePreviousAddress)
@@ -156,13 +156,13 @@ TEST_F(HtmlViewTest, ASecondPageEnablesBackAndKeepsThePreviousAddress)
     for (const Event& event : EventsOf("HistoryChanged"))
         backEnabled = backEnabled || (event.back && !event.forward);
     EXPECT_TRUE(backEnabled);
-    EXPECT_TRUE(m_view->bCanGoBack);
-    EXPECT_EQ(m_view->PreviousURL, m_server.Url("/one.html"));
-    EXPECT_EQ(m_view->URL, m_server.Url("/two.html"));
+    EXPECT_TRUE(m_view->CanGoBack());
+    EXPECT_EQ(m_view->PreviousURL(), m_server.Url("/one.html"));
+    EXPECT_EQ(m_view->URL(), m_server.Url("/two.html"));
 
     m_view->triggerPageAction(QWebEnginePage::Reload);
     ASSERT_TRUE(WaitForLoad(m_view->page()));
-    EXPECT_EQ(m_view->PreviousURL, m_server.Url("/one.html"));  // a reload changes nothing
+    EXPECT_EQ(m_view->PreviousURL(), m_server.Url("/one.html"));  // a reload changes nothing
 }
 
 TEST_F(HtmlViewTest, CancellingBeforeNavigateKeepsTheRequestFromLeaving)
@@ -184,13 +184,13 @@ TEST_F(HtmlViewTest, CancellingBeforeNavigateKeepsTheRequestFromLeaving)
     EXPECT_EQ(asked[0], m_server.Url("/blocked.html"));
     // The cancelled navigation never loaded: no document completes, the tab keeps its address.
     EXPECT_TRUE(EventsOf("DocumentComplete").empty());
-    EXPECT_EQ(m_view->URL, m_server.Url("/blocked.html"));
-    EXPECT_FALSE(m_view->bBusy);
+    EXPECT_EQ(m_view->URL(), m_server.Url("/blocked.html"));
+    EXPECT_FALSE(m_view->Busy());
 
     ASSERT_TRUE(Load("/allowed.html"));
     EXPECT_EQ(m_server.RequestCount("/blocked.html"), 0);
     EXPECT_EQ(m_server.RequestCount("/allowed.html"), 1);
-    EXPECT_EQ(m_view->Title, "Allowed");
+    EXPECT_EQ(m_view->Title(), "Allowed");
     ASSERT_EQ(EventsOf("DocumentComplete").size(), 1u);
     EXPECT_EQ(EventsOf("DocumentComplete")[0].text, m_server.Url("/allowed.html"));
 }
@@ -219,7 +219,7 @@ TEST_F(HtmlViewTest, ALinkUnderTheMouseIsShownAndAClickOnItCanBeCancelled)
     const std::string target = m_server.Url("/target.html");
     EXPECT_TRUE(QTest::qWaitFor([&] {
         QTest::mouseMove(surface, QPoint(50, 50));
-        return m_view->StatusText == target;
+        return m_view->StatusText() == target;
     }, 10000));
     ASSERT_FALSE(EventsOf("StatusTextChanged").empty());
     EXPECT_EQ(EventsOf("StatusTextChanged").back().text, target);
@@ -258,8 +258,8 @@ TEST_F(HtmlViewTest, ANewWindowOpensInTheViewTheOwnerHandsOver)
     EXPECT_EQ(askedBy, m_view->Serial);
     EXPECT_FALSE(background);  // the page asked for a window, not the user for a tab
     EXPECT_NE(popup->Serial, m_view->Serial);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->URL == m_server.Url("/popup.html"); }, 10000));
-    EXPECT_EQ(popup->Title, "Popup");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->URL() == m_server.Url("/popup.html"); }, 10000));
+    EXPECT_EQ(popup->Title(), "Popup");
 }
 
 // The relay passes on the events of the view it follows and of no other; a switch
@@ -309,7 +309,7 @@ TEST_F(HtmlViewTest, TheCurrentTabRelayPassesOnTheFollowedViewsEventsOnly)
     EXPECT_EQ(std::count(titles.begin(), titles.end(), "Two"), 0);
     EXPECT_EQ(completed, (std::vector<std::string>{m_server.Url("/one.html"), m_server.Url("/three.html")}));
     EXPECT_EQ(icons, 1);
-    EXPECT_TRUE(other->bHasFavicon);
+    EXPECT_TRUE(other->HasFavicon());
 
     other->Destroy();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -155,7 +155,7 @@ protected:
         for (const char* name : names) {
             ASSERT_TRUE(Dlg()->OpenURL(Url(name), true, true));
             const QPointer<HtmlView> view = Dlg()->CurrentView();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return view && view->URL == Url(name) && view->Title == name; },
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view && view->URL() == Url(name) && view->Title() == name; },
                                         15000))
                 << name;
         }
@@ -288,7 +288,7 @@ TEST_F(TabStripWebTest, TheWindowTitleFollowsTheCurrentTabAcrossSwitches)
     const auto rename = [&](int index, const char* title) {
         HtmlView* view = dlg.GetTab(index);
         view->page()->runJavaScript(QStringLiteral("document.title='%1';").arg(QLatin1String(title)));
-        return QTest::qWaitFor([&] { return view->Title == title; }, 10000);
+        return QTest::qWaitFor([&] { return view->Title() == title; }, 10000);
     };
     ASSERT_TRUE(rename(0, "One renamed"));
     EXPECT_EQ(dlg.Tabs().GetTab(0)->Title, "One renamed");
@@ -345,7 +345,7 @@ TEST_F(TabStripWebTest, DraggingTheFirstTabOntoTheThirdReordersForTheNextStartTo
     OpenWindow();
     EXPECT_EQ(TabUrls(), reordered);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Dlg()->GetTab(i)->FadeAlpha, 1.0) << i;  // reopened tabs are there at once
+        EXPECT_EQ(Dlg()->GetTab(i)->FadeAlpha(), 1.0) << i;  // reopened tabs are there at once
 }
 
 // The tab current before a middle click stays current, whatever the click closed.
@@ -376,8 +376,8 @@ TEST_F(TabStripWebTest, MiddleClickClosesTheClickedTabAndKeepsTheCurrentOne)
     EXPECT_EQ(dlg.Tabs().GetTab(2)->URL, dlg.HomeURL);
     EXPECT_EQ(dlg.Tabs().Current(), 2);
     // The new tab grows in on the animation timer.
-    EXPECT_LT(dlg.GetTab(2)->FadeAlpha, 1.0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(2)->FadeAlpha == 1.0; }, 2000));
+    EXPECT_LT(dlg.GetTab(2)->FadeAlpha(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(2)->FadeAlpha() == 1.0; }, 2000));
 }
 
 TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereIsOne)
@@ -386,8 +386,9 @@ TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereI
     RecordingPreview preview;
     dlg.SetPreview(&preview);
     dlg.Settings().bBigImage = true;
-    dlg.GetTab(1)->PageCapture = QImage(64, 48, QImage::Format_RGB32);
-    dlg.GetTab(1)->PageCapture.fill(Qt::blue);
+    QImage capture(64, 48, QImage::Format_RGB32);
+    capture.fill(Qt::blue);
+    dlg.GetTab(1)->SetPageCapture(capture);
 
     QTest::mouseMove(dlg.Strip(), TabCentre(1));
     ASSERT_TRUE(dlg.bStartingUp);
@@ -410,21 +411,31 @@ TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereI
 TEST_F(TabStripWebTest, AutomaticRefreshReloadsOnceThePeriodHasPassedOnTheWindowsClock)
 {
     std::int64_t now = 4294967296LL - 2000;  // where 32-bit ticks wrapped
+    int clockReads = 0;
     WebDlg& dlg = OpenWindow();
-    dlg.Clock = [&now] { return now; };
+    dlg.Clock = [&] {
+        ++clockReads;
+        return now;
+    };
+    // Each pass of the refresh timer reads the clock once and once more for the
+    // countdown it repaints; a pass that refreshed nothing shows only there.
+    auto waitForRefreshPasses = [&](int passes) {
+        const int until = clockReads + 2 * passes;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clockReads >= until; }, 5000));
+    };
     OpenPages({"One"});
     dlg.SetAutoRefresh(15);
     const int loads = m_server.RequestCount("/One.html");
 
     now += 14999;
-    QTest::qWait(1200);
+    waitForRefreshPasses(2);
     EXPECT_EQ(m_server.RequestCount("/One.html"), loads);
 
     now += 1;
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/One.html") == loads + 1; }, 5000));
-    QTest::qWait(1200);
+    waitForRefreshPasses(2);
     EXPECT_EQ(m_server.RequestCount("/One.html"), loads + 1);  // not again before another period
-    EXPECT_EQ(dlg.GetTab(0)->LastRefreshTick, now);
+    EXPECT_EQ(dlg.GetTab(0)->LastRefreshTick(), now);
 }
 
 TEST_F(TabStripWebTest, TheStripMenuSetsATabsAutomaticRefreshAndShowsItChecked)
@@ -434,8 +445,8 @@ TEST_F(TabStripWebTest, TheStripMenuSetsATabsAutomaticRefreshAndShowsItChecked)
     EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(0), 33088));  // off at first
     ChooseFromStripMenu(TabCentre(0), 33092);
     EXPECT_EQ(dlg.Tabs().Current(), 0);
-    EXPECT_EQ(dlg.GetTab(0)->AutoRefreshSeconds, 120);
-    EXPECT_EQ(dlg.GetTab(1)->AutoRefreshSeconds, 0);
+    EXPECT_EQ(dlg.GetTab(0)->AutoRefreshSeconds(), 120);
+    EXPECT_EQ(dlg.GetTab(1)->AutoRefreshSeconds(), 0);
     EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(0), 33092));
     EXPECT_FALSE(IsCheckedInStripMenu(TabCentre(0), 33088));
     EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(1), 33088));

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWheelEvent>
@@ -138,7 +139,7 @@ protected:
             return false;
         // A page may open a pop-up that becomes current before the page completes.
         const QPointer<HtmlView> view = m_dlg->CurrentView();
-        return QTest::qWaitFor([&] { return view && view->URL == m_server.Url(path); }, 15000);
+        return QTest::qWaitFor([&] { return view && view->URL() == m_server.Url(path); }, 15000);
     }
 
     LoopbackHttpServer m_server;
@@ -176,9 +177,13 @@ TEST_F(WebDlgTest, EachLineOfTheHandOffFileOpensOneTabAndTheFileIsConsumed)
     EXPECT_EQ(TabUrl(1), m_server.Url("/two.html"));
     EXPECT_EQ(dlg.Tabs().Current(), 1);
     EXPECT_FALSE(secondCopy.Exists());
-    // The next tick finds nothing and opens nothing more.
-    QTest::qWait(3500);
-    EXPECT_EQ(dlg.Tabs().Count(), 2);
+    // The tick that takes a later line would open the first two again if they were
+    // still waiting: only the new line comes.
+    ASSERT_TRUE(secondCopy.HandOver(m_server.Url("/one.html#3")));
+    ASSERT_TRUE(WaitForTabCount(3, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.Tabs().Count(), 3);
+    EXPECT_EQ(TabUrl(2), m_server.Url("/one.html#3"));
 }
 
 // Back and forward without history of their own follow the opener link both ways.
@@ -219,7 +224,7 @@ TEST_F(WebDlgTest, APopupFromAListedSiteIsClosedAndItsOpenerBecomesCurrent)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/ads/banner.html") > 0; }, 15000));
     ASSERT_TRUE(WaitForTabCount(1));
     EXPECT_EQ(CurrentSerial(), openerSerial);
-    EXPECT_EQ(dlg.CurrentView()->URL, m_server.Url("/news.html"));
+    EXPECT_EQ(dlg.CurrentView()->URL(), m_server.Url("/news.html"));
     EXPECT_TRUE(dlg.CurrentView()->isVisible());
 }
 
@@ -240,7 +245,7 @@ TEST_F(WebDlgTest, ALinkClickedInALockedIdleTabOpensABackgroundTab)
     int step = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QTest::mouseMove(surface, QPoint(40 + 10 * (++step % 2), 50));
-        return locked->StatusText == link;
+        return locked->StatusText() == link;
     }, 10000));
     // A link shown earlier must not stand in for the one clicked.
     dlg.LinkUnderMouse = m_server.Url("/stale.html");
@@ -250,8 +255,8 @@ TEST_F(WebDlgTest, ALinkClickedInALockedIdleTabOpensABackgroundTab)
     EXPECT_EQ(TabUrl(1), link);
     EXPECT_EQ(dlg.Tabs().GetTab(1)->OpenerSerial, lockedSerial);
     EXPECT_EQ(CurrentSerial(), lockedSerial);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL == link; }, 15000));
-    EXPECT_EQ(locked->URL, m_server.Url("/locked.html"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == link; }, 15000));
+    EXPECT_EQ(locked->URL(), m_server.Url("/locked.html"));
     EXPECT_EQ(m_server.RequestCount("/stale.html"), 0);
 }
 
@@ -268,8 +273,8 @@ TEST_F(WebDlgTest, AnAddressOpenedWhileTheCurrentTabIsLockedGoesToABackgroundTab
     ASSERT_EQ(dlg.Tabs().Count(), 2);
     EXPECT_EQ(CurrentSerial(), lockedSerial);
     EXPECT_EQ(dlg.Url(), m_server.Url("/locked.html"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL == m_server.Url("/next.html"); }, 15000));
-    EXPECT_EQ(dlg.CurrentView()->URL, m_server.Url("/locked.html"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == m_server.Url("/next.html"); }, 15000));
+    EXPECT_EQ(dlg.CurrentView()->URL(), m_server.Url("/locked.html"));
 }
 
 TEST_F(WebDlgTest, SavedTabsAreReopenedWithTheirLocksAndTheCurrentTab)
@@ -293,7 +298,7 @@ TEST_F(WebDlgTest, SavedTabsAreReopenedWithTheirLocksAndTheCurrentTab)
     EXPECT_TRUE(again.Tabs().GetTab(0)->bLocked);
     EXPECT_FALSE(again.Tabs().GetTab(1)->bLocked);
     EXPECT_EQ(again.Tabs().Current(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return again.GetTab(2)->URL == m_server.Url("/c.html"); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return again.GetTab(2)->URL() == m_server.Url("/c.html"); }, 15000));
 }
 
 // Each argument is one address; quotes go, empty arguments open nothing, and the last
@@ -313,7 +318,7 @@ TEST_F(WebDlgTest, CommandLineAddressesOpenAfterTheSavedTabsAndTheLastIsCurrent)
     EXPECT_EQ(TabUrl(1), m_server.Url("/x.html"));
     EXPECT_EQ(TabUrl(2), m_server.Url("/y.html"));
     EXPECT_EQ(dlg.Tabs().Current(), 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL == m_server.Url("/x.html"); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == m_server.Url("/x.html"); }, 15000));
 }
 
 // The current tab fills the page area right of the picture window and below the tab
@@ -470,7 +475,7 @@ TEST_F(WebDlgTest, PageLoadedWhileThePictureWindowFillsTheFrameCountsNoOpen)
     picture.selections.clear();
     HtmlView* view = dlg.CurrentView();
     view->Navigate(m_server.Url("/second.html"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL == m_server.Url("/second.html"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/second.html"); }, 15000));
     QCoreApplication::processEvents();
     // Only the selection made on leaving the page, which holds in every pane mode.
     ASSERT_EQ(picture.selections.size(), 1u);
@@ -511,15 +516,15 @@ TEST_F(AddressBarTest, EnterLoadsTheTypedAddressInTheCurrentTabAndShiftEnterInAN
     Type(UrlEdit(), m_server.Url("/typed.html"));
     ASSERT_EQ(dlg.Tabs().Count(), 1);
     EXPECT_EQ(CurrentSerial(), firstSerial);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL == m_server.Url("/typed.html"); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/typed.html"); }, 15000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/typed.html") == 1; }, 15000));
 
     UrlEdit()->clear();
     Type(UrlEdit(), m_server.Url("/shifted.html"), Qt::ShiftModifier);
     ASSERT_EQ(dlg.Tabs().Count(), 2);
     EXPECT_NE(CurrentSerial(), firstSerial);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL == m_server.Url("/shifted.html"); }, 15000));
-    EXPECT_EQ(dlg.GetTab(0)->URL, m_server.Url("/typed.html"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/shifted.html"); }, 15000));
+    EXPECT_EQ(dlg.GetTab(0)->URL(), m_server.Url("/typed.html"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/shifted.html") == 1; }, 15000));
 
     // Both addresses are in the history, the newest on top, each once.
@@ -547,7 +552,7 @@ TEST_F(AddressBarTest, TheNewTabSettingTurnsShiftAround)
     Type(UrlEdit(), m_server.Url("/third.html"), Qt::ShiftModifier);
     EXPECT_EQ(dlg.Tabs().Count(), 2);
     EXPECT_EQ(CurrentSerial(), secondSerial);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL == m_server.Url("/third.html"); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/third.html"); }, 15000));
 }
 
 // The up step already navigates: the tab goes there once, and no tab is added even
@@ -562,8 +567,9 @@ TEST_F(AddressBarTest, UpGoesOneLevelUpOnceInTheCurrentTab)
     ASSERT_EQ(dlg.GetAddressBar()->Address(), m_server.Url("/a/b/page.html"));
 
     QTest::mouseClick(ControlById(dlg.GetAddressBar(), 1289), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL == m_server.Url("/a/b"); }, 15000));
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return dlg.CurrentView()->URL() == m_server.Url("/a/b") && !dlg.CurrentView()->Busy();
+    }, 15000));
     EXPECT_EQ(dlg.Tabs().Count(), 1);
     EXPECT_EQ(m_server.RequestCount("/a/b"), 1);
     ASSERT_FALSE(dlg.Settings().UrlHistory.empty());
@@ -621,7 +627,7 @@ TEST_F(AddressBarTest, ASearchOpensTheServiceWithTheEncodedQueryByTheNewTabSetti
     QueryEdit()->clear();
     Type(QueryEdit(), "a b");
     ASSERT_EQ(dlg.Tabs().Count(), 2);
-    const std::string url = dlg.CurrentView()->Title;
+    const std::string url = dlg.CurrentView()->Title();
     EXPECT_EQ(url, EngineSearchPrefix(0, false) + "%61%20%62");
     EXPECT_EQ(dlg.Tabs().CurrentTab()->Title, url);
 
@@ -631,11 +637,11 @@ TEST_F(AddressBarTest, ASearchOpensTheServiceWithTheEncodedQueryByTheNewTabSetti
     Type(QueryEdit(), "", Qt::ShiftModifier);
     EXPECT_EQ(dlg.Tabs().Count(), 2);
     EXPECT_EQ(CurrentSerial(), serial);
-    EXPECT_EQ(dlg.CurrentView()->Title, EngineSearchPrefix(12, false) + "%61%20%62");
+    EXPECT_EQ(dlg.CurrentView()->Title(), EngineSearchPrefix(12, false) + "%61%20%62");
     EXPECT_EQ(dlg.Settings().QueryHistory, std::vector<std::string>{"a b"});
     EXPECT_EQ(dlg.GetSearchBar()->QueryBox()->count(), 1);
-    QTest::qWait(500);
-    Interceptor().TakeRefusedHosts();
+    // The search went to a service this machine never reaches: its refusal is expected.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Interceptor().TakeRefusedHosts().isEmpty(); }, 10000));
 }
 
 // A blank-only query opens nothing, not even the new tab the setting asks for; the
@@ -668,7 +674,7 @@ TEST_F(AddressBarTest, BackspaceInThePageGoesBackOnlyOutsideItsTextFields)
     ASSERT_TRUE(OpenAndLoad("/first.html", false));
     ASSERT_TRUE(OpenAndLoad("/form.html", false));
     HtmlView* view = dlg.CurrentView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->bCanGoBack; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->CanGoBack(); }, 10000));
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     QWidget* surface = view->focusProxy();
@@ -685,15 +691,22 @@ TEST_F(AddressBarTest, BackspaceInThePageGoesBackOnlyOutsideItsTextFields)
                                     [&](const QVariant& v) { value = v.toString(); });
         return value == QStringLiteral("ab");
     }, 5000));
+    // A Backspace gone back would have left the page by now; nothing else can show
+    // that no navigation starts, so this one wait stays fixed.
     QTest::qWait(500);
-    EXPECT_EQ(view->URL, m_server.Url("/form.html"));
+    EXPECT_EQ(view->URL(), m_server.Url("/form.html"));
 
     // A page loaded since is focused as the user focuses it, by a click into it.
     ASSERT_TRUE(OpenAndLoad("/plain.html", false));
     QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50));
-    QTest::qWait(300);
+    bool bodyFocused = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        view->page()->runJavaScript(QStringLiteral("document.hasFocus() && document.activeElement === document.body"),
+                                    [&](const QVariant& v) { bodyFocused = v.toBool(); });
+        return bodyFocused;
+    }, 5000));
     QTest::keyClick(dlg.windowHandle(), Qt::Key_Backspace);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->URL == m_server.Url("/form.html"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/form.html"); }, 10000));
 }
 
 }  // namespace
@@ -746,12 +759,11 @@ TEST_P(LockedTabBarTest, TheLockedPageStaysAndTheAddressOpensBehindIt)
     EXPECT_EQ(dlg.CurrentView(), locked);
     EXPECT_TRUE(dlg.Tabs().GetTab(0)->bLocked);
     EXPECT_FALSE(dlg.Tabs().GetTab(1)->bLocked);
-    EXPECT_EQ(dlg.GetTab(1)->Title, expected);
+    EXPECT_EQ(dlg.GetTab(1)->Title(), expected);
     if (GetParam().action != LockedBarCase::kSearch) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL == expected; }, 15000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == expected && !dlg.GetTab(1)->Busy(); }, 15000));
     }
-    QTest::qWait(300);
-    EXPECT_EQ(locked->URL, m_server.Url("/dir/locked.html"));
+    EXPECT_EQ(locked->URL(), m_server.Url("/dir/locked.html"));
     EXPECT_EQ(m_server.RequestCount("/dir/locked.html"), 1);
     // The bar goes on showing the page in front, the locked one.
     EXPECT_EQ(dlg.GetAddressBar()->Address(), m_server.Url("/dir/locked.html"));
@@ -792,20 +804,20 @@ TEST_P(BackgroundTabTest, ALinkSentToABackgroundTabOpensThereAndIsNoPopup)
     int step = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QTest::mouseMove(surface, QPoint(40 + 10 * (++step % 2), 50));
-        return page->StatusText == m_server.Url("/ads/offer.html");
+        return page->StatusText() == m_server.Url("/ads/offer.html");
     }, 10000));
 
     QTest::mouseClick(surface, GetParam().button, GetParam().modifiers, QPoint(50, 50));
     ASSERT_TRUE(WaitForTabCount(2));
     HtmlView* opened = dlg.GetTab(1);
     ASSERT_NE(opened, nullptr);
-    EXPECT_FALSE(opened->bPopup);
+    EXPECT_FALSE(opened->IsPopup());
     EXPECT_EQ(dlg.Tabs().GetTab(1)->OpenerSerial, pageSerial);
     EXPECT_EQ(CurrentSerial(), pageSerial);
     EXPECT_TRUE(page->isVisible());
     EXPECT_FALSE(opened->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened->URL == m_server.Url("/ads/offer.html"); }, 15000));
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened->URL() == m_server.Url("/ads/offer.html") && !opened->Busy(); }, 15000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(dlg.Tabs().Count(), 2);
     EXPECT_EQ(CurrentSerial(), pageSerial);
 }
@@ -828,14 +840,19 @@ TEST_F(WebDlgTest, NoTabIsClosedWhileThePictureWindowFillsTheFrame)
     ASSERT_TRUE(OpenAndLoad("/opener.html", true));
     ASSERT_TRUE(WaitForTabCount(2));
     HtmlView* child = dlg.GetTab(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return child->URL == m_server.Url("/child.html"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child->URL() == m_server.Url("/child.html"); }, 15000));
 
     dlg.SetPaneMode(0);
+    QSignalSpy closeRequests(child, &HtmlView::CloseRequested);
     child->page()->runJavaScript(QStringLiteral("window.close();"));
     dlg.GetTab(0)->page()->runJavaScript(QStringLiteral("window.open('/ads/banner.html');"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/ads/banner.html") > 0; }, 15000));
     ASSERT_TRUE(WaitForTabCount(3));
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return closeRequests.count() > 0 && dlg.GetTab(2)->URL() == m_server.Url("/ads/banner.html") &&
+               !dlg.GetTab(2)->Busy();
+    }, 15000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(dlg.Tabs().Count(), 3);
 
     // Back in view, the page's own request closes its tab.
@@ -866,7 +883,7 @@ TEST_F(WebDlgTest, LeavingAPageSelectsTheLibraryItemOfWhereItGoes)
     QWidget* surface = view->focusProxy();
     ASSERT_NE(surface, nullptr);
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL == m_server.Url("/second.html"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/second.html"); }, 15000));
     QCoreApplication::processEvents();
     ASSERT_EQ(picture.selections.size(), 2u);
     EXPECT_EQ(picture.selections[0].url, m_server.Url("/second.html"));
@@ -876,10 +893,10 @@ TEST_F(WebDlgTest, LeavingAPageSelectsTheLibraryItemOfWhereItGoes)
 
     ASSERT_TRUE(dlg.OpenURL(m_server.Url("/behind.html"), true, false));
     HtmlView* behind = dlg.GetTab(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return behind->URL == m_server.Url("/behind.html"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return behind->URL() == m_server.Url("/behind.html"); }, 15000));
     picture.selections.clear();
     behind->page()->runJavaScript(QStringLiteral("location.href='/moved.html';"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return behind->URL == m_server.Url("/moved.html"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return behind->URL() == m_server.Url("/moved.html"); }, 15000));
     QCoreApplication::processEvents();
     ASSERT_EQ(picture.selections.size(), 1u);
     EXPECT_TRUE(picture.selections[0].countOpen);
@@ -894,7 +911,7 @@ TEST_F(AddressBarTest, ATitleChangeOfTheCurrentPageWritesTheBarsAgain)
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/late.html", true));
     UrlEdit()->setText(QStringLiteral("half typed"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->Title == "Late"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->Title() == "Late"; }, 10000));
     EXPECT_EQ(dlg.GetAddressBar()->Address(), m_server.Url("/late.html"));
     EXPECT_EQ(dlg.window()->windowTitle(), QStringLiteral("Late - Lorix"));
 }
@@ -934,7 +951,14 @@ INSTANTIATE_TEST_SUITE_P(Commands, UpdateRuleTest, ::testing::Values(
     UpdateRuleCase{33033, false, 1, false, -1},  // up: as the other tab commands
     UpdateRuleCase{33033, true, 1, true, -1},
     UpdateRuleCase{33033, true, 0, false, -1},
-    UpdateRuleCase{33038, true, 1, false, -1},  // bookmarking comes with the page captures
+    UpdateRuleCase{33038, true, 1, true, -1},  // bookmarking only in the split
+    UpdateRuleCase{33038, true, 2, false, -1},
+    UpdateRuleCase{33038, false, 1, false, -1},
+    UpdateRuleCase{33059, true, 0, true, -1},  // the File items need a tab and nothing more
+    UpdateRuleCase{33056, false, 1, false, -1},
+    UpdateRuleCase{33057, false, 1, false, -1},
+    UpdateRuleCase{33058, false, 1, false, -1},
+    UpdateRuleCase{33058, true, 1, true, -1},
     UpdateRuleCase{33084, true, 1, false, 0},   // top
     UpdateRuleCase{33085, true, 1, false, 1},   // bottom, as stored
     UpdateRuleCase{33086, true, 1, false, 0},
@@ -1004,7 +1028,7 @@ TEST_F(WebFrameTest, AWheelTurnOverThePageGivesItTheFocusEachTime)
     OpenFrame();
     ASSERT_TRUE(web->OpenURL(m_server.Url("/page.html"), true, true));
     HtmlView* view = web->CurrentView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL == m_server.Url("/page.html"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/page.html"); }, 15000));
     const QPoint overPage = view->mapToGlobal(view->rect().center());
     // Loading a page may take the activation from the frame under this display.
     frame->activateWindow();

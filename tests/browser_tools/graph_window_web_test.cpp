@@ -100,7 +100,7 @@ protected:
 
     bool ShowsPage(const std::string& path)
     {
-        return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL == m_server.Url(path); },
+        return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == m_server.Url(path); },
                                15000);
     }
 
@@ -135,7 +135,7 @@ TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
 
     ChooseFromNextMenu(graphWindow, {QString::fromUtf8("HTML リンク抽出展開")});
     QTest::mouseClick(graphWindow, Qt::RightButton, {}, root.center());
-    const Graph& graph = *web->CurrentView()->PageGraph;
+    const Graph& graph = *web->CurrentView()->PageGraph();
     ASSERT_TRUE(QTest::qWaitFor([&] { return graph.nodes.size() == 3; }, 5000)) << graph.nodes.size();
     EXPECT_EQ(graph.nodes[1].url, m_server.Url("/a/b.html"));
     EXPECT_EQ(graph.nodes[2].url, m_server.Url("/a/c.html"));

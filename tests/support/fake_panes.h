@@ -4,6 +4,7 @@
 // of the frame and the web window. Each records what is asked of it.
 #include "app/frame_panes.h"
 #include "app/program_settings.h"
+#include "image/lorix_image.h"
 #include "platform/ini_profile.h"
 
 #include <QWidget>
@@ -41,6 +42,7 @@ public:
     void GoBack() override { ++backs; }
     void GoForward() override { ++forwards; }
     void RefreshTab() override { ++refreshes; }
+    void Addbookmark() override { ++bookmarks; }
     bool OpensPicturesInNewTab() const override { return picturesInNewTab; }
     bool HoverPreviewOn() const override { return previewOn; }
     HoverPreview* Preview() const override { return preview; }
@@ -67,6 +69,7 @@ public:
     int backs = 0;
     int forwards = 0;
     int refreshes = 0;
+    int bookmarks = 0;
     int webFlushes = 0;
     bool picturesInNewTab = true;
     bool previewOn = false;
@@ -108,6 +111,8 @@ public:
     void RepaintBar() override {}
     void SetSeparatorKind(int) override {}
     void ImportAtStartup() override { frameShownAtImport = window()->isVisible(); }
+    std::string CurrentFolderPath() const override { return folder; }
+    bool ImportBookmark(const std::string& shortcutPath, const std::string& title, const LorixImage& capture) override;
     const CommandTable& Commands() const override { return table; }
 
     struct Selection {
@@ -124,6 +129,20 @@ public:
     bool frameShownAtImport = false;
     double zoom = 1.0;
     std::vector<Selection> selections;
+    struct Bookmark {
+        std::string path;
+        std::string title;
+        int captureSide;
+    };
+    std::string folder;
+    std::vector<Bookmark> bookmarks;
     std::map<int, bool> enabled;
     std::map<int, bool> checked;
 };
+
+inline bool FakePicturePane::ImportBookmark(const std::string& shortcutPath, const std::string& title,
+                                            const LorixImage& capture)
+{
+    bookmarks.push_back({shortcutPath, title, capture.Width()});
+    return true;
+}

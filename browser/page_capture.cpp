@@ -1,0 +1,65 @@
+#include "browser/page_capture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+int CaptureSide(int width, int height)
+{
+    return std::min({width, height, kMaxCaptureSide});
+}
+
+bool IsBlankFrame(const QImage& frame, QRgb background)
+{
+    const QImage rgb = frame.convertToFormat(QImage::Format_RGB32);
+    const QRgb blank = background | 0xFF000000u;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        if (!std::all_of(line, line + rgb.width(), [blank](QRgb pixel) { return (pixel | 0xFF000000u) == blank; }))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+QImage GrabSquare(QWebEngineView& view, int side)
+{
+    return view.grab(QRect(0, 0, side, side)).toImage().convertToFormat(QImage::Format_RGB888);
+}
+
+}  // namespace
+
+bool CapturePage(QWebEngineView& view, QImage* image, int settleLimitMs)
+{
+    const int side = CaptureSide(view.width(), view.height());
+    if (!view.isVisible() || side < 1)
+        return false;
+    const QRgb background = view.page() ? view.page()->backgroundColor().rgb() : qRgb(255, 255, 255);
+    QImage frame = GrabSquare(view, side);
+    QElapsedTimer settling;
+    settling.start();
+    while (IsBlankFrame(frame, background) && settling.elapsed() < settleLimitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(5);
+        frame = GrabSquare(view, side);
+    }
+    if (frame.isNull())
+        return false;
+    *image = frame;
+    return true;
+}
+
+int TabThumbnailSide(int tabHeight)
+{
+    return std::max(tabHeight - 2, 48);
+}
+
+QImage ShrinkCapture(const QImage& capture, int side)
+{
+    return capture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}

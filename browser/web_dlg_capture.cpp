@@ -1,0 +1,79 @@
+// The web window's page captures: the tab thumbnails of the strip and the bookmark
+// that adds the current page to the picture library with its capture.
+#include "browser/bookmark_file.h"
+#include "browser/html_view.h"
+#include "browser/page_capture.h"
+#include "browser/web_dlg.h"
+#include "image/lorix_image.h"
+#include "platform/prompter.h"
+
+bool WebDlg::CapturePage(QImage* image)
+{
+    HtmlView* view = CurrentView();
+    return view && ::CapturePage(*view, image);
+}
+
+// A docked graph window and a history dialog lie over the page; the user turned
+// captures off, or a navigation is on its way, and the page shown is not the tab's.
+bool WebDlg::CaptureTabThumbnail(HtmlView* view, const std::string& url)
+{
+    if (!view || bHistoryDialogOpen || (m_settings.m_NaviDlg != 0 && IsGraphDocked()) || !m_settings.bCapture)
+        return false;
+    QImage capture;
+    if (!::CapturePage(*view, &capture))
+        return false;
+    const int side = TabThumbnailSide(m_settings.TAB_HEIGHT);
+    const QImage thumbnail = ShrinkCapture(capture, side);
+    if (m_settings.bBigImage) {
+        HidePreview();
+        view->SetPageCapture(capture);
+        emit TabCaptured(view->Serial, url, capture, true);
+    } else {
+        emit TabCaptured(view->Serial, url, thumbnail, false);
+    }
+    view->SetThumbnail(thumbnail);
+    PaintTabStrip();
+    return true;
+}
+
+void WebDlg::Addbookmark()
+{
+    ReadBars();
+    if (m_settings.Url == "about:blank")
+        return;
+    HtmlView* view = CurrentView();
+    if (!view) {
+        Prompter().MessageBox("Addbookmark error", PromptButtons::kOk, PromptIcon::kNone);
+        return;
+    }
+    std::string folder = PictureWindow ? PictureWindow->CurrentFolderPath() : std::string();
+    if (folder.empty())
+        folder = FavoritesDir;
+    std::string path;
+    // An item for a shortcut that is not there would lead nowhere.
+    if (!WriteBookmarkShortcut(folder, view->Title(), view->URL(), &path))
+        return;
+    repaint();
+    QImage page;
+    LorixImage capture;
+    if (CapturePage(&page))
+        capture.FromQImage(page);
+    if (PictureWindow)
+        PictureWindow->ImportBookmark(path, view->Title(), capture);
+}
+
+void WebDlg::CaptureEveryTab(HtmlView* except)
+{
+    QRect page;
+    GetPageRect(&page);
+    for (int i = 0; i < m_tabs.Count(); ++i) {
+        HtmlView* view = GetTab(i);
+        if (!view || view == except)
+            continue;
+        view->setGeometry(page);
+        view->show();
+        view->raise();
+        view->repaint();
+        CaptureTabThumbnail(view, view->URL());
+    }
+}

@@ -1,0 +1,91 @@
+// The File menu's commands on the current tab: save as, print, print preview and page
+// setup, through Qt's dialogs and the engine's own saving and printing.
+#include "app/sjis_text.h"
+#include "browser/html_view.h"
+#include "browser/web_dlg.h"
+#include "platform/codepage.h"
+#include "platform/native_path.h"
+#include "platform/prompter.h"
+
+#include <QEventLoop>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+
+bool WebDlg::HasFileCommandTab() const
+{
+    return !m_tabs.Empty() && CurrentView() != nullptr;
+}
+
+QPrinter& WebDlg::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void WebDlg::OnSaveAs()
+{
+    HtmlView* view = CurrentView();
+    if (!HasFileCommandTab())
+        return;
+    FileDialogRequest request;
+    request.fileName = view->Title();
+    MakeSafeFileName(request.fileName);
+    request.filter = "Web Page (*.html)|*.html|";
+    request.defaultExtension = "html";
+    request.promptOverwrite = true;
+    std::string path;
+    if (!Prompter().SaveFile(request, &path))
+        return;
+    view->page()->save(NativePath(path), QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+}
+
+// The engine prints in the background; the page must not go away under it, so the
+// command waits for its end.
+bool WebDlg::PrintTab(HtmlView* view, QPrinter& printer)
+{
+    bool printed = false;
+    QEventLoop loop;
+    const auto connection = connect(view, &QWebEngineView::printFinished, &loop, [&](bool success) {
+        printed = success;
+        loop.quit();
+    });
+    view->print(&printer);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    disconnect(connection);
+    return printed;
+}
+
+void WebDlg::OnPrint()
+{
+    HtmlView* view = CurrentView();
+    if (!HasFileCommandTab())
+        return;
+    QPrintDialog dialog(&Printer(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintTab(view, Printer());
+}
+
+void WebDlg::OnPrintPreview()
+{
+    HtmlView* view = CurrentView();
+    if (!HasFileCommandTab())
+        return;
+    QPrintPreviewDialog dialog(&Printer(), this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, view](QPrinter* printer) {
+        PrintTab(view, *printer);
+    });
+    dialog.exec();
+}
+
+void WebDlg::OnPageSetup()
+{
+    if (!HasFileCommandTab())
+        return;
+    QPageSetupDialog dialog(&Printer(), this);
+    dialog.exec();
+}

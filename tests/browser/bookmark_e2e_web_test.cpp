@@ -1,0 +1,136 @@
+// The program's main window with the real web window and the real picture window,
+// driven as a user drives it: a page typed into the address bar and bookmarked with
+// Ctrl+D becomes a shortcut in "Favorites\" and a library item that shows the page.
+#include "app/main_frame.h"
+#include "browser/address_bar.h"
+#include "browser/html_view.h"
+#include "browser/web_dlg.h"
+#include "library/picture_db.h"
+#include "picture_view/picture_wnd.h"
+#include "platform/native_path.h"
+#include "tests/picture_view/picture_wnd_setup.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/web_fixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QWebEngineProfile>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+LoopbackOnlyInterceptor& Interceptor()
+{
+    static LoopbackOnlyInterceptor interceptor;
+    return interceptor;
+}
+
+// How many pixels of the picture are near the colour: a JPEG thumbnail keeps a flat
+// colour within a few steps.
+int PixelsNear(const QImage& image, QColor colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 12 && std::abs(pixel.green() - colour.green()) < 12 &&
+                std::abs(pixel.blue() - colour.blue()) < 12)
+                ++count;
+        }
+    }
+    return count;
+}
+
+class BookmarkEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        InstallPictureWindowResources();
+        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+    }
+
+    void SetUp() override
+    {
+        PreparePictureWindowFolder(WebTestProgramDir());
+        QFile ini(WebTestProgramDir().File(QStringLiteral("Lorix.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\nThePaneMode=1\r\nSplitX=500\r\n");
+        ini.close();
+        ASSERT_TRUE(Profile().Open(WebTestProgramDir().File(QStringLiteral("Lorix.ini"))));
+    }
+
+    void TearDown() override
+    {
+        delete frame.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList refused = Interceptor().TakeRefusedHosts();
+        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+    }
+
+    void StartProgram()
+    {
+        FramePanes panes;
+        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* { return web = new WebDlg(owner, {}); };
+        panes.makePictureWindow = [this](WebPane* pane) -> PicturePane* { return picture = PictureWnd::Create(pane); };
+        frame = new CMainFrame(panes);
+        ASSERT_TRUE(frame->Create());
+        ASSERT_NE(picture, nullptr);
+        frame->resize(1200, 800);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+
+    LoopbackHttpServer server;
+    QPointer<CMainFrame> frame;
+    WebDlg* web = nullptr;
+    PictureWnd* picture = nullptr;
+};
+
+TEST_F(BookmarkEndToEnd, CtrlDAddsTheLoadedPageAsAShortcutAndAnItemShowingThePage)
+{
+    const QColor green(0, 160, 0);
+    server.Serve("/green.html", "<html><head><title>Green: page</title></head>"
+                                "<body style='background:#00a000;margin:0'></body></html>");
+    ScriptedPrompter prompter;
+    StartProgram();
+
+    QLineEdit* address = web->GetAddressBar()->UrlBox()->lineEdit();
+    address->setFocus();
+    address->setText(QString::fromStdString(server.Url("/green.html")));
+    QTest::keyClick(address, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const HtmlView* view = web->CurrentView();
+        return view && view->URL() == server.Url("/green.html") && view->Title() == "Green: page" && !view->Busy();
+    }, 15000));
+
+    // Without a window manager nothing gives the frame back the activation that the
+    // page's loading took; a user's click on the frame would.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+
+    const std::string shortcut = ProgramDir() + "Favorites\\Green_page.url";
+    QFile file(NativePath(shortcut));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), "[InternetShortcut]\r\nURL=" + server.Url("/green.html") + "\r\n");
+
+    const int index = picture->Db.FindPathLinear("Green_page.url");
+    ASSERT_GE(index, 0);
+    std::string title;
+    ASSERT_TRUE(picture->Db.GetTitle(index, title));
+    EXPECT_EQ(title, "Green: page");
+    EXPECT_EQ(picture->Selection, std::vector<int>{index});
+    // The item's thumbnail is the page itself: the list shows it as the item's icon,
+    // the only green in the picture window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PixelsNear(picture->grab().toImage(), green) > 60; }, 5000));
+    EXPECT_TRUE(prompter.Messages().empty());
+}
+
+}  // namespace

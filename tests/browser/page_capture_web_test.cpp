@@ -1,0 +1,274 @@
+// The page captures, the bookmark, in-page find and highlighting and the link
+// extraction on real pages served from this machine.
+#include "browser/html_view.h"
+#include "browser/link_extraction.h"
+#include "browser/web_dlg.h"
+
+#include "app/ui_strings.h"
+#include "platform/codepage.h"
+#include "platform/dialog_builder.h"
+#include "platform/ini_profile.h"
+#include "platform/native_path.h"
+#include "resources/builtin_resources.h"
+#include "resources/resource_ids.h"
+#include "tests/support/fake_panes.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/web_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+LoopbackOnlyInterceptor& Interceptor()
+{
+    static LoopbackOnlyInterceptor interceptor;
+    return interceptor;
+}
+
+std::string Page(const std::string& title, const std::string& body)
+{
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
+class PageCaptureTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WebTestProgramDir();
+        InstallBuiltInResources();
+        LoadUiStrings();
+        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+    }
+
+    void SetUp() override
+    {
+        const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\nSplitX=200\r\n");
+        ini.close();
+        ASSERT_TRUE(Profile().Open(path));
+        QDir(WebTestProgramDir().File(QStringLiteral("Favorites"))).removeRecursively();
+    }
+
+    void TearDown() override
+    {
+        m_picture.setParent(nullptr);
+        m_dlg.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList refused = Interceptor().TakeRefusedHosts();
+        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+    }
+
+    WebDlg& OpenWindow()
+    {
+        m_dlg = std::make_unique<WebDlg>(nullptr, QStringList());
+        m_dlg->resize(900, 600);
+        m_picture.setParent(m_dlg.get());
+        m_picture.show();
+        m_dlg->SetPictureWindow(&m_picture, nullptr);
+        m_dlg->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
+        return *m_dlg;
+    }
+
+    HtmlView* Load(const std::string& path, const std::string& html)
+    {
+        m_server.Serve(path, html);
+        m_dlg->OpenURL(m_server.Url(path), true, true);
+        HtmlView* view = m_dlg->CurrentView();
+        const bool loaded = QTest::qWaitFor([&] { return view->URL() == m_server.Url(path) && !view->Busy(); }, 15000);
+        return loaded ? view : nullptr;
+    }
+
+    QVariant Evaluate(HtmlView* view, const QString& script)
+    {
+        QVariant result;
+        bool answered = false;
+        view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
+            result = value;
+            answered = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+        return result;
+    }
+
+    void Press(int button) { QTest::mouseClick(ControlById(m_dlg->GetSearchBar(), button), Qt::LeftButton); }
+
+    LoopbackHttpServer m_server;
+    FakePicturePane m_picture;
+    std::unique_ptr<WebDlg> m_dlg;
+};
+
+TEST_F(PageCaptureTest, ASolidPageCapturesItsColourAndAHiddenPageNothing)
+{
+    WebDlg& dlg = OpenWindow();
+    HtmlView* view = Load("/red.html", Page("Red", "<style>body{background:#ff0000;margin:0}</style>"));
+    ASSERT_NE(view, nullptr);
+    QImage capture;
+    ASSERT_TRUE(dlg.CapturePage(&capture));
+    EXPECT_EQ(capture.width(), std::min({view->width(), view->height(), 512}));
+    EXPECT_EQ(capture.width(), capture.height());
+    EXPECT_EQ(capture.pixelColor(capture.width() / 2, capture.height() / 2), QColor(255, 0, 0));
+    EXPECT_EQ(capture.pixelColor(0, 0), QColor(255, 0, 0));  // nothing from outside the page
+
+    dlg.SetPaneMode(0);
+    QImage hidden;
+    EXPECT_FALSE(dlg.CapturePage(&hidden));
+    EXPECT_TRUE(hidden.isNull());
+    EXPECT_FALSE(dlg.CaptureTabThumbnail(view, view->URL()));
+}
+
+TEST_F(PageCaptureTest, ALoadedPageGetsItsStripThumbnail)
+{
+    WebDlg& dlg = OpenWindow();
+    QSignalSpy captured(&dlg, &WebDlg::TabCaptured);
+    HtmlView* view = Load("/blue.html", Page("Blue", "<style>body{background:#0000ff}</style>"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->HasThumbnail(); }, 5000));
+    EXPECT_EQ(view->Thumbnail().size(), QSize(48, 48));
+    EXPECT_EQ(view->Thumbnail().pixelColor(24, 24), QColor(0, 0, 255));
+    ASSERT_FALSE(captured.isEmpty());
+    EXPECT_EQ(captured.last().at(0).toInt(), view->Serial);
+}
+
+TEST_F(PageCaptureTest, BookmarkOfABlankPageDoesNothing)
+{
+    ScriptedPrompter prompter;
+    WebDlg& dlg = OpenWindow();
+    dlg.NewHomeTab();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == "about:blank"; }, 10000));
+    dlg.Addbookmark();
+    EXPECT_TRUE(prompter.Messages().empty());
+    EXPECT_TRUE(m_picture.bookmarks.empty());
+    EXPECT_TRUE(QDir(WebTestProgramDir().File(QStringLiteral("Favorites"))).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(PageCaptureTest, BookmarkWithoutAFolderGoesToFavoritesWithTheCapture)
+{
+    ScriptedPrompter prompter;
+    WebDlg& dlg = OpenWindow();
+    ASSERT_NE(Load("/news.html", Page("News: today?", "<p>news</p>")), nullptr);
+    dlg.Addbookmark();
+    ASSERT_EQ(m_picture.bookmarks.size(), 1u);
+    EXPECT_EQ(m_picture.bookmarks[0].path, ProgramDir() + "Favorites\\News_today_.url");
+    EXPECT_EQ(m_picture.bookmarks[0].title, "News: today?");
+    EXPECT_GT(m_picture.bookmarks[0].captureSide, 0);
+    EXPECT_TRUE(QFile::exists(NativePath(m_picture.bookmarks[0].path)));
+    EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(PageCaptureTest, PageSearchCyclesSilentlyAndReportsAnAbsentWordAtEveryPress)
+{
+    ScriptedPrompter prompter;
+    WebDlg& dlg = OpenWindow();
+    HtmlView* view = Load("/fruit.html", Page("Fruit", "<p>apple</p><p>pear apple</p><p>apple</p>"));
+    ASSERT_NE(view, nullptr);
+    dlg.GetSearchBar()->SetQuery("apple pear");
+    std::vector<int> active;
+    const auto counting = QObject::connect(view->page(), &QWebEnginePage::findTextFinished, view, [&](const QWebEngineFindTextResult& result) {
+        EXPECT_EQ(result.numberOfMatches(), 3);
+        active.push_back(result.activeMatch());
+    });
+    for (int press = 0; press < 4; ++press) {
+        Press(kSearchPageButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return int(active.size()) == press + 1; }, 5000)) << press;
+    }
+    EXPECT_EQ(active, (std::vector<int>{1, 2, 3, 1}));
+    EXPECT_TRUE(prompter.Messages().empty());
+    QObject::disconnect(counting);
+
+    dlg.GetSearchBar()->SetQuery("plum");
+    Press(kSearchPageButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.Messages().size() == 1; }, 5000));
+    Press(kSearchPageButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.Messages().size() == 2; }, 5000));
+    EXPECT_EQ(prompter.Messages()[1], "'plum' \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1");
+}
+
+TEST_F(PageCaptureTest, HighlightMarksEachWordOnceAndOffTakesAwayExactlyItsIds)
+{
+    WebDlg& dlg = OpenWindow();
+    HtmlView* view = Load("/words.html", Page("Words", "<p>one two three four five one</p>"
+                                                       "<p><span id='Lorix_search5'>page's own</span></p>"));
+    ASSERT_NE(view, nullptr);
+    // Page scripts off: the marks come from the program's own script world.
+    view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    dlg.GetSearchBar()->SetQuery("one two three four five");
+    const QString count = QStringLiteral("[0,1,2,3,4,5].map(function(i){return document.querySelectorAll("
+                                         "'span[id=Lorix_search'+i+']').length;}).join(',')");
+    for (int turn = 0; turn < 2; ++turn) {
+        dlg.GetSearchBar()->SetHighlight(true);
+        dlg.callback_highlight();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Evaluate(view, count).toString() == QStringLiteral("2,1,1,1,1,1"); },
+                                    5000))
+            << turn << " " << Evaluate(view, count).toString().toStdString();
+        EXPECT_EQ(Evaluate(view, QStringLiteral("document.querySelectorAll('span[id^=Lorix_search] span').length")),
+                  QVariant(0));
+    }
+    EXPECT_EQ(view->HighlightCount(), 5);
+    EXPECT_EQ(Evaluate(view, QStringLiteral("document.getElementById('Lorix_search4').getAttribute('style')")),
+              Evaluate(view, QStringLiteral("document.getElementById('Lorix_search0').getAttribute('style')")));
+
+    QTest::mouseClick(ControlById(dlg.GetSearchBar(), kSearchHighlightToggle), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Evaluate(view, count).toString() == QStringLiteral("0,0,0,0,0,1"); },
+                                5000));
+    EXPECT_EQ(view->HighlightCount(), 0);
+    EXPECT_EQ(Evaluate(view, QStringLiteral("document.body.innerText.indexOf('one two three four five one')")),
+              QVariant(0));
+}
+
+TEST_F(PageCaptureTest, PrintingAPageToPdfWritesAPdf)
+{
+    WebDlg& dlg = OpenWindow();
+    HtmlView* view = Load("/print.html", Page("Print", "<h1>Printed</h1>"));
+    ASSERT_NE(view, nullptr);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
+    ASSERT_TRUE(dlg.PrintTab(view, printer));
+    QFile pdf(printer.outputFileName());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == QByteArray("%PDF-"));
+}
+
+TEST_F(PageCaptureTest, AFrameSetListsEachFramesLinksAgainstItsOwnAddress)
+{
+    OpenWindow();
+    m_server.Serve("/f/left.html", Page("Left", "<a href='a.html'>a</a><img src='../img/x.png'>"));
+    m_server.Serve("/g/right.html", Page("Right", "<a href=\"#top\">top</a><a href='a.html'>a</a>"));
+    HtmlView* view = Load("/set.html", "<html><frameset cols='50%,50%'><frame src='f/left.html'>"
+                                       "<frame src='g/right.html'></frameset></html>");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/g/right.html") > 0; }, 10000));
+    std::vector<std::string> links;
+    bool done = false;
+    const std::vector<std::string> expected = {m_server.Url("/f/a.html"), m_server.Url("/g/a.html"),
+                                               m_server.Url("/g/right.html#top"), m_server.Url("/img/x.png")};
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        done = false;
+        ExtractPageLinks(view, [&](std::vector<std::string> found) {
+            links = std::move(found);
+            done = true;
+        });
+        return QTest::qWaitFor([&] { return done; }, 5000) && links == expected;
+    }, 10000));
+}
+
+}  // namespace
