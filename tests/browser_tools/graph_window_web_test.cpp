@@ -110,8 +110,9 @@ protected:
     FakePicturePane* picture = nullptr;
 };
 
-// Ctrl+G opens the graph of the current tab; its context menu adds the page's plain
-// links as nodes; a click on one opens its page in the tab; the graph lands on disk.
+// Ctrl+G opens the graph of the current tab, whose node shows the page's capture; its
+// context menu adds the page's plain links as nodes; a click on one opens its page in
+// the tab; the graph and the node pictures land on disk.
 TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
 {
     m_server.Serve("/a/index.html", Page("Top", "<a href='b.html'>b</a> <a href='c.html'>c</a>"
@@ -133,9 +134,12 @@ TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
     const QRect root = graphWindow->NodeBox(0);
     ASSERT_TRUE(graphWindow->rect().contains(root)) << root.x() << "," << root.y();
 
+    // The tab's capture becomes the picture of the page's node.
+    const Graph& graph = *web->CurrentView()->PageGraph();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return graph.nodes[0].hasThumbnail; }, 10000));
+
     ChooseFromNextMenu(graphWindow, {QString::fromUtf8("HTML リンク抽出展開")});
     QTest::mouseClick(graphWindow, Qt::RightButton, {}, root.center());
-    const Graph& graph = *web->CurrentView()->PageGraph();
     ASSERT_TRUE(QTest::qWaitFor([&] { return graph.nodes.size() == 3; }, 5000)) << graph.nodes.size();
     EXPECT_EQ(graph.nodes[1].url, m_server.Url("/a/b.html"));
     EXPECT_EQ(graph.nodes[2].url, m_server.Url("/a/c.html"));
@@ -156,6 +160,8 @@ TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(NativePath(favicon)); }, 10000));
 
     ASSERT_TRUE(web->FlushWebData());
+    EXPECT_TRUE(QFile::exists(
+        NativePath(ProgramDir() + "GraphCache\\" + MakeCacheFileName(m_server.Url("/a/index.html")))));
     Graph saved;
     ASSERT_TRUE(saved.Load(0));
     ASSERT_EQ(saved.nodes.size(), 3u);
