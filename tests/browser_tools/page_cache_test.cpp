@@ -4,6 +4,7 @@
 #include "library/favicon_lookup.h"
 #include "library/le_bytes.h"
 #include "platform/native_path.h"
+#include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_program_dir.h"
 
 #include <QBuffer>
@@ -232,6 +233,43 @@ TEST_F(FaviconCacheTest, DamagedFilesAreNotFound)
         LorixImage read;
         EXPECT_EQ(FaviconCache().Read(Folder(), url, &read), FaviconCache::kNotFound) << bytes.size();
     }
+}
+
+// The page's folder has no favicon, its site's root has one: the root's is fetched and
+// cached under its own URL, and the tab remembers the folder-level URL it looked up.
+TEST_F(FaviconCacheTest, AFolderWithoutAFaviconFetchesTheSiteRootsOnceAndFindsItLater)
+{
+    LoopbackHttpServer server;
+    server.Serve("/favicon.ico", MaskedIco().toStdString(), "image/x-icon");
+    const std::string page = server.Url("/dir/page.html");
+    TabFavicon tab;
+    ASSERT_TRUE(LoadTabFavicon(tab, page, ProgramDir(), true));
+    EXPECT_EQ(tab.faviconUrl, server.Url("/dir/favicon.ico"));
+    EXPECT_EQ(tab.favicon.Width(), 16);
+    EXPECT_TRUE(QFile::exists(NativePath(Folder() + MakeCacheFileName(server.Url("/favicon.ico")))));
+
+    std::string key;
+    LorixImage found;
+    ASSERT_TRUE(FindCachedFavicon(ProgramDir(), server.Url("/dir/other.html"), key, found));
+    EXPECT_EQ(key, server.Url("/dir/favicon.ico"));
+
+    // The same folder again asks nothing, whatever the server now says.
+    tab.hasFavicon = false;
+    EXPECT_FALSE(LoadTabFavicon(tab, server.Url("/dir/third.html"), ProgramDir(), true));
+}
+
+TEST_F(FaviconCacheTest, AFolderKnownToHaveNoFaviconIsNotFetched)
+{
+    LoopbackHttpServer server;
+    server.Serve("/favicon.ico", MaskedIco().toStdString(), "image/x-icon");
+    ASSERT_TRUE(FaviconCache().Write(Folder(), server.Url("/dir/favicon.ico"), nullptr));
+    TabFavicon tab;
+    EXPECT_FALSE(LoadTabFavicon(tab, server.Url("/dir/page.html"), ProgramDir(), true));
+    EXPECT_FALSE(QFile::exists(NativePath(Folder() + MakeCacheFileName(server.Url("/favicon.ico")))));
+    // While the favicons are switched off nothing is looked up at all.
+    TabFavicon off;
+    EXPECT_FALSE(LoadTabFavicon(off, server.Url("/x/page.html"), ProgramDir(), false));
+    EXPECT_TRUE(off.faviconUrl.empty());
 }
 
 }  // namespace
