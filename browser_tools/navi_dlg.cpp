@@ -191,10 +191,13 @@ bool NaviDlg::PanStep()
 
 void NaviDlg::OnTimer(int)
 {
+    // Another tab or page is shown: the next paint finds its node before the view
+    // glides towards it.
     if (tabIndex != m_host.CurrentTabIndex() || currentUrl != m_host.CurrentTabUrl()) {
         currentUrl = m_host.CurrentTabUrl();
         SelectTab(m_host.CurrentTabIndex());
         update();
+        return;
     }
     if (m_host.Animate() && !atRest) {
         const bool moved = PanStep();

@@ -11,6 +11,7 @@
 
 #include <QDir>
 
+#include <QCursor>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,7 +29,8 @@ public:
     int CurrentTabIndex() const override { return 0; }
     std::string CurrentTabUrl() const override { return graph.nodes.empty() ? std::string() : graph.nodes[0].url; }
     bool GetTabTitleByURL(const std::string&, std::string&) const override { return false; }
-    bool Animate() const override { return false; }
+    bool animate = false;
+    bool Animate() const override { return animate; }
     HoverPreview* Preview() const override { return nullptr; }
     QRect PageRect() const override { return page; }
     std::vector<std::string> PageLinks(int) override { return {}; }
@@ -126,6 +128,19 @@ TEST_F(NaviDlgTest, TheDockButtonDocksOverThePageWhereGClosesTheWindow)
     EXPECT_EQ(calls[0].first, kGraphClosing);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
+}
+
+// The timer carries the view in steps until the page's node lies 32 pixels inside the
+// edge it was beyond.
+TEST_F(NaviDlgTest, TheCurrentNodeOutOfViewGlidesIn)
+{
+    host.animate = true;
+    QCursor::setPos(window->mapToGlobal(QPoint(-100, -100)));
+    host.graph.nodes[0].x = 2000;
+    window->currentUrl = host.CurrentTabUrl();
+    ASSERT_TRUE(window->ScrollToCurrentNode());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->NodeBox(0).right() == window->width() - 33; }, 5000))
+        << window->NodeBox(0).right();
 }
 
 TEST_F(NaviDlgTest, AWheelNotchScrollsTwentyPixels)
