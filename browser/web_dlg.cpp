@@ -301,6 +301,7 @@ void WebDlg::ShowSavedCurrentTab()
 
 bool WebDlg::FlushWebData()
 {
+    emit WebDataFlushing();
     return m_settings.Save(Profile(), m_tabs);
 }
 
@@ -438,6 +439,7 @@ void WebDlg::FetchCurrentTabExtras()
         return;
     if (!bNavigationPending && !bHistoryDialogOpen)
         CaptureTabThumbnail(view, view->URL());
+    emit TabExtrasDue(view);
     // The favicon comes with the favicon cache; until then a try makes none.
     if (view->FaviconRetries() > 0) {
         view->SetFaviconRetries(view->FaviconRetries() - 1);
@@ -623,6 +625,7 @@ HtmlView* WebDlg::MakeView(const std::string& url, bool fetchFavicon, bool popup
     view->SetTitle(url);
     view->SetTabSiteRoot(url);
     view->SetPopup(popup);
+    emit TabViewMade(view);
     return view;
 }
 
@@ -689,8 +692,10 @@ void WebDlg::NewHomeTab()
 void WebDlg::ForgetViews(const std::vector<TabEntry>& closed)
 {
     for (const TabEntry& tab : closed) {
-        if (HtmlView* view = ViewOf(tab.Serial))
+        if (HtmlView* view = ViewOf(tab.Serial)) {
+            emit TabClosing(view);
             view->Destroy();
+        }
         m_views.erase(tab.Serial);
     }
 }

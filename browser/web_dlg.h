@@ -49,6 +49,15 @@ signals:
     // A tab's page was captured for its thumbnail: the full capture when keepFull, else
     // the strip's square. The navigation graph keeps it for the page's node.
     void TabCaptured(int serial, const std::string& url, const QImage& capture, bool keepFull);
+    // A tab's view was made; the views of the tabs reopened at creation come before
+    // anyone can connect, so receivers also walk the tabs once.
+    void TabViewMade(HtmlView* view);
+    // A tab is about to go, its view still whole.
+    void TabClosing(HtmlView* view);
+    // The settings and the tabs are being written (the manual flush and the window's end).
+    void WebDataFlushing();
+    // The current tab's page has settled and was captured: time for its favicon.
+    void TabExtrasDue(HtmlView* view);
 
 public:
     // The command line's arguments are opened in new tabs after the saved tabs.
@@ -80,9 +89,17 @@ public:
     void SyncBars();
     void FocusCurrentTab() override;
     void FocusAddressBar() override;
-    // Neither the graph window nor gestures exist yet.
-    bool IsGraphDocked() const override { return false; }
-    void PlaceDockedGraph() override {}
+    // The graph window lives with the browser tools, which install these two.
+    bool IsGraphDocked() const override { return GraphDocked && GraphDocked(); }
+    void PlaceDockedGraph() override
+    {
+        if (PlaceGraph)
+            PlaceGraph();
+    }
+    std::function<bool()> GraphDocked;
+    std::function<void()> PlaceGraph;
+    // The browser tools register their commands here, beside the window's own.
+    CommandTable& ExtendCommands() { return m_commands; }
     bool TryMouseGesture(const QPoint&) override { return false; }
     void OpenInNewTab(const std::string& url) override { OpenURL(url, true, true); }
 

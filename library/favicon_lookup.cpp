@@ -3,6 +3,7 @@
 #include "image/lorix_image.h"
 #include "library/le_bytes.h"
 #include "platform/native_path.h"
+#include "platform/safe_file.h"
 
 #include <QFile>
 
@@ -12,87 +13,147 @@
 
 namespace {
 
-enum class CacheRead { kNotFound, kLoaded, kNoFavicon };
-
+constexpr std::string_view kMagic("FV0\0", 4);
+// Favicons are small; a larger size is a damaged file, not a picture to allocate.
 constexpr int kMaxFaviconSide = 1024;
 
-std::string CacheFileName(const std::string& url)
+void AppendI32(std::string& out, int32_t value)
 {
-    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(url.data()), uInt(url.size()));
+    uint8_t field[4];
+    le::PutI32(field, value);
+    out.append(reinterpret_cast<const char*>(field), 4);
+}
+
+// Reads the fields in order and fails, rather than reading on, once a field would
+// run past the end.
+class FieldReader {
+public:
+    explicit FieldReader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    size_t Remaining() const { return size_t(m_bytes.size()) - m_at; }
+    bool Bytes(size_t count, std::string_view& out)
+    {
+        if (count > Remaining())
+            return false;
+        out = std::string_view(m_bytes.constData() + m_at, count);
+        m_at += count;
+        return true;
+    }
+    bool I32(int32_t& out)
+    {
+        std::string_view field;
+        if (!Bytes(4, field))
+            return false;
+        out = le::GetI32(reinterpret_cast<const uint8_t*>(field.data()));
+        return true;
+    }
+
+private:
+    QByteArray m_bytes;
+    size_t m_at = 0;
+};
+
+}  // namespace
+
+uint32_t Crc32OfString(std::string_view text)
+{
+    return uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(text.data()), uInt(text.size())));
+}
+
+std::string MakeCacheFileName(std::string_view url)
+{
     char name[32];
-    std::snprintf(name, sizeof name, "002_%08X.dat", unsigned(crc));
+    std::snprintf(name, sizeof name, "002_%08X.dat", unsigned(Crc32OfString(url)));
     return name;
 }
 
-bool ReadExactly(QFile& file, void* buffer, qint64 length)
+bool FaviconCache::Write(const std::string& folder, const std::string& faviconUrl, const LorixImage* picture)
 {
-    return file.read(static_cast<char*>(buffer), length) == length;
-}
-
-bool ReadPixels(QFile& file, int width, int height, LorixImage& image)
-{
-    QByteArray pixels = file.read(qint64(width) * height * 4);
-    if (pixels.size() != qint64(width) * height * 4)
-        return false;
-    LorixImage picture(width, height, 32);
-    const auto* at = reinterpret_cast<const uint8_t*>(pixels.constData());
+    std::string out(kMagic);
+    AppendI32(out, int32_t(faviconUrl.size()));
+    out += faviconUrl;
+    const bool has = picture && picture->IsValid();
+    const int width = has ? picture->Width() : 0;
+    const int height = has ? picture->Height() : 0;
+    AppendI32(out, width);
+    AppendI32(out, height);
+    out.reserve(out.size() + size_t(width) * size_t(height) * 4);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x, at += 4) {
-            picture.SetPixel(x, y, RgbColor{at[0], at[1], at[2]});
-            picture.SetAlpha(x, y, at[3]);
+        for (int x = 0; x < width; ++x) {
+            const RgbColor c = picture->GetPixel(x, y);
+            out += char(c.red);
+            out += char(c.green);
+            out += char(c.blue);
+            out += char(picture->GetAlpha(x, y));
         }
     }
-    image = std::move(picture);
-    return true;
+    return WriteFileAtomically(NativePath(folder + MakeCacheFileName(faviconUrl)), out);
 }
 
-// "FV0\0", the URL length and URL, width and height, then R, G, B, A per pixel
-// from the bottom row up. Width or height 0 records that the URL has no favicon.
-CacheRead ReadFaviconCache(const std::string& folder, const std::string& faviconUrl, LorixImage& image)
+FaviconCache::Result FaviconCache::Read(const std::string& folder, const std::string& faviconUrl,
+                                        LorixImage* picture)
 {
+    if (!picture)
+        return kNotFound;
     if (faviconUrl.empty())
-        return CacheRead::kNoFavicon;
-    QFile file(NativePath(folder + CacheFileName(faviconUrl)));
+        return kNoFavicon;
+    QFile file(NativePath(folder + MakeCacheFileName(faviconUrl)));
     if (!file.open(QIODevice::ReadOnly))
-        return CacheRead::kNotFound;
-    uint8_t field[4];
-    if (!ReadExactly(file, field, 4) || std::string_view(reinterpret_cast<char*>(field), 4) != std::string_view("FV0\0", 4))
-        return CacheRead::kNotFound;
-    if (!ReadExactly(file, field, 4) || le::GetI32(field) != int32_t(faviconUrl.size()))
-        return CacheRead::kNotFound;
-    if (file.read(qint64(faviconUrl.size())) != QByteArray::fromStdString(faviconUrl))
-        return CacheRead::kNotFound;
-    uint8_t size[8];
-    if (!ReadExactly(file, size, 8))
-        return CacheRead::kNotFound;
-    int width = le::GetI32(size);
-    int height = le::GetI32(size + 4);
+        return kNotFound;
+    FieldReader in(file.readAll());
+    std::string_view magic, url;
+    int32_t urlLength = 0, width = 0, height = 0;
+    if (!in.Bytes(4, magic) || magic != kMagic || !in.I32(urlLength) || urlLength < 0 ||
+        !in.Bytes(size_t(urlLength), url) || url != faviconUrl || !in.I32(width) || !in.I32(height))
+        return kNotFound;
     if (width == 0 || height == 0)
-        return CacheRead::kNoFavicon;
+        return kNoFavicon;
     if (width < 0 || height < 0 || width > kMaxFaviconSide || height > kMaxFaviconSide)
-        return CacheRead::kNotFound;
-    return ReadPixels(file, width, height, image) ? CacheRead::kLoaded : CacheRead::kNotFound;
+        return kNotFound;
+    std::string_view pixels;
+    if (!in.Bytes(size_t(width) * size_t(height) * 4, pixels))
+        return kNotFound;
+    LorixImage image(width, height, 32);
+    const auto* at = reinterpret_cast<const uint8_t*>(pixels.data());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, at += 4) {
+            image.SetPixel(x, y, RgbColor{at[0], at[1], at[2]});
+            image.SetAlpha(x, y, at[3]);
+        }
+    }
+    *picture = std::move(image);
+    return kLoaded;
 }
 
-}  // namespace
+std::string FolderFaviconUrl(const std::string& pageUrl)
+{
+    const size_t slash = pageUrl.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return pageUrl.substr(0, slash) + "/favicon.ico";
+}
+
+std::string SiteRootFaviconUrl(const std::string& folderFaviconUrl)
+{
+    const size_t rootEnd = folderFaviconUrl.size() > 8 ? folderFaviconUrl.find('/', 8) : std::string::npos;
+    if (rootEnd == std::string::npos)
+        return {};
+    return folderFaviconUrl.substr(0, rootEnd) + "/favicon.ico";
+}
 
 bool FindCachedFavicon(const std::string& programFolder, const std::string& pageUrl, std::string& faviconKey,
                        LorixImage& image)
 {
-    size_t slash = pageUrl.rfind('/');
-    if (slash == std::string::npos)
+    const std::string folderLevel = FolderFaviconUrl(pageUrl);
+    if (folderLevel.empty())
         return false;
-    std::string folder = programFolder + "FaviconCache\\";
-    std::string folderLevel = pageUrl.substr(0, slash) + "/favicon.ico";
-    if (ReadFaviconCache(folder, folderLevel, image) == CacheRead::kLoaded) {
+    const std::string folder = programFolder + "FaviconCache\\";
+    FaviconCache cache;
+    if (cache.Read(folder, folderLevel, &image) == FaviconCache::kLoaded) {
         faviconKey = folderLevel;
         return true;
     }
-    size_t rootEnd = folderLevel.size() > 8 ? folderLevel.find('/', 8) : std::string::npos;
-    if (rootEnd == std::string::npos)
-        return false;
-    std::string siteRoot = folderLevel.substr(0, rootEnd) + "/favicon.ico";
-    if (ReadFaviconCache(folder, siteRoot, image) != CacheRead::kLoaded)
+    const std::string siteRoot = SiteRootFaviconUrl(folderLevel);
+    if (siteRoot.empty() || cache.Read(folder, siteRoot, &image) != FaviconCache::kLoaded)
         return false;
     faviconKey = folderLevel;
     return true;

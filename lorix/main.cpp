@@ -1,6 +1,7 @@
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
 #include "browser/web_dlg.h"
+#include "lorix/browser_tools_wiring.h"
 #include "lorix/picture_wiring.h"
 #include "picture_view/preview_popup_dlg.h"
 
@@ -20,6 +21,7 @@ FramePanes LorixPanes(std::unique_ptr<PreviewPopupDlg>& preview)
         if (!preview)
             preview = std::make_unique<PreviewPopupDlg>();
         web->SetPreview(preview.get());
+        WireBrowserTools(web);
         return web;
     };
     panes.makePictureWindow = MakePictureWindow;

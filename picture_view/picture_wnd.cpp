@@ -52,6 +52,7 @@ enum BarButton {
     kBarNewTab = 13,
     kBarRefresh = 14,
     kBarAddBookmark = 16,
+    kBarGraph = 17,
     kBarButtonCount = 20,
 };
 
@@ -454,6 +455,11 @@ void PictureWnd::OnBarButton(int index)
     case kBarNewTab: m_webWindow->NewHomeTab(); break;
     case kBarRefresh: m_webWindow->RefreshTab(); break;
     case kBarAddBookmark: m_webWindow->Addbookmark(); break;
+    case kBarGraph:
+        // The graph window belongs to the browser tools: the command reaches them.
+        if (CMainFrame* frame = theApp.MainWindow())
+            frame->Router().Execute(33054);
+        break;
     default: break;
     }
     UpdateBarStates();
@@ -461,7 +467,7 @@ void PictureWnd::OnBarButton(int index)
 
 bool PictureWnd::IsBarButtonBuilt(int index)
 {
-    return (index >= 0 && index <= kBarRefresh) || index == kBarAddBookmark;
+    return (index >= 0 && index <= kBarRefresh) || index == kBarAddBookmark || index == kBarGraph;
 }
 
 // The flash blocks for its 120 ms, as short as it is meant to be seen.

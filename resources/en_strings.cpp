@@ -292,5 +292,6 @@ std::map<int, std::string> EnglishStrings()
         {63159, "Visited pages"},
         {63160, "There is no online help for Lorix."},
         {63230, "Web page (*.html)|*.html|"},
+        {63260, "Graph"},
     };
 }

@@ -292,5 +292,6 @@ std::map<int, std::string> JapaneseStrings()
         {63159, "訪れたページ"},
         {63160, "Lorix のオンラインヘルプはありません。"},
         {63230, "Webページ (*.html)|*.html|"},
+        {63260, "グラフ"},
     };
 }

@@ -111,6 +111,7 @@ Menu MainMenu(const MenuBuilder& m)
             m.Command(33050),
             Separator(),
             m.Command(33038),
+            m.Command(33116),
         }),
         m.Sub("Security", {
             m.Command(33052),
@@ -325,6 +326,20 @@ Menu KeywordPaneMenu(const MenuBuilder& m)
     }};
 }
 
+// The graph window's menus, by index: on a node, on empty space.
+Menu GraphMenu(const MenuBuilder& m)
+{
+    return {{
+        Popup("rightclick1", {
+            m.Command(33109),
+            m.Command(33113),
+        }),
+        Popup("rightclick2", {
+            m.Command(33110),
+        }),
+    }};
+}
+
 }  // namespace
 
 std::map<int, Menu> LocalizedMenus(const MenuTexts& texts, MenuTextUse* use)
@@ -334,5 +349,6 @@ std::map<int, Menu> LocalizedMenus(const MenuTexts& texts, MenuTextUse* use)
             {kPictureContextMenu, PictureContextMenu(m)},
             {kFolderPaneMenu, FolderPaneMenu(m)},
             {kTabMenu, TabMenu(m)},
-            {kKeywordPaneMenu, KeywordPaneMenu(m)}};
+            {kKeywordPaneMenu, KeywordPaneMenu(m)},
+            {kGraphMenu, GraphMenu(m)}};
 }

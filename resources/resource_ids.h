@@ -43,6 +43,9 @@ constexpr int kFolderPaneMenu = 158;
 constexpr int kPictureBarTipStrings = 63140;
 // The tab strip's context menus: popup 0 on a tab, popup 1 on the empty strip.
 constexpr int kTabMenu = 209;
+// The graph window: its context menu (popups on a node, on empty space) and caption.
+constexpr int kGraphMenu = 228;
+constexpr int kGraphCaptionString = 63260;
 
 // The title strip (hidden for the whole run) and the caption dialog, with their controls.
 constexpr int kTitleStripDialog = 172;

@@ -407,7 +407,7 @@ TEST_F(PictureInputTest, BarButtonsActOnThePanesAndTheBrowser)
 TEST_F(PictureInputTest, ButtonsWithoutTheirActionStayDisabledAndEveryButtonHasATip)
 {
     woxBar& bar = *window->PictureBar();
-    for (int button : {15, 17, 18, 19}) {
+    for (int button : {15, 18, 19}) {
         window->SetBarButtonEnable(button, true);
         EXPECT_FALSE(bar.Model().Buttons()[size_t(button)].enabled) << button;
     }

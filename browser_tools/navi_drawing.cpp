@@ -1,0 +1,238 @@
+// The graph window's picture: grid paper, the sites' colour map, an overview of the
+// whole plane, the links, the help lines, the node boxes and the dock button.
+#include "app/color_helpers.h"
+#include "app/ui_strings.h"
+#include "browser_tools/graph.h"
+#include "browser_tools/navi_dlg.h"
+#include "platform/codepage.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kStringDock = 62021;
+constexpr int kStringUndock = 62022;
+constexpr int kStringHelpDrag = 62027;
+constexpr int kStringHelpClick = 62028;
+constexpr int kOverviewScale = 24;
+constexpr int kOverviewShiftX = 1000;
+constexpr int kOverviewShiftY = 200;
+
+QPoint BoxCentre(const QRect& box)
+{
+    const int right = box.x() + box.width();
+    const int bottom = box.y() + box.height();
+    return QPoint((box.x() + right) / 2, (box.y() + bottom) / 2);
+}
+
+QString NodeText(const GraphNode& node)
+{
+    if (node.title == node.url)
+        return FromCp932(node.title);
+    const size_t scheme = node.url.find("://");
+    if (scheme == std::string::npos)
+        return FromCp932(node.title + "\n");
+    std::string rest = node.url.substr(scheme + 3);
+    if (node.title.empty()) {
+        std::replace(rest.begin(), rest.end(), '/', ' ');
+        return FromCp932(rest);
+    }
+    return FromCp932(node.title + "\n" + rest);
+}
+
+bool Lists(const std::vector<int32_t>& list, int value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+void FrameRect(QPainter& painter, const QRect& box, const QColor& colour)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRect(box.x(), box.y(), box.width(), 1);
+    painter.drawRect(box.x(), box.y() + box.height() - 1, box.width(), 1);
+    painter.drawRect(box.x(), box.y(), 1, box.height());
+    painter.drawRect(box.x() + box.width() - 1, box.y(), 1, box.height());
+    painter.setBrush(Qt::NoBrush);
+}
+
+}  // namespace
+
+void NaviDlg::DrawGraph(QPainter& painter)
+{
+    const int w = width(), h = height();
+    painter.fillRect(rect(), QColor(240, 240, 240));
+    const Graph* graph = ShownGraph();
+    if (!graph)
+        return;
+    colourField.Build(*graph, panX, panY, w, h);
+    painter.setPen(QPen(QColor(220, 220, 220), 1));
+    for (int x = panX % kColourCell; x < w; x += kColourCell)
+        painter.drawLine(x, 0, x, h);
+    for (int y = panY % kColourCell; y < h; y += kColourCell)
+        painter.drawLine(0, y, w, y);
+    DrawColourMap(painter);
+    DrawOverview(painter, *graph);
+    currentNode = graph->FindNodeExact(currentUrl);
+    DrawLinks(painter, *graph);
+    painter.setPen(QColor(80, 80, 80));
+    painter.drawText(QPoint(5, h - 30 + painter.fontMetrics().ascent()), FromCp932(UiString(kStringHelpDrag)));
+    painter.drawText(QPoint(5, h - 15 + painter.fontMetrics().ascent()), FromCp932(UiString(kStringHelpClick)));
+    DrawNodes(painter, *graph);
+    DrawDockButton(painter);
+}
+
+namespace {
+
+// The "+" marks are hundreds a paint: one drawn glyph stamps them all.
+QImage PlusMark(const QFont& font)
+{
+    QImage mark(16, 16, QImage::Format_ARGB32_Premultiplied);
+    mark.fill(Qt::transparent);
+    QPainter painter(&mark);
+    painter.setFont(font);
+    painter.setPen(QColor(200, 200, 200));
+    painter.drawText(mark.rect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("+"));
+    return mark;
+}
+
+}  // namespace
+
+void NaviDlg::DrawColourMap(QPainter& painter)
+{
+    static const QImage plus = PlusMark(painter.font());
+    for (int i = 0; i < colourField.Width(); ++i) {
+        for (int k = 0; k < colourField.Height(); ++k) {
+            const uint32_t colour = colourField.Colour(i, k);
+            if (colour == 0)
+                continue;
+            const QRect cell(i * kColourCell, k * kColourCell, kColourCell, kColourCell);
+            painter.fillRect(cell, ToQColor(colour));
+            if (i % 2 != k % 2)
+                continue;
+            if (const LorixImage* favicon = colourField.Favicon(i, k)) {
+                painter.save();
+                painter.setClipRect(QRect(cell.topLeft(), QSize(16, 16)));
+                favicon->Draw(painter, QRect(cell.topLeft(), QSize(16, 16)), false);
+                painter.restore();
+            } else {
+                painter.drawImage(cell.topLeft(), plus);
+            }
+        }
+    }
+    // Region borders where the colour changes to the right or below.
+    for (int i = 0; i + 1 < colourField.Width(); ++i) {
+        for (int k = 0; k + 1 < colourField.Height(); ++k) {
+            const uint32_t colour = colourField.Colour(i, k);
+            if (colour == 0)
+                continue;
+            if (colourField.Colour(i + 1, k) != colour)
+                painter.fillRect(i * kColourCell + kColourCell - 1, k * kColourCell, 1, kColourCell,
+                                 QColor(120, 120, 120));
+            if (colourField.Colour(i, k + 1) != colour)
+                painter.fillRect(i * kColourCell, k * kColourCell + kColourCell - 1, kColourCell, 1,
+                                 QColor(120, 120, 120));
+        }
+    }
+}
+
+// The visible part of the plane, reduced 24 times, with every node as a dot.
+void NaviDlg::DrawOverview(QPainter& painter, const Graph& graph)
+{
+    const int left = (kOverviewShiftX - panX) / kOverviewScale;
+    const int top = (kOverviewShiftY - panY) / kOverviewScale;
+    const int right = (width() - panX + kOverviewShiftX) / kOverviewScale;
+    const int bottom = (height() - panY + kOverviewShiftY) / kOverviewScale;
+    const QRect view(left, top, right - left, bottom - top);
+    painter.fillRect(view, QColor(200, 200, 200));
+    FrameRect(painter, view, Qt::black);
+    for (size_t i = 0; i < graph.nodes.size(); ++i) {
+        const QColor dot = int(i) == hoverNode     ? QColor(0, 255, 0)
+                           : int(i) == currentNode ? QColor(255, 0, 0)
+                                                   : QColor(0, 0, 0);
+        painter.fillRect((graph.nodes[i].x + kOverviewShiftX) / kOverviewScale,
+                         (graph.nodes[i].y + kOverviewShiftY) / kOverviewScale, 2, 2, dot);
+    }
+}
+
+void NaviDlg::DrawLinks(QPainter& painter, const Graph& graph)
+{
+    const int count = static_cast<int>(graph.nodes.size());
+    painter.setPen(QPen(Qt::black, 2));
+    for (int i = 0; i < count; ++i) {
+        for (int32_t parent : graph.nodes[size_t(i)].parents) {
+            if (parent >= 0 && parent < count)
+                painter.drawLine(BoxCentre(NodeBox(parent)), BoxCentre(NodeBox(i)));
+        }
+    }
+    if (!graph.HasNode(hoverNode))
+        return;
+    painter.setPen(QPen(Qt::black, 3));
+    const GraphNode& hovered = graph.nodes[size_t(hoverNode)];
+    for (const std::vector<int32_t>* list : {&hovered.parents, &hovered.children}) {
+        for (int32_t other : *list) {
+            if (other >= 0 && other < count)
+                painter.drawLine(BoxCentre(NodeBox(other)), BoxCentre(NodeBox(hoverNode)));
+        }
+    }
+}
+
+void NaviDlg::DrawNodes(QPainter& painter, const Graph& graph)
+{
+    const QRect client = rect();
+    for (int i = 0; i < static_cast<int>(graph.nodes.size()); ++i) {
+        const GraphNode& node = graph.nodes[size_t(i)];
+        QRect box = NodeBox(i);
+        if (!box.intersects(client))
+            continue;
+        ColorRef colour = MakeColorRef(192, 192, 192);
+        if (i == currentNode)
+            colour = MakeColorRef(255, 255, 60);
+        else if (graph.HasNode(hoverNode) && (Lists(node.parents, hoverNode) || Lists(node.children, hoverNode)))
+            colour = MakeColorRef(230, 230, 192);
+        const ColorRef white = MakeColorRef(255, 255, 255);
+        if (i == hoverNode) {
+            box.adjust(-2, -2, 2, 2);
+            FillVerticalGradient(painter, box, white, colour, 2, white);
+        } else {
+            FillVerticalGradient(painter, box, colour, white, 2, white);
+        }
+        const QRect inner = box.adjusted(2, 2, -2, -2);
+        QRect textRect = inner;
+        if (node.hasThumbnail) {
+            const int side = inner.height();
+            const QRect square(inner.topLeft(), QSize(side, side));
+            painter.save();
+            painter.setClipRect(square);
+            node.thumbnail.Draw(painter, square, false);
+            painter.restore();
+            textRect.setLeft(inner.left() + side + 2);
+        }
+        painter.setPen(Qt::black);
+        const QString text = painter.fontMetrics().elidedText(NodeText(node), Qt::ElideRight,
+                                                              textRect.width() * 3);
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+        FrameRect(painter, box, i == selectedNode ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        const int n = static_cast<int>(node.children.size());
+        if (n > 0) {
+            painter.fillRect(box.x() - n, box.y(), n, box.height(), QColor(100, 100, 100));
+            painter.fillRect(box.x() + box.width(), box.y(), n, box.height(), QColor(100, 100, 100));
+        }
+    }
+}
+
+void NaviDlg::DrawDockButton(QPainter& painter)
+{
+    dockButtonRect = QRect(width() - 85, 5, 80, 23);
+    ColorRef top = docked ? MakeColorRef(255, 255, 255) : MakeColorRef(240, 240, 240);
+    ColorRef bottom = docked ? MakeColorRef(192, 192, 192) : MakeColorRef(150, 150, 150);
+    if (hoverNode == kHitDockButton)
+        std::swap(top, bottom);
+    FillVerticalGradient(painter, dockButtonRect, top, bottom, 2, MakeColorRef(255, 255, 255));
+    FrameRect(painter, dockButtonRect, Qt::black);
+    painter.setPen(Qt::black);
+    painter.drawText(dockButtonRect, Qt::AlignCenter | Qt::TextSingleLine,
+                     FromCp932(UiString(docked ? kStringUndock : kStringDock)));
+}

@@ -1,0 +1,247 @@
+#include "browser_tools/page_cache.h"
+
+#include "image/lorix_image.h"
+#include "library/favicon_lookup.h"
+#include "library/le_bytes.h"
+#include "platform/download.h"
+#include "platform/native_path.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+#include <string_view>
+
+namespace {
+
+constexpr size_t kFaviconDownloadCap = 65536;
+constexpr int64_t kTextCacheFreshSeconds = 3600;
+
+void AppendI32(std::string& out, int32_t value)
+{
+    uint8_t field[4];
+    le::PutI32(field, value);
+    out.append(reinterpret_cast<const char*>(field), 4);
+}
+
+void AppendI64(std::string& out, int64_t value)
+{
+    uint8_t field[8];
+    le::PutI64(field, value);
+    out.append(reinterpret_cast<const char*>(field), 8);
+}
+
+// Every length is checked against the bytes that are left, so a damaged file ends the
+// read instead of sending it past the end.
+class CacheReader {
+public:
+    explicit CacheReader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    size_t Remaining() const { return size_t(m_bytes.size()) - m_at; }
+    bool Bytes(size_t count, std::string_view& out)
+    {
+        if (count > Remaining())
+            return false;
+        out = std::string_view(m_bytes.constData() + m_at, count);
+        m_at += count;
+        return true;
+    }
+    bool I32(int32_t& out)
+    {
+        std::string_view field;
+        if (!Bytes(4, field))
+            return false;
+        out = le::GetI32(reinterpret_cast<const uint8_t*>(field.data()));
+        return true;
+    }
+    bool I64(int64_t& out)
+    {
+        std::string_view field;
+        if (!Bytes(8, field))
+            return false;
+        out = le::GetI64(reinterpret_cast<const uint8_t*>(field.data()));
+        return true;
+    }
+    bool Text(std::string& out)
+    {
+        int32_t length = 0;
+        std::string_view text;
+        if (!I32(length) || length < 0 || !Bytes(size_t(length), text))
+            return false;
+        out = std::string(text);
+        return true;
+    }
+
+private:
+    QByteArray m_bytes;
+    size_t m_at = 0;
+};
+
+}  // namespace
+
+// Cache files are written in full beside their place and renamed over it, so a reader
+// never meets half a file. They are not forced to the disk: a session writes hundreds,
+// and a file lost to a power cut is only a page to capture again. Every save of the
+// tabs writes every page of their graphs again; a file that holds these bytes already
+// is left alone.
+bool WriteCacheFile(const std::string& path, std::string_view bytes)
+{
+    const QString target = NativePath(path);
+    if (QFile existing(target); existing.size() == qint64(bytes.size()) && existing.open(QIODevice::ReadOnly) &&
+                                existing.readAll() == QByteArrayView(bytes.data(), qsizetype(bytes.size())))
+        return true;
+    const QString temporary = target + QStringLiteral(".tmp");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.flush();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError ||
+        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+void AppendRgbRows(std::string& out, const LorixImage& picture)
+{
+    const int width = picture.Width();
+    out.reserve(out.size() + size_t(width) * size_t(picture.Height()) * 3);
+    for (int y = 0; y < picture.Height(); ++y) {
+        const uint8_t* row = picture.RowBgr(y);
+        for (int x = 0; x < width; ++x) {
+            out += char(row[3 * x + 2]);
+            out += char(row[3 * x + 1]);
+            out += char(row[3 * x]);
+        }
+    }
+}
+
+bool WritePageCache(const std::string& folder, const std::string& url, const std::string& title,
+                    const LorixImage& picture, int64_t visitTime)
+{
+    std::string out;
+    AppendI32(out, int32_t(url.size()));
+    out += url;
+    AppendI32(out, int32_t(title.size()));
+    out += title;
+    AppendI64(out, visitTime);
+    AppendI32(out, picture.Width());
+    AppendI32(out, picture.Height());
+    AppendRgbRows(out, picture);
+    return WriteCacheFile(folder + MakeCacheFileName(url), out);
+}
+
+bool ReadGraphCache(const std::string& folder, const std::string& key, std::string& outUrl, std::string& outTitle,
+                    LorixImage& outPicture, int64_t& outTime, bool byName)
+{
+    QFile file(NativePath(folder + (byName ? key : MakeCacheFileName(key))));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    CacheReader in(file.readAll());
+    std::string url, title;
+    if (!in.Text(url))
+        return false;
+    outUrl = url;
+    if (byName ? MakeCacheFileName(url) != key : url != key)
+        return false;
+    if (!in.Text(title))
+        return false;
+    outTitle = title;
+    int64_t time = 0;
+    int32_t width = 0, height = 0;
+    if (!in.I64(time) || !in.I32(width) || !in.I32(height))
+        return false;
+    outTime = time;
+    if (width < 1 || width > kMaxPageCacheSide || height < 1 || height > kMaxPageCacheSide)
+        return false;
+    std::string_view pixels;
+    if (!in.Bytes(size_t(width) * size_t(height) * 3, pixels))
+        return false;
+    LorixImage picture(width, height);
+    const auto* at = reinterpret_cast<const uint8_t*>(pixels.data());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, at += 3)
+            picture.SetPixel(x, y, RgbColor{at[0], at[1], at[2]});
+    }
+    outPicture = std::move(picture);
+    return true;
+}
+
+bool TextCacheWriter::Write(const std::string& folder, const std::string& url, const std::string& title,
+                            const std::string& text)
+{
+    return WriteCacheFile(folder + MakeCacheFileName(url), url + '\n' + title + '\n' + text);
+}
+
+bool TextCacheIsFresh(const std::string& programFolder, const std::string& url)
+{
+    const QFileInfo info(NativePath(programFolder + "TextCache\\" + MakeCacheFileName(url)));
+    if (!info.exists())
+        return false;
+    const int64_t age = info.lastModified().secsTo(QDateTime::currentDateTime());
+    return age < kTextCacheFreshSeconds;
+}
+
+bool DownloadFavicon(const std::string& url, LorixImage& outPicture)
+{
+    std::string data;
+    if (DownloadUrl(url, kFaviconDownloadCap, &data) == -1)
+        return false;
+    LorixImage picture;
+    if (!picture.Decode(QByteArrayView(data.data(), qsizetype(data.size())), kFormatIco) &&
+        !picture.Decode(QByteArrayView(data.data(), qsizetype(data.size())), kFormatPng))
+        return false;
+    outPicture = std::move(picture);
+    return true;
+}
+
+bool LoadTabFavicon(TabFavicon& tab, const std::string& tabUrl, const std::string& programFolder,
+                    bool masterFavicon)
+{
+    if (!masterFavicon) {
+        tab.hasFavicon = false;
+        return false;
+    }
+    const std::string folderLevel = FolderFaviconUrl(tabUrl);
+    if (folderLevel.empty()) {
+        tab.hasFavicon = false;
+        return false;
+    }
+    if (folderLevel == tab.faviconUrl)
+        return tab.hasFavicon;
+    tab.faviconUrl = folderLevel;
+    const std::string folder = programFolder + "FaviconCache\\";
+    FaviconCache cache;
+    switch (cache.Read(folder, folderLevel, &tab.favicon)) {
+    case FaviconCache::kLoaded:
+        tab.hasFavicon = true;
+        return true;
+    case FaviconCache::kNoFavicon:
+        tab.hasFavicon = false;
+        return false;
+    case FaviconCache::kNotFound:
+        break;
+    }
+    // The site root's cache file is not read here: FindCachedFavicon finds it later.
+    for (const std::string& candidate : {folderLevel, SiteRootFaviconUrl(folderLevel)}) {
+        if (candidate.empty())
+            break;
+        if (DownloadFavicon(candidate, tab.favicon)) {
+            cache.Write(folder, candidate, &tab.favicon);
+            tab.hasFavicon = true;
+            return true;
+        }
+    }
+    tab.hasFavicon = false;
+    return false;
+}
+
+bool LoadCachedTabFavicon(TabFavicon& tab, const std::string& programFolder, const std::string& pageUrl,
+                          bool masterFavicon)
+{
+    tab.hasFavicon = masterFavicon && FindCachedFavicon(programFolder, pageUrl, tab.faviconUrl, tab.favicon);
+    return tab.hasFavicon;
+}

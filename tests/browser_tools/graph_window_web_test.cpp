@@ -1,0 +1,175 @@
+#include "app/frame_panes.h"
+#include "app/main_frame.h"
+#include "app/ui_strings.h"
+#include "browser/html_view.h"
+#include "browser/web_dlg.h"
+#include "browser_tools/graph.h"
+#include "browser_tools/navi_dlg.h"
+#include "library/favicon_lookup.h"
+#include "lorix/browser_tools_wiring.h"
+#include "platform/ini_profile.h"
+#include "platform/native_path.h"
+#include "resources/builtin_resources.h"
+#include "tests/support/fake_panes.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/menu_driving.h"
+#include "tests/support/web_fixture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QPointer>
+#include <QTest>
+#include <QWebEngineProfile>
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+namespace {
+
+LoopbackOnlyInterceptor& Interceptor()
+{
+    static LoopbackOnlyInterceptor interceptor;
+    return interceptor;
+}
+
+std::string Page(const std::string& title, const std::string& body)
+{
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
+std::string RedIcon()
+{
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(QColor(220, 20, 20));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "ico").write(icon);
+    return bytes.toStdString();
+}
+
+// The program's frame with the real web window and its browser tools, beside a
+// picture window that records what it is asked.
+class GraphWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WebTestProgramDir();
+        InstallBuiltInResources();
+        LoadUiStrings();
+        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+    }
+
+    void SetUp() override
+    {
+        const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\nThePaneMode=2\r\nm_NaviDlg=0\r\n"
+                  "naviLeft=100\r\nnaviTop=100\r\nnaviRight=600\r\nnaviBottom=500\r\n");
+        ini.close();
+        ASSERT_TRUE(Profile().Open(path));
+        FramePanes panes;
+        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
+            web = new WebDlg(owner, {});
+            WireBrowserTools(web);
+            return web;
+        };
+        panes.makePictureWindow = [this](WebPane* pane) -> PicturePane* {
+            picture = new FakePicturePane(pane->Widget());
+            picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
+            return picture;
+        };
+        frame = new CMainFrame(panes);
+        ASSERT_TRUE(frame->Create());
+        frame->resize(1200, 800);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+
+    void TearDown() override
+    {
+        delete frame.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList refused = Interceptor().TakeRefusedHosts();
+        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+    }
+
+    bool ShowsPage(const std::string& path)
+    {
+        return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == m_server.Url(path); },
+                               15000);
+    }
+
+    LoopbackHttpServer m_server;
+    QPointer<CMainFrame> frame;
+    WebDlg* web = nullptr;
+    FakePicturePane* picture = nullptr;
+};
+
+// Ctrl+G opens the graph of the current tab, whose node shows the page's capture; its
+// context menu adds the page's plain links as nodes; a click on one opens its page in
+// the tab; the graph and the node pictures land on disk.
+TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
+{
+    m_server.Serve("/a/index.html", Page("Top", "<a href='b.html'>b</a> <a href='c.html'>c</a>"
+                                                " <a href='x.php'>x</a> <a href='b.html#s'>s</a>"));
+    m_server.Serve("/a/b.html", Page("Bee", "<p>b</p>"));
+    m_server.Serve("/a/c.html", Page("Sea", "<p>c</p>"));
+    m_server.Serve("/a/favicon.ico", RedIcon(), "image/x-icon");
+    ASSERT_TRUE(web->OpenURL(m_server.Url("/a/index.html"), true, true));
+    ASSERT_TRUE(ShowsPage("/a/index.html"));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+
+    QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
+    NaviDlg* graphWindow = web->findChild<NaviDlg*>();
+    ASSERT_NE(graphWindow, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(graphWindow));
+    EXPECT_EQ(web->Settings().m_NaviDlg, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return graphWindow->CurrentNode() == 0; }, 3000));
+    const QRect root = graphWindow->NodeBox(0);
+    ASSERT_TRUE(graphWindow->rect().contains(root)) << root.x() << "," << root.y();
+
+    // The tab's capture becomes the picture of the page's node.
+    const Graph& graph = *web->CurrentView()->PageGraph();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return graph.nodes[0].hasThumbnail; }, 10000));
+
+    ChooseFromNextMenu(graphWindow, {QString::fromUtf8("HTML リンク抽出展開")});
+    QTest::mouseClick(graphWindow, Qt::RightButton, {}, root.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return graph.nodes.size() == 3; }, 5000)) << graph.nodes.size();
+    EXPECT_EQ(graph.nodes[1].url, m_server.Url("/a/b.html"));
+    EXPECT_EQ(graph.nodes[2].url, m_server.Url("/a/c.html"));
+    EXPECT_EQ(graph.nodes[1].parents, std::vector<int32_t>{0});
+
+    // The new node is drawn where a click finds it: the window paints its box.
+    QTest::qWait(100);
+    const QRect bee = graphWindow->NodeBox(1);
+    ASSERT_TRUE(graphWindow->rect().contains(bee.center()));
+    const QImage shown = graphWindow->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(bee.left(), bee.center().y()), QColor(Qt::black));  // its frame
+    QTest::mouseClick(graphWindow, Qt::LeftButton, {}, bee.center());
+    EXPECT_TRUE(ShowsPage("/a/b.html"));
+
+    // The favicon of the page's folder came from the server into the cache.
+    const std::string favicon = ProgramDir() + "FaviconCache\\" +
+                                MakeCacheFileName(m_server.Url("/a/favicon.ico"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(NativePath(favicon)); }, 10000));
+
+    ASSERT_TRUE(web->FlushWebData());
+    EXPECT_TRUE(QFile::exists(
+        NativePath(ProgramDir() + "GraphCache\\" + MakeCacheFileName(m_server.Url("/a/index.html")))));
+    Graph saved;
+    ASSERT_TRUE(saved.Load(0));
+    ASSERT_EQ(saved.nodes.size(), 3u);
+    EXPECT_EQ(saved.nodes[2].url, m_server.Url("/a/c.html"));
+
+    QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 3000));
+    EXPECT_EQ(web->Settings().m_NaviDlg, 0);
+}
+
+}  // namespace

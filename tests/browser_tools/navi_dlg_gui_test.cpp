@@ -1,0 +1,179 @@
+#include "browser_tools/navi_dlg.h"
+
+#include "app/ui_strings.h"
+#include "browser_tools/graph.h"
+#include "platform/native_path.h"
+#include "platform/prompter.h"
+#include "resources/builtin_resources.h"
+#include "tests/support/menu_driving.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/temp_program_dir.h"
+
+#include <QDir>
+
+#include <QCursor>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class FakeGraphHost : public GraphHost {
+public:
+    Graph graph;
+    QRect page{0, 0, 600, 400};
+    Graph* TabGraph(int index) override { return index == 0 ? &graph : nullptr; }
+    int CurrentTabIndex() const override { return 0; }
+    std::string CurrentTabUrl() const override { return graph.nodes.empty() ? std::string() : graph.nodes[0].url; }
+    bool GetTabTitleByURL(const std::string&, std::string&) const override { return false; }
+    bool animate = false;
+    bool Animate() const override { return animate; }
+    HoverPreview* Preview() const override { return nullptr; }
+    QRect PageRect() const override { return page; }
+    std::vector<std::string> PageLinks(int) override { return {}; }
+    std::string AddressUrl() const override { return "http://a/"; }
+    void UpdateBarButtons() override {}
+};
+
+// A root with a child below it, whose own child lies above the pressed node's row.
+class NaviDlgTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        InstallBuiltInResources();
+        LoadUiStrings();
+    }
+
+    void SetUp() override
+    {
+        Graph& graph = host.graph;
+        graph.FindFavicon = nullptr;
+        graph.nodes.resize(3);
+        const std::pair<int, int> places[] = {{20, 5}, {20, 150}, {250, 0}};
+        for (int i = 0; i < 3; ++i) {
+            graph.nodes[size_t(i)].url = "http://a/" + std::to_string(i);
+            graph.nodes[size_t(i)].x = places[i].first;
+            graph.nodes[size_t(i)].y = places[i].second;
+        }
+        graph.nodes[1].parents = {0};
+        graph.nodes[2].parents = {1};
+        graph.nodes[0].children = {1};
+        graph.nodes[1].children = {2};
+        window = new NaviDlg(&parent, host, [this](int code, const std::string& url) {
+            calls.emplace_back(code, url);
+            return true;
+        }, false, QRect(50, 50, 600, 400));
+        parent.resize(800, 600);
+        parent.show();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->SelectTab(0);
+        window->repaint();
+    }
+
+    QPoint Centre(int node) const { return window->NodeBox(node).center(); }
+
+    TempProgramDir programDir;
+    FakeGraphHost host;
+    QWidget parent;
+    NaviDlg* window = nullptr;
+    std::vector<std::pair<int, std::string>> calls;
+};
+
+TEST_F(NaviDlgTest, APlainDragCarriesTheNodesBelowAndCtrlMovesTheNodeAlone)
+{
+    const Graph& graph = host.graph;
+    QTest::mousePress(window, Qt::LeftButton, {}, Centre(0));
+    QTest::mouseMove(window, Centre(0) + QPoint(30, 40));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, Centre(0) + QPoint(30, 40));
+    EXPECT_EQ(graph.nodes[0].x, 50);
+    EXPECT_EQ(graph.nodes[1].y, 190);  // the child below came along
+    EXPECT_EQ(graph.nodes[2].y, 0);  // the grandchild above the pressed row stayed
+
+    QTest::mousePress(window, Qt::LeftButton, Qt::ControlModifier, Centre(1));
+    QTest::mouseMove(window, Centre(1) + QPoint(0, 20));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::ControlModifier, Centre(1) + QPoint(0, 20));
+    EXPECT_EQ(graph.nodes[1].y, 210);
+    EXPECT_EQ(graph.nodes[0].y, 45);
+    for (const auto& [code, url] : calls)  // a drag opens nothing
+        EXPECT_TRUE(code != kGraphOpenHere && code != kGraphOpenBehind) << url;
+}
+
+TEST_F(NaviDlgTest, AClickOpensTheNodeHereAndAMiddleClickBehindStampingItsVisit)
+{
+    calls.clear();
+    QTest::mouseClick(window, Qt::LeftButton, {}, Centre(1));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], std::make_pair(int(kGraphOpenHere), std::string("http://a/1")));
+    QTest::mouseClick(window, Qt::MiddleButton, {}, Centre(2));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1], std::make_pair(int(kGraphOpenBehind), std::string("http://a/2")));
+    EXPECT_GT(host.graph.nodes[2].visitTime, 0);
+    EXPECT_TRUE(window->isVisible());  // floating, the window stays
+}
+
+TEST_F(NaviDlgTest, TheDockButtonDocksOverThePageWhereGClosesTheWindow)
+{
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->DockButtonRect().center());
+    ASSERT_TRUE(window->IsDocked());
+    EXPECT_EQ(window->parentWidget(), &parent);
+    EXPECT_EQ(window->geometry(), host.page);
+    const QPointer<NaviDlg> guard(window);
+    calls.clear();
+    QTest::keyClick(window, Qt::Key_G);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].first, kGraphClosing);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+// The timer carries the view in steps until the page's node lies 32 pixels inside the
+// edge it was beyond.
+TEST_F(NaviDlgTest, TheCurrentNodeOutOfViewGlidesIn)
+{
+    host.animate = true;
+    QCursor::setPos(window->mapToGlobal(QPoint(-100, -100)));
+    host.graph.nodes[0].x = 2000;
+    window->currentUrl = host.CurrentTabUrl();
+    ASSERT_TRUE(window->ScrollToCurrentNode());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->NodeBox(0).right() == window->width() - 33; }, 5000))
+        << window->NodeBox(0).right();
+}
+
+TEST_F(NaviDlgTest, AWheelNotchScrollsTwentyPixels)
+{
+    const int before = window->PanY();
+    QWheelEvent wheel(QPointF(100, 100), window->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &wheel);
+    EXPECT_EQ(window->PanY(), before + 20);
+}
+
+// Right-clicking empty space offers clearing; the pictures go to the page cache first
+// and the graph starts again from the address bar's page.
+TEST_F(NaviDlgTest, ClearingKeepsThePicturesInTheCacheAndRestartsFromTheShownPage)
+{
+    host.graph.nodes[2].thumbnail = LorixImage(4, 4);
+    host.graph.nodes[2].hasThumbnail = true;
+    ChooseFromNextMenu(window, {QString::fromUtf8("全て消去する")});
+    QTest::mouseClick(window, Qt::RightButton, {}, QPoint(window->width() - 150, window->height() - 60));
+    ASSERT_EQ(host.graph.nodes.size(), 1u);
+    EXPECT_EQ(host.graph.nodes[0].url, "http://a/");
+    EXPECT_EQ(host.graph.moveTargetX, 20);
+    EXPECT_EQ(host.graph.moveTargetY, 5);
+    EXPECT_EQ(QDir(programDir.File(QStringLiteral("GraphCache"))).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(NaviDlgTest, ExpandingAPageWithoutLinksSaysSoAndChangesNothing)
+{
+    ScriptedPrompter prompter;
+    ChooseFromNextMenu(window, {QString::fromUtf8("HTML リンク抽出展開")});
+    QTest::mouseClick(window, Qt::RightButton, {}, Centre(0));
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{UiString(62034)});
+    EXPECT_EQ(host.graph.nodes.size(), 3u);
+}
+
+}  // namespace
