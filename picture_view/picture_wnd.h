@@ -11,6 +11,7 @@
 #include "picture_view/list_layout.h"
 #include "picture_view/list_painter.h"
 #include "picture_view/folder_pane.h"
+#include "picture_view/gl_setup.h"
 #include "picture_view/thumbnail_prefetch.h"
 #include "picture_view/view_camera.h"
 #include "picture_view/view_list.h"
@@ -24,10 +25,12 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class ColorPickDlg;
+class OffscreenGl;
 class woxBar;
 class QPainter;
 class QScrollBar;
@@ -56,8 +59,8 @@ public:
     int ViewMode() const override { return m_settings.PictureDrawMode; }
     void ChangeViewMode(int mode) override;
 
-    bool IsCreditsPlaying() const override { return false; }
-    void RequestCreditsStop() override {}
+    bool IsCreditsPlaying() const override { return bCreditsPlaying; }
+    void RequestCreditsStop() override { bCreditsStop = true; }
     bool IsColorPickToolOpen() const override { return !SingleColorTool.isNull(); }
     QWidget* SearchBar() const override { return nullptr; }
     QWidget* BarHost() const override { return m_barHost; }
@@ -308,6 +311,18 @@ public:
     QFont FontNormal;
     QFont FontBig;
     QFont FontBold;
+
+    // The OpenGL renderer, set up only when UseOpenGL is on, which start-up never
+    // allows. A failed set-up is reported and leaves the window drawing as always.
+    bool InitOpenGL();
+    // Plays the credits scene until its text has passed or a key or click stops it.
+    bool RunCredits();
+    bool bGLReady = false;
+    std::unique_ptr<OffscreenGl> GLContext;
+    int TextureSize = 1024;  // until the renderer's set-up asks the card
+    TextureSet Textures;     // after GLContext: its names go while the context lives
+    bool bCreditsPlaying = false;
+    bool bCreditsStop = false;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

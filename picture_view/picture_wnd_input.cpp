@@ -93,6 +93,10 @@ void PictureWnd::mousePressEvent(QMouseEvent* event)
         QFrame::mousePressEvent(event);
         return;
     }
+    if (bCreditsPlaying) {
+        bCreditsStop = true;
+        return;
+    }
     const QPoint point = event->position().toPoint();
     HideHoverPreviewIfOn();
     bDragged = false;

@@ -1,0 +1,48 @@
+// The picture window's OpenGL renderer and its credits scene. UseOpenGL stays off,
+// so neither runs in the program as it ships; both stand ready and are tested.
+#include "app/ui_strings.h"
+#include "picture_view/credits_scene.h"
+#include "picture_view/offscreen_gl.h"
+#include "picture_view/picture_wnd.h"
+#include "picture_view/text_bitmap.h"
+#include "platform/prompter.h"
+
+#include <QScreen>
+
+bool PictureWnd::InitOpenGL()
+{
+    auto context = std::make_unique<OffscreenGl>();
+    if (!context->Create(size().expandedTo(QSize(1, 1)))) {
+        Prompter().Error(UiString(62070));
+        return false;
+    }
+    GLContext = std::move(context);
+    TextureSize = SetUpRenderer(*GLContext, m_settings.m_CHECK_CONFIG_VIDEO, m_settings.m_CONFIG_VIDEO_NUM, Textures,
+                                CreditsTextBitmap());
+    bGLReady = true;
+    return true;
+}
+
+bool PictureWnd::RunCredits()
+{
+    bCreditsStop = false;
+    if (!GLContext || !GLContext->MakeCurrent())
+        return true;
+    const int depth = screen() ? screen()->depth() : 32;
+    CreditsScene scene(CreditsText(), CreditsTextBitmap(), depth, Db.Count(), [this](int index) {
+        CreditTile tile;
+        PictureRecord record;
+        if (!Db.GetRecord(index, record))
+            return tile;
+        Db.LoadThumbnail(index);
+        Db.GetRecord(index, record);
+        if (record.entry.sourceWidth != 0)
+            tile.aspect = double(record.entry.sourceHeight) / record.entry.sourceWidth;
+        tile.picture = record.entry.kind == kKindPicture && record.thumbnail;
+        if (tile.picture)
+            tile.pixels = *record.thumbnail;
+        return tile;
+    });
+    RunCreditsLoop(scene, *GLContext, Textures, FreeCamera, bCreditsStop);
+    return true;
+}
