@@ -1,7 +1,7 @@
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
 #include "browser/web_dlg.h"
-#include "picture_view/picture_wnd.h"
+#include "lorix/picture_wiring.h"
 #include "picture_view/preview_popup_dlg.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ FramePanes LorixPanes(std::unique_ptr<PreviewPopupDlg>& preview)
         web->SetPreview(preview.get());
         return web;
     };
-    panes.makePictureWindow = [](WebPane* web) -> PicturePane* { return PictureWnd::Create(web); };
+    panes.makePictureWindow = MakePictureWindow;
     return panes;
 }
 

@@ -1,7 +1,5 @@
-// Captions of the library's items: written to the selection, to one item by path,
-// and through the caption dialog; and the title strip that carries a caption box.
-#include "app/lorix_app.h"
-#include "app/main_frame.h"
+#include "picture_commands/caption_commands.h"
+
 #include "app/sjis_text.h"
 #include "app/ui_strings.h"
 #include "picture_commands/caption_dlg.h"
@@ -16,6 +14,7 @@ namespace {
 
 constexpr int kUiNoSelectionForCaption = 62173;
 constexpr int kUiCaptionToAllSelected = 62172;
+constexpr int kCmdEditCaption = 32957;
 
 std::string Trimmed(const std::string& text)
 {
@@ -24,65 +23,75 @@ std::string Trimmed(const std::string& text)
 
 }  // namespace
 
+CaptionCommands::CaptionCommands(PictureWnd& window, PictureDb& db) : m_window(window), m_db(db) {}
+
+void CaptionCommands::Register()
+{
+    m_window.CommandBindings().On(kCmdEditCaption, [this] { OnEditCaption(); });
+    m_window.Actions().setCaptionOfSelection = [this](const std::string& text) { SetCaptionOfSelection(text); };
+}
+
 // A caption is not a grouping key, so the order stays as it is.
-void PictureWnd::SetCaptionOfSelection(const std::string& text)
+void CaptionCommands::SetCaptionOfSelection(const std::string& text)
 {
     const std::string caption = Trimmed(text);
     WaitCursor wait;
-    if (Selection.empty()) {
+    const std::vector<int>& selection = m_window.Selection;
+    if (selection.empty()) {
         Prompter().Warning(UiString(kUiNoSelectionForCaption));
         return;
     }
     PictureRecord record;
-    for (int index : Selection) {
-        if (!Db.GetRecord(index, record))
+    for (int index : selection) {
+        if (!m_db.GetRecord(index, record))
             continue;
         record.title = caption;
-        Db.SetRecord(index, record);
+        m_db.SetRecord(index, record);
     }
-    if (Selection.size() == 1)
-        ShowItemTitle(Selection.front());
-    repaint();
-    if (m_titleStrip)
-        m_titleStrip->FlashCaptionBox();
+    if (selection.size() == 1)
+        m_window.ShowItemTitle(selection.front());
+    m_window.repaint();
+    if (TitleStripDlg* strip = m_window.TitleStrip())
+        strip->FlashCaptionBox();
 }
 
 // The bookmark's caption is the page's title as the page gives it. The directory
 // view sorts by caption, so the order is stale whatever the view.
-bool PictureWnd::SetCaptionByPath(const std::string& path, const std::string& text)
+bool CaptionCommands::SetCaptionByPath(const std::string& path, const std::string& text)
 {
-    const int index = Db.FindPathLinear(path);
+    const int index = m_db.FindPathLinear(path);
     PictureRecord record;
-    if (!Db.GetRecord(index, record))
+    if (!m_db.GetRecord(index, record))
         return false;
     record.title = text;
-    Db.SetRecord(index, record);
-    Db.SetDirty();
+    m_db.SetRecord(index, record);
+    m_db.SetDirty();
     return true;
 }
 
 // The current item takes the caption first; the rest of the selection only when the
 // user agrees, so a caption meant for one item is not spread by accident.
-void PictureWnd::OnEditCaption()
+void CaptionCommands::OnEditCaption()
 {
-    const int current = CurrentItem;
+    const int current = m_window.CurrentItem;
     PictureRecord record;
-    if (current < 0 || !Db.GetRecord(current, record))
+    if (current < 0 || !m_db.GetRecord(current, record))
         return;
-    TitleInputDlg dialog(Trimmed(record.title), this);
+    TitleInputDlg dialog(Trimmed(record.title), &m_window);
     if (dialog.RunModal() == kIdOk) {
         const std::string caption = Trimmed(dialog.Caption);
         record.title = caption;
-        Db.SetRecord(current, record);
-        if (Selection.size() >= 2 && Prompter().AskYesNo(UiString(kUiCaptionToAllSelected))) {
-            for (int index : Selection) {
-                if (index == current || !Db.GetRecord(index, record))
+        m_db.SetRecord(current, record);
+        const std::vector<int>& selection = m_window.Selection;
+        if (selection.size() >= 2 && Prompter().AskYesNo(UiString(kUiCaptionToAllSelected))) {
+            for (int index : selection) {
+                if (index == current || !m_db.GetRecord(index, record))
                     continue;
                 record.title = caption;
-                Db.SetRecord(index, record);
+                m_db.SetRecord(index, record);
             }
         }
     }
-    ShowItemTitle(current);
-    update();
+    m_window.ShowItemTitle(current);
+    m_window.update();
 }

@@ -1,10 +1,10 @@
-// The picture window's library maintenance: the similar-thumbnail survey with its
-// duplicate list, the compaction tool, the keyword delete and replace tools and the
-// manual flush.
+#include "picture_commands/maintenance_commands.h"
+
 #include "app/ui_strings.h"
 #include "library/maintenance_tools.h"
 #include "library/similar_survey.h"
 #include "picture_commands/maintenance_dlgs.h"
+#include "picture_commands/selection_commands.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/message_pump.h"
 #include "platform/native_path.h"
@@ -33,129 +33,135 @@ std::tm LocalNow()
     return local;
 }
 
-// The groups are shown by their keys as they stand: the colour pass of the view
-// command would replace them.
-void ShowSurveyResult(PictureWnd& window)
+}  // namespace
+
+MaintenanceCommands::MaintenanceCommands(PictureWnd& window, PictureDb& db, SelectionCommands& selection)
+    : m_window(window), m_db(db), m_selection(selection)
 {
-    window.Settings().PicStartIndex = 0;
-    window.PicStartOffset = 0.0;
-    window.ClearSelection();
-    window.SetViewMode(kViewColorSimilar);
-    window.RelayoutPanes();
 }
 
-void ShowPreviousSurvey(PictureWnd& window)
+void MaintenanceCommands::Register()
+{
+    CommandTable& commands = m_window.CommandBindings();
+    commands.On(kCmdSimilarSurvey, [this] { OnSimilarSurveyTool(); });
+    commands.On(kCmdCompaction, [this] { OnCompactionTool(); });
+    commands.On(kCmdKeywordDelete, [this] { OnKeywordDeleteTool(); });
+    commands.On(kCmdKeywordReplace, [this] { OnKeywordReplaceTool(); });
+    commands.On(kCmdManualFlush, [this] { OnManualFlush(); });
+    for (int id : {kCmdSimilarSurvey, kCmdCompaction, kCmdManualFlush})
+        commands.OnUpdate(id, [](CommandUi& ui) { ui.Enable(); });
+    for (int id : {kCmdKeywordDelete, kCmdKeywordReplace})
+        commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(!m_window.Selection.empty()); });
+}
+
+// The groups are shown by their keys as they stand: the colour pass of the view
+// command would replace them.
+void MaintenanceCommands::ShowSurveyResult()
+{
+    m_window.Settings().PicStartIndex = 0;
+    m_window.PicStartOffset = 0.0;
+    m_selection.ClearSelection();
+    m_window.SetViewMode(kViewColorSimilar);
+    m_window.RelayoutPanes();
+}
+
+void MaintenanceCommands::ShowPreviousSurvey()
 {
     WaitCursor wait;
     std::string header;
-    if (ReadDupList(window.Db, kDupListFileName, &header))
-        window.SetStatusText(std::string(kDupListFileName) + ":" + header);
-    ShowSurveyResult(window);
-    window.update();
+    if (ReadDupList(m_db, kDupListFileName, &header))
+        m_window.SetStatusText(std::string(kDupListFileName) + ":" + header);
+    ShowSurveyResult();
+    m_window.update();
 }
 
-void OnSimilarSurveyTool(PictureWnd& window)
+void MaintenanceCommands::OnSimilarSurveyTool()
 {
-    window.bPreciseSearch = false;
-    if (window.Db.Count() == 0)
+    m_window.bPreciseSearch = false;
+    if (m_db.Count() == 0)
         return;
     if (QFileInfo::exists(NativePath(kDupListFileName)) && !AskRunSurveyAgain()) {
-        ShowPreviousSurvey(window);
+        ShowPreviousSurvey();
         return;
     }
-    window.bBusy = true;
-    window.update();
+    m_window.bBusy = true;
+    m_window.update();
     WaitCursor wait;
-    window.Db.FlushDb();
-    window.Db.UpdateColorDistances(&window.View().SimilarityReference, window.HistogramProgress(),
+    m_db.FlushDb();
+    m_db.UpdateColorDistances(&m_window.View().SimilarityReference, m_window.HistogramProgress(),
                                    kDistanceHueWeighted, false);
-    window.SetStatusText(UiString(62185));
+    m_window.SetStatusText(UiString(62185));
     QElapsedTimer clock;
     clock.start();
-    SimilarSurveyDlg dialog(nullptr, &window.Db, window.Selection);
+    SimilarSurveyDlg dialog(nullptr, &m_db, m_window.Selection);
     const int result = dialog.RunModal();
-    window.bBusy = false;
+    m_window.bBusy = false;
     if (result == kIdOk) {
-        ShowSurveyResult(window);
+        ShowSurveyResult();
         // A list that cannot be written costs only the later look at this result.
-        WriteDupList(window.Db, kDupListFileName, LocalNow());
-        window.SurveySeconds = double(clock.elapsed()) / 1000.0;
-        window.SetStatusText(FormatUiString(62186, window.SurveySeconds));
+        WriteDupList(m_db, kDupListFileName, LocalNow());
+        m_window.SurveySeconds = double(clock.elapsed()) / 1000.0;
+        m_window.SetStatusText(FormatUiString(62186, m_window.SurveySeconds));
     } else {
-        window.SetStatusText(UiString(62187));
-        window.ReloadView(true);
+        m_window.SetStatusText(UiString(62187));
+        m_window.ReloadView(true);
     }
-    window.update();
+    m_window.update();
 }
 
-void OnCompactionTool(PictureWnd& window)
+void MaintenanceCommands::OnCompactionTool()
 {
-    window.ClearSelection();
-    window.bBusy = true;
-    window.repaint();
+    m_selection.ClearSelection();
+    m_window.bBusy = true;
+    m_window.repaint();
     CompactionDlg dialog;
-    dialog.Db = &window.Db;
+    dialog.Db = &m_db;
     dialog.RunModal();
-    window.bBusy = false;
-    window.ReloadView(true);
-    if (window.ViewMode() == kViewFree)
-        window.UpdateVisibleItems();
-    window.update();
+    m_window.bBusy = false;
+    m_window.ReloadView(true);
+    if (m_window.ViewMode() == kViewFree)
+        m_window.UpdateVisibleItems();
+    m_window.update();
 }
 
 // Every kind of item loses its keywords, sticky notes too; the next flush stores it.
-void OnKeywordDeleteTool(PictureWnd& window)
+void MaintenanceCommands::OnKeywordDeleteTool()
 {
     if (Prompter().MessageBox(UiString(62062), PromptButtons::kYesNo, PromptIcon::kQuestion) != kIdYes)
         return;
     BusyState busy;
-    const std::vector<int> selection = window.Selection;
+    const std::vector<int> selection = m_window.Selection;
     const int n = int(selection.size());
     for (int i = 1; i <= n; ++i) {
-        window.SetStatusText(FormatUiString(62063, i, n, i * 100.0 / n));
+        m_window.SetStatusText(FormatUiString(62063, i, n, i * 100.0 / n));
         PictureRecord record;
-        if (window.Db.GetRecord(selection[size_t(i - 1)], record)) {
+        if (m_db.GetRecord(selection[size_t(i - 1)], record)) {
             record.keywords.clear();
-            window.Db.SetRecord(selection[size_t(i - 1)], record);
+            m_db.SetRecord(selection[size_t(i - 1)], record);
         }
         PumpMessages();
         if (AbortRequested())
             break;
     }
-    window.SetStatusText(UiString(62064));
-    window.update();
+    m_window.SetStatusText(UiString(62064));
+    m_window.update();
 }
 
-void OnKeywordReplaceTool(PictureWnd& window)
+void MaintenanceCommands::OnKeywordReplaceTool()
 {
     KeywordReplaceDlg dialog;
-    dialog.Db = &window.Db;
-    dialog.Indices = window.Selection;
+    dialog.Db = &m_db;
+    dialog.Indices = m_window.Selection;
     dialog.RunModal();
-    window.update();
+    m_window.update();
 }
 
-void OnManualFlush(PictureWnd& window)
+void MaintenanceCommands::OnManualFlush()
 {
     WaitCursor wait;
-    window.Db.FlushDb();
-    window.SaveSettings();
-    if (WebPane* web = window.WebWindow())
+    m_db.FlushDb();
+    m_window.SaveSettings();
+    if (WebPane* web = m_window.WebWindow())
         web->FlushWebData();
-    window.update();
-}
-
-}  // namespace
-
-void PictureWnd::BindMaintenanceCommands()
-{
-    m_commands.On(kCmdSimilarSurvey, [this] { OnSimilarSurveyTool(*this); });
-    m_commands.On(kCmdCompaction, [this] { OnCompactionTool(*this); });
-    m_commands.On(kCmdKeywordDelete, [this] { OnKeywordDeleteTool(*this); });
-    m_commands.On(kCmdKeywordReplace, [this] { OnKeywordReplaceTool(*this); });
-    m_commands.On(kCmdManualFlush, [this] { OnManualFlush(*this); });
-    for (int id : {kCmdSimilarSurvey, kCmdCompaction, kCmdManualFlush})
-        m_commands.OnUpdate(id, [](CommandUi& ui) { ui.Enable(); });
-    for (int id : {kCmdKeywordDelete, kCmdKeywordReplace})
-        m_commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(!Selection.empty()); });
+    m_window.update();
 }

@@ -1,4 +1,6 @@
 // Star ratings and open counts of the library's items.
+#include "picture_commands/rating_commands.h"
+
 #include "app/file_helpers.h"
 #include "app/ui_strings.h"
 #include "picture_view/group_label.h"
@@ -12,71 +14,91 @@
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int kUiResetOpenCounts = 62148;
+constexpr int kCmdResetOpenCounts = 32875;
+
+// The rating entries of the item menus, none to five stars.
+constexpr std::pair<int, int> kStarCommands[] = {
+    {33003, 0}, {32998, 1}, {33002, 2}, {33001, 3}, {32999, 4}, {33000, 5},
+};
 
 }  // namespace
 
-bool PictureWnd::ListGroupedBy(int separator) const
+RatingCommands::RatingCommands(PictureWnd& window, PictureDb& db) : m_window(window), m_db(db) {}
+
+void RatingCommands::Register()
 {
-    const int mode = ViewMode();
-    return (mode == kViewNewest || mode == kViewOldest || mode == kViewSearch) &&
-           m_settings.ViewDivideMode == separator;
+    CommandTable& commands = m_window.CommandBindings();
+    for (const auto& [id, stars] : kStarCommands) {
+        commands.On(id, [this, stars = stars] { SetStars(stars); });
+        // The check names the rating of the one selected item; with several there is
+        // no single rating to show.
+        commands.OnUpdate(id, [this, stars = stars](CommandUi& ui) {
+            const std::vector<int>& selection = m_window.Selection;
+            PictureRecord record;
+            ui.SetCheck(selection.size() == 1 && m_db.GetRecord(selection.front(), record) && record.Stars() == stars);
+        });
+    }
+    commands.On(kCmdResetOpenCounts, [this] { OnResetOpenCounts(); });
 }
 
 // The lock bit and the unused high bits stay as they are. A record that cannot be
 // read goes back unchanged, which the library ignores.
-void PictureWnd::SetStars(int stars)
+void RatingCommands::SetStars(int stars)
 {
-    for (int index : Selection) {
+    const std::vector<int>& selection = m_window.Selection;
+    for (int index : selection) {
         PictureRecord record;
-        Db.GetRecord(index, record);
+        m_db.GetRecord(index, record);
         record.SetStars(stars);
-        Db.SetRecord(index, record);
+        m_db.SetRecord(index, record);
     }
-    if (ListGroupedBy(kSeparatorRating))
-        Db.SetDirty();
-    update();
-    if (Selection.size() == 1)
-        ShowItemTitle(Selection.front());
+    if (m_window.ListGroupedBy(kSeparatorRating))
+        m_db.SetDirty();
+    m_window.update();
+    if (selection.size() == 1)
+        m_window.ShowItemTitle(selection.front());
 }
 
 // The file's own time is moved along with the record's, so the library and the
 // folder agree on when the item was last opened.
-void PictureWnd::CountOpen(int index, bool toZero)
+void RatingCommands::CountOpen(int index, bool toZero)
 {
-    if (index < 0 || index >= Db.Count())
+    if (index < 0 || index >= m_db.Count())
         return;
-    if (m_settings.m_AGE) {
-        Db.UpdateOpenRank(index, toZero);
+    if (m_window.Settings().m_AGE) {
+        m_db.UpdateOpenRank(index, toZero);
     } else {
         PictureRecord record;
-        Db.GetRecord(index, record);
+        m_db.GetRecord(index, record);
         // A count at its ceiling stays there: wrapping would drop the most opened
         // item to the bottom of the order by open count.
         if (record.entry.openCount < std::numeric_limits<uint16_t>::max())
             ++record.entry.openCount;
         record.entry.time = int32_t(std::min<int64_t>(std::time(nullptr), std::numeric_limits<int32_t>::max()));
-        SetFileTimes(FavoritesFolder + record.path, record.entry.time);
-        Db.SetRecord(index, record);
+        SetFileTimes(m_window.FavoritesFolder + record.path, record.entry.time);
+        m_db.SetRecord(index, record);
     }
-    if (ListGroupedBy(kSeparatorOpenCount))
-        Db.SetDirty();
+    if (m_window.ListGroupedBy(kSeparatorOpenCount))
+        m_db.SetDirty();
 }
 
 // The times of the files stay: a reset forgets how often, not when.
-void PictureWnd::OnResetOpenCounts()
+void RatingCommands::OnResetOpenCounts()
 {
     if (!Prompter().AskYesNo(UiString(kUiResetOpenCounts)))
         return;
     WaitCursor wait;
     PictureRecord record;
-    for (int i = 0; i < Db.Count(); ++i) {
-        Db.GetRecord(i, record);
+    for (int i = 0; i < m_db.Count(); ++i) {
+        m_db.GetRecord(i, record);
         record.entry.openCount = 0;
-        Db.SetRecord(i, record);
+        m_db.SetRecord(i, record);
     }
-    repaint();
+    m_window.repaint();
 }

@@ -1,6 +1,8 @@
-// Selecting items: all, the others, none, and the item of a path or a page's URL.
+#include "picture_commands/selection_commands.h"
+
 #include "app/ui_strings.h"
 #include "picture_commands/item_selection.h"
+#include "picture_commands/rating_commands.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/prompter.h"
 
@@ -9,110 +11,136 @@ namespace {
 constexpr int kUiNothingSelected = 62136;
 constexpr int kUiNotFound = 62147;
 
+constexpr int kCmdSelectAll = 32776;
+constexpr int kCmdSelectAllFromMenu = 33077;
+constexpr int kCmdInvertSelection = 32777;
+constexpr int kCmdFindActiveTabUrl = 33111;
+
 }  // namespace
+
+SelectionCommands::SelectionCommands(PictureWnd& window, PictureDb& db, RatingCommands& ratings)
+    : m_window(window), m_db(db), m_ratings(ratings)
+{
+}
+
+void SelectionCommands::Register()
+{
+    CommandTable& commands = m_window.CommandBindings();
+    commands.On(kCmdSelectAll, [this] { SelectAll(); });
+    commands.On(kCmdSelectAllFromMenu, [this] { SelectAll(); });
+    commands.On(kCmdInvertSelection, [this] { InvertSelection(); });
+    commands.On(kCmdFindActiveTabUrl, [this] { OnFindActiveTabUrl(); });
+    m_window.Actions().selectPictureByUrl = [this](const std::string& url, bool countOpen, bool show) {
+        return SelectPictureByUrl(url, countOpen, show);
+    };
+}
 
 // The search view selects what it shows; every other view the whole library, sticky
 // notes included, though the lists do not draw them.
-void PictureWnd::SelectAll()
+void SelectionCommands::SelectAll()
 {
-    Selection.clear();
-    if (ViewMode() == kViewSearch) {
-        for (int i = 0; i < Db.Count(); ++i)
-            if (Db.Record(i).searchMatch)
-                Selection.push_back(i);
+    std::vector<int>& selection = m_window.Selection;
+    selection.clear();
+    if (m_window.ViewMode() == kViewSearch) {
+        for (int i = 0; i < m_db.Count(); ++i)
+            if (m_db.Record(i).searchMatch)
+                selection.push_back(i);
     } else {
-        Selection.reserve(size_t(Db.Count()));
-        for (int i = 0; i < Db.Count(); ++i)
-            Selection.push_back(i);
+        selection.reserve(size_t(m_db.Count()));
+        for (int i = 0; i < m_db.Count(); ++i)
+            selection.push_back(i);
     }
-    update();
-    if (bReady)
-        UpdateBarStates();
+    m_window.update();
+    if (m_window.bReady)
+        m_window.UpdateBarStates();
 }
 
-void PictureWnd::InvertSelection()
+void SelectionCommands::InvertSelection()
 {
-    if (Selection.empty()) {
+    std::vector<int>& selection = m_window.Selection;
+    if (selection.empty()) {
         Prompter().Error(UiString(kUiNothingSelected));
         return;
     }
-    Selection = InvertedSelection(Selection, Db.Count());
-    update();
-    if (bReady)
-        UpdateBarStates();
+    selection = InvertedSelection(selection, m_db.Count());
+    m_window.update();
+    if (m_window.bReady)
+        m_window.UpdateBarStates();
 }
 
-void PictureWnd::ClearSelection()
+void SelectionCommands::ClearSelection()
 {
-    Selection.clear();
-    update();
+    m_window.Selection.clear();
+    m_window.update();
 }
 
-bool PictureWnd::SelectPictureByPath(const std::string& path, bool countOpen, bool show)
+bool SelectionCommands::SelectPictureByPath(const std::string& path, bool countOpen, bool show)
 {
     return SelectPictureBy(
         path, countOpen, show,
         [&](int index) {
             std::string stored;
-            return Db.GetPath(index, stored) && stored == path;
+            return m_db.GetPath(index, stored) && stored == path;
         },
-        [&] { return Db.FindPathLinear(path); });
+        [&] { return m_db.FindPathLinear(path); });
 }
 
-bool PictureWnd::SelectPictureByUrl(const std::string& url, bool countOpen, bool show)
+bool SelectionCommands::SelectPictureByUrl(const std::string& url, bool countOpen, bool show)
 {
     return SelectPictureBy(
         url, countOpen, show,
         [&](int index) {
             std::string itemUrl;
-            return Db.GetUrl(index, itemUrl) && UrlMatches(itemUrl, url);
+            return m_db.GetUrl(index, itemUrl) && UrlMatches(itemUrl, url);
         },
-        [&] { return Db.FindByUrl(url); });
+        [&] { return m_db.FindByUrl(url); });
 }
 
 // The one selected item is kept while it still answers, so a page under a site's
 // root leaves the site's item chosen instead of jumping to the first such item.
 // With show, the list's background tells whether the page is in the library.
-bool PictureWnd::SelectPictureBy(const std::string& text, bool countOpen, bool show,
-                                 const std::function<bool(int)>& matches, const std::function<int()>& search)
+bool SelectionCommands::SelectPictureBy(const std::string& text, bool countOpen, bool show,
+                                        const std::function<bool(int)>& matches, const std::function<int()>& search)
 {
     if (text.empty())
         return false;
+    std::vector<int>& selection = m_window.Selection;
     int found = -1;
-    if (Selection.size() == 1 && matches(Selection.front())) {
-        found = Selection.front();
+    if (selection.size() == 1 && matches(selection.front())) {
+        found = selection.front();
     } else {
-        repaint();
+        m_window.repaint();
         found = search();
         if (found < 0) {
             if (show) {
-                bWhiteBackground = false;
-                update();
+                m_window.bWhiteBackground = false;
+                m_window.update();
             }
             return false;
         }
     }
     if (show)
-        bWhiteBackground = true;
+        m_window.bWhiteBackground = true;
     if (countOpen)
-        CountOpen(found, false);
-    Selection.assign(1, found);
+        m_ratings.CountOpen(found, false);
+    selection.assign(1, found);
     if (show) {
-        int& start = m_settings.PicStartIndex;
-        if (found < start || found > start + View().DrawnCount)
+        int& start = m_window.Settings().PicStartIndex;
+        if (found < start || found > start + m_window.View().DrawnCount)
             start = found;
-        CurrentItem = found;
+        m_window.CurrentItem = found;
     }
-    update();
+    m_window.update();
     return true;
 }
 
 // The lookup starts from an empty selection, so the library is searched whatever
 // item was chosen before.
-void PictureWnd::OnFindActiveTabUrl()
+void SelectionCommands::OnFindActiveTabUrl()
 {
-    Selection.clear();
-    const std::string url = m_webWindow ? m_webWindow->Url() : std::string();
+    m_window.Selection.clear();
+    WebPane* web = m_window.WebWindow();
+    const std::string url = web ? web->Url() : std::string();
     if (!SelectPictureByUrl(url, false, true))
         Prompter().Warning(UiString(kUiNotFound));
 }

@@ -80,9 +80,11 @@ void MakeFolder(const std::string& folder)
 
 }  // namespace
 
-PictureWnd* PictureWnd::Create(WebPane* webWindow)
+PictureWnd* PictureWnd::Create(WebPane* webWindow, const std::function<void(PictureWnd&)>& addCommands)
 {
     auto window = std::make_unique<PictureWnd>(webWindow->Widget(), webWindow);
+    if (addCommands)
+        addCommands(*window);
     if (window->OnCreate() != 0)
         return nullptr;
     return window.release();
@@ -102,14 +104,11 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     m_menuRouter.SetTargets({this});
     CreateScrollBar();
     BindImportCommands();
-    BindItemCommands();
     BindOpeningCommands();
     BindTransferCommands();
     BindFreeViewCommands();
     BindFusenCommands();
-    BindMaintenanceCommands();
     m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
-    bEditingCaption = false;
 }
 
 PictureWnd::~PictureWnd()
@@ -319,6 +318,16 @@ void PictureWnd::SetClientEdge(bool edge)
 void PictureWnd::SearchByKeywordText(const std::string& text)
 {
     ChangeViewMode(kViewSearch);
+}
+
+void PictureWnd::SetCaptionOfSelection(const std::string& text)
+{
+    m_actions.setCaptionOfSelection(text);
+}
+
+bool PictureWnd::SelectPictureByUrl(const std::string& url, bool countOpen, bool show)
+{
+    return m_actions.selectPictureByUrl(url, countOpen, show);
 }
 
 void PictureWnd::SetSeparatorKind(int code)
@@ -552,4 +561,11 @@ HistogramProgressCallback PictureWnd::HistogramProgress()
         SetStatusText(ProgressStatusText(info.done, info.total));
         PumpMessages();
     };
+}
+
+bool PictureWnd::ListGroupedBy(int separator) const
+{
+    const int mode = ViewMode();
+    return (mode == kViewNewest || mode == kViewOldest || mode == kViewSearch) &&
+           m_settings.ViewDivideMode == separator;
 }

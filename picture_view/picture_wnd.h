@@ -8,6 +8,7 @@
 #include "library/import_dlg.h"
 #include "library/item_thumbnail.h"
 #include "library/picture_db.h"
+#include "picture_view/picture_actions.h"
 #include "picture_view/list_layout.h"
 #include "picture_view/list_painter.h"
 #include "picture_view/folder_pane.h"
@@ -42,7 +43,9 @@ class PictureWnd : public QFrame, public PicturePane, private ViewListHost {
 public:
     // The window beside the web window's tabs; null when its creation failed, in
     // which case nothing of the library was touched.
-    static PictureWnd* Create(WebPane* webWindow);
+    // `addCommands` wires the command classes to the window between its construction
+    // and its creation, which may already run some of them.
+    static PictureWnd* Create(WebPane* webWindow, const std::function<void(PictureWnd&)>& addCommands);
 
     PictureWnd(QWidget* parent, WebPane* webWindow);
     ~PictureWnd() override;
@@ -80,24 +83,10 @@ public:
     void ImportAtStartup() override;
 
     const CommandTable& Commands() const override { return m_commands; }
+    // The command classes bind their commands and update handlers here.
+    CommandTable& CommandBindings() { return m_commands; }
+    PictureActions& Actions() { return m_actions; }
 
-    // The commands on items. Each copies a record out of the library, changes the copy
-    // and puts it back; a change to the key the current list is grouped by marks the
-    // order stale, and the next paint re-sorts, carrying the selection by select marks.
-    void SelectAll();
-    void InvertSelection();
-    void ClearSelection();
-    // Makes the item with that stored path (compared byte for byte) the only selected
-    // item; with `show` it becomes current and is scrolled into the list. False when none is.
-    bool SelectPictureByPath(const std::string& path, bool countOpen, bool show);
-    void OnFindActiveTabUrl();
-    void SetStars(int stars);
-    // Writes the caption untrimmed and marks the order stale; the caller repaints.
-    bool SetCaptionByPath(const std::string& path, const std::string& text);
-    void OnEditCaption();
-    // One open of the item: its count and last-open time, or with m_AGE its rank.
-    void CountOpen(int index, bool toZero);
-    void OnResetOpenCounts();
     TitleStripDlg* TitleStrip() const;
 
     // Opening items: a ".url" item in the web window, any other file with the
@@ -142,6 +131,9 @@ public:
     // sticky note; 0 when none follows.
     int NextPictureIndex(int index) const;
     bool SaveDatabase();
+    // Views 4, 5 and 6 re-sort by the grouping key at every paint; only there must a
+    // change to that key mark the order stale.
+    bool ListGroupedBy(int separator) const;
 
     // The list views: the mode switch, the order and the start index live in the
     // view model; these add what the window must do around them.
@@ -364,18 +356,11 @@ private:
     void OfferFavoritesImportToEmptyLibrary();
     void OnRegenerateAllWebThumbnails();
     void SelectAllItems();
-    void BindItemCommands();
     void BindOpeningCommands();
     void BindTransferCommands();
     void BindFusenCommands();
-    void BindMaintenanceCommands();
     void CreateTitleStrip();
     void DestroyTitleStrip();
-    bool SelectPictureBy(const std::string& text, bool countOpen, bool show, const std::function<bool(int)>& matches,
-                         const std::function<int()>& search);
-    // Views 4, 5 and 6 re-sort by the grouping key at every paint; only there must a
-    // change to that key mark the order stale.
-    bool ListGroupedBy(int separator) const;
     void BindViewCommands();
     void BindToggleCommands();
     void BindZoomCommands();
@@ -438,6 +423,7 @@ private:
     ViewList m_view;
     ImportZoneSwitch m_importZone;
     ImportClock m_importClock;
+    PictureActions m_actions;
     // A child of the main frame, which may destroy it first at the end of the run.
     QPointer<TitleStripDlg> m_titleStrip;
 };

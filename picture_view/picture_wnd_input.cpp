@@ -186,7 +186,7 @@ void PictureWnd::OnRButtonDown(const QPoint& point)
 void PictureWnd::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    if (!bEditingCaption && ViewMode() != kViewSearch && !hasFocus())
+    if (!(m_titleStrip && m_titleStrip->IsEditingCaption()) && ViewMode() != kViewSearch && !hasFocus())
         setFocus();
     const Qt::MouseButtons buttons = event->buttons();
     const bool rightModes = MouseMode == kMousePan || MouseMode == kMouseFolderScroll || MouseMode == kMouseKeywordScroll;

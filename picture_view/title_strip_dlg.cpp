@@ -14,8 +14,6 @@
 #include <QSlider>
 #include <QThread>
 
-bool bEditingCaption = false;
-
 namespace {
 
 constexpr int kUiCaptionPlaceholder = 62247;
@@ -39,7 +37,7 @@ TitleStripDlg::TitleStripDlg(QWidget* parent) : TemplateDialog(StripTemplate(), 
         box->setMaxLength(kCaptionLimit);
         box->installEventFilter(this);
         // Only the user's typing counts as editing; the program's own writes do not.
-        connect(box, &QLineEdit::textEdited, this, [] { bEditingCaption = true; });
+        connect(box, &QLineEdit::textEdited, this, [this] { m_editingCaption = true; });
     }
     if (QSlider* slider = ZoomSlider()) {
         slider->setRange(0, 100);
@@ -90,7 +88,7 @@ void TitleStripDlg::OnUpdateCaption()
         box->clear();
     DataExchange(this, DataExchange::kSave).Text(kTitleStripCaptionBox, m_caption);
     theApp.SetCaptionOfSelection(m_caption);
-    bEditingCaption = false;
+    m_editingCaption = false;
 }
 
 void TitleStripDlg::OnButton(int id)
@@ -118,7 +116,7 @@ bool TitleStripDlg::eventFilter(QObject* watched, QEvent* event)
 // The placeholder invites a caption; the user's first touch clears it.
 void TitleStripDlg::StartEditing()
 {
-    bEditingCaption = true;
+    m_editingCaption = true;
     QLineEdit* box = CaptionBox();
     if (box && ToCp932(box->text()) == UiString(kUiCaptionPlaceholder))
         box->clear();

@@ -10,10 +10,6 @@
 class QLineEdit;
 class QSlider;
 
-// Set while the user works in the strip's caption box: the picture window then leaves
-// the keyboard focus where it is when the mouse passes over it, so typing goes on.
-extern bool bEditingCaption;
-
 class TitleStripDlg : public TemplateDialog {
     Q_OBJECT
 public:
@@ -28,6 +24,9 @@ public:
     void FlashCaptionBox();
     // The update button: the box's text becomes the caption of the selected items.
     void OnUpdateCaption();
+    // True while the user works in the caption box: the picture window then leaves the
+    // keyboard focus where it is when the mouse passes over it, so typing goes on.
+    bool IsEditingCaption() const { return m_editingCaption; }
 
 protected:
     void OnButton(int id) override;
@@ -38,4 +37,5 @@ private:
     void StartEditing();
 
     std::string m_caption;
+    bool m_editingCaption = false;
 };

@@ -80,10 +80,10 @@ TEST_F(CaptionTest, ByPathTheCaptionIsWrittenAsGiven)
 {
     SetView(kViewFree, 200);
     window->Db.SortByPath();
-    EXPECT_TRUE(window->SetCaptionByPath("b.jpg", "   "));
+    EXPECT_TRUE(commands->captions.SetCaptionByPath("b.jpg", "   "));
     EXPECT_EQ(Record("b.jpg").title, "   ");
     EXPECT_TRUE(window->Db.IsOrderStale());
-    EXPECT_FALSE(window->SetCaptionByPath("none.jpg", "x"));
+    EXPECT_FALSE(commands->captions.SetCaptionByPath("none.jpg", "x"));
     EXPECT_EQ(Titles(), (std::vector<std::string>{"old", "   ", "old"}));
 }
 
@@ -101,7 +101,7 @@ TEST_P(CaptionDialog, WritesTheCurrentItemAndTheOthersOnlyOnYes)
     AnswerCaptionDialog(QStringLiteral("  new  "), GetParam().button);
     if (GetParam().answer)
         prompts.AnswerButton(GetParam().answer);
-    window->OnEditCaption();
+    commands->captions.OnEditCaption();
     EXPECT_EQ(Titles(), GetParam().titles);
     const std::vector<std::string> asked =
         GetParam().answer ? std::vector<std::string>{UiString(62172)} : std::vector<std::string>{};
@@ -117,7 +117,7 @@ TEST_F(CaptionTest, TheDialogNeedsACurrentItem)
 {
     window->Selection = {0};
     window->CurrentItem = -1;
-    window->OnEditCaption();
+    commands->captions.OnEditCaption();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"old", "old", "old"}));
 }
@@ -134,7 +134,7 @@ TEST_F(CaptionTest, TheTitleStripIsMadeHiddenWithItsCaptionBoxShut)
     EXPECT_FALSE(strip->Control(1149)->isEnabled());
     ASSERT_NE(strip->ZoomSlider(), nullptr);
     EXPECT_EQ(strip->ZoomSlider()->maximum(), 100);
-    EXPECT_FALSE(bEditingCaption);
+    EXPECT_FALSE(strip->IsEditingCaption());
 }
 
 // The placeholder is cleared when the user starts on the box, never sent as a caption.
@@ -144,7 +144,7 @@ TEST_F(CaptionTest, TheStripsPlaceholderIsNeverACaption)
     strip->CaptionBox()->setText(FromCp932(UiString(62247)));
     strip->OnUpdateCaption();
     EXPECT_TRUE(strip->CaptionBox()->text().isEmpty());
-    EXPECT_FALSE(bEditingCaption);
+    EXPECT_FALSE(strip->IsEditingCaption());
 }
 
 // Typing must not be cut off by the picture window taking the focus back.
@@ -153,13 +153,13 @@ TEST_F(CaptionTest, AClickOnTheStripStartsEditingAndClearsThePlaceholder)
     TitleStripDlg* strip = window->TitleStrip();
     strip->CaptionBox()->setText(FromCp932(UiString(62247)));
     QTest::mousePress(strip, Qt::RightButton);
-    EXPECT_FALSE(bEditingCaption);
+    EXPECT_FALSE(strip->IsEditingCaption());
     EXPECT_FALSE(strip->CaptionBox()->text().isEmpty());
     QTest::mousePress(strip, Qt::LeftButton);
-    EXPECT_TRUE(bEditingCaption);
+    EXPECT_TRUE(strip->IsEditingCaption());
     EXPECT_TRUE(strip->CaptionBox()->text().isEmpty());
     strip->OnUpdateCaption();
-    EXPECT_FALSE(bEditingCaption);
+    EXPECT_FALSE(strip->IsEditingCaption());
 }
 
 }  // namespace

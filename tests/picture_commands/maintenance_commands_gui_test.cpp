@@ -234,6 +234,7 @@ TEST_F(MaintenanceCommandsTest, ManualFlushWithoutAWebWindowSavesTheLibraryAndTh
 {
     window.reset();
     window = std::make_unique<PictureWnd>(nullptr, nullptr);
+    commands = &WirePictureCommands(*window);
     ASSERT_EQ(window->OnCreate(), 0);
     router.SetTargets({window.get()});
     AddItem("a.jpg", kKindPicture);

@@ -4,6 +4,7 @@
 #include "app/ui_strings.h"
 #include "image/lorix_image.h"
 #include "library/db_format.h"
+#include "lorix/picture_wiring.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/fonts.h"
 #include "platform/ini_profile.h"
@@ -32,6 +33,7 @@ protected:
     {
         PreparePictureWindowFolder(dir);
         window = std::make_unique<PictureWnd>(nullptr, &web);
+        commands = &WirePictureCommands(*window);
         ASSERT_EQ(window->OnCreate(), 0);
     }
 
@@ -90,4 +92,5 @@ protected:
     ScriptedPrompter prompts;
     FakeWebPane web;
     std::unique_ptr<PictureWnd> window;
+    PictureCommands* commands = nullptr;
 };

@@ -62,7 +62,7 @@ TEST_P(StarFlags, SetBitsOneToThreeOfEverySelectedItem)
     for (int i = 0; i < 3; ++i)
         ChangeRecord(i, [](PictureRecord& r) { r.entry.flags = GetParam().flags; });
     window->Selection = {0, 1, 2};
-    window->SetStars(GetParam().stars);
+    commands->ratings.SetStars(GetParam().stars);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Record(i).entry.flags, GetParam().expected) << i;
 }
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, StarFlags, ::testing::Values(
 TEST_F(RatingTest, OnlyTheSelectedItemsAreRated)
 {
     window->Selection = {1};
-    window->SetStars(4);
+    commands->ratings.SetStars(4);
     EXPECT_EQ(Record(0).Stars(), 0);
     EXPECT_EQ(Record(1).Stars(), 4);
     EXPECT_EQ(Record(2).Stars(), 0);
@@ -96,11 +96,11 @@ TEST_P(StaleOrder, OnlyTheGroupingKeyOfAListViewMarksTheOrder)
     SetView(GetParam().mode, GetParam().separator);
     SortCleanly();
     window->Selection = {0};
-    window->SetStars(2);
+    commands->ratings.SetStars(2);
     EXPECT_EQ(window->Db.IsOrderStale(), GetParam().starsMakeStale);
 
     SortCleanly();
-    window->CountOpen(1, false);
+    commands->ratings.CountOpen(1, false);
     EXPECT_EQ(window->Db.IsOrderStale(), GetParam().openCountMakesStale);
 }
 
@@ -130,7 +130,7 @@ TEST_F(RatingTest, TheSelectionFollowsTheRatedItemAcrossTheResort)
     const int last = window->Db.Count() - 1;
     const std::string rated = Record(last).path;
     window->Selection = {last};
-    window->SetStars(5);
+    commands->ratings.SetStars(5);
     Paint();
     ASSERT_NE(IndexOf(rated), last) << "the rating did not move the item";
     ASSERT_EQ(window->Selection, std::vector<int>{IndexOf(rated)});
@@ -149,7 +149,7 @@ TEST_F(RatingTest, AnOpenCountsOneAndDatesTheItemAndItsFile)
     file.close();
     SetOpenCounts({0, 7, 0});
     const int64_t before = std::time(nullptr);
-    window->CountOpen(1, false);
+    commands->ratings.CountOpen(1, false);
     EXPECT_EQ(OpenCounts(), (std::vector<int>{0, 8, 0}));
     EXPECT_GE(Record(1).entry.time, before);
     EXPECT_EQ(GetFileModifiedTime(window->FavoritesFolder + "b.jpg"), Record(1).entry.time);
@@ -160,7 +160,7 @@ TEST_F(RatingTest, AnOpenCountsOneAndDatesTheItemAndItsFile)
 TEST_F(RatingTest, AnOpenCountStopsAtItsCeiling)
 {
     SetOpenCounts({65535, 0, 0});
-    window->CountOpen(0, false);
+    commands->ratings.CountOpen(0, false);
     EXPECT_EQ(Record(0).entry.openCount, 65535);
 }
 
@@ -175,7 +175,7 @@ TEST_P(OpenRanking, TheOpenedItemGoesToTheTopAndTheOthersSink)
 {
     window->Settings().m_AGE = 1;
     SetOpenCounts(GetParam().counts);
-    window->CountOpen(GetParam().opened, false);
+    commands->ratings.CountOpen(GetParam().opened, false);
     EXPECT_EQ(OpenCounts(), GetParam().expected);
     EXPECT_EQ(Record(GetParam().opened).entry.time, 86400 * 400);
 }
@@ -188,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Counts, OpenRanking, ::testing::Values(
 
 TEST_F(RatingTest, ALookupCountsItsOpenOnlyWhenAsked)
 {
-    window->SelectPictureByPath("b.jpg", false, false);
+    commands->selection.SelectPictureByPath("b.jpg", false, false);
     EXPECT_EQ(OpenCounts(), (std::vector<int>{0, 0, 0}));
-    window->SelectPictureByPath("b.jpg", true, false);
+    commands->selection.SelectPictureByPath("b.jpg", true, false);
     EXPECT_EQ(OpenCounts(), (std::vector<int>{0, 1, 0}));
 }
 
@@ -205,7 +205,7 @@ TEST_P(ResetOpenCounts, OnlyAYesResetsAndNoTimeMoves)
     SetOpenCounts({4, 0, 9});
     window->Settings().m_AGE = 1;
     prompts.AnswerButton(GetParam().answer);
-    window->OnResetOpenCounts();
+    commands->ratings.OnResetOpenCounts();
     EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(62148)});
     EXPECT_EQ(OpenCounts(), GetParam().expected);
     for (int i = 0; i < 3; ++i)

@@ -45,7 +45,7 @@ TEST_P(SelectAllByView, SelectsEveryRecordIncludingStickyNotes)
 {
     SetView(GetParam(), 200);
     window->Selection = {2};
-    window->SelectAll();
+    commands->selection.SelectAll();
     EXPECT_EQ(window->Selection, AllIndices());
 }
 
@@ -57,7 +57,7 @@ TEST_F(SelectionTest, SelectAllInTheSearchViewTakesOnlyTheMatches)
     SetView(kViewSearch, 200);
     for (int i = 0; i < window->Db.Count(); ++i)
         ChangeRecord(i, [i](PictureRecord& r) { r.searchMatch = (i == 1 || i == 3) ? 1 : 0; });
-    window->SelectAll();
+    commands->selection.SelectAll();
     EXPECT_EQ(window->Selection, (std::vector<int>{1, 3}));
 }
 
@@ -69,7 +69,7 @@ TEST_P(InvertByView, SelectsTheOthersInAscendingOrder)
     SetView(GetParam(), 200);
     ChangeRecord(1, [](PictureRecord& r) { r.searchMatch = 1; });
     window->Selection = {2};
-    window->InvertSelection();
+    commands->selection.InvertSelection();
     EXPECT_EQ(window->Selection, (std::vector<int>{0, 1, 3}));
     EXPECT_TRUE(prompts.Messages().empty());
 }
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Views, InvertByView, ::testing::Values(kViewFree, kView
 
 TEST_F(SelectionTest, InvertingNothingSaysSoAndChangesNothing)
 {
-    window->InvertSelection();
+    commands->selection.InvertSelection();
     EXPECT_TRUE(window->Selection.empty());
     ASSERT_EQ(prompts.Records().size(), 1u);
     EXPECT_EQ(prompts.Records()[0].text, UiString(62136));
@@ -157,7 +157,7 @@ TEST_F(SelectionTest, AFoundItemBelowTheDrawnPartStartsTheList)
     SetView(kViewNewest, 200);
     window->Settings().PicStartIndex = 0;
     window->View().DrawnCount = 1;
-    EXPECT_TRUE(window->SelectPictureByPath("other.url", false, true));
+    EXPECT_TRUE(commands->selection.SelectPictureByPath("other.url", false, true));
     EXPECT_EQ(window->Settings().PicStartIndex, IndexOf("other.url"));
     EXPECT_EQ(window->CurrentItem, IndexOf("other.url"));
 }
@@ -175,9 +175,9 @@ TEST_F(SelectionTest, TheListShowsWhetherTheLastPageWasFound)
 TEST_F(SelectionTest, SelectsByPathCaseSensitively)
 {
     window->Selection = {0};
-    EXPECT_FALSE(window->SelectPictureByPath("PAGE.URL", false, true));
+    EXPECT_FALSE(commands->selection.SelectPictureByPath("PAGE.URL", false, true));
     EXPECT_EQ(window->Selection, std::vector<int>{0});
-    EXPECT_TRUE(window->SelectPictureByPath("page.url", true, true));
+    EXPECT_TRUE(commands->selection.SelectPictureByPath("page.url", true, true));
     EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("page.url")});
     EXPECT_EQ(Record("page.url").entry.openCount, 1);
 }
@@ -186,7 +186,7 @@ TEST_F(SelectionTest, ActiveTabLookupSearchesTheLibraryWhateverWasSelected)
 {
     web.url = "http://127.0.0.1/site/page.html";
     window->Selection = {IndexOf("site.url")};  // would cover the page, but is dropped first
-    window->OnFindActiveTabUrl();
+    commands->selection.OnFindActiveTabUrl();
     EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("page.url")});
     EXPECT_EQ(Record("page.url").entry.openCount, 0);
     EXPECT_TRUE(prompts.Messages().empty());
@@ -196,7 +196,7 @@ TEST_F(SelectionTest, ActiveTabLookupWithoutAnAddressSaysNotFound)
 {
     web.url.clear();
     window->Selection = {1};
-    window->OnFindActiveTabUrl();
+    commands->selection.OnFindActiveTabUrl();
     EXPECT_TRUE(window->Selection.empty());
     EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(62147)});
 }

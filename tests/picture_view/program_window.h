@@ -2,6 +2,7 @@
 // The real main frame with the real picture window beside a stand-in web window, made
 // as the program makes them, for the end-to-end tests.
 #include "app/main_frame.h"
+#include "lorix/picture_wiring.h"
 #include "picture_view/picture_wnd.h"
 #include "tests/support/fake_panes.h"
 
@@ -17,7 +18,7 @@ inline bool StartMainFrame(QPointer<CMainFrame>& frame, FakeWebPane*& web, Pictu
 {
     FramePanes panes;
     panes.makeWebWindow = [&web](CMainFrame* owner) -> WebPane* { return web = new FakeWebPane(owner); };
-    panes.makePictureWindow = [](WebPane* webWindow) -> PicturePane* { return PictureWnd::Create(webWindow); };
+    panes.makePictureWindow = MakePictureWindow;
     frame = new CMainFrame(panes);
     if (!frame->Create())
         return false;

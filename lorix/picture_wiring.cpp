@@ -1,0 +1,30 @@
+#include "lorix/picture_wiring.h"
+
+#include "picture_view/picture_wnd.h"
+
+PictureCommands::PictureCommands(PictureWnd& window)
+    : QObject(&window), ratings(window, window.Db), selection(window, window.Db, ratings),
+      captions(window, window.Db), items(window), maintenance(window, window.Db, selection)
+{
+}
+
+PictureCommands& WirePictureCommands(PictureWnd& window)
+{
+    auto* commands = new PictureCommands(window);
+    commands->ratings.Register();
+    commands->selection.Register();
+    commands->captions.Register();
+    commands->items.Register();
+    commands->maintenance.Register();
+    return *commands;
+}
+
+PictureCommands* PictureCommandsOf(const PictureWnd& window)
+{
+    return window.findChild<PictureCommands*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+PicturePane* MakePictureWindow(WebPane* webWindow)
+{
+    return PictureWnd::Create(webWindow, [](PictureWnd& window) { WirePictureCommands(window); });
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The picture window's command classes, built and wired to the window the way the
+// program runs it; the tests that start the real window use the same wiring.
+#include "picture_commands/caption_commands.h"
+#include "picture_commands/item_commands.h"
+#include "picture_commands/maintenance_commands.h"
+#include "picture_commands/rating_commands.h"
+#include "picture_commands/selection_commands.h"
+
+#include <QObject>
+
+class PicturePane;
+class PictureWnd;
+class WebPane;
+
+// A child of the window, so the commands live exactly as long as the window does.
+class PictureCommands : public QObject {
+public:
+    explicit PictureCommands(PictureWnd& window);
+
+    RatingCommands ratings;
+    SelectionCommands selection;
+    CaptionCommands captions;
+    ItemCommands items;
+    MaintenanceCommands maintenance;
+};
+
+// Builds the command classes for a window not yet created and registers them with it.
+PictureCommands& WirePictureCommands(PictureWnd& window);
+// The window's command classes; null for a window made without them.
+PictureCommands* PictureCommandsOf(const PictureWnd& window);
+
+// The program's maker of the picture window: created with its commands wired, or null.
+PicturePane* MakePictureWindow(WebPane* webWindow);
