@@ -4,7 +4,8 @@
 
 PictureCommands::PictureCommands(PictureWnd& window)
     : QObject(&window), ratings(window, window.Db), selection(window, window.Db, ratings),
-      captions(window, window.Db), items(window), maintenance(window, window.Db, selection)
+      captions(window, window.Db), items(window), maintenance(window, window.Db, selection),
+      gl(window, selection)
 {
 }
 
@@ -16,6 +17,7 @@ PictureCommands& WirePictureCommands(PictureWnd& window)
     commands->captions.Register();
     commands->items.Register();
     commands->maintenance.Register();
+    commands->gl.Register();
     return *commands;
 }
 

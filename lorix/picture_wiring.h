@@ -2,6 +2,7 @@
 // The picture window's command classes, built and wired to the window the way the
 // program runs it; the tests that start the real window use the same wiring.
 #include "picture_commands/caption_commands.h"
+#include "picture_commands/gl_commands.h"
 #include "picture_commands/item_commands.h"
 #include "picture_commands/maintenance_commands.h"
 #include "picture_commands/rating_commands.h"
@@ -23,6 +24,7 @@ public:
     CaptionCommands captions;
     ItemCommands items;
     MaintenanceCommands maintenance;
+    GlCommands gl;
 };
 
 // Builds the command classes for a window not yet created and registers them with it.

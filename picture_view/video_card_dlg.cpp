@@ -78,7 +78,7 @@ void VideoCardDlg::UpdateInfoText()
     const std::string text = VideoCardInfoText(m_textureSize, m_maxTextureSize, m_CHECK_CONFIG_VIDEO != 0,
                                                m_CONFIG_VIDEO_NUM);
     if (auto* edit = qobject_cast<QPlainTextEdit*>(Control(kVideoInfoText)))
-        edit->setPlainText(FromCp932(text));
+        edit->setPlainText(FromCp932(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void VideoCardDlg::OnButton(int id)
