@@ -95,7 +95,12 @@ int OffscreenGl::GetInteger(unsigned name)
 
 void OffscreenGl::PixelStore(unsigned name, int value) { m_gl->glPixelStorei(name, value); }
 void OffscreenGl::GenTextures(int count, unsigned* names) { m_gl->glGenTextures(count, names); }
-void OffscreenGl::DeleteTextures(int count, const unsigned* names) { m_gl->glDeleteTextures(count, names); }
+// Called from destructors, when another context may have become current since.
+void OffscreenGl::DeleteTextures(int count, const unsigned* names)
+{
+    if (m_context->makeCurrent(m_surface.get()))
+        m_gl->glDeleteTextures(count, names);
+}
 void OffscreenGl::BindTexture(unsigned target, unsigned name) { m_gl->glBindTexture(target, name); }
 void OffscreenGl::TexParameter(unsigned target, unsigned name, int value) { m_gl->glTexParameteri(target, name, value); }
 void OffscreenGl::TexEnv(unsigned target, unsigned name, int value) { m_gl->glTexEnvi(target, name, value); }

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,44 @@ TEST_F(GlCommandsEndToEnd, TheCreditsEntryIsGreyedAndAClickPlaysNothing)
     EXPECT_FALSE(picture->bCreditsPlaying);
     EXPECT_TRUE(bar->isVisible());
     menu->close();
+}
+
+// The scene cannot be started while the renderer is off; the test stands in for its
+// run by raising the flag the scene raises.
+TEST_F(GlCommandsEndToEnd, WhileTheCreditsPlayAClickOrACloseOnlyAsksThemToStop)
+{
+    picture->bCreditsPlaying = true;
+    QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(picture->width() / 2, picture->height() / 2));
+    EXPECT_TRUE(picture->bCreditsStop);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // no item menu opened
+    picture->bCreditsStop = false;
+    frame->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(picture->bCreditsStop);
+    picture->bCreditsPlaying = false;
+}
+
+// With the renderer set up by hand, the command plays the scene on the window's own
+// context until a key press, then gives the window its camera, panes and bars back.
+TEST_F(GlCommandsEndToEnd, CreditsPlayUntilAKeyAndGiveTheWindowBack)
+{
+    if (!picture->InitOpenGL())
+        GTEST_SKIP() << "no OpenGL context here; run under Xvfb (xvfb-run -a) to play the scene";
+    const double centre = picture->FreeCamera.centerX;
+    const int panes = picture->Settings().m_PaneMode;
+    bool menuBarHidden = false;
+    QTimer::singleShot(300, picture, [&] {
+        menuBarHidden = !frame->menuBar()->isVisible();
+        QTest::keyClick(picture, Qt::Key_Space);
+    });
+    PictureCommandsOf(*picture)->gl.OnViewCredits();
+    EXPECT_TRUE(menuBarHidden);
+    EXPECT_FALSE(picture->bCreditsPlaying);
+    EXPECT_FALSE(picture->bCreditsStop);
+    EXPECT_EQ(picture->FreeCamera.centerX, centre);
+    EXPECT_EQ(picture->Settings().m_PaneMode, panes);
+    EXPECT_TRUE(frame->menuBar()->isVisible());
 }
 
 // The settings the user changed in this run but did not save yet stay as they are:
