@@ -5,6 +5,8 @@
 PictureCommands::PictureCommands(PictureWnd& window)
     : QObject(&window), ratings(window, window.Db), selection(window, window.Db, ratings),
       captions(window, window.Db), items(window), maintenance(window, window.Db, selection),
+      fusen(window, window.Db), opening(window, window.Db, fusen), transfer(window, window.Db),
+      colorSearch(window, window.Db),
       gl(window, selection)
 {
 }
@@ -17,6 +19,10 @@ PictureCommands& WirePictureCommands(PictureWnd& window)
     commands->captions.Register();
     commands->items.Register();
     commands->maintenance.Register();
+    commands->fusen.Register();
+    commands->opening.Register();
+    commands->transfer.Register();
+    commands->colorSearch.Register();
     commands->gl.Register();
     return *commands;
 }

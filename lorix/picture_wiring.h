@@ -2,11 +2,15 @@
 // The picture window's command classes, built and wired to the window the way the
 // program runs it; the tests that start the real window use the same wiring.
 #include "picture_commands/caption_commands.h"
+#include "picture_commands/color_search_commands.h"
+#include "picture_commands/fusen_commands.h"
 #include "picture_commands/gl_commands.h"
 #include "picture_commands/item_commands.h"
 #include "picture_commands/maintenance_commands.h"
+#include "picture_commands/opening_commands.h"
 #include "picture_commands/rating_commands.h"
 #include "picture_commands/selection_commands.h"
+#include "picture_commands/transfer_commands.h"
 
 #include <QObject>
 
@@ -16,6 +20,7 @@ class WebPane;
 
 // A child of the window, so the commands live exactly as long as the window does.
 class PictureCommands : public QObject {
+    Q_OBJECT
 public:
     explicit PictureCommands(PictureWnd& window);
 
@@ -24,6 +29,10 @@ public:
     CaptionCommands captions;
     ItemCommands items;
     MaintenanceCommands maintenance;
+    FusenCommands fusen;
+    OpeningCommands opening;
+    TransferCommands transfer;
+    ColorSearchCommands colorSearch;
     GlCommands gl;
 };
 

@@ -22,98 +22,110 @@ constexpr char kSection[] = "ProgramData";
 constexpr char kToolX[] = "m_colorPickDlgPosX";
 constexpr char kToolY[] = "m_colorPickDlgPosY";
 
+}  // namespace
+
+ColorSearchCommands::ColorSearchCommands(PictureWnd& window, PictureDb& db) : m_window(window), m_db(db) {}
+
+void ColorSearchCommands::Register()
+{
+    CommandTable& commands = m_window.CommandBindings();
+    commands.On(kCmdColorSimilarView, [this] { SearchSimilarColors(false); });
+    commands.On(kCmdColorSimilarOfSelected, [this] { OnColorSimilarOfSelected(); });
+    commands.On(kCmdPreciseColorSearch, [this] { SearchSimilarColors(true); });
+    // The view menu shows the colour-similar view checked while it is the view.
+    commands.OnUpdate(kCmdColorSimilarOfSelected,
+                      [this](CommandUi& ui) { ui.SetCheck(m_window.ViewMode() == kViewColorSimilar); });
+    commands.On(kCmdColorPickTool, [this] { OnColorPickTool(); });
+    commands.OnUpdate(kCmdColorPickTool, [this](CommandUi& ui) { ui.SetCheck(m_window.IsColorPickToolOpen()); });
+    PictureActions& actions = m_window.Actions();
+    actions.colorSimilarOfSelected = [this] { OnColorSimilarOfSelected(); };
+    actions.colorPickTool = [this] { OnColorPickTool(); };
+    actions.colorPickToolOpen = [this] { return !m_singleColorTool.isNull(); };
+}
+
+ColorPickDlg* ColorSearchCommands::SingleColorTool() const
+{
+    return m_singleColorTool.data();
+}
+
+void ColorSearchCommands::OnColorSimilarOfSelected()
+{
+    SearchSimilarColors(false);
+}
+
+void ColorSearchCommands::OnColorPickTool()
+{
+    if (m_singleColorTool) {
+        m_singleColorTool->raise();
+        m_singleColorTool->activateWindow();
+        return;
+    }
+    const QPoint position(Profile().GetInt(kSection, kToolX, 0), Profile().GetInt(kSection, kToolY, 0));
+    m_singleColorTool = new ColorPickDlg(uint32_t(m_window.Settings().CurrentSingleColor), &m_window);
+    QObject::connect(m_singleColorTool, &ColorPickDlg::ColorPicked, &m_window,
+                     [this](uint32_t colorref) { OnColorPicked(colorref); });
+    QObject::connect(m_singleColorTool, &ColorPickDlg::Closing, &m_window,
+                     [this](QPoint place) { OnColorPickToolClosing(place); });
+    m_singleColorTool->move(position);
+    m_singleColorTool->show();
+}
 
 // The colour-similar view is entered with the list held back, so the order by the new
 // keys is the first thing drawn.
-void ShowColorSimilarView(PictureWnd& window)
+void ColorSearchCommands::ShowColorSimilarView()
 {
-    window.Settings().PicStartIndex = 0;
-    window.View().bSuppressDrawing = true;
-    window.SetViewMode(kViewColorSimilar);
-    window.repaint();
-    window.View().bSuppressDrawing = false;
-    window.UpdateBarStates();
-    window.setFocus();
+    m_window.Settings().PicStartIndex = 0;
+    m_window.View().bSuppressDrawing = true;
+    m_window.SetViewMode(kViewColorSimilar);
+    m_window.repaint();
+    m_window.View().bSuppressDrawing = false;
+    m_window.UpdateBarStates();
+    m_window.setFocus();
 }
 
 // Ctrl held while the precise search starts compares edge images instead. The sort
 // moves the records under the selection, which rides across it on select marks.
-void RefineSelectionOrder(PictureWnd& window)
+void ColorSearchCommands::RefineSelectionOrder()
 {
     const bool edge = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
-    window.Db.Setselectmarkvector(window.Selection);
-    RefineByFft(window.Db, true, edge, window.View().DrawnCount,
-                [&window](const std::string& text) { window.SetStatusText(text); });
-    window.Db.GetSelectMarks(window.Selection);
+    m_db.Setselectmarkvector(m_window.Selection);
+    RefineByFft(m_db, true, edge, m_window.View().DrawnCount,
+                [this](const std::string& text) { m_window.SetStatusText(text); });
+    m_db.GetSelectMarks(m_window.Selection);
 }
 
-void SearchSimilarColors(PictureWnd& window, bool precise)
+void ColorSearchCommands::SearchSimilarColors(bool precise)
 {
-    window.bPreciseSearch = precise;
-    window.UpdateBarStates();
-    window.ComputeSimilarityToSelection();
+    m_window.bPreciseSearch = precise;
+    m_window.UpdateBarStates();
+    m_window.ComputeSimilarityToSelection();
     if (precise) {
         WaitCursor wait;
-        RefineSelectionOrder(window);
+        RefineSelectionOrder();
     }
-    ShowColorSimilarView(window);
-    window.repaint();
+    ShowColorSimilarView();
+    m_window.repaint();
 }
 
-void OnColorPicked(PictureWnd& window, uint32_t colorref)
+void ColorSearchCommands::OnColorPicked(uint32_t colorref)
 {
-    window.bPreciseSearch = false;
+    m_window.bPreciseSearch = false;
     WaitCursor wait;
-    window.Settings().CurrentSingleColor = int(colorref);
-    window.UpdateBarStates();
-    ShowColorSimilarView(window);
-    window.View().SimilarityReference = SearchBySingleColor(window.Db, colorref, window.HistogramProgress());
-    window.Settings().PicStartIndex = 0;
-    window.PicStartOffset = 0.0;
-    window.repaint();
+    m_window.Settings().CurrentSingleColor = int(colorref);
+    m_window.UpdateBarStates();
+    ShowColorSimilarView();
+    m_window.View().SimilarityReference = SearchBySingleColor(m_db, colorref, m_window.HistogramProgress());
+    m_window.Settings().PicStartIndex = 0;
+    m_window.PicStartOffset = 0.0;
+    m_window.repaint();
 }
 
 // Only a close by the user remembers the place; the picture window's end deletes the
 // tool without it.
-void OnColorPickToolClosing(PictureWnd& window, QPoint position)
+void ColorSearchCommands::OnColorPickToolClosing(QPoint position)
 {
-    window.bPreciseSearch = false;
+    m_window.bPreciseSearch = false;
     Profile().WriteInt(kSection, kToolX, position.x());
     Profile().WriteInt(kSection, kToolY, position.y());
-    window.SingleColorTool = nullptr;
-}
-
-}  // namespace
-
-void PictureWnd::OnColorSimilarOfSelected()
-{
-    SearchSimilarColors(*this, false);
-}
-
-void PictureWnd::OnColorPickTool()
-{
-    if (SingleColorTool) {
-        SingleColorTool->raise();
-        SingleColorTool->activateWindow();
-        return;
-    }
-    const QPoint position(Profile().GetInt(kSection, kToolX, 0), Profile().GetInt(kSection, kToolY, 0));
-    SingleColorTool = new ColorPickDlg(uint32_t(m_settings.CurrentSingleColor), this);
-    connect(SingleColorTool, &ColorPickDlg::ColorPicked, this, [this](uint32_t colorref) { OnColorPicked(*this, colorref); });
-    connect(SingleColorTool, &ColorPickDlg::Closing, this,
-            [this](QPoint place) { OnColorPickToolClosing(*this, place); });
-    SingleColorTool->move(position);
-    SingleColorTool->show();
-}
-
-void BindColorSearchCommands(PictureWnd& window, CommandTable& commands)
-{
-    commands.On(kCmdColorSimilarView, [&window] { SearchSimilarColors(window, false); });
-    commands.On(kCmdColorSimilarOfSelected, [&window] { window.OnColorSimilarOfSelected(); });
-    commands.On(kCmdPreciseColorSearch, [&window] { SearchSimilarColors(window, true); });
-    // The view menu shows the colour-similar view checked while it is the view.
-    commands.OnUpdate(kCmdColorSimilarOfSelected,
-                      [&window](CommandUi& ui) { ui.SetCheck(window.ViewMode() == kViewColorSimilar); });
-    commands.On(kCmdColorPickTool, [&window] { window.OnColorPickTool(); });
-    commands.OnUpdate(kCmdColorPickTool, [&window](CommandUi& ui) { ui.SetCheck(window.IsColorPickToolOpen()); });
+    m_singleColorTool = nullptr;
 }

@@ -1,5 +1,5 @@
-// Sticky notes: the editor makes and changes them, the search walks them by date. A
-// note is a library item of its own kind whose payload holds its text and colours.
+#include "picture_commands/fusen_commands.h"
+
 #include "app/sjis_text.h"
 #include "app/ui_strings.h"
 #include "library/fusen_note.h"
@@ -53,13 +53,32 @@ bool ReadNote(PictureDb& db, int index, FusenNote* note)
 
 }  // namespace
 
-bool PictureWnd::AddFusen(const std::string& text, double date, double y, double scale, int64_t created,
-                          int64_t modified)
+FusenCommands::FusenCommands(PictureWnd& window, PictureDb& db) : m_window(window), m_db(db) {}
+
+void FusenCommands::Register()
+{
+    CommandTable& commands = m_window.CommandBindings();
+    commands.On(kCmdFindFusen, [this] { OnFindFusen(); });
+    commands.On(kCmdFindFusenTip, [this] { OnFindFusen(); });
+    commands.On(kCmdFindNextFusen, [this] { OnFindNextFusen(); });
+    commands.On(kCmdFindPreviousFusen, [this] { OnFindPreviousFusen(); });
+    commands.On(kCmdNewFusen, [this] { OnNewFusen(); });
+    commands.On(kCmdNewFusenTip, [this] { OnNewFusen(); });
+    commands.On(kCmdNewFusenAtPoint, [this] { OnNewFusenAtPoint(); });
+    // Notes live on the free view's time axis; nowhere else has a place to put one.
+    for (int id : {kCmdFindFusen, kCmdFindFusenTip, kCmdFindNextFusen, kCmdFindPreviousFusen, kCmdNewFusen,
+                   kCmdNewFusenTip, kCmdNewFusenAtPoint})
+        commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(m_window.ViewMode() == kViewFree); });
+    m_window.Actions().editFusen = [this](int index) { EditFusen(index); };
+}
+
+bool FusenCommands::AddFusen(const std::string& text, double date, double y, double scale, int64_t created,
+                             int64_t modified)
 {
     FusenNote note;
     note.text = text;
-    note.textColor = ColorRef(m_settings.m_RGB_FUSEN_FRCOL);
-    note.backColor = ColorRef(m_settings.m_RGB_FUSEN_BKCOL);
+    note.textColor = ColorRef(m_window.Settings().m_RGB_FUSEN_FRCOL);
+    note.backColor = ColorRef(m_window.Settings().m_RGB_FUSEN_BKCOL);
     note.createdTime = created;
     note.modifiedTime = modified;
     const std::vector<uint8_t> payload = MakeFusenNotePayload(note);
@@ -77,113 +96,114 @@ bool PictureWnd::AddFusen(const std::string& text, double date, double y, double
     record.entry.sourceHeight = FusenSourceSide(size.height());
 
     std::string name;
-    Db.MakeFusenName(name);
+    m_db.MakeFusenName(name);
     record.path = name;
-    return Db.Add(name, payload, record, record.entry.sourceWidth, record.entry.sourceHeight, kFusenStoredSide,
+    return m_db.Add(name, payload, record, record.entry.sourceWidth, record.entry.sourceHeight, kFusenStoredSide,
                   kFusenStoredSide, -1, false);
 }
 
-void PictureWnd::NewFusen(double date, double y)
+void FusenCommands::NewFusen(double date, double y)
 {
-    FusenDlg dialog(this);
-    dialog.BackColor = ColorRef(m_settings.m_RGB_FUSEN_BKCOL);
-    dialog.TextColor = ColorRef(m_settings.m_RGB_FUSEN_FRCOL);
+    FusenDlg dialog(&m_window);
+    dialog.BackColor = ColorRef(m_window.Settings().m_RGB_FUSEN_BKCOL);
+    dialog.TextColor = ColorRef(m_window.Settings().m_RGB_FUSEN_FRCOL);
     dialog.OnInitDialog();
     if (dialog.RunModal() != kIdOk)
         return;
-    m_settings.m_RGB_FUSEN_BKCOL = int(dialog.BackColor);
-    m_settings.m_RGB_FUSEN_FRCOL = int(dialog.TextColor);
+    m_window.Settings().m_RGB_FUSEN_BKCOL = int(dialog.BackColor);
+    m_window.Settings().m_RGB_FUSEN_FRCOL = int(dialog.TextColor);
     const std::string text(TrimAsciiSpace(dialog.Text));
     if (text.empty())
         return;
     const int64_t now = std::time(nullptr);
     if (!AddFusen(text, date, y, 1.0, now, now))
         Prompter().MessageBox("Cannot add tag", PromptButtons::kOk, PromptIcon::kNone);
-    Selection.clear();
-    if (ViewMode() == kViewFree)
-        UpdateVisibleItems();
-    bAnchorSet = false;
-    update();
-    UpdateScrollBar();
+    m_window.Selection.clear();
+    if (m_window.ViewMode() == kViewFree)
+        m_window.UpdateVisibleItems();
+    m_window.bAnchorSet = false;
+    m_window.update();
+    m_window.UpdateScrollBar();
 }
 
 // The edited note is stored before the old one goes, so a failed store loses nothing;
 // what the editor does not show (lock, stars, keywords, caption, open count) moves
 // over to the new record.
-void PictureWnd::EditFusen(int index)
+void FusenCommands::EditFusen(int index)
 {
     PictureRecord old;
     FusenNote note;
-    if (!Db.GetRecord(index, old) || old.entry.kind != kKindFusen || !ReadNote(Db, index, &note))
+    if (!m_db.GetRecord(index, old) || old.entry.kind != kKindFusen || !ReadNote(m_db, index, &note))
         return;
-    FusenDlg dialog(this);
+    FusenDlg dialog(&m_window);
     dialog.Text = note.text;
     dialog.BackColor = note.backColor;
     dialog.TextColor = note.textColor;
     dialog.OnInitDialog();
     if (dialog.RunModal() != kIdOk)
         return;
-    m_settings.m_RGB_FUSEN_BKCOL = int(dialog.BackColor);
-    m_settings.m_RGB_FUSEN_FRCOL = int(dialog.TextColor);
+    m_window.Settings().m_RGB_FUSEN_BKCOL = int(dialog.BackColor);
+    m_window.Settings().m_RGB_FUSEN_FRCOL = int(dialog.TextColor);
     bool replaced = true;
     if (!dialog.Text.empty()) {
         replaced = AddFusen(dialog.Text, old.entry.time / 86400.0, old.entry.y, old.entry.scale, note.createdTime,
                             std::time(nullptr));
         if (replaced) {
             PictureRecord edited;
-            Db.GetRecord(Db.Count() - 1, edited);
+            m_db.GetRecord(m_db.Count() - 1, edited);
             edited.entry.flags = old.entry.flags;
             edited.entry.openCount = old.entry.openCount;
             edited.keywords = old.keywords;
             edited.title = old.title;
-            Db.SetRecord(Db.Count() - 1, edited);
+            m_db.SetRecord(m_db.Count() - 1, edited);
         } else {
             Prompter().MessageBox("Cannot add tag", PromptButtons::kOk, PromptIcon::kNone);
         }
     }
     if (replaced)
-        Db.DeleteRecord(index);
-    Selection.clear();
-    if (ViewMode() == kViewFree)
-        UpdateVisibleItems();
-    update();
-    UpdateScrollBar();
+        m_db.DeleteRecord(index);
+    m_window.Selection.clear();
+    if (m_window.ViewMode() == kViewFree)
+        m_window.UpdateVisibleItems();
+    m_window.update();
+    m_window.UpdateScrollBar();
 }
 
-bool PictureWnd::SearchFusen(const std::string& text, int direction)
+bool FusenCommands::SearchFusen(const std::string& text, int direction)
 {
     if (direction == 0)
         return false;
     const std::string wanted = SjisToUpper(text);
-    Selection.clear();
-    if (Db.Count() == 0)
+    m_window.Selection.clear();
+    if (m_db.Count() == 0)
         return false;
-    Db.SortByDateIfNeeded();
-    FreeCamera.Update();
-    int start = direction < 0 ? Db.LowerBoundByDate(FreeCamera.centerX) : Db.UpperBoundByDate(FreeCamera.centerX);
+    m_db.SortByDateIfNeeded();
+    ViewCamera& camera = m_window.FreeCamera;
+    camera.Update();
+    int start = direction < 0 ? m_db.LowerBoundByDate(camera.centerX) : m_db.UpperBoundByDate(camera.centerX);
     if (start < 0)
         start = 0;
     int index = start;
     int wraps = 0;
     for (;;) {
         FusenNote note;
-        const DbIndexEntry& entry = Db.Record(index).entry;
-        if (entry.kind == kKindFusen && ReadNote(Db, index, &note) &&
+        const DbIndexEntry& entry = m_db.Record(index).entry;
+        if (entry.kind == kKindFusen && ReadNote(m_db, index, &note) &&
             SjisFind(SjisToUpper(note.text), wanted) != std::string::npos) {
-            FreeCamera.centerX = DateOf(entry);
-            FreeCamera.centerY = entry.y;
-            FreeCamera.Update();
-            Selection.push_back(index);
-            update();
-            UpdateScrollBar();
+            camera.centerX = DateOf(entry);
+            camera.centerY = entry.y;
+            camera.Update();
+            m_window.Selection.push_back(index);
+            m_window.update();
+            m_window.UpdateScrollBar();
             return true;
         }
         index += direction;
-        if (index >= Db.Count()) {
+        if (index >= m_db.Count()) {
             index = 0;
             ++wraps;
         } else if (index < 0) {
-            index = Db.Count() - 1;
+            index = m_db.Count() - 1;
             ++wraps;
         }
         if (index == start)
@@ -195,63 +215,49 @@ bool PictureWnd::SearchFusen(const std::string& text, int direction)
     }
 }
 
-void PictureWnd::OnFindFusen()
+void FusenCommands::OnFindFusen()
 {
-    FusenSearchDlg dialog(this);
+    FusenSearchDlg dialog(&m_window);
     if (dialog.RunModal() != kIdOk)
         return;
-    FusenSearchText = std::string(TrimAsciiSpace(dialog.Text));
-    if (!FusenSearchText.empty() && !SearchFusen(FusenSearchText, 1))
+    m_fusenSearchText = std::string(TrimAsciiSpace(dialog.Text));
+    if (!m_fusenSearchText.empty() && !SearchFusen(m_fusenSearchText, 1))
         Prompter().MessageBox(UiString(kUiNothingThere), PromptButtons::kOk, PromptIcon::kNone);
 }
 
-void PictureWnd::OnFindNextFusen()
+void FusenCommands::OnFindNextFusen()
 {
-    if (!FusenSearchText.empty() && !SearchFusen(FusenSearchText, 1))
+    if (!m_fusenSearchText.empty() && !SearchFusen(m_fusenSearchText, 1))
         Prompter().MessageBox(UiString(kUiNothingThere), PromptButtons::kOk, PromptIcon::kNone);
 }
 
-void PictureWnd::OnFindPreviousFusen()
+void FusenCommands::OnFindPreviousFusen()
 {
-    if (!FusenSearchText.empty() && !SearchFusen(FusenSearchText, -1))
+    if (!m_fusenSearchText.empty() && !SearchFusen(m_fusenSearchText, -1))
         Prompter().MessageBox(UiString(kUiNotFound), PromptButtons::kOk, PromptIcon::kNone);
 }
 
 // Without a marked point the note goes a tenth into the visible world window, and
 // that place becomes the marked point, so a cancelled note is offered there again.
-void PictureWnd::OnNewFusen()
+void FusenCommands::OnNewFusen()
 {
-    if (!bAnchorSet) {
-        FreeCamera.Update();
-        AnchorX = FreeCamera.worldLeft + 0.1 * (FreeCamera.worldRight - FreeCamera.worldLeft);
-        AnchorY = FreeCamera.worldBottom + 0.1 * (FreeCamera.worldTop - FreeCamera.worldBottom);
-        bAnchorSet = true;
-        update();
+    if (!m_window.bAnchorSet) {
+        ViewCamera& camera = m_window.FreeCamera;
+        camera.Update();
+        m_window.AnchorX = camera.worldLeft + 0.1 * (camera.worldRight - camera.worldLeft);
+        m_window.AnchorY = camera.worldBottom + 0.1 * (camera.worldTop - camera.worldBottom);
+        m_window.bAnchorSet = true;
+        m_window.update();
     }
-    NewFusen(AnchorX, AnchorY);
+    NewFusen(m_window.AnchorX, m_window.AnchorY);
 }
 
-void PictureWnd::OnNewFusenAtPoint()
+void FusenCommands::OnNewFusenAtPoint()
 {
-    FreeCamera.Update();
-    AnchorX = FreeCamera.PixelToWorldX(MenuPoint.x());
-    AnchorY = FreeCamera.PixelToWorldY(MenuPoint.y());
-    bAnchorSet = true;
-    repaint();
-    NewFusen(AnchorX, AnchorY);
-}
-
-void PictureWnd::BindFusenCommands()
-{
-    m_commands.On(kCmdFindFusen, [this] { OnFindFusen(); });
-    m_commands.On(kCmdFindFusenTip, [this] { OnFindFusen(); });
-    m_commands.On(kCmdFindNextFusen, [this] { OnFindNextFusen(); });
-    m_commands.On(kCmdFindPreviousFusen, [this] { OnFindPreviousFusen(); });
-    m_commands.On(kCmdNewFusen, [this] { OnNewFusen(); });
-    m_commands.On(kCmdNewFusenTip, [this] { OnNewFusen(); });
-    m_commands.On(kCmdNewFusenAtPoint, [this] { OnNewFusenAtPoint(); });
-    // Notes live on the free view's time axis; nowhere else has a place to put one.
-    for (int id : {kCmdFindFusen, kCmdFindFusenTip, kCmdFindNextFusen, kCmdFindPreviousFusen, kCmdNewFusen,
-                   kCmdNewFusenTip, kCmdNewFusenAtPoint})
-        m_commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(ViewMode() == kViewFree); });
+    m_window.FreeCamera.Update();
+    m_window.AnchorX = m_window.FreeCamera.PixelToWorldX(m_window.MenuPoint.x());
+    m_window.AnchorY = m_window.FreeCamera.PixelToWorldY(m_window.MenuPoint.y());
+    m_window.bAnchorSet = true;
+    m_window.repaint();
+    NewFusen(m_window.AnchorX, m_window.AnchorY);
 }

@@ -1,11 +1,11 @@
-// Opening items: an Internet shortcut opens its page in the web window, any other
-// file goes to the application its type is associated with or to the one the user
-// chose; the selected files can also be dragged out to other programs.
+#include "picture_commands/opening_commands.h"
+
 #include "app/globals.h"
 #include "app/hover_preview.h"
 #include "app/sjis_text.h"
 #include "app/ui_strings.h"
 #include "app/url_shortcut.h"
+#include "picture_commands/fusen_commands.h"
 #include "picture_view/group_label.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
@@ -52,25 +52,6 @@ QUrl FileUrl(const std::string& file)
     return QUrl::fromLocalFile(QFileInfo(NativePath(file)).absoluteFilePath());
 }
 
-// Opens the selection one tab after another. The selection is copied first: a page
-// that starts loading may select its own item in the library meanwhile. False when the
-// user stopped at a question.
-bool OpenEachInTab(PictureWnd& window, bool homeTabFirst, bool* lastResult)
-{
-    const std::vector<int> items = window.Selection;
-    const int count = int(items.size());
-    if (count >= kTabsPerQuestion && !Prompter().AskYesNo(Format(UiString(62287), count)))
-        return false;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && i % kTabsPerQuestion == 0 && !Prompter().AskYesNo(Format(UiString(62288), count - i)))
-            return false;
-        if (homeTabFirst)
-            window.WebWindow()->NewHomeTab();
-        *lastResult = window.OpenPicture(items[size_t(i)], true);
-    }
-    return true;
-}
-
 // The setting is a command line of its own: a program and the arguments the user gave
 // it, quoted as a shell would, without a shell ever running it.
 bool StartChosenApp(const std::string& application, const std::string& file)
@@ -85,67 +66,132 @@ bool StartChosenApp(const std::string& application, const std::string& file)
 
 }  // namespace
 
-bool PictureWnd::OpenPicture(int index, bool activate)
+OpeningCommands::OpeningCommands(PictureWnd& window, PictureDb& db, FusenCommands& fusen)
+    : m_window(window), m_db(db), m_fusen(fusen)
+{
+}
+
+void OpeningCommands::Register()
+{
+    CommandTable& commands = m_window.CommandBindings();
+    // The item menus set the current item before their command runs.
+    const auto onCurrentItem = [this](void (OpeningCommands::*handler)()) {
+        return [this, handler] {
+            if (m_window.CurrentItem >= 0)
+                (this->*handler)();
+        };
+    };
+    commands.On(kCmdOpen, onCurrentItem(&OpeningCommands::OpenSelected));
+    commands.On(kCmdOpenInNewTab, onCurrentItem(&OpeningCommands::OnOpenInNewTab));
+    commands.On(kCmdOpenWithAssociatedApp, [this] {
+        if (m_window.CurrentItem >= 0)
+            OpenWithAssociatedApp(m_window.CurrentItem);
+    });
+    commands.On(kCmdOpenWithChosenApp, [this] {
+        const int current = m_window.CurrentItem;
+        if (current < 0)
+            return;
+        const std::string& application = m_window.Settings().OtherApplication;
+        if (application.empty())
+            OpenWithAssociatedApp(current);
+        else
+            OpenWithChosenApp(current, application);
+    });
+    commands.On(kCmdOpenFolderUrls, [this] { OnOpenFolderUrls(); });
+    // With the new-tab setting on, "open" already gives every item a tab of its own.
+    commands.OnUpdate(kCmdOpenInNewTab, [this](CommandUi& ui) {
+        WebPane* web = m_window.WebWindow();
+        ui.Enable(!web || !web->OpensPicturesInNewTab());
+    });
+    PictureActions& actions = m_window.Actions();
+    actions.openSelection = [this](int index) { return OpenSelection(index); };
+    actions.openPicture = [this](int index, bool activate) { return OpenPicture(index, activate); };
+    actions.openWithAssociatedApp = [this](int index) { return OpenWithAssociatedApp(index); };
+    actions.dragOutSelection = [this](const QPoint& point) { return DragOutSelection(point); };
+}
+
+// Opens the selection one tab after another. The selection is copied first: a page
+// that starts loading may select its own item in the library meanwhile. False when the
+// user stopped at a question.
+bool OpeningCommands::OpenEachInTab(bool homeTabFirst, bool* lastResult)
+{
+    const std::vector<int> items = m_window.Selection;
+    const int count = int(items.size());
+    if (count >= kTabsPerQuestion && !Prompter().AskYesNo(Format(UiString(62287), count)))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && i % kTabsPerQuestion == 0 && !Prompter().AskYesNo(Format(UiString(62288), count - i)))
+            return false;
+        if (homeTabFirst)
+            m_window.WebWindow()->NewHomeTab();
+        *lastResult = OpenPicture(items[size_t(i)], true);
+    }
+    return true;
+}
+
+bool OpeningCommands::OpenPicture(int index, bool activate)
 {
     std::string path;
-    if (!Db.GetPath(index, path) || path.empty())
+    if (!m_db.GetPath(index, path) || path.empty())
         return true;
-    const std::string file = Db.LibraryFolder() + path;
+    const std::string file = m_db.LibraryFolder() + path;
     std::string url;
-    if (!IsUrlShortcut(path) || !m_webWindow || !ReadUrlShortcut(file, &url)) {
+    WebPane* web = m_window.WebWindow();
+    if (!IsUrlShortcut(path) || !web || !ReadUrlShortcut(file, &url)) {
         QDesktopServices::openUrl(FileUrl(file));
         return true;
     }
     // A script runs on the page in front; in a new blank tab it would do nothing.
     const bool script = url.starts_with("javascript");
-    m_webWindow->OpenURL(url, !script && m_webWindow->WantNewTab(m_webWindow->OpensPicturesInNewTab()), activate);
-    UpdateBarStates();
-    if (!UseOpenGL && m_webWindow->HoverPreviewOn() && m_webWindow->Preview()) {
+    web->OpenURL(url, !script && web->WantNewTab(web->OpensPicturesInNewTab()), activate);
+    m_window.UpdateBarStates();
+    if (!UseOpenGL && web->HoverPreviewOn() && web->Preview()) {
         std::string title;
         std::string itemUrl;
-        Db.GetTitle(index, title);
-        Db.GetUrl(index, itemUrl);
-        m_webWindow->Preview()->HideIfShowing(title + " - " + itemUrl);
+        m_db.GetTitle(index, title);
+        m_db.GetUrl(index, itemUrl);
+        web->Preview()->HideIfShowing(title + " - " + itemUrl);
     }
     // The views grouped by open count sort at the next paint; the count itself is
     // counted where the page reports back.
-    if (ListGroupedBy(kSeparatorOpenCount))
-        Db.SetDirty();
-    update();
+    if (m_window.ListGroupedBy(kSeparatorOpenCount))
+        m_db.SetDirty();
+    m_window.update();
     return true;
 }
 
-bool PictureWnd::OpenSelection(int index)
+bool OpeningCommands::OpenSelection(int index)
 {
-    if (Selection.size() < 2)
+    if (m_window.Selection.size() < 2)
         return OpenPicture(index, true);
-    if (!m_webWindow)
+    WebPane* web = m_window.WebWindow();
+    if (!web)
         return false;
     // Without the new-tab setting every item would replace the last one's page.
     bool result = true;
-    if (!OpenEachInTab(*this, !m_webWindow->OpensPicturesInNewTab(), &result))
+    if (!OpenEachInTab(!web->OpensPicturesInNewTab(), &result))
         return false;
     return result;
 }
 
-void PictureWnd::OpenSelected()
+void OpeningCommands::OpenSelected()
 {
     PictureRecord record;
-    if (!Db.GetRecord(CurrentItem, record))
+    if (!m_db.GetRecord(m_window.CurrentItem, record))
         return;
     // A sticky note opens in its editor; a picture is only shown.
     if (record.entry.kind == kKindFusen)
-        EditFusen(CurrentItem);
+        m_fusen.EditFusen(m_window.CurrentItem);
     else if (record.entry.kind == kKindFile)
-        OpenSelection(CurrentItem);
+        OpenSelection(m_window.CurrentItem);
 }
 
-bool PictureWnd::OpenWithAssociatedApp(int index)
+bool OpeningCommands::OpenWithAssociatedApp(int index)
 {
     std::string path;
-    if (!Db.GetPath(index, path) || path.empty())
+    if (!m_db.GetPath(index, path) || path.empty())
         return true;
-    const std::string file = Db.LibraryFolder() + path;
+    const std::string file = m_db.LibraryFolder() + path;
     if (!QFileInfo::exists(NativePath(file))) {
         Prompter().Error(Format(UiString(62154), file.c_str()));
         return false;
@@ -157,12 +203,12 @@ bool PictureWnd::OpenWithAssociatedApp(int index)
     return true;
 }
 
-bool PictureWnd::OpenWithChosenApp(int index, const std::string& application)
+bool OpeningCommands::OpenWithChosenApp(int index, const std::string& application)
 {
     std::string path;
-    if (!Db.GetPath(index, path) || path.empty())
+    if (!m_db.GetPath(index, path) || path.empty())
         return true;
-    const std::string file = Db.LibraryFolder() + path;
+    const std::string file = m_db.LibraryFolder() + path;
     if (!QFileInfo::exists(NativePath(file))) {
         Prompter().Error(Format(UiString(62155), file.c_str()));
         return false;
@@ -174,103 +220,74 @@ bool PictureWnd::OpenWithChosenApp(int index, const std::string& application)
     return true;
 }
 
-void PictureWnd::OnOpenInNewTab()
+void OpeningCommands::OnOpenInNewTab()
 {
     PictureRecord record;
-    if (!Db.GetRecord(CurrentItem, record) || record.entry.kind != kKindFile)
+    if (!m_db.GetRecord(m_window.CurrentItem, record) || record.entry.kind != kKindFile)
         return;
-    if (Selection.empty()) {
-        OpenPicture(CurrentItem, true);
+    if (m_window.Selection.empty()) {
+        OpenPicture(m_window.CurrentItem, true);
         return;
     }
-    if (!m_webWindow)
+    if (!m_window.WebWindow())
         return;
     bool result = true;
-    OpenEachInTab(*this, true, &result);
+    OpenEachInTab(true, &result);
 }
 
 // The items that lie in the folder itself: not in a folder whose path merely ends the
 // same way, not in its sub-folders, and never a sticky note.
-void PictureWnd::OnOpenFolderUrls()
+void OpeningCommands::OnOpenFolderUrls()
 {
-    const std::string folder = FolderPaneMenuPath;
+    const std::string folder = m_window.FolderPaneMenuPath;
     if (folder.empty())
         return;
-    OpenFolderView(folder);
+    m_window.OpenFolderView(folder);
     std::string relative = folder;
-    Selection.clear();
-    if (Db.MakeFavoritesRelative(relative)) {
-        for (int i = 0; i < Db.Count(); ++i) {
+    m_window.Selection.clear();
+    if (m_db.MakeFavoritesRelative(relative)) {
+        for (int i = 0; i < m_db.Count(); ++i) {
             std::string path;
-            if (Db.Record(i).entry.kind == kKindFusen || !Db.GetPath(i, path))
+            if (m_db.Record(i).entry.kind == kKindFusen || !m_db.GetPath(i, path))
                 continue;
             const size_t folderLength = size_t(FindLastBackslash(path) + 1);
             if (folderLength == relative.size() && path.compare(0, folderLength, relative) == 0)
-                Selection.push_back(i);
+                m_window.Selection.push_back(i);
         }
     }
-    if (Selection.empty())
+    if (m_window.Selection.empty())
         return;
-    update();
-    CurrentItem = Selection.front();
+    m_window.update();
+    m_window.CurrentItem = m_window.Selection.front();
     OpenSelected();
 }
 
-bool PictureWnd::DragOutSelection(const QPoint&)
+bool OpeningCommands::DragOutSelection(const QPoint&)
 {
-    if (Selection.empty()) {
+    if (m_window.Selection.empty()) {
         Prompter().MessageBox(UiString(62180), PromptButtons::kOk, PromptIcon::kNone);
         return false;
     }
     QList<QUrl> files;
-    for (int index : Selection) {
+    for (int index : m_window.Selection) {
         PictureRecord record;
         std::string path;
-        if (Db.GetRecord(index, record) && record.entry.kind != kKindFusen && Db.GetPath(index, path) && !path.empty())
-            files << FileUrl(Db.LibraryFolder() + path);
+        if (m_db.GetRecord(index, record) && record.entry.kind != kKindFusen && m_db.GetPath(index, path) && !path.empty())
+            files << FileUrl(m_db.LibraryFolder() + path);
     }
     if (files.isEmpty()) {
         Prompter().MessageBox(UiString(62181), PromptButtons::kOk, PromptIcon::kNone);
         return false;
     }
-    SetStatusText(Format(UiString(62182), int(files.size())));
+    m_window.SetStatusText(Format(UiString(62182), int(files.size())));
     // The window would otherwise take its own files back as an import.
-    setAcceptDrops(false);
-    auto* drag = new QDrag(this);
+    m_window.setAcceptDrops(false);
+    auto* drag = new QDrag(&m_window);
     auto* data = new QMimeData;
     data->setUrls(files);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction);
-    SetStatusText(UiString(62183));
-    setAcceptDrops(true);
+    m_window.SetStatusText(UiString(62183));
+    m_window.setAcceptDrops(true);
     return true;
-}
-
-void PictureWnd::BindOpeningCommands()
-{
-    // The item menus set the current item before their command runs.
-    const auto onCurrentItem = [this](void (PictureWnd::*handler)()) {
-        return [this, handler] {
-            if (CurrentItem >= 0)
-                (this->*handler)();
-        };
-    };
-    m_commands.On(kCmdOpen, onCurrentItem(&PictureWnd::OpenSelected));
-    m_commands.On(kCmdOpenInNewTab, onCurrentItem(&PictureWnd::OnOpenInNewTab));
-    m_commands.On(kCmdOpenWithAssociatedApp, [this] {
-        if (CurrentItem >= 0)
-            OpenWithAssociatedApp(CurrentItem);
-    });
-    m_commands.On(kCmdOpenWithChosenApp, [this] {
-        if (CurrentItem < 0)
-            return;
-        if (m_settings.OtherApplication.empty())
-            OpenWithAssociatedApp(CurrentItem);
-        else
-            OpenWithChosenApp(CurrentItem, m_settings.OtherApplication);
-    });
-    m_commands.On(kCmdOpenFolderUrls, [this] { OnOpenFolderUrls(); });
-    // With the new-tab setting on, "open" already gives every item a tab of its own.
-    m_commands.OnUpdate(kCmdOpenInNewTab,
-                        [this](CommandUi& ui) { ui.Enable(!m_webWindow || !m_webWindow->OpensPicturesInNewTab()); });
 }

@@ -1,7 +1,6 @@
-// The picture window's commands that carry the library out of and into files: the CSV
-// and text exports, the CSV import and the JPEG comment tool.
+#include "picture_commands/transfer_commands.h"
+
 #include "library/csv_transfer.h"
-#include "picture_commands/color_search_commands.h"
 #include "picture_commands/jpeg_comment_dlg.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/prompter.h"
@@ -21,7 +20,6 @@ constexpr int kCmdJpegCommentTool = 32931;
 constexpr char kCsvFilter[] = "CSV File(*.csv)|*.csv|All(*.*)|*.*";
 constexpr char kTextFilter[] = "Text File(*.txt)|*.txt|All(*.*)|*.*";
 
-
 FileDialogRequest CsvRequest(bool save)
 {
     FileDialogRequest request;
@@ -32,19 +30,40 @@ FileDialogRequest CsvRequest(bool save)
     return request;
 }
 
+}  // namespace
+
+TransferCommands::TransferCommands(PictureWnd& window, PictureDb& db) : m_window(window), m_db(db) {}
+
+void TransferCommands::Register()
+{
+    CommandTable& commands = m_window.CommandBindings();
+    commands.On(kCmdImportCsv, [this] { OnImportCsv(); });
+    commands.On(kCmdExportCsv, [this] { OnExportCsv(); });
+    commands.On(kCmdExportText, [this] { ExportText(); });
+    for (int id : {kCmdImportCsv, kCmdExportCsv, kCmdExportText})
+        commands.OnUpdate(id, [](CommandUi& ui) { ui.Enable(); });
+    // The XML entries stand on the menus without a function: always grey.
+    for (int id : {kCmdImportXml, kCmdExportXml}) {
+        commands.On(id, [] {});
+        commands.OnUpdate(id, [](CommandUi& ui) { ui.Enable(false); });
+    }
+    commands.On(kCmdJpegCommentTool, [this] { OnJpegCommentTool(); });
+    commands.OnUpdate(kCmdJpegCommentTool, [this](CommandUi& ui) { ui.Enable(!m_window.Selection.empty()); });
+}
+
 // A failed write leaves the file as it was; as the program always has, it says nothing.
-void OnExportCsv(PictureWnd& window)
+void TransferCommands::OnExportCsv()
 {
     std::string path;
     if (!Prompter().SaveFile(CsvRequest(true), &path))
         return;
     WaitCursor wait;
-    window.Db.FixFusenNames();
-    if (ExportCsv(window.Db, path))
-        window.Db.FlushDb();
+    m_db.FixFusenNames();
+    if (ExportCsv(m_db, path))
+        m_db.FlushDb();
 }
 
-void ExportText(PictureWnd& window)
+void TransferCommands::ExportText()
 {
     FileDialogRequest request;
     request.filter = kTextFilter;
@@ -55,52 +74,33 @@ void ExportText(PictureWnd& window)
     if (!Prompter().SaveFile(request, &path))
         return;
     WaitCursor wait;
-    window.Db.FixFusenNames();
-    if (ExportText(window.Db, path))
-        window.Db.FlushDb();
+    m_db.FixFusenNames();
+    if (::ExportText(m_db, path))
+        m_db.FlushDb();
 }
 
 // The updated items keep their place in the selection, whose web thumbnails are then
 // made again, as after any change of their pages' captions.
-void OnImportCsv(PictureWnd& window)
+void TransferCommands::OnImportCsv()
 {
     std::string path;
     if (!Prompter().OpenFile(CsvRequest(false), &path))
         return;
     WaitCursor wait;
     const CsvImportReport report =
-        ImportCsv(window.Db, path, window.Selection, [&window](const std::string& text) { window.SetStatusText(text); });
+        ImportCsv(m_db, path, m_window.Selection, [this](const std::string& text) { m_window.SetStatusText(text); });
     if (report.result != CsvImportResult::kDone)
         return;
-    window.MakeWebThumbnails();
-    window.update();
-    window.SetStatusText(std::string());
+    m_window.MakeWebThumbnails();
+    m_window.update();
+    m_window.SetStatusText(std::string());
 }
 
-void OnJpegCommentTool(PictureWnd& window)
+void TransferCommands::OnJpegCommentTool()
 {
     JpegCommentDlg dialog;
-    dialog.Db = &window.Db;
-    dialog.Indices = window.Selection;
+    dialog.Db = &m_db;
+    dialog.Indices = m_window.Selection;
     dialog.RunModal();
-    window.update();
-}
-
-}  // namespace
-
-void PictureWnd::BindTransferCommands()
-{
-    m_commands.On(kCmdImportCsv, [this] { OnImportCsv(*this); });
-    m_commands.On(kCmdExportCsv, [this] { OnExportCsv(*this); });
-    m_commands.On(kCmdExportText, [this] { ExportText(*this); });
-    for (int id : {kCmdImportCsv, kCmdExportCsv, kCmdExportText})
-        m_commands.OnUpdate(id, [](CommandUi& ui) { ui.Enable(); });
-    // The XML entries stand on the menus without a function: always grey.
-    for (int id : {kCmdImportXml, kCmdExportXml}) {
-        m_commands.On(id, [] {});
-        m_commands.OnUpdate(id, [](CommandUi& ui) { ui.Enable(false); });
-    }
-    m_commands.On(kCmdJpegCommentTool, [this] { OnJpegCommentTool(*this); });
-    m_commands.OnUpdate(kCmdJpegCommentTool, [this](CommandUi& ui) { ui.Enable(!Selection.empty()); });
-    BindColorSearchCommands(*this, m_commands);
+    m_window.update();
 }

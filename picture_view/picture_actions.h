@@ -16,6 +16,7 @@ struct PictureActions {
     std::function<void(int index)> editFusen = [](int) {};
     std::function<void()> colorSimilarOfSelected = [] {};
     std::function<void()> colorPickTool = [] {};
+    std::function<bool()> colorPickToolOpen = [] { return false; };
     std::function<void(const std::string& text)> setCaptionOfSelection = [](const std::string&) {};
     std::function<bool(const std::string& url, bool countOpen, bool show)> selectPictureByUrl =
         [](const std::string&, bool, bool) { return false; };

@@ -104,10 +104,7 @@ PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     m_menuRouter.SetTargets({this});
     CreateScrollBar();
     BindImportCommands();
-    BindOpeningCommands();
-    BindTransferCommands();
     BindFreeViewCommands();
-    BindFusenCommands();
     m_commands.On(kCmdAddressInput, [this] { OnAddressInput(); });
 }
 
@@ -140,7 +137,7 @@ int PictureWnd::OnCreate()
     UpdateBarStates();
     update();
     if (m_settings.m_colorPickDlg)
-        OnColorPickTool();
+        m_actions.colorPickTool();
     if (UseOpenGL) {
         InitOpenGL();
         TheGlyphAtlas().Build(bEnglishUi);
@@ -460,7 +457,7 @@ void PictureWnd::OnBarButton(int index)
     case kBarFolderView: ChangeViewMode(kViewFolder); break;
     case kBarNewestView: ChangeViewMode(kViewNewest); break;
     case kBarOldestView: ChangeViewMode(kViewOldest); break;
-    case kBarColorSimilarView: OnColorSimilarOfSelected(); break;
+    case kBarColorSimilarView: m_actions.colorSimilarOfSelected(); break;
     case kBarSearchView: ChangeViewMode(kViewSearch); break;
     case kBarDetail: OnToggleDetail(); break;
     case kBarBack: m_webWindow->GoBack(); break;

@@ -30,7 +30,6 @@
 #include <string>
 #include <vector>
 
-class ColorPickDlg;
 class OffscreenGl;
 class woxBar;
 class QPainter;
@@ -64,7 +63,7 @@ public:
 
     bool IsCreditsPlaying() const override { return bCreditsPlaying; }
     void RequestCreditsStop() override { bCreditsStop = true; }
-    bool IsColorPickToolOpen() const override { return !SingleColorTool.isNull(); }
+    bool IsColorPickToolOpen() const override { return m_actions.colorPickToolOpen(); }
     QWidget* SearchBar() const override { return nullptr; }
     QWidget* BarHost() const override { return m_barHost; }
     void SetClientEdge(bool edge) override;
@@ -88,33 +87,6 @@ public:
     PictureActions& Actions() { return m_actions; }
 
     TitleStripDlg* TitleStrip() const;
-
-    // Opening items: a ".url" item in the web window, any other file with the
-    // application its type is associated with.
-    bool OpenPicture(int index, bool activate);
-    bool OpenSelection(int index);
-    void OpenSelected();
-    bool OpenWithAssociatedApp(int index);
-    bool OpenWithChosenApp(int index, const std::string& application);
-    void OnOpenInNewTab();
-    void OnOpenFolderUrls();
-    // Drags the selected items' files out of the window; false when none could go.
-    bool DragOutSelection(const QPoint& point);
-
-    // Sticky notes. AddFusen stores a note at the end of the library with the note
-    // colours of the settings; false when the library is not open or refuses it.
-    bool AddFusen(const std::string& text, double date, double y, double scale, int64_t created, int64_t modified);
-    void NewFusen(double date, double y);
-    // Replaces the note by its edited copy under a new name; the old note stays when
-    // the copy cannot be stored.
-    void EditFusen(int index);
-    // direction +1 or -1 from the camera's centre date; true when a note was selected.
-    bool SearchFusen(const std::string& text, int direction);
-    void OnFindFusen();
-    void OnFindNextFusen();
-    void OnFindPreviousFusen();
-    void OnNewFusen();
-    void OnNewFusenAtPoint();
 
     // The web window's preview popup for the thumbnail under the client point.
     void ShowHoverPreview(const QPoint& point);
@@ -157,10 +129,6 @@ public:
     void MakeWebThumbnails();
 
     void SetStatusText(const std::string& text);
-    // The colour-similar view of the selected item (the button bar's), and the single-colour tool.
-    void OnColorSimilarOfSelected();
-    void OnColorPickTool();
-    QPointer<ColorPickDlg> SingleColorTool;
     void ShowCountStatus(bool withLoaded);
     // Progress of the histogram loops in the status line; the loop is never asked to stop.
     HistogramProgressCallback HistogramProgress();
@@ -253,7 +221,6 @@ public:
     PictureDb Db;
     std::vector<int> Selection;
     std::vector<std::string> QueryKeywords;  // upper case
-    std::string FusenSearchText;  // trimmed; set only by the note search prompt
     int SearchMatchCount = 0;
     double PicStartOffset = 0.0;  // cleared together with the start index
     int CurrentItem = -1;
@@ -356,9 +323,6 @@ private:
     void OfferFavoritesImportToEmptyLibrary();
     void OnRegenerateAllWebThumbnails();
     void SelectAllItems();
-    void BindOpeningCommands();
-    void BindTransferCommands();
-    void BindFusenCommands();
     void CreateTitleStrip();
     void DestroyTitleStrip();
     void BindViewCommands();

@@ -443,19 +443,19 @@ void PictureWnd::OnToday()
     }
     const int k = Selection.front();
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
-        OpenWithAssociatedApp(k);
+        m_actions.openWithAssociatedApp(k);
         return;
     }
     PictureRecord record;
     if (!Db.GetRecord(k, record))
         return;
     if (record.entry.kind == kKindFusen) {
-        EditFusen(k);
+        m_actions.editFusen(k);
         return;
     }
     WaitCursor wait;
     if (record.entry.kind == kKindFile)
-        OpenSelection(k);
+        m_actions.openSelection(k);
 }
 
 void PictureWnd::OnMButtonDown(const QPoint& point)
@@ -468,7 +468,7 @@ void PictureWnd::OnMButtonDown(const QPoint& point)
     PictureRecord record;
     if (Db.GetRecord(item, record) && record.entry.kind == kKindFile) {
         ShowItemTitle(item);
-        OpenPicture(item, false);
+        m_actions.openPicture(item, false);
     } else {
         SetViewTitle(std::string());
     }

@@ -303,7 +303,7 @@ void PictureWnd::DragItemsOver(const QPoint& point, int dx, int dy)
         }
     } else {
         MouseMode = kMouseIdle;
-        DragOutSelection(point);
+        m_actions.dragOutSelection(point);
     }
     update();
 }
@@ -355,7 +355,7 @@ void PictureWnd::OnLButtonUp(Qt::KeyboardModifiers keys, Qt::MouseButtons button
         const int item = HitTestItem(point.x(), point.y());
         if (keys == Qt::NoModifier && buttons == Qt::NoButton && item >= 0) {
             m_openedAtRelease = item;
-            OpenSelection(item);
+            m_actions.openSelection(item);
         }
         return;
     }
@@ -469,10 +469,10 @@ void PictureWnd::mouseDoubleClickEvent(QMouseEvent* event)
             const uint8_t kind = Db.GetRecord(item, record) ? record.entry.kind : 0;
             // The note editor is modal: the wait cursor would stand over it all along.
             if (kind == kKindFusen) {
-                EditFusen(item);
+                m_actions.editFusen(item);
             } else if (kind == kKindFile) {
                 WaitCursor wait;
-                OpenSelection(item);
+                m_actions.openSelection(item);
             }
         }
     }
@@ -650,7 +650,7 @@ void PictureWnd::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!Selection.empty())
-            OpenSelection(Selection.front());
+            m_actions.openSelection(Selection.front());
         event->accept();
         return;
     default:

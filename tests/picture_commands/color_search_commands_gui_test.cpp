@@ -81,7 +81,7 @@ protected:
     ColorPickDlg* OpenTool()
     {
         EXPECT_TRUE(router.Execute(32971));
-        ColorPickDlg* tool = window->SingleColorTool.data();
+        ColorPickDlg* tool = commands->colorSearch.SingleColorTool();
         if (tool) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(tool));
             // An earlier test may have left simulated buttons down; a slider ignores a

@@ -31,7 +31,7 @@ protected:
     // A note as the editor would store it, at a date and height.
     int AddNote(const std::string& text, double date, double y = 0.0, int64_t created = 1000)
     {
-        EXPECT_TRUE(window->AddFusen(text, date, y, 1.0, created, created));
+        EXPECT_TRUE(commands->fusen.AddFusen(text, date, y, 1.0, created, created));
         return window->Db.Count() - 1;
     }
 
@@ -69,7 +69,7 @@ TEST_F(FusenCommandsTest, ANewNoteIsStoredWithItsPlaceSizeAndTheSettingsColours)
     window->Settings().m_RGB_FUSEN_FRCOL = int(MakeColorRef(4, 5, 6));
     const int64_t before = std::time(nullptr);
     AnswerNextDialog({{"  first line", "second  "}});
-    window->NewFusen(500.25, -0.5);
+    commands->fusen.NewFusen(500.25, -0.5);
     ASSERT_EQ(window->Db.Count(), 1);
     const PictureRecord& note = Record(0);
     EXPECT_EQ(note.path, "__LORIX_FUSEN_1");
@@ -104,7 +104,7 @@ TEST_F(FusenCommandsTest, ABlankNoteStoresNothingButKeepsTheChosenColourAndTheMa
         swatch->show();
         QTest::mouseClick(swatch, Qt::LeftButton);
     }});
-    window->NewFusen(500.0, 0.0);
+    commands->fusen.NewFusen(500.0, 0.0);
     EXPECT_EQ(window->Db.Count(), 0);
     EXPECT_EQ(window->Settings().m_RGB_FUSEN_BKCOL, int(MakeColorRef(9, 8, 7)));
     EXPECT_TRUE(window->bAnchorSet);
@@ -116,7 +116,7 @@ TEST_F(FusenCommandsTest, TheEditorRefusesTextCp932CannotHoldOrOverItsLimit)
         AnswerNextDialog({{}, true, true, [text](QDialog* dialog) {
             dialog->findChild<QPlainTextEdit*>()->setPlainText(text);
         }});
-        window->NewFusen(500.0, 0.0);
+        commands->fusen.NewFusen(500.0, 0.0);
     }
     EXPECT_EQ(window->Db.Count(), 0);
     ASSERT_EQ(prompts.Messages().size(), 2u);
@@ -126,7 +126,7 @@ TEST_F(FusenCommandsTest, TheEditorRefusesTextCp932CannotHoldOrOverItsLimit)
     AnswerNextDialog({{}, true, true, [](QDialog* dialog) {
         dialog->findChild<QPlainTextEdit*>()->setPlainText(QString(kFusenTextLimit, u'a'));
     }});
-    window->NewFusen(500.0, 0.0);
+    commands->fusen.NewFusen(500.0, 0.0);
     ASSERT_EQ(window->Db.Count(), 1);
     EXPECT_EQ(NoteOf(0).text.size(), size_t(kFusenTextLimit));
 }
@@ -144,7 +144,7 @@ TEST_F(FusenCommandsTest, EditingKeepsCreationDatePlaceAndMarksAndGetsANewName)
     });
     const int64_t before = std::time(nullptr);
     AnswerNextDialog({{"new text"}});
-    window->EditFusen(note);
+    commands->fusen.EditFusen(note);
 
     ASSERT_EQ(CountNotes(), 1);
     const int edited = IndexOf("__LORIX_FUSEN_2");
@@ -169,12 +169,12 @@ TEST_F(FusenCommandsTest, ACancelledEditLeavesTheNoteAndAnEmptiedTextRemovesIt)
     const int note = AddNote("keep me", 500.0);
     window->Selection = {note};
     AnswerNextDialog({{"changed"}, false});
-    window->EditFusen(note);
+    commands->fusen.EditFusen(note);
     ASSERT_EQ(window->Db.Count(), 1);
     EXPECT_EQ(NoteOf(0).text, "keep me");
 
     AnswerNextDialog({{}, true, true, [](QDialog* dialog) { dialog->findChild<QPlainTextEdit*>()->clear(); }});
-    window->EditFusen(0);
+    commands->fusen.EditFusen(0);
     EXPECT_EQ(window->Db.Count(), 0);
     EXPECT_TRUE(window->Selection.empty());
 }
@@ -191,7 +191,7 @@ TEST_F(FusenCommandsTest, AFailedStoreOfTheEditKeepsTheOldNote)
     tight.rlim_cur = rlim_t(dataSize);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
     AnswerNextDialog({{"replacement"}});
-    window->EditFusen(note);
+    commands->fusen.EditFusen(note);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
@@ -228,7 +228,7 @@ TEST_P(FusenSearchTest, WalksByDateAndWrapsIgnoringCase)
     window->Db.SortByDate();
     window->FreeCamera.centerX = c.centre;
     window->FreeCamera.Update();
-    EXPECT_EQ(window->SearchFusen(c.text, c.direction), c.found >= 0);
+    EXPECT_EQ(commands->fusen.SearchFusen(c.text, c.direction), c.found >= 0);
     if (c.found < 0) {
         EXPECT_TRUE(window->Selection.empty());
         return;
@@ -261,14 +261,14 @@ TEST_F(FusenCommandsTest, NextAndPreviousUseTheStoredTextAndSayWhenNothingIsTher
     }});
     Run(32859);
     EXPECT_EQ(prompts.Messages(), std::vector<std::string>{CurrentResources().String(kFusenUnencodableString)});
-    EXPECT_TRUE(window->FusenSearchText.empty());
+    EXPECT_TRUE(commands->fusen.FusenSearchText().empty());
     AnswerNextDialog({{"  ONLY  "}});
     Run(32859);
-    EXPECT_EQ(window->FusenSearchText, "ONLY");
+    EXPECT_EQ(commands->fusen.FusenSearchText(), "ONLY");
     EXPECT_EQ(window->Selection, std::vector<int>{0});
     Run(kCmdFindNext);  // the single match is found again
     EXPECT_EQ(window->Selection, std::vector<int>{0});
-    window->FusenSearchText = "missing";
+    commands->fusen.SetFusenSearchText("missing");
     Run(kCmdFindNext);
     Run(kCmdFindPrevious);
     EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{CurrentResources().String(kFusenUnencodableString),

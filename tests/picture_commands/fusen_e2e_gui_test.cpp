@@ -181,7 +181,7 @@ TEST_F(FusenEndToEnd, ANoteTypedInItsEditorShowsIsFoundAndSurvivesARestart)
     AnswerNextDialog({{"MILK"}});
     ChooseFromMenuBar("編集(&E)", "付箋の検索(&F)...");
     QTRY_COMPARE(picture->Selection, std::vector<int>{NoteIndex()});
-    EXPECT_EQ(picture->FusenSearchText, "MILK");
+    EXPECT_EQ(PictureCommandsOf(*picture)->fusen.FusenSearchText(), "MILK");
     EXPECT_TRUE(prompts.Messages().empty());
 
     note = NoteIndex();

@@ -129,7 +129,7 @@ TEST_P(ManyTabs, AskFirstAndAgainEveryThirtyTabs)
     for (int answer : GetParam().answers)
         prompts.AnswerButton(answer);
 
-    EXPECT_EQ(window->OpenSelection(0), GetParam().result);
+    EXPECT_EQ(commands->opening.OpenSelection(0), GetParam().result);
 
     std::vector<std::string> expected;
     for (const auto& [id, count] : GetParam().asked)
@@ -151,7 +151,7 @@ TEST_F(OpeningTest, TwentyNineItemsOpenWithoutAQuestion)
     for (int i = 0; i < 29; ++i)
         AddShortcut(std::to_string(i) + ".url", "http://127.0.0.1/" + std::to_string(i));
     SelectEverything();
-    EXPECT_TRUE(window->OpenSelection(0));
+    EXPECT_TRUE(commands->opening.OpenSelection(0));
     EXPECT_TRUE(prompts.Messages().empty());
     EXPECT_EQ(web.urls.size(), 29u);
 }
@@ -169,7 +169,7 @@ TEST_P(TabDecision, ScriptsRunInTheCurrentTab)
 {
     const int item = AddShortcut("a.url", GetParam().url);
     web.picturesInNewTab = GetParam().newTabSetting;
-    EXPECT_TRUE(window->OpenPicture(item, false));
+    EXPECT_TRUE(commands->opening.OpenPicture(item, false));
     ASSERT_EQ(web.urls.size(), 1u);
     EXPECT_EQ(web.urls[0].url, GetParam().url);
     EXPECT_EQ(web.urls[0].newTab, GetParam().expectedNewTab);
@@ -189,7 +189,7 @@ TEST_F(OpeningTest, WithoutTheNewTabSettingEachItemGetsAHomeTabFirst)
         AddShortcut(name, std::string("http://127.0.0.1/") + name);
     SelectEverything();
     web.picturesInNewTab = false;
-    EXPECT_TRUE(window->OpenSelection(0));
+    EXPECT_TRUE(commands->opening.OpenSelection(0));
     EXPECT_EQ(web.homeTabs, 3);
     EXPECT_EQ(web.urls.size(), 3u);
 }
@@ -249,7 +249,7 @@ TEST_F(OpeningTest, ASelectionOpensPicturesWithTheDesktopAndShortcutsInTabs)
     WriteFile("broken.url", "[InternetShortcut]\r\n");
     AddItem("broken.url", kKindFile);
     SelectEverything();
-    EXPECT_TRUE(window->OpenSelection(shortcut));
+    EXPECT_TRUE(commands->opening.OpenSelection(shortcut));
     EXPECT_EQ(OpenedUrls(), (std::vector<std::string>{"http://127.0.0.1/s"}));
     EXPECT_EQ(desktop.opened, (std::vector<QString>{QFileInfo(NativeFile("p.jpg")).absoluteFilePath(),
                                                     QFileInfo(NativeFile("broken.url")).absoluteFilePath()}));
@@ -266,7 +266,7 @@ TEST_F(OpeningTest, OpeningAShortcutLeavesItsPreviewAndMarksTheOpenCountOrderSta
     window->Db.SortByPath();
     const int count = Record(item).entry.openCount;
 
-    window->OpenPicture(item, true);
+    commands->opening.OpenPicture(item, true);
     EXPECT_EQ(preview.calls, (std::vector<std::string>{"left Site - http://127.0.0.1/s"}));
     EXPECT_TRUE(window->Db.IsOrderStale());
     EXPECT_EQ(Record(item).entry.openCount, count);
@@ -289,8 +289,8 @@ TEST_F(OpeningTest, AMissingFileIsReportedAndNothingStarts)
 {
     const int item = AddItem("gone.txt", kKindFile);
     const std::string file = window->Db.LibraryFolder() + "gone.txt";
-    EXPECT_FALSE(window->OpenWithAssociatedApp(item));
-    EXPECT_FALSE(window->OpenWithChosenApp(item, "/bin/true"));
+    EXPECT_FALSE(commands->opening.OpenWithAssociatedApp(item));
+    EXPECT_FALSE(commands->opening.OpenWithChosenApp(item, "/bin/true"));
     char first[1024];
     char second[1024];
     std::snprintf(first, sizeof first, UiString(62154).c_str(), file.c_str());
@@ -332,7 +332,7 @@ TEST_F(OpeningTest, AProgramThatDoesNotStartIsReported)
 {
     const int item = AddItem("a.txt", kKindFile);
     WriteFile("a.txt");
-    EXPECT_FALSE(window->OpenWithChosenApp(item, ToCp932(dir.File(QStringLiteral("no such program")))));
+    EXPECT_FALSE(commands->opening.OpenWithChosenApp(item, ToCp932(dir.File(QStringLiteral("no such program")))));
     EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{"execute error: 0"}));
 }
 
@@ -360,7 +360,7 @@ TEST_P(FolderUrls, TakeTheItemsOfThatFolderOnly)
     AddShortcut("p\\q.url", "http://127.0.0.1/pq");
     window->FolderPaneMenuPath = window->FavoritesFolder + GetParam().folder;
 
-    window->OnOpenFolderUrls();
+    commands->opening.OnOpenFolderUrls();
 
     std::vector<std::string> selected;
     for (int index : window->Selection)
@@ -380,9 +380,9 @@ TEST_F(OpeningTest, NothingToDragOutIsSaid)
 {
     const int note = AddItem("__LORIX_FUSEN_1", kKindFusen);
     window->Selection.clear();
-    EXPECT_FALSE(window->DragOutSelection(QPoint(-5, 5)));
+    EXPECT_FALSE(commands->opening.DragOutSelection(QPoint(-5, 5)));
     window->Selection = {note};
-    EXPECT_FALSE(window->DragOutSelection(QPoint(-5, 5)));
+    EXPECT_FALSE(commands->opening.DragOutSelection(QPoint(-5, 5)));
     EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{UiString(62180), UiString(62181)}));
 }
 
@@ -403,7 +403,7 @@ TEST_F(OpeningTest, TheDragOutCarriesTheSelectedFilesAsUrls)
             QDrag::cancel();
         }
     });
-    EXPECT_TRUE(window->DragOutSelection(QPoint(-5, 5)));
+    EXPECT_TRUE(commands->opening.DragOutSelection(QPoint(-5, 5)));
     if (auto* drag = window->findChild<QDrag*>(); drag && carried.isEmpty())
         carried = drag->mimeData()->urls();
     EXPECT_EQ(carried, (QList<QUrl>{QUrl::fromLocalFile(QFileInfo(NativeFile("p q.jpg")).absoluteFilePath()),
