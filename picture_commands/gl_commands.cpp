@@ -77,7 +77,6 @@ void GlCommands::OnViewCredits()
     m_window.FreeCamera.centerX = 0;
     m_window.FreeCamera.centerY = 0;
     m_window.FreeCamera.zoom = 1.0;
-    m_window.FreeCamera.Update();
     m_window.bCreditsPlaying = true;
     m_window.RunCredits();
     m_window.bCreditsPlaying = false;

@@ -9,6 +9,26 @@
 
 #include <QScreen>
 
+namespace {
+
+// The scene stands around the world origin, before the earliest day the free view's
+// camera lets its centre go; its world window is worked out here instead.
+ViewCamera CreditsView(ViewCamera camera)
+{
+    camera.Update();
+    const double halfWidth = 1.0 / camera.zoom;
+    const double halfHeight = camera.aspect > 0 ? halfWidth / camera.aspect : halfWidth;
+    camera.worldLeft = -halfWidth;
+    camera.worldRight = halfWidth;
+    camera.worldTop = halfHeight;
+    camera.worldBottom = -halfHeight;
+    camera.centerX = 0;
+    camera.centerY = 0;
+    return camera;
+}
+
+}  // namespace
+
 bool PictureWnd::InitOpenGL()
 {
     auto context = std::make_unique<OffscreenGl>();
@@ -43,6 +63,6 @@ bool PictureWnd::RunCredits()
             tile.pixels = *record.thumbnail;
         return tile;
     });
-    RunCreditsLoop(scene, *GLContext, Textures, FreeCamera, bCreditsStop);
+    RunCreditsLoop(scene, *GLContext, Textures, CreditsView(FreeCamera), bCreditsStop);
     return true;
 }

@@ -114,15 +114,20 @@ TEST_F(GlCommandsEndToEnd, CreditsPlayUntilAKeyAndGiveTheWindowBack)
 {
     if (!picture->InitOpenGL())
         GTEST_SKIP() << "no OpenGL context here; run under Xvfb (xvfb-run -a) to play the scene";
+    picture->FreeCamera.centerX = 400;
+    picture->FreeCamera.Update();
     const double centre = picture->FreeCamera.centerX;
     const int panes = picture->Settings().m_PaneMode;
-    bool menuBarHidden = false;
+    bool playing = false;
+    double playingCentre = -1;
     QTimer::singleShot(300, picture, [&] {
-        menuBarHidden = !frame->menuBar()->isVisible();
+        playing = picture->bCreditsPlaying;
+        playingCentre = picture->FreeCamera.centerX;
         QTest::keyClick(picture, Qt::Key_Space);
     });
     PictureCommandsOf(*picture)->gl.OnViewCredits();
-    EXPECT_TRUE(menuBarHidden);
+    EXPECT_TRUE(playing);
+    EXPECT_EQ(playingCentre, 0.0);
     EXPECT_FALSE(picture->bCreditsPlaying);
     EXPECT_FALSE(picture->bCreditsStop);
     EXPECT_EQ(picture->FreeCamera.centerX, centre);
