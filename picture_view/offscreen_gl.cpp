@@ -25,9 +25,10 @@ QSurfaceFormat PixelFormatDescriptor()
 
 OffscreenGl::OffscreenGl() = default;
 
+// The framebuffer object must go while its context is current.
 OffscreenGl::~OffscreenGl()
 {
-    if (m_context && m_context->makeCurrent(m_surface.get()))
+    if (m_frame && m_context->makeCurrent(m_surface.get()))
         m_frame.reset();
     if (m_context)
         m_context->doneCurrent();
