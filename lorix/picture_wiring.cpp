@@ -3,10 +3,10 @@
 #include "picture_view/picture_wnd.h"
 
 PictureCommands::PictureCommands(PictureWnd& window)
-    : QObject(&window), ratings(window, window.Db), selection(window, window.Db, ratings),
-      captions(window, window.Db), items(window), maintenance(window, window.Db, selection),
-      fusen(window, window.Db), opening(window, window.Db, fusen), transfer(window, window.Db),
-      colorSearch(window, window.Db),
+    : QObject(&window), ratings(window, window.Db()), selection(window, window.Db(), ratings),
+      captions(window, window.Db()), items(window), maintenance(window, window.Db(), selection),
+      fusen(window, window.Db()), opening(window, window.Db(), fusen), transfer(window, window.Db()),
+      colorSearch(window, window.Db()),
       gl(window, selection)
 {
 }

@@ -36,7 +36,7 @@ void CaptionCommands::SetCaptionOfSelection(const std::string& text)
 {
     const std::string caption = Trimmed(text);
     WaitCursor wait;
-    const std::vector<int>& selection = m_window.Selection;
+    const std::vector<int>& selection = m_window.Selection();
     if (selection.empty()) {
         Prompter().Warning(UiString(kUiNoSelectionForCaption));
         return;
@@ -73,7 +73,7 @@ bool CaptionCommands::SetCaptionByPath(const std::string& path, const std::strin
 // user agrees, so a caption meant for one item is not spread by accident.
 void CaptionCommands::OnEditCaption()
 {
-    const int current = m_window.CurrentItem;
+    const int current = m_window.CurrentItem();
     PictureRecord record;
     if (current < 0 || !m_db.GetRecord(current, record))
         return;
@@ -82,7 +82,7 @@ void CaptionCommands::OnEditCaption()
         const std::string caption = Trimmed(dialog.Caption);
         record.title = caption;
         m_db.SetRecord(current, record);
-        const std::vector<int>& selection = m_window.Selection;
+        const std::vector<int>& selection = m_window.Selection();
         if (selection.size() >= 2 && Prompter().AskYesNo(UiString(kUiCaptionToAllSelected))) {
             for (int index : selection) {
                 if (index == current || !m_db.GetRecord(index, record))

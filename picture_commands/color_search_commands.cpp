@@ -88,15 +88,15 @@ void ColorSearchCommands::ShowColorSimilarView()
 void ColorSearchCommands::RefineSelectionOrder()
 {
     const bool edge = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
-    m_db.Setselectmarkvector(m_window.Selection);
+    m_db.Setselectmarkvector(m_window.Selection());
     RefineByFft(m_db, true, edge, m_window.View().DrawnCount,
                 [this](const std::string& text) { m_window.SetStatusText(text); });
-    m_db.GetSelectMarks(m_window.Selection);
+    m_db.GetSelectMarks(m_window.Selection());
 }
 
 void ColorSearchCommands::SearchSimilarColors(bool precise)
 {
-    m_window.bPreciseSearch = precise;
+    m_window.SetPreciseSearch(precise);
     m_window.UpdateBarStates();
     m_window.ComputeSimilarityToSelection();
     if (precise) {
@@ -109,14 +109,13 @@ void ColorSearchCommands::SearchSimilarColors(bool precise)
 
 void ColorSearchCommands::OnColorPicked(uint32_t colorref)
 {
-    m_window.bPreciseSearch = false;
+    m_window.SetPreciseSearch(false);
     WaitCursor wait;
     m_window.Settings().CurrentSingleColor = int(colorref);
     m_window.UpdateBarStates();
     ShowColorSimilarView();
     m_window.View().SimilarityReference = SearchBySingleColor(m_db, colorref, m_window.HistogramProgress());
-    m_window.Settings().PicStartIndex = 0;
-    m_window.PicStartOffset = 0.0;
+    m_window.ResetStartIndex();
     m_window.repaint();
 }
 
@@ -124,7 +123,7 @@ void ColorSearchCommands::OnColorPicked(uint32_t colorref)
 // tool without it.
 void ColorSearchCommands::OnColorPickToolClosing(QPoint position)
 {
-    m_window.bPreciseSearch = false;
+    m_window.SetPreciseSearch(false);
     Profile().WriteInt(kSection, kToolX, position.x());
     Profile().WriteInt(kSection, kToolY, position.y());
     m_singleColorTool = nullptr;

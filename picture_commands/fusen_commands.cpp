@@ -118,10 +118,10 @@ void FusenCommands::NewFusen(double date, double y)
     const int64_t now = std::time(nullptr);
     if (!AddFusen(text, date, y, 1.0, now, now))
         Prompter().MessageBox("Cannot add tag", PromptButtons::kOk, PromptIcon::kNone);
-    m_window.Selection.clear();
+    m_window.Selection().clear();
     if (m_window.ViewMode() == kViewFree)
         m_window.UpdateVisibleItems();
-    m_window.bAnchorSet = false;
+    m_window.ClearAnchor();
     m_window.update();
     m_window.UpdateScrollBar();
 }
@@ -162,7 +162,7 @@ void FusenCommands::EditFusen(int index)
     }
     if (replaced)
         m_db.DeleteRecord(index);
-    m_window.Selection.clear();
+    m_window.Selection().clear();
     if (m_window.ViewMode() == kViewFree)
         m_window.UpdateVisibleItems();
     m_window.update();
@@ -174,11 +174,11 @@ bool FusenCommands::SearchFusen(const std::string& text, int direction)
     if (direction == 0)
         return false;
     const std::string wanted = SjisToUpper(text);
-    m_window.Selection.clear();
+    m_window.Selection().clear();
     if (m_db.Count() == 0)
         return false;
     m_db.SortByDateIfNeeded();
-    ViewCamera& camera = m_window.FreeCamera;
+    ViewCamera& camera = m_window.FreeCamera();
     camera.Update();
     int start = direction < 0 ? m_db.LowerBoundByDate(camera.centerX) : m_db.UpperBoundByDate(camera.centerX);
     if (start < 0)
@@ -193,7 +193,7 @@ bool FusenCommands::SearchFusen(const std::string& text, int direction)
             camera.centerX = DateOf(entry);
             camera.centerY = entry.y;
             camera.Update();
-            m_window.Selection.push_back(index);
+            m_window.Selection().push_back(index);
             m_window.update();
             m_window.UpdateScrollBar();
             return true;
@@ -241,23 +241,22 @@ void FusenCommands::OnFindPreviousFusen()
 // that place becomes the marked point, so a cancelled note is offered there again.
 void FusenCommands::OnNewFusen()
 {
-    if (!m_window.bAnchorSet) {
-        ViewCamera& camera = m_window.FreeCamera;
+    if (!m_window.AnchorSet()) {
+        ViewCamera& camera = m_window.FreeCamera();
         camera.Update();
-        m_window.AnchorX = camera.worldLeft + 0.1 * (camera.worldRight - camera.worldLeft);
-        m_window.AnchorY = camera.worldBottom + 0.1 * (camera.worldTop - camera.worldBottom);
-        m_window.bAnchorSet = true;
+        m_window.SetAnchor(camera.worldLeft + 0.1 * (camera.worldRight - camera.worldLeft),
+                           camera.worldBottom + 0.1 * (camera.worldTop - camera.worldBottom));
         m_window.update();
     }
-    NewFusen(m_window.AnchorX, m_window.AnchorY);
+    NewFusen(m_window.AnchorX(), m_window.AnchorY());
 }
 
 void FusenCommands::OnNewFusenAtPoint()
 {
-    m_window.FreeCamera.Update();
-    m_window.AnchorX = m_window.FreeCamera.PixelToWorldX(m_window.MenuPoint.x());
-    m_window.AnchorY = m_window.FreeCamera.PixelToWorldY(m_window.MenuPoint.y());
-    m_window.bAnchorSet = true;
+    ViewCamera& camera = m_window.FreeCamera();
+    camera.Update();
+    const QPoint point = m_window.MenuPoint();
+    m_window.SetAnchor(camera.PixelToWorldX(point.x()), camera.PixelToWorldY(point.y()));
     m_window.repaint();
-    NewFusen(m_window.AnchorX, m_window.AnchorY);
+    NewFusen(m_window.AnchorX(), m_window.AnchorY());
 }

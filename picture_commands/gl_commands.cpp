@@ -29,8 +29,8 @@ void GlCommands::Register()
 // question, so the dialog shows what the card would allow at the next start.
 int GlCommands::MaxTextureSize()
 {
-    if (m_window.GLContext && m_window.GLContext->MakeCurrent())
-        return m_window.GLContext->GetInteger(gl::kMaxTextureSize);
+    if (OffscreenGl* context = m_window.GlContext(); context && context->MakeCurrent())
+        return context->GetInteger(gl::kMaxTextureSize);
     return QueryMaxTextureSize();
 }
 
@@ -39,7 +39,7 @@ int GlCommands::MaxTextureSize()
 void GlCommands::OnVideoCardSettings()
 {
     ProgramSettings& settings = m_window.Settings();
-    VideoCardDlg dialog(m_window.TextureSize, MaxTextureSize());
+    VideoCardDlg dialog(m_window.TextureSize(), MaxTextureSize());
     dialog.m_CHECK_CONFIG_VIDEO = settings.m_CHECK_CONFIG_VIDEO;
     dialog.m_CHECK_CONFIG_VIDEOSYNC = settings.m_CHECK_CONFIG_VIDEOSYNC;
     dialog.m_CONFIG_VIDEO_NUM = settings.m_CONFIG_VIDEO_NUM;
@@ -65,7 +65,7 @@ void GlCommands::OnViewCredits()
     theApp.ShowMenuBar(false);
     theApp.ShowStatusBar(false);
     theApp.ShowToolBars(0);
-    if (m_window.bReady)
+    if (m_window.IsReady())
         m_window.UpdateBarStates();
     WebPane* web = m_window.WebWindow();
     const int webPaneMode = web ? web->PaneMode() : 0;
@@ -73,14 +73,14 @@ void GlCommands::OnViewCredits()
         web->SetPaneMode(0);
     m_window.update();
 
-    const ViewCamera camera = m_window.FreeCamera;
-    m_window.FreeCamera.centerX = 0;
-    m_window.FreeCamera.centerY = 0;
-    m_window.FreeCamera.zoom = 1.0;
-    m_window.bCreditsPlaying = true;
+    const ViewCamera camera = m_window.FreeCamera();
+    m_window.FreeCamera().centerX = 0;
+    m_window.FreeCamera().centerY = 0;
+    m_window.FreeCamera().zoom = 1.0;
+    m_window.SetCreditsPlaying(true);
     m_window.RunCredits();
-    m_window.bCreditsPlaying = false;
-    m_window.FreeCamera = camera;
+    m_window.SetCreditsPlaying(false);
+    m_window.FreeCamera() = camera;
 
     theApp.ShowMenuBar(true);
     theApp.EnableMainMenu(true);
@@ -89,7 +89,7 @@ void GlCommands::OnViewCredits()
     theApp.ShowToolBars(settings.m_ToolBar);
     theApp.ShowStatusBar(settings.m_StatusBar != 0);
     m_window.SetViewTitle("");
-    if (m_window.bReady) {
+    if (m_window.IsReady()) {
         m_window.UpdateBarStates();
         if (m_window.ViewMode() == kViewFree)
             m_window.UpdateVisibleItems();

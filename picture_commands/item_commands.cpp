@@ -26,12 +26,12 @@ void ItemCommands::Register()
     // Deleting needs something to delete, in a view that lists items.
     for (int id : {kCmdDelete, kCmdDeleteFiles})
         commands.OnUpdate(id, [this](CommandUi& ui) {
-            ui.Enable(IsItemView(m_window.ViewMode()) && !m_window.Selection.empty());
+            ui.Enable(IsItemView(m_window.ViewMode()) && !m_window.Selection().empty());
         });
     // The batch rename is never offered.
     commands.OnUpdate(kCmdBatchRename, [](CommandUi& ui) { ui.Enable(false); });
     // The credits play on the OpenGL drawing, which start-up switches off.
     commands.OnUpdate(kCmdCredits, [this](CommandUi& ui) {
-        ui.Enable(!m_window.bBusy && !m_window.IsCreditsPlaying() && UseOpenGL);
+        ui.Enable(!m_window.IsBusy() && !m_window.IsCreditsPlaying() && UseOpenGL);
     });
 }

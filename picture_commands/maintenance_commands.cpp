@@ -51,15 +51,14 @@ void MaintenanceCommands::Register()
     for (int id : {kCmdSimilarSurvey, kCmdCompaction, kCmdManualFlush})
         commands.OnUpdate(id, [](CommandUi& ui) { ui.Enable(); });
     for (int id : {kCmdKeywordDelete, kCmdKeywordReplace})
-        commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(!m_window.Selection.empty()); });
+        commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(!m_window.Selection().empty()); });
 }
 
 // The groups are shown by their keys as they stand: the colour pass of the view
 // command would replace them.
 void MaintenanceCommands::ShowSurveyResult()
 {
-    m_window.Settings().PicStartIndex = 0;
-    m_window.PicStartOffset = 0.0;
+    m_window.ResetStartIndex();
     m_selection.ClearSelection();
     m_window.SetViewMode(kViewColorSimilar);
     m_window.RelayoutPanes();
@@ -77,14 +76,14 @@ void MaintenanceCommands::ShowPreviousSurvey()
 
 void MaintenanceCommands::OnSimilarSurveyTool()
 {
-    m_window.bPreciseSearch = false;
+    m_window.SetPreciseSearch(false);
     if (m_db.Count() == 0)
         return;
     if (QFileInfo::exists(NativePath(kDupListFileName)) && !AskRunSurveyAgain()) {
         ShowPreviousSurvey();
         return;
     }
-    m_window.bBusy = true;
+    m_window.SetBusy(true);
     m_window.update();
     WaitCursor wait;
     m_db.FlushDb();
@@ -93,15 +92,15 @@ void MaintenanceCommands::OnSimilarSurveyTool()
     m_window.SetStatusText(UiString(62185));
     QElapsedTimer clock;
     clock.start();
-    SimilarSurveyDlg dialog(nullptr, &m_db, m_window.Selection);
+    SimilarSurveyDlg dialog(nullptr, &m_db, m_window.Selection());
     const int result = dialog.RunModal();
-    m_window.bBusy = false;
+    m_window.SetBusy(false);
     if (result == kIdOk) {
         ShowSurveyResult();
         // A list that cannot be written costs only the later look at this result.
         WriteDupList(m_db, kDupListFileName, LocalNow());
-        m_window.SurveySeconds = double(clock.elapsed()) / 1000.0;
-        m_window.SetStatusText(FormatUiString(62186, m_window.SurveySeconds));
+        m_window.SetSurveySeconds(double(clock.elapsed()) / 1000.0);
+        m_window.SetStatusText(FormatUiString(62186, m_window.SurveySeconds()));
     } else {
         m_window.SetStatusText(UiString(62187));
         m_window.ReloadView(true);
@@ -112,12 +111,12 @@ void MaintenanceCommands::OnSimilarSurveyTool()
 void MaintenanceCommands::OnCompactionTool()
 {
     m_selection.ClearSelection();
-    m_window.bBusy = true;
+    m_window.SetBusy(true);
     m_window.repaint();
     CompactionDlg dialog;
     dialog.Db = &m_db;
     dialog.RunModal();
-    m_window.bBusy = false;
+    m_window.SetBusy(false);
     m_window.ReloadView(true);
     if (m_window.ViewMode() == kViewFree)
         m_window.UpdateVisibleItems();
@@ -130,7 +129,7 @@ void MaintenanceCommands::OnKeywordDeleteTool()
     if (Prompter().MessageBox(UiString(62062), PromptButtons::kYesNo, PromptIcon::kQuestion) != kIdYes)
         return;
     BusyState busy;
-    const std::vector<int> selection = m_window.Selection;
+    const std::vector<int> selection = m_window.Selection();
     const int n = int(selection.size());
     for (int i = 1; i <= n; ++i) {
         m_window.SetStatusText(FormatUiString(62063, i, n, i * 100.0 / n));
@@ -151,7 +150,7 @@ void MaintenanceCommands::OnKeywordReplaceTool()
 {
     KeywordReplaceDlg dialog;
     dialog.Db = &m_db;
-    dialog.Indices = m_window.Selection;
+    dialog.Indices = m_window.Selection();
     dialog.RunModal();
     m_window.update();
 }

@@ -77,18 +77,18 @@ void OpeningCommands::Register()
     // The item menus set the current item before their command runs.
     const auto onCurrentItem = [this](void (OpeningCommands::*handler)()) {
         return [this, handler] {
-            if (m_window.CurrentItem >= 0)
+            if (m_window.CurrentItem() >= 0)
                 (this->*handler)();
         };
     };
     commands.On(kCmdOpen, onCurrentItem(&OpeningCommands::OpenSelected));
     commands.On(kCmdOpenInNewTab, onCurrentItem(&OpeningCommands::OnOpenInNewTab));
     commands.On(kCmdOpenWithAssociatedApp, [this] {
-        if (m_window.CurrentItem >= 0)
-            OpenWithAssociatedApp(m_window.CurrentItem);
+        if (m_window.CurrentItem() >= 0)
+            OpenWithAssociatedApp(m_window.CurrentItem());
     });
     commands.On(kCmdOpenWithChosenApp, [this] {
-        const int current = m_window.CurrentItem;
+        const int current = m_window.CurrentItem();
         if (current < 0)
             return;
         const std::string& application = m_window.Settings().OtherApplication;
@@ -115,7 +115,7 @@ void OpeningCommands::Register()
 // user stopped at a question.
 bool OpeningCommands::OpenEachInTab(bool homeTabFirst, bool* lastResult)
 {
-    const std::vector<int> items = m_window.Selection;
+    const std::vector<int> items = m_window.Selection();
     const int count = int(items.size());
     if (count >= kTabsPerQuestion && !Prompter().AskYesNo(Format(UiString(62287), count)))
         return false;
@@ -162,7 +162,7 @@ bool OpeningCommands::OpenPicture(int index, bool activate)
 
 bool OpeningCommands::OpenSelection(int index)
 {
-    if (m_window.Selection.size() < 2)
+    if (m_window.Selection().size() < 2)
         return OpenPicture(index, true);
     WebPane* web = m_window.WebWindow();
     if (!web)
@@ -177,13 +177,13 @@ bool OpeningCommands::OpenSelection(int index)
 void OpeningCommands::OpenSelected()
 {
     PictureRecord record;
-    if (!m_db.GetRecord(m_window.CurrentItem, record))
+    if (!m_db.GetRecord(m_window.CurrentItem(), record))
         return;
     // A sticky note opens in its editor; a picture is only shown.
     if (record.entry.kind == kKindFusen)
-        m_fusen.EditFusen(m_window.CurrentItem);
+        m_fusen.EditFusen(m_window.CurrentItem());
     else if (record.entry.kind == kKindFile)
-        OpenSelection(m_window.CurrentItem);
+        OpenSelection(m_window.CurrentItem());
 }
 
 bool OpeningCommands::OpenWithAssociatedApp(int index)
@@ -223,10 +223,10 @@ bool OpeningCommands::OpenWithChosenApp(int index, const std::string& applicatio
 void OpeningCommands::OnOpenInNewTab()
 {
     PictureRecord record;
-    if (!m_db.GetRecord(m_window.CurrentItem, record) || record.entry.kind != kKindFile)
+    if (!m_db.GetRecord(m_window.CurrentItem(), record) || record.entry.kind != kKindFile)
         return;
-    if (m_window.Selection.empty()) {
-        OpenPicture(m_window.CurrentItem, true);
+    if (m_window.Selection().empty()) {
+        OpenPicture(m_window.CurrentItem(), true);
         return;
     }
     if (!m_window.WebWindow())
@@ -239,12 +239,12 @@ void OpeningCommands::OnOpenInNewTab()
 // same way, not in its sub-folders, and never a sticky note.
 void OpeningCommands::OnOpenFolderUrls()
 {
-    const std::string folder = m_window.FolderPaneMenuPath;
+    const std::string folder = m_window.FolderPaneMenuPath();
     if (folder.empty())
         return;
     m_window.OpenFolderView(folder);
     std::string relative = folder;
-    m_window.Selection.clear();
+    m_window.Selection().clear();
     if (m_db.MakeFavoritesRelative(relative)) {
         for (int i = 0; i < m_db.Count(); ++i) {
             std::string path;
@@ -252,24 +252,24 @@ void OpeningCommands::OnOpenFolderUrls()
                 continue;
             const size_t folderLength = size_t(FindLastBackslash(path) + 1);
             if (folderLength == relative.size() && path.compare(0, folderLength, relative) == 0)
-                m_window.Selection.push_back(i);
+                m_window.Selection().push_back(i);
         }
     }
-    if (m_window.Selection.empty())
+    if (m_window.Selection().empty())
         return;
     m_window.update();
-    m_window.CurrentItem = m_window.Selection.front();
+    m_window.SetCurrentItem(m_window.Selection().front());
     OpenSelected();
 }
 
 bool OpeningCommands::DragOutSelection(const QPoint&)
 {
-    if (m_window.Selection.empty()) {
+    if (m_window.Selection().empty()) {
         Prompter().MessageBox(UiString(62180), PromptButtons::kOk, PromptIcon::kNone);
         return false;
     }
     QList<QUrl> files;
-    for (int index : m_window.Selection) {
+    for (int index : m_window.Selection()) {
         PictureRecord record;
         std::string path;
         if (m_db.GetRecord(index, record) && record.entry.kind != kKindFusen && m_db.GetPath(index, path) && !path.empty())

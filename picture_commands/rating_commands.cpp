@@ -39,7 +39,7 @@ void RatingCommands::Register()
         // The check names the rating of the one selected item; with several there is
         // no single rating to show.
         commands.OnUpdate(id, [this, stars = stars](CommandUi& ui) {
-            const std::vector<int>& selection = m_window.Selection;
+            const std::vector<int>& selection = m_window.Selection();
             PictureRecord record;
             ui.SetCheck(selection.size() == 1 && m_db.GetRecord(selection.front(), record) && record.Stars() == stars);
         });
@@ -51,7 +51,7 @@ void RatingCommands::Register()
 // read goes back unchanged, which the library ignores.
 void RatingCommands::SetStars(int stars)
 {
-    const std::vector<int>& selection = m_window.Selection;
+    const std::vector<int>& selection = m_window.Selection();
     for (int index : selection) {
         PictureRecord record;
         m_db.GetRecord(index, record);
@@ -81,7 +81,7 @@ void RatingCommands::CountOpen(int index, bool toZero)
         if (record.entry.openCount < std::numeric_limits<uint16_t>::max())
             ++record.entry.openCount;
         record.entry.time = int32_t(std::min<int64_t>(std::time(nullptr), std::numeric_limits<int32_t>::max()));
-        SetFileTimes(m_window.FavoritesFolder + record.path, record.entry.time);
+        SetFileTimes(m_window.FavoritesFolder() + record.path, record.entry.time);
         m_db.SetRecord(index, record);
     }
     if (m_window.ListGroupedBy(kSeparatorOpenCount))

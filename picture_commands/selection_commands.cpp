@@ -39,7 +39,7 @@ void SelectionCommands::Register()
 // notes included, though the lists do not draw them.
 void SelectionCommands::SelectAll()
 {
-    std::vector<int>& selection = m_window.Selection;
+    std::vector<int>& selection = m_window.Selection();
     selection.clear();
     if (m_window.ViewMode() == kViewSearch) {
         for (int i = 0; i < m_db.Count(); ++i)
@@ -51,26 +51,26 @@ void SelectionCommands::SelectAll()
             selection.push_back(i);
     }
     m_window.update();
-    if (m_window.bReady)
+    if (m_window.IsReady())
         m_window.UpdateBarStates();
 }
 
 void SelectionCommands::InvertSelection()
 {
-    std::vector<int>& selection = m_window.Selection;
+    std::vector<int>& selection = m_window.Selection();
     if (selection.empty()) {
         Prompter().Error(UiString(kUiNothingSelected));
         return;
     }
     selection = InvertedSelection(selection, m_db.Count());
     m_window.update();
-    if (m_window.bReady)
+    if (m_window.IsReady())
         m_window.UpdateBarStates();
 }
 
 void SelectionCommands::ClearSelection()
 {
-    m_window.Selection.clear();
+    m_window.Selection().clear();
     m_window.update();
 }
 
@@ -104,7 +104,7 @@ bool SelectionCommands::SelectPictureBy(const std::string& text, bool countOpen,
 {
     if (text.empty())
         return false;
-    std::vector<int>& selection = m_window.Selection;
+    std::vector<int>& selection = m_window.Selection();
     int found = -1;
     if (selection.size() == 1 && matches(selection.front())) {
         found = selection.front();
@@ -113,14 +113,14 @@ bool SelectionCommands::SelectPictureBy(const std::string& text, bool countOpen,
         found = search();
         if (found < 0) {
             if (show) {
-                m_window.bWhiteBackground = false;
+                m_window.SetWhiteBackground(false);
                 m_window.update();
             }
             return false;
         }
     }
     if (show)
-        m_window.bWhiteBackground = true;
+        m_window.SetWhiteBackground(true);
     if (countOpen)
         m_ratings.CountOpen(found, false);
     selection.assign(1, found);
@@ -128,7 +128,7 @@ bool SelectionCommands::SelectPictureBy(const std::string& text, bool countOpen,
         int& start = m_window.Settings().PicStartIndex;
         if (found < start || found > start + m_window.View().DrawnCount)
             start = found;
-        m_window.CurrentItem = found;
+        m_window.SetCurrentItem(found);
     }
     m_window.update();
     return true;
@@ -138,7 +138,7 @@ bool SelectionCommands::SelectPictureBy(const std::string& text, bool countOpen,
 // item was chosen before.
 void SelectionCommands::OnFindActiveTabUrl()
 {
-    m_window.Selection.clear();
+    m_window.Selection().clear();
     WebPane* web = m_window.WebWindow();
     const std::string url = web ? web->Url() : std::string();
     if (!SelectPictureByUrl(url, false, true))

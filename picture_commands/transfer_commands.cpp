@@ -48,7 +48,7 @@ void TransferCommands::Register()
         commands.OnUpdate(id, [](CommandUi& ui) { ui.Enable(false); });
     }
     commands.On(kCmdJpegCommentTool, [this] { OnJpegCommentTool(); });
-    commands.OnUpdate(kCmdJpegCommentTool, [this](CommandUi& ui) { ui.Enable(!m_window.Selection.empty()); });
+    commands.OnUpdate(kCmdJpegCommentTool, [this](CommandUi& ui) { ui.Enable(!m_window.Selection().empty()); });
 }
 
 // A failed write leaves the file as it was; as the program always has, it says nothing.
@@ -88,7 +88,7 @@ void TransferCommands::OnImportCsv()
         return;
     WaitCursor wait;
     const CsvImportReport report =
-        ImportCsv(m_db, path, m_window.Selection, [this](const std::string& text) { m_window.SetStatusText(text); });
+        ImportCsv(m_db, path, m_window.Selection(), [this](const std::string& text) { m_window.SetStatusText(text); });
     if (report.result != CsvImportResult::kDone)
         return;
     m_window.MakeWebThumbnails();
@@ -100,7 +100,7 @@ void TransferCommands::OnJpegCommentTool()
 {
     JpegCommentDlg dialog;
     dialog.Db = &m_db;
-    dialog.Indices = m_window.Selection;
+    dialog.Indices = m_window.Selection();
     dialog.RunModal();
     m_window.update();
 }

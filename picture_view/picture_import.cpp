@@ -84,7 +84,7 @@ void PictureWnd::BindImportCommands()
 // write an empty index over them.
 bool PictureWnd::MayImport()
 {
-    if (Db.IsOpen())
+    if (m_db.IsOpen())
         return true;
     Prompter().Error(UiString(kLibraryNotOpenString));
     return false;
@@ -92,24 +92,24 @@ bool PictureWnd::MayImport()
 
 void PictureWnd::PrepareImport(ImportEngine& engine)
 {
-    ItemThumbnails.bAutoKeyword = m_settings.bAutoKeyword;
-    ItemThumbnails.CaptureSize = m_webWindow ? Profile().GetInt("WebDlg", "CaptureSize", kDefaultCaptureSize)
+    m_itemThumbnails.bAutoKeyword = m_settings.bAutoKeyword;
+    m_itemThumbnails.CaptureSize = m_webWindow ? Profile().GetInt("WebDlg", "CaptureSize", kDefaultCaptureSize)
                                              : ItemThumbnailMaker::kCaptureSizeWithoutWebWindow;
-    ItemThumbnails.HandedCapture = WebCaptureImage;
+    m_itemThumbnails.HandedCapture = m_webCaptureImage;
     engine.options.jpegQuality = m_settings.m_JPEGQUALITY;
     engine.options.keepStoredTime = m_settings.m_TIMESTAMP_OK != 0;
     engine.options.timeStepDays = m_settings.TimeStepDays;
     engine.options.otherExtensions = m_settings.OtherExtensions;
-    engine.options.webCapture = bWebCapture;
-    engine.options.screenShotsFolder = ScreenShotsFolder;
+    engine.options.webCapture = m_webCapture;
+    engine.options.screenShotsFolder = m_screenShotsFolder;
     engine.statusText = [this](const std::string& text) { SetStatusText(text); };
-    engine.busy = &bBusy;
+    engine.busy = &m_busy;
 }
 
 void PictureWnd::TakeImportResult(const ImportResult& result)
 {
-    LastImportX = result.lastImportX;
-    LastImportY = result.lastImportY;
+    m_lastImportX = result.lastImportX;
+    m_lastImportY = result.lastImportY;
     MoveCameraToLastImport();
     if (ViewMode() == kViewFree)
         UpdateVisibleItems();
@@ -117,9 +117,9 @@ void PictureWnd::TakeImportResult(const ImportResult& result)
 
 void PictureWnd::MoveCameraToLastImport()
 {
-    if (LastImportX > 0) {
-        FreeCamera.centerX = LastImportX;
-        FreeCamera.centerY = LastImportY;
+    if (m_lastImportX > 0) {
+        m_freeCamera.centerX = m_lastImportX;
+        m_freeCamera.centerY = m_lastImportY;
     }
 }
 
@@ -132,16 +132,16 @@ void PictureWnd::OpenImportDialog(bool startAtOnce)
     if (!MayImport())
         return;
     WaitCursor wait;
-    ImportEngine engine(Db, ItemThumbnails, m_importZone, m_importClock);
+    ImportEngine engine(m_db, m_itemThumbnails, m_importZone, m_importClock);
     PrepareImport(engine);
-    LastImportX = -1.0;
-    bBusy = true;
+    m_lastImportX = -1.0;
+    m_busy = true;
     if (dialog.RunFolders(engine, startAtOnce) == kIdOk) {
         m_settings.i_PlaceDir = dialog.FolderList;
         m_settings.m_NEXT_AUTORUN = dialog.AutoImport;
         SaveSettings();
     }
-    bBusy = false;
+    m_busy = false;
     TakeImportResult(dialog.Result);
     update();
     UpdateScrollBar();
@@ -149,18 +149,18 @@ void PictureWnd::OpenImportDialog(bool startAtOnce)
 
 bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool force)
 {
-    LastImportX = -1.0;
+    m_lastImportX = -1.0;
     if (!MayImport())
         return true;
     WaitCursor wait;
-    ImportEngine engine(Db, ItemThumbnails, m_importZone, m_importClock);
+    ImportEngine engine(m_db, m_itemThumbnails, m_importZone, m_importClock);
     PrepareImport(engine);
     ImportDlg dialog(this);
     dialog.Formats = ImportFormatsText();
     dialog.bForce = force;
     dialog.RunFiles(engine, paths);
     TakeImportResult(dialog.Result);
-    Selection.clear();
+    m_selection.clear();
     update();
     UpdateScrollBar();
     return true;
@@ -182,12 +182,12 @@ void PictureWnd::dropEvent(QDropEvent* event)
 
 void PictureWnd::OnImportSubfolderUrls()
 {
-    if (FolderPaneMenuPath.empty())
+    if (m_folderPaneMenuPath.empty())
         return;
-    std::string folder = FolderPaneMenuPath;
+    std::string folder = m_folderPaneMenuPath;
     if (FindLastBackslash(folder) == int(folder.size()) - 1)
         folder.pop_back();
-    const ViewCamera kept = FreeCamera;
+    const ViewCamera kept = m_freeCamera;
     ImportFileList({folder}, false);
     RestoreCameraPlace(kept);
     ReloadView(true);
@@ -195,7 +195,7 @@ void PictureWnd::OnImportSubfolderUrls()
 
 bool PictureWnd::ImportIeFavorites()
 {
-    bWebCapture = false;
+    m_webCapture = false;
     const QString source = QDir::homePath() + QStringLiteral("/Favorites");
     if (!QFileInfo(source).isDir()) {
         char text[1024];
@@ -208,7 +208,7 @@ bool PictureWnd::ImportIeFavorites()
     // A program folder in the home folder would copy the favourites onto themselves.
     if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath())
         CopyTree(source, target);
-    std::string library = FavoritesFolder;
+    std::string library = m_favoritesFolder;
     library.pop_back();
     ImportFileList({library}, false);
     return true;
@@ -223,7 +223,7 @@ void PictureWnd::OnImportIeFavorites()
         SelectAllItems();
         MakeWebThumbnails();
     }
-    Selection.clear();
+    m_selection.clear();
     update();
 }
 
@@ -231,7 +231,7 @@ void PictureWnd::OnImportIeFavorites()
 // first library. Asked only where there is such a folder to import from.
 void PictureWnd::OfferFavoritesImportToEmptyLibrary()
 {
-    if (!Db.IsOpen() || Db.Count() != 0 || !QFileInfo(QDir::homePath() + QStringLiteral("/Favorites")).isDir())
+    if (!m_db.IsOpen() || m_db.Count() != 0 || !QFileInfo(QDir::homePath() + QStringLiteral("/Favorites")).isDir())
         return;
     if (!Prompter().AskYesNo(UiString(62289)))
         return;
@@ -245,47 +245,47 @@ void PictureWnd::OnRegenerateAllWebThumbnails()
         return;
     SelectAllItems();
     MakeWebThumbnails();
-    Selection.clear();
+    m_selection.clear();
     update();
 }
 
 void PictureWnd::SelectAllItems()
 {
-    Selection.resize(size_t(Db.Count()));
-    std::iota(Selection.begin(), Selection.end(), 0);
+    m_selection.resize(size_t(m_db.Count()));
+    std::iota(m_selection.begin(), m_selection.end(), 0);
 }
 
 // The import re-sorts the library and replaces records; the select marks carry the
 // selection across.
 void PictureWnd::MakeWebThumbnails()
 {
-    bWebCapture = true;
-    Db.Setselectmarkvector(Selection);
-    const ViewCamera kept = FreeCamera;
+    m_webCapture = true;
+    m_db.Setselectmarkvector(m_selection);
+    const ViewCamera kept = m_freeCamera;
     std::vector<std::string> paths;
-    for (int index : Selection) {
+    for (int index : m_selection) {
         std::string path;
-        if (Db.GetPath(index, path))
-            paths.push_back(FavoritesFolder + path);
+        if (m_db.GetPath(index, path))
+            paths.push_back(m_favoritesFolder + path);
     }
     if (!paths.empty())
         ImportFileList(paths, true);
     RestoreCameraPlace(kept);
-    Selection.clear();
+    m_selection.clear();
     // Replaced records may no longer match the search they were listed by.
     if (ViewMode() == kViewSearch)
         View().bSearchStale = true;
     update();
-    Db.GetSelectMarks(Selection);
+    m_db.GetSelectMarks(m_selection);
     update();
-    bWebCapture = false;
+    m_webCapture = false;
 }
 
 void PictureWnd::RestoreCameraPlace(const ViewCamera& kept)
 {
-    FreeCamera.centerX = kept.centerX;
-    FreeCamera.centerY = kept.centerY;
-    FreeCamera.zoom = kept.zoom;
+    m_freeCamera.centerX = kept.centerX;
+    m_freeCamera.centerY = kept.centerY;
+    m_freeCamera.zoom = kept.zoom;
 }
 
 // The folder pane's last folder is opened again, its row brought to the middle of
@@ -294,18 +294,18 @@ void PictureWnd::ImportAtStartup()
 {
     if (m_settings.m_NEXT_AUTORUN)
         OpenImportDialog(true);
-    DrawCamera = FreeCamera;
+    m_drawCamera = m_freeCamera;
     if (!m_settings.m_CHECK_REOPEN_TREE || m_settings.ReopenTreeItemDirName.empty())
         return;
-    const int node = Folders.ExpandToPath(m_settings.ReopenTreeItemDirName);
+    const int node = m_folders.ExpandToPath(m_settings.ReopenTreeItemDirName);
     if (node < 0)
         return;
-    FolderPaneNode = node;
-    FreeCamera.folderPaneY = kFolderRowPitch * node - FreeCamera.viewHeight / 2;
+    m_folderPaneNode = node;
+    m_freeCamera.folderPaneY = kFolderRowPitch * node - m_freeCamera.viewHeight / 2;
     std::vector<std::string> paths;
     if (!ListFolderPictures(m_settings.ReopenTreeItemDirName, m_settings.OtherExtensions, &paths) || paths.empty())
         return;
-    const ViewCamera kept = FreeCamera;
+    const ViewCamera kept = m_freeCamera;
     ImportFileList(paths, false);
     RestoreCameraPlace(kept);
 }

@@ -92,10 +92,10 @@ PictureWnd* PictureWnd::Create(WebPane* webWindow, const std::function<void(Pict
 
 PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     : QFrame(parent), m_webWindow(webWindow),
-      m_view(ViewState{Db, m_settings, Selection, QueryKeywords, SearchMatchCount, PicStartOffset, FreeCamera}, *this)
+      m_view(ViewState{m_db, m_settings, m_selection, m_queryKeywords, m_searchMatchCount, m_picStartOffset, m_freeCamera}, *this)
 {
-    Selection.reserve(256);
-    DrawnItems.reserve(4096);
+    m_selection.reserve(256);
+    m_drawnItems.reserve(4096);
     BindViewCommands();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -117,7 +117,7 @@ int PictureWnd::OnCreate()
 {
     ThePictureWnd = this;
     WaitCursor wait;
-    bEnglishUi = theApp.EnglishResources() != 0;
+    m_englishUi = theApp.EnglishResources() != 0;
     CreateFonts();
     CreateFolders();
     LoadSettings();
@@ -133,14 +133,14 @@ int PictureWnd::OnCreate()
     FillFolderTree();
     StartPrefetchTimer();
     update();
-    bReady = true;
+    m_ready = true;
     UpdateBarStates();
     update();
     if (m_settings.m_colorPickDlg)
         m_actions.colorPickTool();
     if (UseOpenGL) {
         InitOpenGL();
-        TheGlyphAtlas().Build(bEnglishUi);
+        TheGlyphAtlas().Build(m_englishUi);
     }
     m_creationCompleted = !failed;
     return failed ? -1 : 0;
@@ -148,28 +148,28 @@ int PictureWnd::OnCreate()
 
 void PictureWnd::CreateFonts()
 {
-    if (bEnglishUi) {
-        FontNormal = MakeFont("Tahoma", 12, 400);
-        FontBig = MakeFont("Tahoma", 20, 400);
-        FontBold = MakeFont("Tahoma", 12, 700);
+    if (m_englishUi) {
+        m_fontNormal = MakeFont("Tahoma", 12, 400);
+        m_fontBig = MakeFont("Tahoma", 20, 400);
+        m_fontBold = MakeFont("Tahoma", 12, 700);
     } else {
-        FontNormal = MakeFont("MS UI Gothic", 12, 400);
-        FontBig = MakeFont("MS UI Gothic", 20, 900);
-        FontBold = MakeFont("MS UI Gothic", 12, 700);
+        m_fontNormal = MakeFont("MS UI Gothic", 12, 400);
+        m_fontBig = MakeFont("MS UI Gothic", 20, 900);
+        m_fontBold = MakeFont("MS UI Gothic", 12, 700);
     }
 }
 
 void PictureWnd::CreateFolders()
 {
-    FavoritesFolder = ProgramDir() + "Favorites\\";
-    ScreenShotsFolder = ProgramDir() + "ScreenShots\\";
-    MakeFolder(FavoritesFolder);
-    MakeFolder(ScreenShotsFolder);
+    m_favoritesFolder = ProgramDir() + "Favorites\\";
+    m_screenShotsFolder = ProgramDir() + "ScreenShots\\";
+    MakeFolder(m_favoritesFolder);
+    MakeFolder(m_screenShotsFolder);
 }
 
 bool PictureWnd::CreatePictureBar()
 {
-    const std::string background = bEnglishUi ? "lorix_ui_1_bg_en.bmp" : "lorix_ui_1_bg_jp.bmp";
+    const std::string background = m_englishUi ? "lorix_ui_1_bg_en.bmp" : "lorix_ui_1_bg_jp.bmp";
     m_pictureBar = new woxBar;
     m_pictureBar->setParent(m_barHost);
     int width = 0;
@@ -197,11 +197,11 @@ bool PictureWnd::CreatePictureBar()
 bool PictureWnd::ConnectDatabase()
 {
     WaitCursor wait;
-    Db.SetDbFolder(ProgramDir());
-    const bool created = Db.CreateDbFiles();
+    m_db.SetDbFolder(ProgramDir());
+    const bool created = m_db.CreateDbFiles();
     if (!created)
         Prompter().MessageBox(UiString(62082), PromptButtons::kOk, PromptIcon::kError);
-    m_dbConnected = Db.Connect();
+    m_dbConnected = m_db.Connect();
     if (!m_dbConnected)
         Prompter().MessageBox(UiString(62083), PromptButtons::kOk, PromptIcon::kError);
     return created && m_dbConnected;
@@ -210,18 +210,18 @@ bool PictureWnd::ConnectDatabase()
 // A library that shrank since the last run must not start its lists past its end.
 void PictureWnd::ResetStartIndexBeyondLibrary()
 {
-    if (m_settings.PicStartIndex < Db.Count())
+    if (m_settings.PicStartIndex < m_db.Count())
         return;
     m_settings.PicStartIndex = 0;
-    PicStartOffset = 0.0;
+    m_picStartOffset = 0.0;
 }
 
 void PictureWnd::RestoreFreeCamera()
 {
-    FreeCamera.centerX = m_settings.LastExitX;
-    FreeCamera.centerY = m_settings.LastExitY;
-    FreeCamera.zoom = m_settings.LastExitZoom;
-    DrawCamera = FreeCamera;
+    m_freeCamera.centerX = m_settings.LastExitX;
+    m_freeCamera.centerY = m_settings.LastExitY;
+    m_freeCamera.zoom = m_settings.LastExitZoom;
+    m_drawCamera = m_freeCamera;
     SyncZoomSlider();
 }
 
@@ -234,12 +234,12 @@ void PictureWnd::OnDestroy()
     if (m_dbConnected) {
         // A damaged library was copied aside at its opening; its run still drops no
         // record, since the files it misses may be what the damage hid.
-        if (Db.MayCompact())
-            Db.Compaction(nullptr, !Db.IsDamaged());
+        if (m_db.MayCompact())
+            m_db.Compaction(nullptr, !m_db.IsDamaged());
         // Taken after the compaction, so the backup lists what the next run finds. A
         // failed write keeps the last backup whole; nobody is left to tell at exit.
-        ExportCsv(Db, ProgramDir() + kCsvBackupFileName);
-        Db.Close();
+        ExportCsv(m_db, ProgramDir() + kCsvBackupFileName);
+        m_db.Close();
         m_dbConnected = false;
     }
     if (m_creationCompleted) {
@@ -248,7 +248,7 @@ void PictureWnd::OnDestroy()
         SaveSettings();
         m_creationCompleted = false;
     }
-    bReady = false;
+    m_ready = false;
     DestroyTitleStrip();
     if (ThePictureWnd == this)
         ThePictureWnd = nullptr;
@@ -277,16 +277,16 @@ TitleStripDlg* PictureWnd::TitleStrip() const
 
 void PictureWnd::RememberFreeCamera()
 {
-    m_settings.LastExitX = FreeCamera.centerX;
-    m_settings.LastExitY = FreeCamera.centerY;
-    m_settings.LastExitZoom = FreeCamera.zoom;
+    m_settings.LastExitX = m_freeCamera.centerX;
+    m_settings.LastExitY = m_freeCamera.centerY;
+    m_settings.LastExitZoom = m_freeCamera.zoom;
 }
 
 // The next start reopens the folder the pane shows selected now.
 void PictureWnd::RememberReopenFolder()
 {
     FolderNode node;
-    m_settings.ReopenTreeItemDirName = Folders.GetNode(FolderPaneNode, node) ? node.path : std::string();
+    m_settings.ReopenTreeItemDirName = m_folders.GetNode(m_folderPaneNode, node) ? node.path : std::string();
 }
 
 void PictureWnd::LoadSettings()
@@ -336,14 +336,14 @@ void PictureWnd::SetSeparatorKind(int code)
 void PictureWnd::ShowItemTitle(int index)
 {
     PictureRecord record;
-    if (!Db.GetRecord(index, record))
+    if (!m_db.GetRecord(index, record))
         return;
     std::string keywords;
     std::string title;
-    Db.GetKeywordText(index, keywords);
-    Db.GetTitle(index, title);
+    m_db.GetKeywordText(index, keywords);
+    m_db.GetTitle(index, title);
     if (CMainFrame* frame = theApp.MainWindow())
-        frame->setWindowTitle(FromCp932(ItemCaption(record.Stars(), title, keywords, bEnglishUi)));
+        frame->setWindowTitle(FromCp932(ItemCaption(record.Stars(), title, keywords, m_englishUi)));
 }
 
 void PictureWnd::SetViewTitle(const std::string& text)
@@ -357,12 +357,12 @@ void PictureWnd::SetViewTitle(const std::string& text)
 
 std::string PictureWnd::StarText(int stars) const
 {
-    return ::StarText(stars, bEnglishUi);
+    return ::StarText(stars, m_englishUi);
 }
 
 bool PictureWnd::MatchesQueryKeywords(const std::string& text) const
 {
-    return MatchesAllTerms(text, QueryKeywords);
+    return MatchesAllTerms(text, m_queryKeywords);
 }
 
 int PictureWnd::NextPictureIndex(int index) const
@@ -372,46 +372,46 @@ int PictureWnd::NextPictureIndex(int index) const
 
 bool PictureWnd::SaveDatabase()
 {
-    const bool saved = Db.FlushDb();
+    const bool saved = m_db.FlushDb();
     update();
     return saved;
 }
 
 void PictureWnd::SetStatusText(const std::string& text)
 {
-    if (!bReady)
+    if (!m_ready)
         return;
     theApp.SetStatusText(text, 0);
-    theApp.SetStatusText(ViewStatusText(ViewMode(), SearchMatchCount, Db.Count()), 1);
-    theApp.SetStatusText(CountStatusText(int(Selection.size()), Db.Count()), 2);
+    theApp.SetStatusText(ViewStatusText(ViewMode(), m_searchMatchCount, m_db.Count()), 1);
+    theApp.SetStatusText(CountStatusText(int(m_selection.size()), m_db.Count()), 2);
 }
 
 void PictureWnd::ShowCountStatus(bool withLoaded)
 {
-    if (!bReady)
+    if (!m_ready)
         return;
-    const int selected = int(Selection.size());
-    theApp.SetStatusText(withLoaded ? CountStatusTextWithLoaded(selected, Db.Count(), Db.LoadedThumbnailCount())
-                                    : CountStatusText(selected, Db.Count()),
+    const int selected = int(m_selection.size());
+    theApp.SetStatusText(withLoaded ? CountStatusTextWithLoaded(selected, m_db.Count(), m_db.LoadedThumbnailCount())
+                                    : CountStatusText(selected, m_db.Count()),
                          2);
 }
 
 // A hidden pane keeps a zero-width column; the top and bottom margins stay 0.
 void PictureWnd::ApplyPaneMargins()
 {
-    FreeCamera.marginLeft = 0;
-    FreeCamera.marginTop = 0;
-    FreeCamera.Update();
-    FreeCamera.marginRight = 0;
-    FreeCamera.marginBottom = 0;
-    FreeCamera.Update();
+    m_freeCamera.marginLeft = 0;
+    m_freeCamera.marginTop = 0;
+    m_freeCamera.Update();
+    m_freeCamera.marginRight = 0;
+    m_freeCamera.marginBottom = 0;
+    m_freeCamera.Update();
     if (m_settings.m_PaneMode & kFolderPaneBit) {
-        FreeCamera.marginLeft = m_settings.windowPoint1_x;
-        FreeCamera.Update();
+        m_freeCamera.marginLeft = m_settings.windowPoint1_x;
+        m_freeCamera.Update();
     }
     if (m_settings.m_PaneMode & kKeywordPaneBit) {
-        FreeCamera.marginRight = m_settings.windowPoint2_x;
-        FreeCamera.Update();
+        m_freeCamera.marginRight = m_settings.windowPoint2_x;
+        m_freeCamera.Update();
     }
 }
 
@@ -477,18 +477,18 @@ bool PictureWnd::IsBarButtonBuilt(int index)
 // The flash blocks for its 120 ms, as short as it is meant to be seen.
 void PictureWnd::OnBarHotChange(int index)
 {
-    if (FolderPaneFlash != 0 && index == -1) {
-        FolderPaneFlash = 0;
+    if (m_folderPaneFlash != 0 && index == -1) {
+        m_folderPaneFlash = 0;
         repaint();
         return;
     }
     if (index != kBarAddBookmark)
         return;
     for (int blink = 0; blink < 2; ++blink) {
-        FolderPaneFlash = 1;
+        m_folderPaneFlash = 1;
         repaint();
         QThread::msleep(40);
-        FolderPaneFlash = 0;
+        m_folderPaneFlash = 0;
         repaint();
         QThread::msleep(20);
     }
@@ -496,8 +496,8 @@ void PictureWnd::OnBarHotChange(int index)
 
 void PictureWnd::SetFreeViewZoom(double zoom)
 {
-    FreeCamera.zoom = zoom;
-    FreeCamera.Update();
+    m_freeCamera.zoom = zoom;
+    m_freeCamera.Update();
     SyncZoomSlider();
     UpdateScrollBar();
     update();
@@ -530,7 +530,7 @@ void PictureWnd::OnAddressInput()
 void PictureWnd::paintEvent(QPaintEvent* event)
 {
     // The credits scene owns the window while it plays.
-    if (bCreditsPlaying)
+    if (m_creditsPlaying)
         return;
     PaintPromptGuard deferPrompts;
     QPainter painter(this);
@@ -565,4 +565,17 @@ bool PictureWnd::ListGroupedBy(int separator) const
     const int mode = ViewMode();
     return (mode == kViewNewest || mode == kViewOldest || mode == kViewSearch) &&
            m_settings.ViewDivideMode == separator;
+}
+
+void PictureWnd::ResetStartIndex()
+{
+    m_settings.PicStartIndex = 0;
+    m_picStartOffset = 0.0;
+}
+
+void PictureWnd::SetAnchor(double x, double y)
+{
+    m_anchorX = x;
+    m_anchorY = y;
+    m_anchorSet = true;
 }

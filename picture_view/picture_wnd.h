@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class OffscreenGl;
@@ -61,8 +62,8 @@ public:
     int ViewMode() const override { return m_settings.PictureDrawMode; }
     void ChangeViewMode(int mode) override;
 
-    bool IsCreditsPlaying() const override { return bCreditsPlaying; }
-    void RequestCreditsStop() override { bCreditsStop = true; }
+    bool IsCreditsPlaying() const override { return m_creditsPlaying; }
+    void RequestCreditsStop() override { m_creditsStop = true; }
     bool IsColorPickToolOpen() const override { return m_actions.colorPickToolOpen(); }
     QWidget* SearchBar() const override { return nullptr; }
     QWidget* BarHost() const override { return m_barHost; }
@@ -73,7 +74,7 @@ public:
     bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) override;
     // The slider's 0..100 onto the zoom 0.9..10; its lowest position is the compact list.
     void SetZoomFromSlider(int position) override;
-    double FreeViewZoom() const override { return FreeCamera.zoom; }
+    double FreeViewZoom() const override { return m_freeCamera.zoom; }
     void SetFreeViewZoom(double zoom) override;
     void SetBarButtonEnable(int index, bool enable) override;
     void SetBarButtonCheck(int index, bool check) override;
@@ -190,7 +191,7 @@ public:
     void ReloadView(bool clearSelection);
     void RelayoutPanes();
 
-    // Mouse input. A press chooses MouseMode, the moves carry it out, the release ends it.
+    // Mouse input. A press chooses the mouse mode, the moves carry it out, the release ends it.
     void HandleLButtonDown(Qt::KeyboardModifiers keys, const QPoint& point);
     void EndMouseMode(Qt::KeyboardModifiers keys, const QPoint& point);
     // Remembers the world point under the client point; the zoom pulls towards it.
@@ -218,70 +219,72 @@ public:
     int ClientTop() const;
     WebPane* WebWindow() const { return m_webWindow; }
 
-    PictureDb Db;
-    std::vector<int> Selection;
-    std::vector<std::string> QueryKeywords;  // upper case
-    int SearchMatchCount = 0;
-    double PicStartOffset = 0.0;  // cleared together with the start index
-    int CurrentItem = -1;
-    bool bWhiteBackground = false;  // the last lookup found its item: white, else light grey
-    bool bCompactList = false;
-    int HotItem = -1;
-    int LastHotItem = -2;  // -2 forces the next tracking step to repaint
-    int MouseMode = 0;  // a MouseModeCode
-    bool bDragged = false;  // the pointer went more than 7 pixels from the press
-    QPoint LastPoint{-1, -1};
-    QPoint PressPoint;
-    QPoint MenuPoint;
-    double AnchorX = 0.0;  // world point the zoom pulls towards and a new note goes to
-    double AnchorY = 0.0;
-    bool bAnchorSet = false;
-    double BandStartX = 0.0;  // world corners of the rubber band
-    double BandStartY = 0.0;
-    double BandEndX = 0.0;
-    double BandEndY = 0.0;
-    BandCorners BandRect;  // client corners of the rubber band
-    double DragOffsetX = 0.0;  // world distance of a drag of items
-    double DragOffsetY = 0.0;
-    bool bCopyMoveMode = false;
-    double SurveySeconds = -1.0;
-    std::vector<int> DrawnItems;  // records given a cell by the last paint or layout, in order
-    std::vector<HitRect> HitRects;  // of the last layout pass, item-area coordinates
-    ViewCamera FreeCamera;
-    ViewCamera DrawCamera;
-    bool bReady = false;
-    bool bBusy = false;
-    bool bWebCapture = false;
-    // The capture a bookmark hands over for the one import it runs; null otherwise.
-    const LorixImage* WebCaptureImage = nullptr;
-    // Day position of the last item an import placed (-1 when none), and its height.
-    double LastImportX = -1.0;
-    double LastImportY = 0.0;
+    // The model the command classes work on: the library, the selection (record
+    // indices) and the current item, the one the item menus act on (-1 none).
+    PictureDb& Db() { return m_db; }
+    const PictureDb& Db() const { return m_db; }
+    std::vector<int>& Selection() { return m_selection; }
+    const std::vector<int>& Selection() const { return m_selection; }
+    int CurrentItem() const { return m_currentItem; }
+    void SetCurrentItem(int index) { m_currentItem = index; }
+    // The free view's camera; the commands that place items move it.
+    ViewCamera& FreeCamera() { return m_freeCamera; }
+    const ViewCamera& FreeCamera() const { return m_freeCamera; }
+    // The camera of the last paint.
+    const ViewCamera& DrawCamera() const { return m_drawCamera; }
+    // Back to the first item of the list.
+    void ResetStartIndex();
+    // The keyword search's terms, upper case; every term must match.
+    const std::vector<std::string>& QueryKeywords() const { return m_queryKeywords; }
+    void SetQueryKeywords(std::vector<std::string> keywords) { m_queryKeywords = std::move(keywords); }
+    // The list's background after a lookup: white when it found its item.
+    bool WhiteBackground() const { return m_whiteBackground; }
+    void SetWhiteBackground(bool white) { m_whiteBackground = white; }
+    bool IsCompactList() const { return m_compactList; }
+    int HotItem() const { return m_hotItem; }
+    int MouseMode() const { return m_mouseMode; }
+    // Where the last context menu was opened, in client coordinates.
+    QPoint MenuPoint() const { return m_menuPoint; }
+    // The marked world point a new note goes to; unset until a click or a note marks it.
+    bool AnchorSet() const { return m_anchorSet; }
+    double AnchorX() const { return m_anchorX; }
+    double AnchorY() const { return m_anchorY; }
+    void SetAnchor(double x, double y);
+    void ClearAnchor() { m_anchorSet = false; }
+    // Seconds the last similar-thumbnail survey took; -1 before any.
+    double SurveySeconds() const { return m_surveySeconds; }
+    void SetSurveySeconds(double seconds) { m_surveySeconds = seconds; }
+    const std::vector<int>& DrawnItems() const { return m_drawnItems; }
+    const std::vector<HitRect>& HitRects() const { return m_hitRects; }
+    bool IsReady() const { return m_ready; }
+    // Set while a long tool runs over the library.
+    bool IsBusy() const { return m_busy; }
+    void SetBusy(bool busy) { m_busy = busy; }
+    double LastImportX() const { return m_lastImportX; }
     // The folder the folder pane's menu was opened on, ending in "\".
-    std::string FolderPaneMenuPath;
-    ItemThumbnailMaker ItemThumbnails;
-    bool bPreciseSearch = false;
-    bool bEnglishUi = false;
-    std::string FavoritesFolder;
-    std::string ScreenShotsFolder;
-    FolderTree Folders;
-    int FolderPaneNode = 0;   // the selected row
-    int FolderPaneFlash = 0;  // 0 none, 1 the button bar's flash, 2 the bookmark's
-    QFont FontNormal;
-    QFont FontBig;
-    QFont FontBold;
+    const std::string& FolderPaneMenuPath() const { return m_folderPaneMenuPath; }
+    // The colour-similar view orders by spectra instead of histograms.
+    bool PreciseSearch() const { return m_preciseSearch; }
+    void SetPreciseSearch(bool precise) { m_preciseSearch = precise; }
+    const std::string& FavoritesFolder() const { return m_favoritesFolder; }
+    const std::string& ScreenShotsFolder() const { return m_screenShotsFolder; }
+    const FolderTree& Folders() const { return m_folders; }
+    int FolderPaneNode() const { return m_folderPaneNode; }
+    // Whether the running import takes web captures for its bookmarks.
+    bool IsWebCapture() const { return m_webCapture; }
 
     // The OpenGL renderer, set up only when UseOpenGL is on, which start-up never
     // allows. A failed set-up is reported and leaves the window drawing as always.
     bool InitOpenGL();
     // Plays the credits scene until its text has passed or a key or click stops it.
     bool RunCredits();
-    bool bGLReady = false;
-    std::unique_ptr<OffscreenGl> GLContext;
-    int TextureSize = 1024;  // until the renderer's set-up asks the card
-    TextureSet Textures;     // after GLContext: its names go while the context lives
-    bool bCreditsPlaying = false;
-    bool bCreditsStop = false;
+    bool IsGlReady() const { return m_glReady; }
+    // The renderer's context; null while the renderer is off.
+    OffscreenGl* GlContext() const { return m_glContext.get(); }
+    int TextureSize() const { return m_textureSize; }
+    // Raised by the credits command around the scene's run.
+    void SetCreditsPlaying(bool playing) { m_creditsPlaying = playing; }
+    bool CreditsStopRequested() const { return m_creditsStop; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -299,6 +302,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class PictureWndProbe;
+
     void CreateFonts();
     void CreateFolders();
     bool CreatePictureBar();
@@ -365,6 +370,64 @@ private:
     std::string GroupLabel(const PictureRecord& record) const override;
     void ShowStatus(const std::string& text) override;
 
+    PictureDb m_db;
+    bool m_glReady = false;
+    std::unique_ptr<OffscreenGl> m_glContext;
+    int m_textureSize = 1024;  // until the renderer's set-up asks the card
+    TextureSet m_textures;     // after the context: its names go while the context lives
+    bool m_creditsPlaying = false;
+    bool m_creditsStop = false;
+    std::vector<int> m_selection;
+    std::vector<std::string> m_queryKeywords;  // upper case
+    int m_searchMatchCount = 0;
+    double m_picStartOffset = 0.0;  // cleared together with the start index
+    int m_currentItem = -1;
+    bool m_whiteBackground = false;  // the last lookup found its item: white, else light grey
+    bool m_compactList = false;
+    int m_hotItem = -1;
+    int m_lastHotItem = -2;  // -2 forces the next tracking step to repaint
+    int m_mouseMode = 0;  // a MouseModeCode
+    bool m_dragged = false;  // the pointer went more than 7 pixels from the press
+    QPoint m_lastPoint{-1, -1};
+    QPoint m_pressPoint;
+    QPoint m_menuPoint;
+    double m_anchorX = 0.0;  // world point the zoom pulls towards and a new note goes to
+    double m_anchorY = 0.0;
+    bool m_anchorSet = false;
+    double m_bandStartX = 0.0;  // world corners of the rubber band
+    double m_bandStartY = 0.0;
+    double m_bandEndX = 0.0;
+    double m_bandEndY = 0.0;
+    BandCorners m_bandRect;  // client corners of the rubber band
+    double m_dragOffsetX = 0.0;  // world distance of a drag of items
+    double m_dragOffsetY = 0.0;
+    bool m_copyMoveMode = false;
+    double m_surveySeconds = -1.0;
+    std::vector<int> m_drawnItems;  // records given a cell by the last paint or layout, in order
+    std::vector<HitRect> m_hitRects;  // of the last layout pass, item-area coordinates
+    ViewCamera m_freeCamera;
+    ViewCamera m_drawCamera;
+    bool m_ready = false;
+    bool m_busy = false;
+    bool m_webCapture = false;
+    // The capture a bookmark hands over for the one import it runs; null otherwise.
+    const LorixImage* m_webCaptureImage = nullptr;
+    // Day position of the last item an import placed (-1 when none), and its height.
+    double m_lastImportX = -1.0;
+    double m_lastImportY = 0.0;
+    // The folder the folder pane's menu was opened on, ending in "\".
+    std::string m_folderPaneMenuPath;
+    ItemThumbnailMaker m_itemThumbnails;
+    bool m_preciseSearch = false;
+    bool m_englishUi = false;
+    std::string m_favoritesFolder;
+    std::string m_screenShotsFolder;
+    FolderTree m_folders;
+    int m_folderPaneNode = 0;   // the selected row
+    int m_folderPaneFlash = 0;  // 0 none, 1 the button bar's flash, 2 the bookmark's
+    QFont m_fontNormal;
+    QFont m_fontBig;
+    QFont m_fontBold;
     WebPane* m_webWindow;
     ProgramSettings m_settings;
     CommandTable m_commands;
@@ -382,7 +445,7 @@ private:
     bool m_dbConnected = false;
     bool m_creationCompleted = false;
     WindowTimers* m_timers = nullptr;
-    PictureDbThumbnails m_thumbnails{Db};
+    PictureDbThumbnails m_thumbnails{m_db};
     ThumbnailPrefetch m_prefetch{m_thumbnails, std::chrono::steady_clock::now, [this] { ShowCountStatus(true); }};
     ViewList m_view;
     ImportZoneSwitch m_importZone;

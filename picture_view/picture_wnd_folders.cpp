@@ -16,11 +16,11 @@ constexpr int kFolderPaneBit = 1;
 // The library folder, opened one level, with the way marked from itself.
 void PictureWnd::FillFolderTree()
 {
-    Folders.AddRootNode(FavoritesFolder);
-    if (Folders.NodeCount() == 0)
+    m_folders.AddRootNode(m_favoritesFolder);
+    if (m_folders.NodeCount() == 0)
         return;
-    Folders.ExpandNode(0);
-    Folders.MarkAncestors(0);
+    m_folders.ExpandNode(0);
+    m_folders.MarkAncestors(0);
 }
 
 void PictureWnd::StartPrefetchTimer()
@@ -37,21 +37,21 @@ void PictureWnd::OnTimer(int id)
     if (id != kPrefetchTimer)
         return;
     PrefetchHold hold;
-    hold.busy = bBusy;
-    hold.libraryClosed = !Db.IsOpen();
-    hold.mouseOperation = MouseMode != 0;
-    m_prefetch.OnTick(hold, DrawnItems, m_settings.m_NUMBEROFCACHE);
+    hold.busy = m_busy;
+    hold.libraryClosed = !m_db.IsOpen();
+    hold.mouseOperation = m_mouseMode != 0;
+    m_prefetch.OnTick(hold, m_drawnItems, m_settings.m_NUMBEROFCACHE);
 }
 
 FolderPaneView PictureWnd::FolderPane() const
 {
     FolderPaneView view;
     view.shown = (m_settings.m_PaneMode & kFolderPaneBit) != 0;
-    view.width = FreeCamera.marginLeft;
+    view.width = m_freeCamera.marginLeft;
     view.height = height() - ClientTop();
-    view.scrollY = FreeCamera.folderPaneY;
-    view.selectedNode = FolderPaneNode;
-    view.flash = FolderPaneFlash;
+    view.scrollY = m_freeCamera.folderPaneY;
+    view.selectedNode = m_folderPaneNode;
+    view.flash = m_folderPaneFlash;
     return view;
 }
 
@@ -59,12 +59,12 @@ void PictureWnd::PaintFolderPane(QPainter& painter)
 {
     painter.save();
     painter.translate(0, ClientTop());
-    painter.setFont(FontNormal);
-    DrawFolderPane(painter, Folders, FolderPane());
+    painter.setFont(m_fontNormal);
+    DrawFolderPane(painter, m_folders, FolderPane());
     painter.restore();
 }
 
 int PictureWnd::HitTestFolderPane(int x, int y) const
 {
-    return FolderPaneHitCode(Folders, FolderPane(), x, y - ClientTop());
+    return FolderPaneHitCode(m_folders, FolderPane(), x, y - ClientTop());
 }

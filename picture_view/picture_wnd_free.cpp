@@ -70,7 +70,7 @@ void PictureWnd::BindFreeViewCommands()
         // Only the second id shows the running tool.
         m_commands.OnUpdate(ids[1], [this, mode](CommandUi& ui) {
             ui.Enable(CanArrange());
-            ui.SetCheck(MouseMode == mode);
+            ui.SetCheck(m_mouseMode == mode);
         });
     };
     bindTool(kCmdRotateMode, kMouseRotateTool);
@@ -115,107 +115,107 @@ void PictureWnd::BindFreeViewCommands()
 
 bool PictureWnd::CanArrange() const
 {
-    return ViewMode() == kViewFree && !Selection.empty();
+    return ViewMode() == kViewFree && !m_selection.empty();
 }
 
 // The visible set follows the camera; a re-sort renumbers the records, so the
 // selection, which names them by index, goes.
 void PictureWnd::UpdateVisibleItems()
 {
-    if (bBusy || Db.Count() == 0)
+    if (m_busy || m_db.Count() == 0)
         return;
-    if (RefreshVisibleSet(Db, FreeCamera, m_settings.TimeStepDays, DrawnItems))
-        Selection.clear();
+    if (RefreshVisibleSet(m_db, m_freeCamera, m_settings.TimeStepDays, m_drawnItems))
+        m_selection.clear();
 }
 
 QRect PictureWnd::FreeItemArea() const
 {
     const int top = ClientTop();
-    return QRect(FreeCamera.marginLeft, top, std::max(0, ItemAreaWidth()), std::max(0, FreeCamera.clientHeight - top));
+    return QRect(m_freeCamera.marginLeft, top, std::max(0, ItemAreaWidth()), std::max(0, m_freeCamera.clientHeight - top));
 }
 
 // The date query needs the date order; a paint that has to restore it carries the
 // selection across by the select marks, as the list views do.
 void PictureWnd::KeepDateOrder()
 {
-    if (!Db.IsOrderStale() && Db.CurrentSortKey() == kSortDate)
+    if (!m_db.IsOrderStale() && m_db.CurrentSortKey() == kSortDate)
         return;
     std::vector<int> selected;
-    for (int index : Selection)
-        if (index >= 0 && index < Db.Count())
+    for (int index : m_selection)
+        if (index >= 0 && index < m_db.Count())
             selected.push_back(index);
-    Db.Setselectmarkvector(selected);
-    Db.SortByDate();
-    Db.GetSelectMarks(Selection);
-    CurrentItem = -1;
-    HotItem = -1;
+    m_db.Setselectmarkvector(selected);
+    m_db.SortByDate();
+    m_db.GetSelectMarks(m_selection);
+    m_currentItem = -1;
+    m_hotItem = -1;
 }
 
 // The drawing takes the records in sight again, so items a drag moved show where they went.
 void PictureWnd::PaintFreeView(QPainter& painter)
 {
-    DrawnItems.clear();
-    if (bBusy || Db.Count() == 0 || m_view.bSuppressDrawing) {
-        painter.fillRect(FreeItemArea(), ToQColor(ListBackgroundColor(bWhiteBackground)));
+    m_drawnItems.clear();
+    if (m_busy || m_db.Count() == 0 || m_view.bSuppressDrawing) {
+        painter.fillRect(FreeItemArea(), ToQColor(ListBackgroundColor(m_whiteBackground)));
         return;
     }
     KeepDateOrder();
-    FreeCamera.Update();
-    CollectVisibleItems(Db, FreeCamera, m_settings.TimeStepDays, DrawnItems);
-    for (int index : DrawnItems)
-        Db.LoadThumbnail(index);
+    m_freeCamera.Update();
+    CollectVisibleItems(m_db, m_freeCamera, m_settings.TimeStepDays, m_drawnItems);
+    for (int index : m_drawnItems)
+        m_db.LoadThumbnail(index);
     FreeViewPaintState state;
-    state.items = DrawingOrder(Db, DrawnItems);
-    state.selection = &Selection;
-    state.hotItem = HotItem;
+    state.items = DrawingOrder(m_db, m_drawnItems);
+    state.selection = &m_selection;
+    state.hotItem = m_hotItem;
     state.timeStepDays = m_settings.TimeStepDays;
-    state.whiteBackground = bWhiteBackground;
-    state.showBand = MouseMode == kMouseBand;
-    state.band = BandRect;
+    state.whiteBackground = m_whiteBackground;
+    state.showBand = m_mouseMode == kMouseBand;
+    state.band = m_bandRect;
     state.area = FreeItemArea();
-    state.font = FontNormal;
+    state.font = m_fontNormal;
     state.noteBack = ColorRef(m_settings.m_RGB_FUSEN_BKCOL);
     state.noteText = ColorRef(m_settings.m_RGB_FUSEN_FRCOL);
-    ::PaintFreeView(painter, Db, FreeCamera, state);
+    ::PaintFreeView(painter, m_db, m_freeCamera, state);
 }
 
 // The hit rectangles hold each item's upright bounding box in item-area coordinates,
 // in drawing order, for the callers that look items up by their rectangles.
 int PictureWnd::HitTestFreeView(int x, int y)
 {
-    HitRects.clear();
-    if (bBusy || Db.Count() == 0)
+    m_hitRects.clear();
+    if (m_busy || m_db.Count() == 0)
         return -1;
-    FreeCamera.Update();
+    m_freeCamera.Update();
     std::vector<int> items;
-    CollectVisibleItems(Db, FreeCamera, m_settings.TimeStepDays, items);
+    CollectVisibleItems(m_db, m_freeCamera, m_settings.TimeStepDays, items);
     const int top = ClientTop();
-    for (int index : DrawingOrder(Db, items)) {
-        const ItemRect box = BoundingBox(ItemQuad(Db.Record(index), FreeCamera, m_settings.TimeStepDays));
-        HitRects.push_back(HitRect{ItemRect{box.left - FreeCamera.marginLeft, box.top - top,
-                                            box.right - FreeCamera.marginLeft, box.bottom - top},
+    for (int index : DrawingOrder(m_db, items)) {
+        const ItemRect box = BoundingBox(ItemQuad(m_db.Record(index), m_freeCamera, m_settings.TimeStepDays));
+        m_hitRects.push_back(HitRect{ItemRect{box.left - m_freeCamera.marginLeft, box.top - top,
+                                            box.right - m_freeCamera.marginLeft, box.bottom - top},
                                    index});
     }
-    if (x < FreeCamera.marginLeft || y < top || x >= FreeCamera.RightEdge())
+    if (x < m_freeCamera.marginLeft || y < top || x >= m_freeCamera.RightEdge())
         return -1;
-    return HitTestFreeItems(Db, items, FreeCamera, m_settings.TimeStepDays, x, y);
+    return HitTestFreeItems(m_db, items, m_freeCamera, m_settings.TimeStepDays, x, y);
 }
 
 // The band takes the items whose box it meets, as in the lists.
 void PictureWnd::CollectFreeItemsInRect(std::vector<int>& out, int centerX, int centerY, int width, int height)
 {
-    FreeCamera.Update();
+    m_freeCamera.Update();
     std::vector<int> items;
-    CollectVisibleItems(Db, FreeCamera, m_settings.TimeStepDays, items);
+    CollectVisibleItems(m_db, m_freeCamera, m_settings.TimeStepDays, items);
     const ItemRect band = BandAroundCenter(centerX, centerY, width, height);
     for (int index : items)
-        if (BoundingBox(ItemQuad(Db.Record(index), FreeCamera, m_settings.TimeStepDays)).Intersects(band))
+        if (BoundingBox(ItemQuad(m_db.Record(index), m_freeCamera, m_settings.TimeStepDays)).Intersects(band))
             out.push_back(index);
 }
 
 void PictureWnd::MoveSelectionByTool(int dx, int dy, Qt::KeyboardModifiers keys)
 {
-    switch (MouseMode) {
+    switch (m_mouseMode) {
     case kMouseRotateTool: RotateSelection(dx, dy, keys); break;
     case kMouseScaleTool: ScaleSelection(dx, dy, keys); break;
     case kMouseDepthTool: DragTilt(dx, dy, keys); break;
@@ -226,31 +226,31 @@ void PictureWnd::MoveSelectionByTool(int dx, int dy, Qt::KeyboardModifiers keys)
 
 void PictureWnd::RotateSelection(int dx, int, Qt::KeyboardModifiers keys)
 {
-    if (Selection.size() >= 2 && !(keys & Qt::ControlModifier)) {
-        RotateSelectionAboutCentre(Db, Selection, dx);
+    if (m_selection.size() >= 2 && !(keys & Qt::ControlModifier)) {
+        RotateSelectionAboutCentre(m_db, m_selection, dx);
         return;
     }
     const bool snap = keys & Qt::ShiftModifier;
-    ChangeSelection(Db, Selection, false, [dx, snap](PictureRecord& record) { RotateRecord(record, dx, snap); });
+    ChangeSelection(m_db, m_selection, false, [dx, snap](PictureRecord& record) { RotateRecord(record, dx, snap); });
 }
 
 void PictureWnd::ScaleSelection(int dx, int, Qt::KeyboardModifiers keys)
 {
-    if (Selection.size() >= 2 && !(keys & Qt::ControlModifier)) {
-        ScaleSelectionAboutCentre(Db, Selection, dx);
+    if (m_selection.size() >= 2 && !(keys & Qt::ControlModifier)) {
+        ScaleSelectionAboutCentre(m_db, m_selection, dx);
         return;
     }
-    ChangeSelection(Db, Selection, false, [dx](PictureRecord& record) { ScaleRecord(record, dx); });
+    ChangeSelection(m_db, m_selection, false, [dx](PictureRecord& record) { ScaleRecord(record, dx); });
 }
 
 void PictureWnd::DragTilt(int, int dy, Qt::KeyboardModifiers)
 {
-    ChangeSelection(Db, Selection, false, [dy](PictureRecord& record) { RestackRecord(record, dy); });
+    ChangeSelection(m_db, m_selection, false, [dy](PictureRecord& record) { RestackRecord(record, dy); });
 }
 
 bool PictureWnd::RequireSelection()
 {
-    if (!Selection.empty())
+    if (!m_selection.empty())
         return true;
     Prompter().MessageBox(UiString(kUiNothingSelected), PromptButtons::kOk, PromptIcon::kError);
     return false;
@@ -260,10 +260,10 @@ void PictureWnd::OnToolMode(int mode)
 {
     if (!RequireSelection())
         return;
-    MouseMode = MouseMode == mode ? kMouseIdle : mode;
-    bCopyMoveMode = false;
+    m_mouseMode = m_mouseMode == mode ? kMouseIdle : mode;
+    m_copyMoveMode = false;
     OnSetCursor();
-    if (bReady)
+    if (m_ready)
         UpdateBarStates();
     if (mode == kMouseDepthTool)
         update();
@@ -280,7 +280,7 @@ void PictureWnd::ArrangeSelection(bool includeLocked, bool rebuildVisible,
 {
     if (!RequireSelection())
         return;
-    ChangeSelection(Db, Selection, includeLocked, change);
+    ChangeSelection(m_db, m_selection, includeLocked, change);
     FinishArrangement(rebuildVisible);
 }
 
@@ -318,7 +318,7 @@ void PictureWnd::OnAlign()
 {
     if (!RequireSelection())
         return;
-    AlignInColumns(Db, Selection, m_settings.TimeStepDays);
+    AlignInColumns(m_db, m_selection, m_settings.TimeStepDays);
     FinishArrangement(false);
 }
 
@@ -331,7 +331,7 @@ void PictureWnd::OnRandomPlace()
 {
     if (!RequireSelection())
         return;
-    PlaceAtRandom(Db, Selection);
+    PlaceAtRandom(m_db, m_selection);
     FinishArrangement(true);
 }
 
@@ -345,7 +345,7 @@ void PictureWnd::OnScatter()
 {
     if (!RequireSelection())
         return;
-    SpreadFromCentre(Db, Selection, 0.05);
+    SpreadFromCentre(m_db, m_selection, 0.05);
     FinishArrangement(false);
 }
 
@@ -353,7 +353,7 @@ void PictureWnd::OnGather()
 {
     if (!RequireSelection())
         return;
-    SpreadFromCentre(Db, Selection, -0.05);
+    SpreadFromCentre(m_db, m_selection, -0.05);
     FinishArrangement(false);
 }
 
@@ -366,7 +366,7 @@ void PictureWnd::OnAlignToTimeStaggered()
 {
     if (!RequireSelection())
         return;
-    AlignToTimeStaggered(Db, Selection, m_settings.TimeStepDays);
+    AlignToTimeStaggered(m_db, m_selection, m_settings.TimeStepDays);
     FinishArrangement(true);
 }
 
@@ -382,10 +382,10 @@ void PictureWnd::OnUnlock()
 
 bool PictureWnd::TimeScrollBySeconds(int seconds)
 {
-    bAnchorSet = false;
+    m_anchorSet = false;
     switch (ViewMode()) {
     case kViewFree:
-        FreeCamera.centerX += seconds / 86400.0;
+        m_freeCamera.centerX += seconds / 86400.0;
         UpdateVisibleItems();
         break;
     case kViewFolder:
@@ -395,8 +395,8 @@ bool PictureWnd::TimeScrollBySeconds(int seconds)
     case kViewOldest:
     case kViewSearch:
     case kViewColorSimilar:
-        PicStartOffset = 0.0;
-        m_settings.PicStartIndex = StartAfterTimeStep(m_settings.PicStartIndex, Db.Count(), m_view.Columns, seconds);
+        m_picStartOffset = 0.0;
+        m_settings.PicStartIndex = StartAfterTimeStep(m_settings.PicStartIndex, m_db.Count(), m_view.Columns, seconds);
         break;
     default:
         return true;
@@ -410,7 +410,7 @@ bool PictureWnd::TimeScrollBySeconds(int seconds)
 // one beyond; the list views take it as one row.
 void PictureWnd::StepToNeighbour(int seconds)
 {
-    bAnchorSet = false;
+    m_anchorSet = false;
     const int mode = ViewMode();
     if (IsListView(mode)) {
         TimeScrollBySeconds(seconds);
@@ -418,11 +418,11 @@ void PictureWnd::StepToNeighbour(int seconds)
     }
     if (mode != kViewFree)
         return;
-    const double x = FreeCamera.centerX + seconds / 86400.0;
-    const int k = seconds < 0 ? Db.LowerBoundByDate(x) : Db.UpperBoundByDate(x);
+    const double x = m_freeCamera.centerX + seconds / 86400.0;
+    const int k = seconds < 0 ? m_db.LowerBoundByDate(x) : m_db.UpperBoundByDate(x);
     if (k < 0)
         return;
-    FreeCamera.centerX = Db.Record(k).Date();
+    m_freeCamera.centerX = m_db.Record(k).Date();
     UpdateVisibleItems();
     update();
     UpdateScrollBar();
@@ -430,24 +430,24 @@ void PictureWnd::StepToNeighbour(int seconds)
 
 void PictureWnd::OnToday()
 {
-    bAnchorSet = false;
-    if (Selection.empty()) {
+    m_anchorSet = false;
+    if (m_selection.empty()) {
         if (ViewMode() != kViewFree)
             return;
-        FreeCamera.centerX = double(std::time(nullptr)) / 86400.0;
-        Db.SortByDate();
+        m_freeCamera.centerX = double(std::time(nullptr)) / 86400.0;
+        m_db.SortByDate();
         UpdateVisibleItems();
         update();
         UpdateScrollBar();
         return;
     }
-    const int k = Selection.front();
+    const int k = m_selection.front();
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
         m_actions.openWithAssociatedApp(k);
         return;
     }
     PictureRecord record;
-    if (!Db.GetRecord(k, record))
+    if (!m_db.GetRecord(k, record))
         return;
     if (record.entry.kind == kKindFusen) {
         m_actions.editFusen(k);
@@ -466,7 +466,7 @@ void PictureWnd::OnMButtonDown(const QPoint& point)
     if (item < 0)
         return;
     PictureRecord record;
-    if (Db.GetRecord(item, record) && record.entry.kind == kKindFile) {
+    if (m_db.GetRecord(item, record) && record.entry.kind == kKindFile) {
         ShowItemTitle(item);
         m_actions.openPicture(item, false);
     } else {

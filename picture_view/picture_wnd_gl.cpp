@@ -36,26 +36,26 @@ bool PictureWnd::InitOpenGL()
         Prompter().Error(UiString(62070));
         return false;
     }
-    GLContext = std::move(context);
-    TextureSize = SetUpRenderer(*GLContext, m_settings.m_CHECK_CONFIG_VIDEO, m_settings.m_CONFIG_VIDEO_NUM, Textures,
-                                CreditsTextBitmap());
-    bGLReady = true;
+    m_glContext = std::move(context);
+    m_textureSize = SetUpRenderer(*m_glContext, m_settings.m_CHECK_CONFIG_VIDEO, m_settings.m_CONFIG_VIDEO_NUM,
+                                  m_textures, CreditsTextBitmap());
+    m_glReady = true;
     return true;
 }
 
 bool PictureWnd::RunCredits()
 {
-    bCreditsStop = false;
-    if (!GLContext || !GLContext->MakeCurrent())
+    m_creditsStop = false;
+    if (!m_glContext || !m_glContext->MakeCurrent())
         return true;
     const int depth = screen() ? screen()->depth() : 32;
-    CreditsScene scene(CreditsText(), CreditsTextBitmap(), depth, Db.Count(), [this](int index) {
+    CreditsScene scene(CreditsText(), CreditsTextBitmap(), depth, m_db.Count(), [this](int index) {
         CreditTile tile;
         PictureRecord record;
-        if (!Db.GetRecord(index, record))
+        if (!m_db.GetRecord(index, record))
             return tile;
-        Db.LoadThumbnail(index);
-        Db.GetRecord(index, record);
+        m_db.LoadThumbnail(index);
+        m_db.GetRecord(index, record);
         if (record.entry.sourceWidth != 0)
             tile.aspect = double(record.entry.sourceHeight) / record.entry.sourceWidth;
         tile.picture = record.entry.kind == kKindPicture && record.thumbnail;
@@ -63,6 +63,6 @@ bool PictureWnd::RunCredits()
             tile.pixels = *record.thumbnail;
         return tile;
     });
-    RunCreditsLoop(scene, *GLContext, Textures, CreditsView(FreeCamera), bCreditsStop);
+    RunCreditsLoop(scene, *m_glContext, m_textures, CreditsView(m_freeCamera), m_creditsStop);
     return true;
 }

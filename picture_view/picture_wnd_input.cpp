@@ -70,12 +70,12 @@ void Message(int uiString)
 
 bool PictureWnd::IsFolderColumn(const QPoint& point) const
 {
-    return IsFolderRegion(FreeCamera.HitRegion(point.x(), point.y()));
+    return IsFolderRegion(m_freeCamera.HitRegion(point.x(), point.y()));
 }
 
 bool PictureWnd::IsKeywordColumn(const QPoint& point) const
 {
-    return IsKeywordRegion(FreeCamera.HitRegion(point.x(), point.y()));
+    return IsKeywordRegion(m_freeCamera.HitRegion(point.x(), point.y()));
 }
 
 void PictureWnd::HideHoverPreviewIfOn()
@@ -93,14 +93,14 @@ void PictureWnd::mousePressEvent(QMouseEvent* event)
         QFrame::mousePressEvent(event);
         return;
     }
-    if (bCreditsPlaying) {
-        bCreditsStop = true;
+    if (m_creditsPlaying) {
+        m_creditsStop = true;
         return;
     }
     const QPoint point = event->position().toPoint();
     HideHoverPreviewIfOn();
-    bDragged = false;
-    PressPoint = point;
+    m_dragged = false;
+    m_pressPoint = point;
     m_openedAtRelease = -1;
     setFocus();
     if (left)
@@ -112,7 +112,7 @@ void PictureWnd::mousePressEvent(QMouseEvent* event)
 
 void PictureWnd::HandleLButtonDown(Qt::KeyboardModifiers keys, const QPoint& point)
 {
-    SurveySeconds = -1.0;
+    m_surveySeconds = -1.0;
     setFocus();
     if (IsFolderColumn(point)) {
         FolderPaneButtonDown(point, true);
@@ -120,43 +120,43 @@ void PictureWnd::HandleLButtonDown(Qt::KeyboardModifiers keys, const QPoint& poi
     }
     if (IsKeywordColumn(point))
         return;
-    HotItem = -1;
-    LastHotItem = -2;
-    LastPoint = point;
-    if (IsToolMode(MouseMode))
+    m_hotItem = -1;
+    m_lastHotItem = -2;
+    m_lastPoint = point;
+    if (IsToolMode(m_mouseMode))
         return;
     const int item = UseOpenGL ? -1 : HitTestItem(point.x(), point.y());
     SetMouseAnchor(true, point);
     if (item < 0) {
         SetViewTitle(std::string());
-        MouseMode = kMouseBand;
-        BandStartX = BandEndX = FreeCamera.PixelToWorldX(point.x());
-        BandStartY = BandEndY = FreeCamera.PixelToWorldY(point.y());
-        BandRect = BandCorners{point.x(), point.y(), point.x(), point.y()};
+        m_mouseMode = kMouseBand;
+        m_bandStartX = m_bandEndX = m_freeCamera.PixelToWorldX(point.x());
+        m_bandStartY = m_bandEndY = m_freeCamera.PixelToWorldY(point.y());
+        m_bandRect = BandCorners{point.x(), point.y(), point.x(), point.y()};
         if (!(keys & Qt::ControlModifier))
-            Selection.clear();
+            m_selection.clear();
     } else {
         PictureRecord record;
-        if (Db.GetRecord(item, record) && (record.entry.kind == kKindPicture || record.entry.kind == kKindFile))
+        if (m_db.GetRecord(item, record) && (record.entry.kind == kKindPicture || record.entry.kind == kKindFile))
             ShowItemTitle(item);
         else
             SetViewTitle(std::string());
-        const bool dragsOut = ViewMode() != kViewFree || bCopyMoveMode;
+        const bool dragsOut = ViewMode() != kViewFree || m_copyMoveMode;
         if (dragsOut) {
-            DragOffsetX = 0.0;
-            DragOffsetY = 0.0;
+            m_dragOffsetX = 0.0;
+            m_dragOffsetY = 0.0;
         }
         const bool ctrl = keys & Qt::ControlModifier;
         const bool shift = (keys & Qt::ShiftModifier) && !ctrl;
-        const bool drags = ApplyItemPress(Selection, item, ctrl, shift);
-        MouseMode = drags ? (dragsOut ? kMouseDragItems : kMouseMoveItems) : kMouseIdle;
-        if (Selection.size() == 1)
-            bAnchorSet = false;
+        const bool drags = ApplyItemPress(m_selection, item, ctrl, shift);
+        m_mouseMode = drags ? (dragsOut ? kMouseDragItems : kMouseMoveItems) : kMouseIdle;
+        if (m_selection.size() == 1)
+            m_anchorSet = false;
     }
     // Both buttons in the colour-similar view look again from the new selection.
     if (ViewMode() == kViewColorSimilar && (QGuiApplication::mouseButtons() & Qt::RightButton))
         ChangeViewMode(kViewColorSimilar);
-    if (bReady)
+    if (m_ready)
         UpdateBarStates();
     ShowCountStatus(false);
     update();
@@ -165,22 +165,22 @@ void PictureWnd::HandleLButtonDown(Qt::KeyboardModifiers keys, const QPoint& poi
 
 void PictureWnd::OnRButtonDown(const QPoint& point)
 {
-    SurveySeconds = -1.0;
+    m_surveySeconds = -1.0;
     setFocus();
     if (IsFolderColumn(point)) {
         FolderPaneButtonDown(point, false);
     } else if (IsKeywordColumn(point)) {
-        LastPoint = point;
-        MouseMode = kMouseKeywordScroll;
+        m_lastPoint = point;
+        m_mouseMode = kMouseKeywordScroll;
         update();
     } else {
-        HotItem = -1;
-        LastHotItem = -2;
-        LastPoint = point;
-        MouseMode = kMousePan;
-        bAnchorSet = false;
+        m_hotItem = -1;
+        m_lastHotItem = -2;
+        m_lastPoint = point;
+        m_mouseMode = kMousePan;
+        m_anchorSet = false;
     }
-    FreeCamera.Update();
+    m_freeCamera.Update();
 }
 
 void PictureWnd::mouseMoveEvent(QMouseEvent* event)
@@ -189,16 +189,16 @@ void PictureWnd::mouseMoveEvent(QMouseEvent* event)
     if (!(m_titleStrip && m_titleStrip->IsEditingCaption()) && ViewMode() != kViewSearch && !hasFocus())
         setFocus();
     const Qt::MouseButtons buttons = event->buttons();
-    const bool rightModes = MouseMode == kMousePan || MouseMode == kMouseFolderScroll || MouseMode == kMouseKeywordScroll;
+    const bool rightModes = m_mouseMode == kMousePan || m_mouseMode == kMouseFolderScroll || m_mouseMode == kMouseKeywordScroll;
     if ((buttons & Qt::LeftButton) || ((buttons & Qt::RightButton) && rightModes)) {
-        if (LastPoint.x() == -1 || LastPoint.y() == -1)
+        if (m_lastPoint.x() == -1 || m_lastPoint.y() == -1)
             return;
-        if (point == LastPoint)
+        if (point == m_lastPoint)
             return;
         MoveByMode(event->modifiers(), point);
-        if (!bDragged)
+        if (!m_dragged)
             OnSetCursor();
-    } else if (MouseMode == kMouseIdle) {
+    } else if (m_mouseMode == kMouseIdle) {
         if (!UseOpenGL && m_webWindow && m_webWindow->HoverPreviewOn())
             ShowHoverPreview(point);
         if (IsFolderColumn(point))
@@ -208,21 +208,21 @@ void PictureWnd::mouseMoveEvent(QMouseEvent* event)
             OnSetCursor();
         TrackHotItem(point);
     }
-    if (std::abs(PressPoint.x() - point.x()) > kDragThreshold || std::abs(PressPoint.y() - point.y()) > kDragThreshold)
-        bDragged = true;
+    if (std::abs(m_pressPoint.x() - point.x()) > kDragThreshold || std::abs(m_pressPoint.y() - point.y()) > kDragThreshold)
+        m_dragged = true;
     event->accept();
 }
 
 void PictureWnd::MoveByMode(Qt::KeyboardModifiers keys, const QPoint& point)
 {
-    const int dx = point.x() - LastPoint.x();
-    const int dy = point.y() - LastPoint.y();
-    LastPoint = point;
-    switch (MouseMode) {
+    const int dx = point.x() - m_lastPoint.x();
+    const int dy = point.y() - m_lastPoint.y();
+    m_lastPoint = point;
+    switch (m_mouseMode) {
     case kMousePan:
         if (ViewMode() == kViewFree) {
-            FreeCamera.centerX -= FreeCamera.PixelsToWorldWidth(dx);
-            FreeCamera.centerY += FreeCamera.PixelsToWorldWidth(dy);
+            m_freeCamera.centerX -= m_freeCamera.PixelsToWorldWidth(dx);
+            m_freeCamera.centerY += m_freeCamera.PixelsToWorldWidth(dy);
             UpdateVisibleItems();
         }
         update();
@@ -233,22 +233,22 @@ void PictureWnd::MoveByMode(Qt::KeyboardModifiers keys, const QPoint& point)
         update();
         break;
     case kMouseBand: {
-        BandEndX = FreeCamera.PixelToWorldX(point.x());
-        BandEndY = FreeCamera.PixelToWorldY(point.y());
-        BandRect.x2 = point.x();
-        BandRect.y2 = point.y();
-        const QPoint start(FreeCamera.WorldToPixelX(BandStartX), FreeCamera.WorldToPixelY(BandStartY));
+        m_bandEndX = m_freeCamera.PixelToWorldX(point.x());
+        m_bandEndY = m_freeCamera.PixelToWorldY(point.y());
+        m_bandRect.x2 = point.x();
+        m_bandRect.y2 = point.y();
+        const QPoint start(m_freeCamera.WorldToPixelX(m_bandStartX), m_freeCamera.WorldToPixelY(m_bandStartY));
         SetMouseAnchor(true, QPoint((point.x() + start.x()) / 2, (point.y() + start.y()) / 2));
         update();
         break;
     }
     case kMouseFolderScroll:
-        FreeCamera.folderPaneY -= dy;
+        m_freeCamera.folderPaneY -= dy;
         update();
         break;
     case kMouseFolderSplitter:
         m_settings.windowPoint1_x =
-            DragFolderSplitter(m_settings.windowPoint1_x, dx, m_settings.windowPoint2_x, FreeCamera.clientWidth);
+            DragFolderSplitter(m_settings.windowPoint1_x, dx, m_settings.windowPoint2_x, m_freeCamera.clientWidth);
         ApplyPaneMargins();
         UpdateScrollBar();
         update();
@@ -257,7 +257,7 @@ void PictureWnd::MoveByMode(Qt::KeyboardModifiers keys, const QPoint& point)
         DragItemsOver(point, dx, dy);
         break;
     case kMouseKeywordScroll:
-        FreeCamera.keywordPaneY -= dy;
+        m_freeCamera.keywordPaneY -= dy;
         update();
         break;
     case kMouseScaleTool:
@@ -273,14 +273,14 @@ void PictureWnd::MoveByMode(Qt::KeyboardModifiers keys, const QPoint& point)
 // Records the database cannot hand out are skipped.
 void PictureWnd::MoveSelectedItems(int dx, int dy, bool dominantOnly)
 {
-    const double worldDx = FreeCamera.PixelsToWorldWidth(dx);
-    const double worldDy = -FreeCamera.PixelsToWorldWidth(dy);
-    for (int index : Selection) {
+    const double worldDx = m_freeCamera.PixelsToWorldWidth(dx);
+    const double worldDy = -m_freeCamera.PixelsToWorldWidth(dy);
+    for (int index : m_selection) {
         PictureRecord record;
-        if (!Db.GetRecord(index, record))
+        if (!m_db.GetRecord(index, record))
             continue;
         if (MoveFreeRecord(record, worldDx, worldDy, dominantOnly))
-            Db.SetRecord(index, record);
+            m_db.SetRecord(index, record);
     }
 }
 
@@ -288,21 +288,21 @@ void PictureWnd::MoveSelectedItems(int dx, int dy, bool dominantOnly)
 void PictureWnd::DragItemsOver(const QPoint& point, int dx, int dy)
 {
     if (rect().contains(point)) {
-        DragOffsetX += FreeCamera.PixelsToWorldWidth(dx);
-        DragOffsetY -= FreeCamera.PixelsToWorldWidth(dy);
+        m_dragOffsetX += m_freeCamera.PixelsToWorldWidth(dx);
+        m_dragOffsetY -= m_freeCamera.PixelsToWorldWidth(dy);
         if (IsFolderColumn(point) && !UseOpenGL) {
             const int code = HitTestFolderPane(point.x(), point.y());
             if (code >= 0) {
                 const int node = code / 2;
                 if (code % 2 == 0) {
-                    Folders.ExpandNode(node);
-                    Folders.MarkAncestors(node);
+                    m_folders.ExpandNode(node);
+                    m_folders.MarkAncestors(node);
                 }
-                FolderPaneNode = node;
+                m_folderPaneNode = node;
             }
         }
     } else {
-        MouseMode = kMouseIdle;
+        m_mouseMode = kMouseIdle;
         m_actions.dragOutSelection(point);
     }
     update();
@@ -326,7 +326,7 @@ void PictureWnd::mouseReleaseEvent(QMouseEvent* event)
 void PictureWnd::OnLButtonUp(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons, const QPoint& point)
 {
     setFocus();
-    switch (MouseMode) {
+    switch (m_mouseMode) {
     case kMousePan:
     case kMouseMoveItems:
     case kMouseBand:
@@ -337,21 +337,21 @@ void PictureWnd::OnLButtonUp(Qt::KeyboardModifiers keys, Qt::MouseButtons button
         EndMouseMode(keys, point);
         return;
     case kMouseFolderSplitter:
-        MouseMode = kMouseIdle;
+        m_mouseMode = kMouseIdle;
         update();
         return;
     default:
         break;
     }
-    if (MouseMode == kMouseDragItems && !rect().contains(point)) {
+    if (m_mouseMode == kMouseDragItems && !rect().contains(point)) {
         const bool inFrame = theApp.IsPointInMainFrame(mapToGlobal(point));
-        MouseMode = kMouseIdle;
+        m_mouseMode = kMouseIdle;
         update();
         Message(inFrame ? kUiDropInFrame : kUiDropOutside);
         return;
     }
-    if (MouseMode == kMouseDragItems && !bDragged) {
-        MouseMode = kMouseIdle;
+    if (m_mouseMode == kMouseDragItems && !m_dragged) {
+        m_mouseMode = kMouseIdle;
         const int item = HitTestItem(point.x(), point.y());
         if (keys == Qt::NoModifier && buttons == Qt::NoButton && item >= 0) {
             m_openedAtRelease = item;
@@ -362,19 +362,19 @@ void PictureWnd::OnLButtonUp(Qt::KeyboardModifiers keys, Qt::MouseButtons button
     if (IsFolderColumn(point))
         DropOnFolderPane(keys, point);
     else if (IsKeywordColumn(point)) {
-        if (MouseMode == kMouseDragItems)
+        if (m_mouseMode == kMouseDragItems)
             Message(kUiDropOnKeywordPane);
-        MouseMode = kMouseIdle;
+        m_mouseMode = kMouseIdle;
         update();
-    } else if (FreeCamera.HitRegion(point.x(), point.y()) == 5)
+    } else if (m_freeCamera.HitRegion(point.x(), point.y()) == 5)
         EndMouseMode(keys, point);
 }
 
 void PictureWnd::EndMouseMode(Qt::KeyboardModifiers keys, const QPoint& point)
 {
-    switch (MouseMode) {
+    switch (m_mouseMode) {
     case kMousePan:
-        if (!bDragged) {
+        if (!m_dragged) {
             const int item = UseOpenGL ? -1 : HitTestItem(point.x(), point.y());
             if (item < 0)
                 ShowEmptySpaceMenu(point);
@@ -388,42 +388,42 @@ void PictureWnd::EndMouseMode(Qt::KeyboardModifiers keys, const QPoint& point)
     case kMouseScaleTool:
     case kMouseRotateTool:
     case kMouseDepthTool:
-        if (!bDragged) {
-            MouseMode = kMouseIdle;
+        if (!m_dragged) {
+            m_mouseMode = kMouseIdle;
             OnSetCursor();
         }
         return;
     case kMouseFolderScroll:
-        if (!bDragged)
+        if (!m_dragged)
             TrackPopup(kFolderPaneMenu, kFolderEmptyPopup, QCursor::pos());
         break;
     case kMouseDragItems:
-        MouseMode = kMouseIdle;
+        m_mouseMode = kMouseIdle;
         OnSetCursor();
         update();
         break;
     default:
         break;
     }
-    MouseMode = kMouseIdle;
-    if (bReady)
+    m_mouseMode = kMouseIdle;
+    if (m_ready)
         UpdateBarStates();
 }
 
 void PictureWnd::EndBand(Qt::KeyboardModifiers keys)
 {
-    const int x1 = FreeCamera.WorldToPixelX(BandStartX);
-    const int y1 = FreeCamera.WorldToPixelY(BandStartY);
-    const int x2 = FreeCamera.WorldToPixelX(BandEndX);
-    const int y2 = FreeCamera.WorldToPixelY(BandEndY);
+    const int x1 = m_freeCamera.WorldToPixelX(m_bandStartX);
+    const int y1 = m_freeCamera.WorldToPixelY(m_bandStartY);
+    const int x2 = m_freeCamera.WorldToPixelX(m_bandEndX);
+    const int y2 = m_freeCamera.WorldToPixelY(m_bandEndY);
     const int centerX = (x1 + x2) / 2;
     const int centerY = (y1 + y2) / 2;
     SetMouseAnchor(true, QPoint(centerX, centerY));
     std::vector<int> collected;
     CollectBandItems(collected, centerX, centerY, std::abs(x2 - x1), std::abs(y2 - y1));
-    ApplyBandRelease(Selection, collected, keys & (Qt::ControlModifier | Qt::ShiftModifier));
-    if (Selection.size() == 1)
-        bAnchorSet = false;
+    ApplyBandRelease(m_selection, collected, keys & (Qt::ControlModifier | Qt::ShiftModifier));
+    if (m_selection.size() == 1)
+        m_anchorSet = false;
     ShowCountStatus(false);
     update();
 }
@@ -432,11 +432,11 @@ void PictureWnd::EndBand(Qt::KeyboardModifiers keys)
 // drop on the folder pane does nothing and says so.
 void PictureWnd::DropOnFolderPane(Qt::KeyboardModifiers, const QPoint&)
 {
-    if (MouseMode != kMouseDragItems)
+    if (m_mouseMode != kMouseDragItems)
         return;
     Message(kUiDropDidNothing);
-    MouseMode = kMouseIdle;
-    if (bReady)
+    m_mouseMode = kMouseIdle;
+    if (m_ready)
         UpdateBarStates();
     OnSetCursor();
     update();
@@ -456,9 +456,9 @@ void PictureWnd::mouseDoubleClickEvent(QMouseEvent* event)
     } else if (!IsKeywordColumn(point)) {
         const int item = UseOpenGL ? -1 : HitTestItem(point.x(), point.y());
         if (item < 0) {
-            FreeCamera.centerX = FreeCamera.PixelToWorldX(point.x());
-            FreeCamera.centerY = FreeCamera.PixelToWorldY(point.y());
-            FreeCamera.Update();
+            m_freeCamera.centerX = m_freeCamera.PixelToWorldX(point.x());
+            m_freeCamera.centerY = m_freeCamera.PixelToWorldY(point.y());
+            m_freeCamera.Update();
             if (ViewMode() == kViewFree)
                 UpdateVisibleItems();
             SetMouseAnchor(true, point);
@@ -466,7 +466,7 @@ void PictureWnd::mouseDoubleClickEvent(QMouseEvent* event)
             UpdateScrollBar();
         } else if (item != m_openedAtRelease) {
             PictureRecord record;
-            const uint8_t kind = Db.GetRecord(item, record) ? record.entry.kind : 0;
+            const uint8_t kind = m_db.GetRecord(item, record) ? record.entry.kind : 0;
             // The note editor is modal: the wait cursor would stand over it all along.
             if (kind == kKindFusen) {
                 m_actions.editFusen(item);
@@ -481,10 +481,10 @@ void PictureWnd::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PictureWnd::SetMouseAnchor(bool set, const QPoint& point)
 {
-    FreeCamera.Update();
-    AnchorX = FreeCamera.PixelToWorldX(point.x());
-    AnchorY = FreeCamera.PixelToWorldY(point.y());
-    bAnchorSet = set;
+    m_freeCamera.Update();
+    m_anchorX = m_freeCamera.PixelToWorldX(point.x());
+    m_anchorY = m_freeCamera.PixelToWorldY(point.y());
+    m_anchorSet = set;
 }
 
 // Qt's mouse tracking and the leave event stand where the capture over an item let
@@ -492,18 +492,18 @@ void PictureWnd::SetMouseAnchor(bool set, const QPoint& point)
 void PictureWnd::TrackHotItem(const QPoint& point)
 {
     const int hot = UseOpenGL ? -1 : HitTestItem(point.x(), point.y());
-    HotItem = hot;
-    if (hot == LastHotItem)
+    m_hotItem = hot;
+    if (hot == m_lastHotItem)
         return;
     repaint();
-    LastHotItem = hot;
+    m_lastHotItem = hot;
 }
 
 void PictureWnd::leaveEvent(QEvent* event)
 {
-    if (MouseMode == kMouseIdle && HotItem != -1) {
-        HotItem = -1;
-        LastHotItem = -1;
+    if (m_mouseMode == kMouseIdle && m_hotItem != -1) {
+        m_hotItem = -1;
+        m_lastHotItem = -1;
         update();
     }
     QFrame::leaveEvent(event);
@@ -511,7 +511,7 @@ void PictureWnd::leaveEvent(QEvent* event)
 
 void PictureWnd::OnSetCursor()
 {
-    switch (MouseMode) {
+    switch (m_mouseMode) {
     case kMousePan: setCursor(ProgramCursor(ViewMode() == kViewFree ? kCursorPan : kCursorScroll)); break;
     case kMouseBand: setCursor(Qt::CrossCursor); break;
     case kMouseScaleTool: setCursor(ProgramCursor(kCursorScale)); break;
@@ -526,7 +526,7 @@ void PictureWnd::OnSetCursor()
         break;
     }
     default:
-        if (bCopyMoveMode && ViewMode() == kViewFree)
+        if (m_copyMoveMode && ViewMode() == kViewFree)
             setCursor(ProgramCursor(kCursorCopyMoveMode));
         else
             setCursor(Qt::ArrowCursor);
@@ -537,44 +537,44 @@ void PictureWnd::OnSetCursor()
 void PictureWnd::FolderPaneButtonDown(const QPoint& point, bool left)
 {
     if (!left)
-        FolderPaneMenuPath.clear();
+        m_folderPaneMenuPath.clear();
     if (UseOpenGL)
         return;
     const int code = HitTestFolderPane(point.x(), point.y());
     FolderNode node;
-    const bool onRow = code >= 0 && Folders.GetNode(code / 2, node);
+    const bool onRow = code >= 0 && m_folders.GetNode(code / 2, node);
     if (!left) {
         if (!onRow) {
-            MouseMode = kMouseFolderScroll;
-            LastPoint = point;
+            m_mouseMode = kMouseFolderScroll;
+            m_lastPoint = point;
             return;
         }
-        FolderPaneNode = code / 2;
-        FolderPaneMenuPath = node.path;
-        Folders.MarkAncestors(FolderPaneNode);
+        m_folderPaneNode = code / 2;
+        m_folderPaneMenuPath = node.path;
+        m_folders.MarkAncestors(m_folderPaneNode);
         repaint();
         TrackPopup(kFolderPaneMenu, kFolderPopup, QCursor::pos() + QPoint(8, 8));
         return;
     }
     if (code == kFolderHitSplitter) {
-        MouseMode = kMouseFolderSplitter;
-        LastPoint = point;
+        m_mouseMode = kMouseFolderSplitter;
+        m_lastPoint = point;
         setCursor(Qt::SizeHorCursor);
         return;
     }
     if (!onRow)
         return;
-    FolderPaneNode = code / 2;
+    m_folderPaneNode = code / 2;
     if (code % 2 == 1) {
-        Folders.MarkAncestors(FolderPaneNode);
+        m_folders.MarkAncestors(m_folderPaneNode);
         OpenFolderView(node.path);
     } else if (!node.children.empty()) {
-        Folders.CollapseNode(FolderPaneNode);
-        Folders.MarkAncestors(FolderPaneNode);
+        m_folders.CollapseNode(m_folderPaneNode);
+        m_folders.MarkAncestors(m_folderPaneNode);
     } else {
         WaitCursor wait;
-        Folders.ExpandNode(FolderPaneNode);
-        Folders.MarkAncestors(FolderPaneNode);
+        m_folders.ExpandNode(m_folderPaneNode);
+        m_folders.MarkAncestors(m_folderPaneNode);
     }
     update();
 }
@@ -585,21 +585,21 @@ void PictureWnd::FolderPaneDoubleClick(const QPoint& point)
         return;
     const int code = HitTestFolderPane(point.x(), point.y());
     FolderNode node;
-    if (code < 0 || !Folders.GetNode(code / 2, node))
+    if (code < 0 || !m_folders.GetNode(code / 2, node))
         return;
     const int index = code / 2;
     if (!node.children.empty())
-        Folders.CollapseNode(index);
+        m_folders.CollapseNode(index);
     else
-        Folders.ExpandNode(index);
-    Folders.MarkAncestors(index);
-    FolderPaneNode = index;
+        m_folders.ExpandNode(index);
+    m_folders.MarkAncestors(index);
+    m_folderPaneNode = index;
     update();
 }
 
 void PictureWnd::ShowEmptySpaceMenu(const QPoint& point)
 {
-    MenuPoint = point;
+    m_menuPoint = point;
     TrackPopup(kPictureContextMenu, kEmptySpacePopup, mapToGlobal(point));
 }
 
@@ -607,12 +607,12 @@ void PictureWnd::ShowEmptySpaceMenu(const QPoint& point)
 void PictureWnd::ShowItemMenu(int item, const QPoint& point)
 {
     ShowItemTitle(item);
-    if (std::find(Selection.begin(), Selection.end(), item) == Selection.end())
-        Selection.assign(1, item);
+    if (std::find(m_selection.begin(), m_selection.end(), item) == m_selection.end())
+        m_selection.assign(1, item);
     repaint();
-    if (bReady)
+    if (m_ready)
         UpdateBarStates();
-    CurrentItem = item;
+    m_currentItem = item;
     TrackPopup(kPictureContextMenu, ViewMode() == kViewFree ? kFreeItemPopup : kListItemPopup, mapToGlobal(point));
 }
 
@@ -637,7 +637,7 @@ void PictureWnd::contextMenuEvent(QContextMenuEvent* event)
 // of items, Ctrl switches between the copy and the move cursor.
 void PictureWnd::keyPressEvent(QKeyEvent* event)
 {
-    if (MouseMode == kMouseDragItems)
+    if (m_mouseMode == kMouseDragItems)
         OnSetCursor();
     int code = -1;
     switch (event->key()) {
@@ -649,8 +649,8 @@ void PictureWnd::keyPressEvent(QKeyEvent* event)
     case Qt::Key_End: code = kScrollBottom; break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!Selection.empty())
-            m_actions.openSelection(Selection.front());
+        if (!m_selection.empty())
+            m_actions.openSelection(m_selection.front());
         event->accept();
         return;
     default:
@@ -663,7 +663,7 @@ void PictureWnd::keyPressEvent(QKeyEvent* event)
 
 void PictureWnd::keyReleaseEvent(QKeyEvent* event)
 {
-    if (MouseMode == kMouseDragItems)
+    if (m_mouseMode == kMouseDragItems)
         OnSetCursor();
     QFrame::keyReleaseEvent(event);
 }

@@ -39,12 +39,12 @@ void PictureWnd::ShowHoverPreview(const QPoint& point)
     }
     std::string path;
     std::string file;
-    if (!Db.GetPath(index, path) || !CaptureFileOf(path, ScreenShotsFolder, &file))
+    if (!m_db.GetPath(index, path) || !CaptureFileOf(path, m_screenShotsFolder, &file))
         return;
     std::string title;
     std::string url;
-    Db.GetTitle(index, title);
-    Db.GetUrl(index, url);
+    m_db.GetTitle(index, title);
+    m_db.GetUrl(index, url);
     preview->ShowFile(file, title + " - " + url, 48, -32);
 }
 

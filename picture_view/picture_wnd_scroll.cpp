@@ -35,10 +35,10 @@ bool PictureWnd::ZoomBy(int delta)
     const int mode = ViewMode();
     if (mode == kViewFree)
         PullCentreBeforeZoom();
-    FreeCamera.zoom = ZoomAfterStep(mode, FreeCamera.zoom, delta);
+    m_freeCamera.zoom = ZoomAfterStep(mode, m_freeCamera.zoom, delta);
     if (IsListView(mode))
-        PicStartOffset = 0.0;
-    FreeCamera.Update();
+        m_picStartOffset = 0.0;
+    m_freeCamera.Update();
     if (mode == kViewFree)
         UpdateVisibleItems();
     update();
@@ -50,31 +50,31 @@ bool PictureWnd::ZoomBy(int delta)
 // the last clicked point pulls, and snaps when it is already close.
 void PictureWnd::PullCentreBeforeZoom()
 {
-    if (Selection.size() == 1) {
+    if (m_selection.size() == 1) {
         PictureRecord record;
-        if (!Db.GetRecord(Selection.front(), record))
+        if (!m_db.GetRecord(m_selection.front(), record))
             return;
         const double x = record.entry.time / 86400.0 + double(record.entry.dayOffset);
         const double y = record.entry.y;
-        if (StrictlyInside(FreeCamera, x, y)) {
-            FreeCamera.centerX += (x - FreeCamera.centerX) * 0.2;
-            FreeCamera.centerY += (y - FreeCamera.centerY) * 0.2;
+        if (StrictlyInside(m_freeCamera, x, y)) {
+            m_freeCamera.centerX += (x - m_freeCamera.centerX) * 0.2;
+            m_freeCamera.centerY += (y - m_freeCamera.centerY) * 0.2;
         }
-    } else if (bAnchorSet && StrictlyInside(FreeCamera, AnchorX, AnchorY)) {
+    } else if (m_anchorSet && StrictlyInside(m_freeCamera, m_anchorX, m_anchorY)) {
         const double snap = m_settings.TimeStepDays / 100.0;
-        FreeCamera.centerX = PullTowardsAnchor(FreeCamera.centerX, AnchorX, snap);
-        FreeCamera.centerY = PullTowardsAnchor(FreeCamera.centerY, AnchorY, snap);
+        m_freeCamera.centerX = PullTowardsAnchor(m_freeCamera.centerX, m_anchorX, snap);
+        m_freeCamera.centerY = PullTowardsAnchor(m_freeCamera.centerY, m_anchorY, snap);
     }
-    FreeCamera.Update();
+    m_freeCamera.Update();
 }
 
 // There is no zoom slider to move yet; its lowest position, the compact list, is
 // all the zoom decides here.
 bool PictureWnd::SyncZoomSlider()
 {
-    const int position = std::clamp(ZoomSliderPosition(FreeCamera.zoom), 0, kSliderTop);
-    bCompactList = position == 0;
-    return bCompactList;
+    const int position = std::clamp(ZoomSliderPosition(m_freeCamera.zoom), 0, kSliderTop);
+    m_compactList = position == 0;
+    return m_compactList;
 }
 
 void PictureWnd::wheelEvent(QWheelEvent* event)
@@ -88,14 +88,14 @@ void PictureWnd::wheelEvent(QWheelEvent* event)
         return;
     const QPoint point = event->position().toPoint();
     if (IsFolderColumn(point)) {
-        FreeCamera.folderPaneY -= delta / 8;
+        m_freeCamera.folderPaneY -= delta / 8;
         update();
     } else if (IsKeywordColumn(point)) {
-        FreeCamera.keywordPaneY -= delta / 8;
+        m_freeCamera.keywordPaneY -= delta / 8;
         update();
-    } else if (FreeCamera.HitRegion(point.x(), point.y()) == kItemRegion) {
+    } else if (m_freeCamera.HitRegion(point.x(), point.y()) == kItemRegion) {
         HideHoverPreviewIfOn();
-        LastHotItem = -2;
+        m_lastHotItem = -2;
         TrackHotItem(point);
         const int notch = delta > 0 ? kWheelNotch : -kWheelNotch;
         for (int n = std::abs(delta) / kWheelNotch; n > 0; --n)
@@ -109,7 +109,7 @@ void PictureWnd::WheelInView(Qt::KeyboardModifiers keys, int delta, const QPoint
     if ((keys & Qt::AltModifier) || m_settings.m_WHEEL_SCROLL != 1) {
         ZoomBy(delta);
     } else if (IsListView(mode)) {
-        int rows = int(FreeCamera.WorldWidthToPixels(delta / double(kWheelNotch) * m_settings.TimeStepDays) * 0.5);
+        int rows = int(m_freeCamera.WorldWidthToPixels(delta / double(kWheelNotch) * m_settings.TimeStepDays) * 0.5);
         // Only the sign counts; in a very narrow pane the step rounds to 0, which
         // would scroll up whichever way the wheel turned.
         if (rows == 0)
@@ -117,7 +117,7 @@ void PictureWnd::WheelInView(Qt::KeyboardModifiers keys, int delta, const QPoint
         m_view.ScrollOneRow(rows);
         // The row step stops only past the last record, where the list would be
         // empty; the last row stays in sight instead.
-        m_settings.PicStartIndex = std::min(m_settings.PicStartIndex, std::max(0, Db.Count() - 1));
+        m_settings.PicStartIndex = std::min(m_settings.PicStartIndex, std::max(0, m_db.Count() - 1));
         m_view.AlignStartToRow();
         update();
         UpdateScrollBar();
@@ -156,7 +156,7 @@ void PictureWnd::FitCameraToClient()
 {
     const bool barShown = m_scrollBar && !m_scrollBar->isHidden();
     const int barWidth = barShown ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollBar) : 0;
-    FreeCamera.SetClientSize(width() - barWidth, height());
+    m_freeCamera.SetClientSize(width() - barWidth, height());
     if (barShown)
         m_scrollBar->setGeometry(width() - barWidth, ClientTop(), barWidth, height() - ClientTop());
 }
@@ -166,7 +166,7 @@ void PictureWnd::FitCameraToClient()
 // area. A list held back from drawing leaves the bar as it is.
 void PictureWnd::UpdateScrollBar()
 {
-    if (!m_scrollBar || UseOpenGL || bBusy || m_view.bSuppressDrawing || m_settings.PicStartIndex == -1)
+    if (!m_scrollBar || UseOpenGL || m_busy || m_view.bSuppressDrawing || m_settings.PicStartIndex == -1)
         return;
     // The free view moves along its time axis, never down a list.
     if (ViewMode() == kViewFree) {
@@ -176,7 +176,7 @@ void PictureWnd::UpdateScrollBar()
         }
         return;
     }
-    const int count = Db.Count();
+    const int count = m_db.Count();
     const bool needed = count > 0 && (m_settings.PicStartIndex > 0 || !LayOutItems(false).complete);
     if (needed == m_scrollBar->isHidden()) {
         m_scrollBar->setVisible(needed);
@@ -196,7 +196,7 @@ void PictureWnd::OnVScroll(int code, int position)
     if (UseOpenGL || code == kScrollEnd)
         return;
     HideHoverPreviewIfOn();
-    m_settings.PicStartIndex = StartAfterScroll(code, m_settings.PicStartIndex, position, Db.Count(), m_view.Columns,
+    m_settings.PicStartIndex = StartAfterScroll(code, m_settings.PicStartIndex, position, m_db.Count(), m_view.Columns,
                                                 m_view.DrawnCount);
     m_view.AlignStartToRow();
     UpdateScrollBar();

@@ -82,13 +82,13 @@ void PictureWnd::OnToggleDetail()
 void PictureWnd::SyncFolderPane()
 {
     PictureRecord record;
-    if (CurrentItem == -1 || !Db.GetRecord(CurrentItem, record))
+    if (m_currentItem == -1 || !m_db.GetRecord(m_currentItem, record))
         return;
     m_settings.m_PaneMode |= kFolderPaneBit;
     ApplyPaneMargins();
-    const int node = Folders.ExpandToPath(FavoritesFolder + record.path);
+    const int node = m_folders.ExpandToPath(m_favoritesFolder + record.path);
     if (node != -1)
-        FolderPaneNode = node;
+        m_folderPaneNode = node;
     UpdateScrollBar();
     update();
 }
@@ -102,28 +102,28 @@ void PictureWnd::ReloadView(bool clearSelection)
     bool sorted = false;
     switch (ViewMode()) {
     case kViewFree:
-        sorted = clearSelection ? Db.SortByDate() : Db.SortByDateIfNeeded();
+        sorted = clearSelection ? m_db.SortByDate() : m_db.SortByDateIfNeeded();
         RepaintNowIfVideoSync();
         break;
     case kViewFolder:
-        sorted = Db.SortByFolderTitle(true);
+        sorted = m_db.SortByFolderTitle(true);
         m_view.BuildGroupOrdinals();
         break;
-    case kViewNewest: sorted = Db.SortByNewestIfNeeded(); break;
-    case kViewOldest: sorted = Db.SortByTimeIfNeeded(); break;
+    case kViewNewest: sorted = m_db.SortByNewestIfNeeded(); break;
+    case kViewOldest: sorted = m_db.SortByTimeIfNeeded(); break;
     case kViewSearch: sorted = m_view.SortViewList(kViewSearch); break;
     default: break;
     }
     if (sorted) {
-        HotItem = -1;
-        LastHotItem = -2;
-        CurrentItem = -1;
+        m_hotItem = -1;
+        m_lastHotItem = -2;
+        m_currentItem = -1;
     }
     if (clearSelection)
-        Selection.clear();
+        m_selection.clear();
     if (ViewMode() == kViewFree)
         UpdateVisibleItems();
-    if (bReady) {
+    if (m_ready) {
         UpdateScrollBar();
         UpdateBarStates();
         update();

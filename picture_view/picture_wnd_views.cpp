@@ -45,7 +45,7 @@ void PictureWnd::BindViewCommands()
         m_commands.On(id, [this, mode = mode] { ChangeViewMode(mode); });
     for (int id = kFirstPageCommand; id <= kLastPageCommand; ++id) {
         m_commands.On(id, [this, id] { RunPageCommand(id); });
-        m_commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(Db.Count() > 0); });
+        m_commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(m_db.Count() > 0); });
     }
     BindToggleCommands();
     BindZoomCommands();
@@ -102,14 +102,14 @@ void PictureWnd::RepaintNowIfVideoSync()
 
 void PictureWnd::RelayoutPanes()
 {
-    bAnchorSet = false;
+    m_anchorSet = false;
     ApplyPaneMargins();
-    FreeCamera.Update();
+    m_freeCamera.Update();
     if (ViewMode() == kViewFree)
         UpdateVisibleItems();
     UpdateScrollBar();
     SetViewTitle(std::string());
-    if (bReady)
+    if (m_ready)
         UpdateBarStates();
     SyncZoomSlider();
     repaint();
@@ -117,8 +117,8 @@ void PictureWnd::RelayoutPanes()
 
 void PictureWnd::SetZoomFromSlider(int position)
 {
-    FreeCamera.zoom = Lerp(0.9, 10.0, position / 100.0);
-    bCompactList = position == 0;
+    m_freeCamera.zoom = Lerp(0.9, 10.0, position / 100.0);
+    m_compactList = position == 0;
     if (ViewMode() == kViewFree)
         UpdateVisibleItems();
     UpdateScrollBar();
@@ -170,7 +170,7 @@ void PictureWnd::ComputeSimilarityToSelection()
 
 std::string PictureWnd::GroupLabel(const PictureRecord& record) const
 {
-    return FormatGroupLabel(record, m_settings.ViewDivideMode, bEnglishUi);
+    return FormatGroupLabel(record, m_settings.ViewDivideMode, m_englishUi);
 }
 
 void PictureWnd::ShowStatus(const std::string& text)
@@ -180,7 +180,7 @@ void PictureWnd::ShowStatus(const std::string& text)
 
 int PictureWnd::ItemAreaWidth() const
 {
-    return FreeCamera.clientWidth - FreeCamera.marginLeft;
+    return m_freeCamera.clientWidth - m_freeCamera.marginLeft;
 }
 
 // The list and the folder pane start below the button bar, so that no row hides under it.
@@ -198,34 +198,34 @@ int PictureWnd::ClientTop() const
 ListLayout PictureWnd::LayOutItems(bool drawing)
 {
     if (!drawing)
-        HitRects.clear();
-    DrawnItems.clear();
-    if (bBusy || Db.Count() == 0)
+        m_hitRects.clear();
+    m_drawnItems.clear();
+    if (m_busy || m_db.Count() == 0)
         return {};
     if (m_view.RefreshOrderForDrawing()) {
-        CurrentItem = -1;
-        HotItem = -1;
+        m_currentItem = -1;
+        m_hotItem = -1;
     }
     if (m_settings.PicStartIndex == -1 || m_view.bSuppressDrawing)
         return {};
     const ListGeometry geometry =
-        ComputeListGeometry(FreeCamera.zoom, ItemAreaWidth(), bCompactList, m_settings.m_DETAIL_REPORT != 0);
+        ComputeListGeometry(m_freeCamera.zoom, ItemAreaWidth(), m_compactList, m_settings.m_DETAIL_REPORT != 0);
     m_view.Columns = geometry.columns;
     if (m_view.IsGroupedView() && geometry.style == ListStyle::kGrid) {
         m_view.AlignStartToRow();
-        m_settings.PicStartIndex = std::min(m_settings.PicStartIndex, Db.Count() - 1);
+        m_settings.PicStartIndex = std::min(m_settings.PicStartIndex, m_db.Count() - 1);
     }
-    const QFontMetrics metrics(FontNormal);
+    const QFontMetrics metrics(m_fontNormal);
     const TextWidth titleWidth = [&metrics](const std::string& text) {
         return metrics.horizontalAdvance(FromCp932(text));
     };
-    ListLayout layout = LayOutList(geometry, m_settings.PicStartIndex, Db.Count(), FreeCamera.clientHeight - ClientTop(),
+    ListLayout layout = LayOutList(geometry, m_settings.PicStartIndex, m_db.Count(), m_freeCamera.clientHeight - ClientTop(),
                                    [&](int index) { return m_view.LayoutEntry(index, geometry.style, drawing, titleWidth); });
     m_view.DrawnCount = layout.drawnCount;
     for (const CellPlacement& cell : layout.cells)
-        DrawnItems.push_back(cell.index);
+        m_drawnItems.push_back(cell.index);
     if (!drawing)
-        HitRects = layout.hits;
+        m_hitRects = layout.hits;
     return layout;
 }
 
@@ -238,25 +238,25 @@ void PictureWnd::PaintItems(QPainter& target)
     }
     const int width = ItemAreaWidth();
     const int top = ClientTop();
-    const int height = FreeCamera.clientHeight - top;
+    const int height = m_freeCamera.clientHeight - top;
     if (width <= 0 || height <= 0)
         return;
     QImage buffer(width, height, QImage::Format_RGB32);
     QPainter painter(&buffer);
-    PaintListBackground(painter, ItemRect{0, 0, width, height}, bWhiteBackground);
+    PaintListBackground(painter, ItemRect{0, 0, width, height}, m_whiteBackground);
     const ListLayout layout = LayOutItems(true);
     ListPaintState state;
-    state.selection = &Selection;
-    state.hotItem = HotItem;
-    state.whiteBackground = bWhiteBackground;
-    state.showBand = MouseMode == 3;
-    const int paneWidth = FreeCamera.marginLeft;
-    state.band = BandCorners{BandRect.x1 - paneWidth, BandRect.y1 - top, BandRect.x2 - paneWidth, BandRect.y2 - top};
-    state.fontNormal = FontNormal;
-    state.fontBig = FontBig;
+    state.selection = &m_selection;
+    state.hotItem = m_hotItem;
+    state.whiteBackground = m_whiteBackground;
+    state.showBand = m_mouseMode == 3;
+    const int paneWidth = m_freeCamera.marginLeft;
+    state.band = BandCorners{m_bandRect.x1 - paneWidth, m_bandRect.y1 - top, m_bandRect.x2 - paneWidth, m_bandRect.y2 - top};
+    state.fontNormal = m_fontNormal;
+    state.fontBig = m_fontBig;
     state.noteBack = ColorRef(m_settings.m_RGB_FUSEN_BKCOL);
     state.noteText = ColorRef(m_settings.m_RGB_FUSEN_FRCOL);
-    PaintListLayout(painter, layout, Db, state);
+    PaintListLayout(painter, layout, m_db, state);
     painter.end();
     target.drawImage(paneWidth, top, buffer);
 }
@@ -266,7 +266,7 @@ int PictureWnd::HitTestItem(int x, int y)
     if (ViewMode() == kViewFree)
         return HitTestFreeView(x, y);
     const ListLayout layout = LayOutItems(false);
-    return HitTestLayout(layout, x - FreeCamera.marginLeft, y - ClientTop());
+    return HitTestLayout(layout, x - m_freeCamera.marginLeft, y - ClientTop());
 }
 
 void PictureWnd::CollectBandItems(std::vector<int>& out, int centerX, int centerY, int width, int height)
@@ -283,7 +283,7 @@ void PictureWnd::CollectBandItems(std::vector<int>& out, int centerX, int center
 
 void PictureWnd::CollectItemsInRect(std::vector<int>& out, int centerX, int centerY, int width, int height)
 {
-    const ItemRect band = BandAroundCenter(centerX - FreeCamera.marginLeft, centerY - ClientTop(), width, height);
+    const ItemRect band = BandAroundCenter(centerX - m_freeCamera.marginLeft, centerY - ClientTop(), width, height);
     const ListLayout layout = LayOutItems(false);
     CollectLayoutItemsInRect(layout, band, out);
 }

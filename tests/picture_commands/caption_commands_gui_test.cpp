@@ -26,7 +26,7 @@ protected:
     std::vector<std::string> Titles() const
     {
         std::vector<std::string> titles;
-        for (int i = 0; i < window->Db.Count(); ++i)
+        for (int i = 0; i < window->Db().Count(); ++i)
             titles.push_back(Record(i).title);
         return titles;
     }
@@ -55,11 +55,11 @@ class SelectionCaption : public CaptionTest, public ::testing::WithParamInterfac
 TEST_P(SelectionCaption, IsTrimmedAndLeavesTheOrder)
 {
     SetView(kViewFolder, 200);
-    window->Db.SortByPath();
-    window->Selection = {0, 2};
+    window->Db().SortByPath();
+    window->Selection() = {0, 2};
     window->SetCaptionOfSelection(GetParam().text);
     EXPECT_EQ(Titles(), (std::vector<std::string>{GetParam().written, "old", GetParam().written}));
-    EXPECT_FALSE(window->Db.IsOrderStale());
+    EXPECT_FALSE(window->Db().IsOrderStale());
     EXPECT_TRUE(prompts.Messages().empty());
 }
 
@@ -79,10 +79,10 @@ TEST_F(CaptionTest, WithNothingSelectedTheCaptionIsRefused)
 TEST_F(CaptionTest, ByPathTheCaptionIsWrittenAsGiven)
 {
     SetView(kViewFree, 200);
-    window->Db.SortByPath();
+    window->Db().SortByPath();
     EXPECT_TRUE(commands->captions.SetCaptionByPath("b.jpg", "   "));
     EXPECT_EQ(Record("b.jpg").title, "   ");
-    EXPECT_TRUE(window->Db.IsOrderStale());
+    EXPECT_TRUE(window->Db().IsOrderStale());
     EXPECT_FALSE(commands->captions.SetCaptionByPath("none.jpg", "x"));
     EXPECT_EQ(Titles(), (std::vector<std::string>{"old", "   ", "old"}));
 }
@@ -96,8 +96,8 @@ class CaptionDialog : public CaptionTest, public ::testing::WithParamInterface<D
 
 TEST_P(CaptionDialog, WritesTheCurrentItemAndTheOthersOnlyOnYes)
 {
-    window->Selection = {0, 1, 2};
-    window->CurrentItem = 1;
+    window->Selection() = {0, 1, 2};
+    window->SetCurrentItem(1);
     AnswerCaptionDialog(QStringLiteral("  new  "), GetParam().button);
     if (GetParam().answer)
         prompts.AnswerButton(GetParam().answer);
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, CaptionDialog, ::testing::Values(
 
 TEST_F(CaptionTest, TheDialogNeedsACurrentItem)
 {
-    window->Selection = {0};
-    window->CurrentItem = -1;
+    window->Selection() = {0};
+    window->SetCurrentItem(-1);
     commands->captions.OnEditCaption();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"old", "old", "old"}));

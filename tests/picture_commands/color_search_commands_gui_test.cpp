@@ -43,7 +43,7 @@ protected:
         record.path = path;
         record.entry.kind = kKindPicture;
         record.entry.time = 86400 * 400;
-        ASSERT_TRUE(window->Db.Add(path, std::vector<uint8_t>(jpeg.begin(), jpeg.end()), record, 1, 1, 128, 128, -1,
+        ASSERT_TRUE(window->Db().Add(path, std::vector<uint8_t>(jpeg.begin(), jpeg.end()), record, 1, 1, 128, 128, -1,
                                    false));
     }
 
@@ -54,26 +54,26 @@ protected:
 // reference scoring 0 and staying first, and the selection still names it.
 TEST_F(ColorSearchTest, ColourAndPreciseSearchesStartTheColourView)
 {
-    window->Selection = {IndexOf("p2.jpg")};
+    window->Selection() = {IndexOf("p2.jpg")};
     ASSERT_TRUE(router.Execute(32968));
     EXPECT_EQ(window->ViewMode(), kViewColorSimilar);
-    EXPECT_FALSE(window->bPreciseSearch);
+    EXPECT_FALSE(window->PreciseSearch());
     EXPECT_EQ(Record(0).path, "p2.jpg");
     EXPECT_EQ(Record(1).path, "p0.jpg");  // the other red one comes next
     EXPECT_GT(Record(1).similarityKey, 1000u);
 
     ASSERT_TRUE(router.Execute(33012));
-    EXPECT_TRUE(window->bPreciseSearch);
+    EXPECT_TRUE(window->PreciseSearch());
     EXPECT_EQ(Record(0).path, "p2.jpg");
     EXPECT_EQ(Record(0).similarityKey, 0u);
     for (int i = 1; i < 4; ++i)
         EXPECT_LT(Record(i).similarityKey, 20000u) << Record(i).path;  // spectrum scores, all refined
-    ASSERT_EQ(window->Selection.size(), 1u);
-    EXPECT_EQ(Record(window->Selection.front()).path, "p2.jpg");
+    ASSERT_EQ(window->Selection().size(), 1u);
+    EXPECT_EQ(Record(window->Selection().front()).path, "p2.jpg");
     EXPECT_TRUE(router.Query(32966).IsChecked());
 
     ASSERT_TRUE(router.Execute(32966));
-    EXPECT_FALSE(window->bPreciseSearch);
+    EXPECT_FALSE(window->PreciseSearch());
 }
 
 class ColorPickToolTest : public ColorSearchTest {
@@ -174,12 +174,12 @@ TEST_F(ColorPickToolTest, ClickOnTheSwatchSearchesWithItsColour)
     window->Settings().CurrentSingleColor = 0xFFFFFF;
     ColorPickDlg* tool = OpenTool();
     ASSERT_NE(tool, nullptr);
-    window->bPreciseSearch = true;
+    window->SetPreciseSearch(true);
     QTest::mouseClick(tool, Qt::LeftButton, {}, tool->Control(kColorPickSwatch)->geometry().center(),
                       FirstPressDelay());
-    EXPECT_FALSE(window->bPreciseSearch);
+    EXPECT_FALSE(window->PreciseSearch());
     const ColorHistogram white = SingleColorHistogram(0xFFFFFF);
-    for (int i = 0; i < window->Db.Count(); ++i)
+    for (int i = 0; i < window->Db().Count(); ++i)
         EXPECT_EQ(Record(i).similarityKey, HistogramDistance2(white, Record(i).histogram)) << Record(i).path;
 }
 

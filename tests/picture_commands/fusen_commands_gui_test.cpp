@@ -24,23 +24,23 @@ protected:
     {
         PictureWndFixture::SetUp();
         SetView(kViewFree, 200);
-        window->FreeCamera.centerX = 500.0;
-        window->FreeCamera.Update();
+        window->FreeCamera().centerX = 500.0;
+        window->FreeCamera().Update();
     }
 
     // A note as the editor would store it, at a date and height.
     int AddNote(const std::string& text, double date, double y = 0.0, int64_t created = 1000)
     {
         EXPECT_TRUE(commands->fusen.AddFusen(text, date, y, 1.0, created, created));
-        return window->Db.Count() - 1;
+        return window->Db().Count() - 1;
     }
 
     FusenNote NoteOf(int index)
     {
         FusenNote note;
-        const int size = window->Db.GetDataSize(index);
+        const int size = window->Db().GetDataSize(index);
         std::vector<uint8_t> payload(size_t(std::max(size, 0)));
-        EXPECT_TRUE(window->Db.GetDataWO(index, payload.data(), size));
+        EXPECT_TRUE(window->Db().GetDataWO(index, payload.data(), size));
         EXPECT_TRUE(ReadFusenNote(payload, &note));
         return note;
     }
@@ -48,8 +48,8 @@ protected:
     int CountNotes() const
     {
         int notes = 0;
-        for (int i = 0; i < window->Db.Count(); ++i)
-            notes += window->Db.Record(i).entry.kind == kKindFusen;
+        for (int i = 0; i < window->Db().Count(); ++i)
+            notes += window->Db().Record(i).entry.kind == kKindFusen;
         return notes;
     }
 
@@ -70,7 +70,7 @@ TEST_F(FusenCommandsTest, ANewNoteIsStoredWithItsPlaceSizeAndTheSettingsColours)
     const int64_t before = std::time(nullptr);
     AnswerNextDialog({{"  first line", "second  "}});
     commands->fusen.NewFusen(500.25, -0.5);
-    ASSERT_EQ(window->Db.Count(), 1);
+    ASSERT_EQ(window->Db().Count(), 1);
     const PictureRecord& note = Record(0);
     EXPECT_EQ(note.path, "__LORIX_FUSEN_1");
     EXPECT_EQ(note.entry.kind, kKindFusen);
@@ -88,7 +88,7 @@ TEST_F(FusenCommandsTest, ANewNoteIsStoredWithItsPlaceSizeAndTheSettingsColours)
     EXPECT_EQ(stored.textColor, MakeColorRef(4, 5, 6));
     EXPECT_GE(stored.createdTime, before);
     EXPECT_EQ(stored.modifiedTime, stored.createdTime);
-    EXPECT_FALSE(window->bAnchorSet);
+    EXPECT_FALSE(window->AnchorSet());
     EXPECT_TRUE(prompts.Messages().empty());
 }
 
@@ -97,7 +97,7 @@ TEST_F(FusenCommandsTest, ANewNoteIsStoredWithItsPlaceSizeAndTheSettingsColours)
 TEST_F(FusenCommandsTest, ABlankNoteStoresNothingButKeepsTheChosenColourAndTheMarkedPoint)
 {
     prompts.AnswerColor(MakeColorRef(9, 8, 7));
-    window->bAnchorSet = true;
+    window->SetAnchor(window->AnchorX(), window->AnchorY());
     AnswerNextDialog({{"   "}, true, true, [](QDialog* dialog) {
         QWidget* swatch = ControlById(dialog, kFusenBackColorSwatch);
         ASSERT_NE(swatch, nullptr);
@@ -105,9 +105,9 @@ TEST_F(FusenCommandsTest, ABlankNoteStoresNothingButKeepsTheChosenColourAndTheMa
         QTest::mouseClick(swatch, Qt::LeftButton);
     }});
     commands->fusen.NewFusen(500.0, 0.0);
-    EXPECT_EQ(window->Db.Count(), 0);
+    EXPECT_EQ(window->Db().Count(), 0);
     EXPECT_EQ(window->Settings().m_RGB_FUSEN_BKCOL, int(MakeColorRef(9, 8, 7)));
-    EXPECT_TRUE(window->bAnchorSet);
+    EXPECT_TRUE(window->AnchorSet());
 }
 
 TEST_F(FusenCommandsTest, TheEditorRefusesTextCp932CannotHoldOrOverItsLimit)
@@ -118,7 +118,7 @@ TEST_F(FusenCommandsTest, TheEditorRefusesTextCp932CannotHoldOrOverItsLimit)
         }});
         commands->fusen.NewFusen(500.0, 0.0);
     }
-    EXPECT_EQ(window->Db.Count(), 0);
+    EXPECT_EQ(window->Db().Count(), 0);
     ASSERT_EQ(prompts.Messages().size(), 2u);
     EXPECT_EQ(prompts.Messages()[0], CurrentResources().String(kFusenUnencodableString));
     EXPECT_NE(prompts.Messages()[1].find("8000"), std::string::npos);
@@ -127,7 +127,7 @@ TEST_F(FusenCommandsTest, TheEditorRefusesTextCp932CannotHoldOrOverItsLimit)
         dialog->findChild<QPlainTextEdit*>()->setPlainText(QString(kFusenTextLimit, u'a'));
     }});
     commands->fusen.NewFusen(500.0, 0.0);
-    ASSERT_EQ(window->Db.Count(), 1);
+    ASSERT_EQ(window->Db().Count(), 1);
     EXPECT_EQ(NoteOf(0).text.size(), size_t(kFusenTextLimit));
 }
 
@@ -161,22 +161,22 @@ TEST_F(FusenCommandsTest, EditingKeepsCreationDatePlaceAndMarksAndGetsANewName)
     EXPECT_EQ(stored.text, "new text");
     EXPECT_EQ(stored.createdTime, 1234);
     EXPECT_GE(stored.modifiedTime, before);
-    EXPECT_TRUE(window->Selection.empty());
+    EXPECT_TRUE(window->Selection().empty());
 }
 
 TEST_F(FusenCommandsTest, ACancelledEditLeavesTheNoteAndAnEmptiedTextRemovesIt)
 {
     const int note = AddNote("keep me", 500.0);
-    window->Selection = {note};
+    window->Selection() = {note};
     AnswerNextDialog({{"changed"}, false});
     commands->fusen.EditFusen(note);
-    ASSERT_EQ(window->Db.Count(), 1);
+    ASSERT_EQ(window->Db().Count(), 1);
     EXPECT_EQ(NoteOf(0).text, "keep me");
 
     AnswerNextDialog({{}, true, true, [](QDialog* dialog) { dialog->findChild<QPlainTextEdit*>()->clear(); }});
     commands->fusen.EditFusen(0);
-    EXPECT_EQ(window->Db.Count(), 0);
-    EXPECT_TRUE(window->Selection.empty());
+    EXPECT_EQ(window->Db().Count(), 0);
+    EXPECT_TRUE(window->Selection().empty());
 }
 
 // The data file cannot grow: the edited copy cannot be stored, so the old note stays.
@@ -195,7 +195,7 @@ TEST_F(FusenCommandsTest, AFailedStoreOfTheEditKeepsTheOldNote)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
-    ASSERT_EQ(window->Db.Count(), 1);
+    ASSERT_EQ(window->Db().Count(), 1);
     EXPECT_EQ(Record(0).path, "__LORIX_FUSEN_1");
     EXPECT_EQ(NoteOf(0).text, "precious");
     EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{"Add error", "Cannot add tag"}));
@@ -203,7 +203,7 @@ TEST_F(FusenCommandsTest, AFailedStoreOfTheEditKeepsTheOldNote)
     AddNote("after", 501.0);
     EXPECT_EQ(NoteOf(1).text, "after");
     EXPECT_EQ(NoteOf(0).text, "precious");
-    EXPECT_FALSE(window->Db.IsDamaged());
+    EXPECT_FALSE(window->Db().IsDamaged());
 }
 
 struct SearchCase {
@@ -225,18 +225,18 @@ TEST_P(FusenSearchTest, WalksByDateAndWrapsIgnoringCase)
     AddItem("b.url");
     AddNote("gamma", 200.0);
     AddNote("beta\r\nsecond line ALPHA", 300.0);
-    window->Db.SortByDate();
-    window->FreeCamera.centerX = c.centre;
-    window->FreeCamera.Update();
+    window->Db().SortByDate();
+    window->FreeCamera().centerX = c.centre;
+    window->FreeCamera().Update();
     EXPECT_EQ(commands->fusen.SearchFusen(c.text, c.direction), c.found >= 0);
     if (c.found < 0) {
-        EXPECT_TRUE(window->Selection.empty());
+        EXPECT_TRUE(window->Selection().empty());
         return;
     }
-    ASSERT_EQ(window->Selection.size(), 1u);
-    const PictureRecord& note = Record(window->Selection.front());
+    ASSERT_EQ(window->Selection().size(), 1u);
+    const PictureRecord& note = Record(window->Selection().front());
     EXPECT_EQ(note.entry.time, c.found * 86400);
-    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, c.found);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().centerX, c.found);
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, FusenSearchTest, ::testing::Values(
@@ -265,9 +265,9 @@ TEST_F(FusenCommandsTest, NextAndPreviousUseTheStoredTextAndSayWhenNothingIsTher
     AnswerNextDialog({{"  ONLY  "}});
     Run(32859);
     EXPECT_EQ(commands->fusen.FusenSearchText(), "ONLY");
-    EXPECT_EQ(window->Selection, std::vector<int>{0});
+    EXPECT_EQ(window->Selection(), std::vector<int>{0});
     Run(kCmdFindNext);  // the single match is found again
-    EXPECT_EQ(window->Selection, std::vector<int>{0});
+    EXPECT_EQ(window->Selection(), std::vector<int>{0});
     commands->fusen.SetFusenSearchText("missing");
     Run(kCmdFindNext);
     Run(kCmdFindPrevious);
@@ -277,11 +277,11 @@ TEST_F(FusenCommandsTest, NextAndPreviousUseTheStoredTextAndSayWhenNothingIsTher
 
 TEST_F(FusenCommandsTest, WithoutAMarkedPointANewNoteGoesATenthIntoTheView)
 {
-    window->bAnchorSet = false;
-    const ViewCamera& camera = window->FreeCamera;
+    window->ClearAnchor();
+    const ViewCamera& camera = window->FreeCamera();
     AnswerNextDialog({{"placed"}});
     Run(kCmdNewFusen);
-    ASSERT_EQ(window->Db.Count(), 1);
+    ASSERT_EQ(window->Db().Count(), 1);
     const double date = camera.worldLeft + 0.1 * (camera.worldRight - camera.worldLeft);
     const double y = camera.worldBottom + 0.1 * (camera.worldTop - camera.worldBottom);
     EXPECT_EQ(Record(0).entry.time, int32_t(date * 86400));
@@ -304,12 +304,12 @@ TEST_F(FusenCommandsTest, NoteCommandsAreOfferedInTheFreeViewOnly)
 TEST_F(FusenCommandsTest, OpeningANoteEditsIt)
 {
     const int note = AddNote("open me", 500.0);
-    window->CurrentItem = note;
+    window->SetCurrentItem(note);
     AnswerNextDialog({{" again"}, true, false, [](QDialog* dialog) {
         QTest::keyClick(dialog->findChild<QPlainTextEdit*>(), Qt::Key_End, Qt::ControlModifier);
     }});
     Run(32945);
-    ASSERT_EQ(window->Db.Count(), 1);
+    ASSERT_EQ(window->Db().Count(), 1);
     EXPECT_EQ(NoteOf(0).text, "open me again");
 }
 

@@ -101,8 +101,8 @@ protected:
 
     int NoteIndex() const
     {
-        for (int i = 0; i < picture->Db.Count(); ++i)
-            if (picture->Db.Record(i).entry.kind == kKindFusen)
+        for (int i = 0; i < picture->Db().Count(); ++i)
+            if (picture->Db().Record(i).entry.kind == kKindFusen)
                 return i;
         return -1;
     }
@@ -110,7 +110,7 @@ protected:
     bool Drawn(int index)
     {
         picture->repaint();
-        return std::find(picture->DrawnItems.begin(), picture->DrawnItems.end(), index) != picture->DrawnItems.end();
+        return std::find(picture->DrawnItems().begin(), picture->DrawnItems().end(), index) != picture->DrawnItems().end();
     }
 
     // The share of the note's cell, as the window shows it, in the colour given.
@@ -118,14 +118,14 @@ protected:
     {
         picture->HitTestItem(0, 0);
         const QImage shot = picture->grab().toImage();
-        for (const HitRect& hit : picture->HitRects) {
+        for (const HitRect& hit : picture->HitRects()) {
             if (hit.index != index)
                 continue;
             int same = 0;
             int all = 0;
             for (int y = hit.rect.top + 1; y < hit.rect.bottom - 1; ++y)
                 for (int x = hit.rect.left + 1; x < hit.rect.right - 1; ++x, ++all)
-                    same += shot.pixelColor(picture->FreeCamera.marginLeft + x, picture->ClientTop() + y) == colour;
+                    same += shot.pixelColor(picture->FreeCamera().marginLeft + x, picture->ClientTop() + y) == colour;
             return all ? double(same) / all : 0.0;
         }
         return 0.0;
@@ -133,9 +133,9 @@ protected:
 
     std::vector<uint8_t> Payload(int index) const
     {
-        const int size = picture->Db.GetDataSize(index);
+        const int size = picture->Db().GetDataSize(index);
         std::vector<uint8_t> bytes(static_cast<size_t>(std::max(size, 0)));
-        EXPECT_TRUE(picture->Db.GetDataWO(index, bytes.data(), size));
+        EXPECT_TRUE(picture->Db().GetDataWO(index, bytes.data(), size));
         return bytes;
     }
 
@@ -160,7 +160,7 @@ TEST_F(FusenEndToEnd, ANoteTypedInItsEditorShowsIsFoundAndSurvivesARestart)
     FusenNote typed;
     ASSERT_TRUE(ReadFusenNote(Payload(note), &typed));
     EXPECT_EQ(typed.text, "Buy milk\r\nand bread");
-    EXPECT_EQ(picture->Db.Record(note).path, "__LORIX_FUSEN_1");
+    EXPECT_EQ(picture->Db().Record(note).path, "__LORIX_FUSEN_1");
 
     // The free view shows it on the note background of the settings (224, 244, 108).
     ASSERT_TRUE(Drawn(note));
@@ -173,32 +173,32 @@ TEST_F(FusenEndToEnd, ANoteTypedInItsEditorShowsIsFoundAndSurvivesARestart)
     QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint((hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2));
     ASSERT_EQ(picture->ViewMode(), kViewNewest);
     EXPECT_FALSE(Drawn(NoteIndex()));
-    EXPECT_EQ(picture->DrawnItems.size(), 3u);
+    EXPECT_EQ(picture->DrawnItems().size(), 3u);
 
     ChooseFromBackgroundMenu("サムネイルを自由に配置できるビューにします");
     ASSERT_EQ(picture->ViewMode(), kViewFree);
-    picture->Selection.clear();
+    picture->Selection().clear();
     AnswerNextDialog({{"MILK"}});
     ChooseFromMenuBar("編集(&E)", "付箋の検索(&F)...");
-    QTRY_COMPARE(picture->Selection, std::vector<int>{NoteIndex()});
+    QTRY_COMPARE(picture->Selection(), std::vector<int>{NoteIndex()});
     EXPECT_EQ(PictureCommandsOf(*picture)->fusen.FusenSearchText(), "MILK");
     EXPECT_TRUE(prompts.Messages().empty());
 
     note = NoteIndex();
     const std::vector<uint8_t> bytes = Payload(note);
-    const DbIndexEntry entry = picture->Db.Record(note).entry;
+    const DbIndexEntry entry = picture->Db().Record(note).entry;
     RestartProgram();
-    const int again = picture->Db.FindPathLinear("__LORIX_FUSEN_1");
+    const int again = picture->Db().FindPathLinear("__LORIX_FUSEN_1");
     ASSERT_GE(again, 0);
     EXPECT_EQ(Payload(again), bytes);
-    const DbIndexEntry& kept = picture->Db.Record(again).entry;
+    const DbIndexEntry& kept = picture->Db().Record(again).entry;
     EXPECT_EQ(kept.kind, kKindFusen);
     EXPECT_EQ(kept.time, entry.time);
     EXPECT_EQ(kept.y, entry.y);
     EXPECT_EQ(kept.sourceWidth, entry.sourceWidth);
     EXPECT_EQ(kept.sourceHeight, entry.sourceHeight);
     EXPECT_EQ(kept.depth, entry.depth);
-    EXPECT_EQ(picture->Db.Count(), 4);
+    EXPECT_EQ(picture->Db().Count(), 4);
 }
 
 // A double click on the note opens it in its editor; what is typed there replaces the
@@ -211,24 +211,24 @@ TEST_F(FusenEndToEnd, ADoubleClickOnANoteEditsIt)
     AnswerNextDialog({{"first"}});
     ChooseFromBackgroundMenu("ここに付箋を作成(&T)");
     QTRY_VERIFY(NoteIndex() >= 0);
-    const int32_t day = picture->Db.Record(NoteIndex()).entry.time;
+    const int32_t day = picture->Db().Record(NoteIndex()).entry.time;
     ASSERT_TRUE(Drawn(NoteIndex()));
 
     picture->HitTestItem(0, 0);
     QPoint centre;
-    for (const HitRect& hit : picture->HitRects)
+    for (const HitRect& hit : picture->HitRects())
         if (hit.index == NoteIndex())
-            centre = QPoint(picture->FreeCamera.marginLeft + (hit.rect.left + hit.rect.right) / 2,
+            centre = QPoint(picture->FreeCamera().marginLeft + (hit.rect.left + hit.rect.right) / 2,
                             picture->ClientTop() + (hit.rect.top + hit.rect.bottom) / 2);
     AnswerNextDialog({{"second"}});
     QTest::mouseClick(picture, Qt::LeftButton, {}, centre);
     QTest::mouseDClick(picture, Qt::LeftButton, {}, centre);
-    QTRY_COMPARE(picture->Db.Record(NoteIndex()).path, std::string("__LORIX_FUSEN_2"));
+    QTRY_COMPARE(picture->Db().Record(NoteIndex()).path, std::string("__LORIX_FUSEN_2"));
     FusenNote edited;
     ASSERT_TRUE(ReadFusenNote(Payload(NoteIndex()), &edited));
     EXPECT_EQ(edited.text, "second");
-    EXPECT_EQ(picture->Db.Record(NoteIndex()).entry.time, day);
-    EXPECT_EQ(picture->Db.Count(), 4);
+    EXPECT_EQ(picture->Db().Record(NoteIndex()).entry.time, day);
+    EXPECT_EQ(picture->Db().Count(), 4);
 }
 
 }  // namespace

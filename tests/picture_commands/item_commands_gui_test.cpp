@@ -37,7 +37,7 @@ TEST_F(ItemCommandsTest, ADisabledCommandNeverRunsFromMenuOrAccelerator)
     QAction accelerator;
     router.Bind(&menuItem, kCmdDelete);
     router.BindShortcut(&accelerator, kCmdDelete);
-    window->Selection.clear();
+    window->Selection().clear();
     router.Refresh({&menuItem});
     EXPECT_FALSE(menuItem.isEnabled());
     // A menu opened before the selection emptied may still show the item enabled.
@@ -46,7 +46,7 @@ TEST_F(ItemCommandsTest, ADisabledCommandNeverRunsFromMenuOrAccelerator)
     accelerator.trigger();
     EXPECT_EQ(counter.runs, 0);
 
-    window->Selection = {1};
+    window->Selection() = {1};
     menuItem.trigger();
     accelerator.trigger();
     EXPECT_EQ(counter.runs, 2);
@@ -57,17 +57,17 @@ TEST_F(ItemCommandsTest, RatingEntriesCheckTheRatingOfTheOneSelectedItem)
     ChangeRecord(0, [](PictureRecord& r) { r.SetStars(3); });
     ChangeRecord(1, [](PictureRecord& r) { r.SetStars(3); });
     const int ratingIds[] = {33003, 32998, 33002, 33001, 32999, 33000};
-    window->Selection = {0};
+    window->Selection() = {0};
     for (int stars = 0; stars <= 5; ++stars)
         EXPECT_EQ(router.Query(ratingIds[stars]).IsChecked(), stars == 3) << stars;
-    window->Selection = {0, 1};
+    window->Selection() = {0, 1};
     for (int id : ratingIds)
         EXPECT_FALSE(router.Query(id).IsChecked()) << id;
 }
 
 TEST_F(ItemCommandsTest, RatingCommandsRunThroughTheRouter)
 {
-    window->Selection = {2};
+    window->Selection() = {2};
     EXPECT_TRUE(router.Execute(32999));
     EXPECT_EQ(Record(2).Stars(), 4);
     EXPECT_TRUE(router.Execute(33003));
@@ -76,7 +76,7 @@ TEST_F(ItemCommandsTest, RatingCommandsRunThroughTheRouter)
 
 TEST_F(ItemCommandsTest, TheBatchRenameAndTheCreditsStayDisabled)
 {
-    window->Selection = {0};
+    window->Selection() = {0};
     EXPECT_FALSE(router.Query(32960).IsEnabled());
     EXPECT_FALSE(router.Query(33013).IsEnabled());
 }
@@ -84,9 +84,9 @@ TEST_F(ItemCommandsTest, TheBatchRenameAndTheCreditsStayDisabled)
 TEST_F(ItemCommandsTest, BothSelectAllEntriesSelectTheLibrary)
 {
     for (int id : {32776, 33077}) {
-        window->Selection.clear();
+        window->Selection().clear();
         EXPECT_TRUE(router.Execute(id)) << id;
-        EXPECT_EQ(window->Selection, (std::vector<int>{0, 1, 2})) << id;
+        EXPECT_EQ(window->Selection(), (std::vector<int>{0, 1, 2})) << id;
     }
 }
 

@@ -79,7 +79,7 @@ protected:
         record.entry.time = 86400 * 400;
         QByteArray jpeg;
         LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
-        ASSERT_TRUE(picture->Db.Add(path, std::vector<uint8_t>(jpeg.begin(), jpeg.end()), record, 1, 1, 128, 128, -1,
+        ASSERT_TRUE(picture->Db().Add(path, std::vector<uint8_t>(jpeg.begin(), jpeg.end()), record, 1, 1, 128, 128, -1,
                                     false));
     }
 
@@ -116,7 +116,7 @@ protected:
     QPoint PointOver(const std::string& path)
     {
         picture->HitTestItem(0, 0);  // the layout sorts first
-        const int index = picture->Db.FindPathLinear(path);
+        const int index = picture->Db().FindPathLinear(path);
         for (int y = picture->ClientTop(); y < picture->height(); y += 4)
             for (int x = 0; x < picture->width(); x += 4)
                 if (picture->HitTestItem(x, y) == index)
@@ -146,7 +146,7 @@ TEST_F(MaintenanceEndToEnd, KeywordReplaceAndManualFlushFromTheToolsMenuReachThe
     AddItem("b.jpg", {"cat"});
     picture->resize(600, 400);
     picture->repaint();
-    picture->Selection = {picture->Db.FindPathLinear("a.jpg")};
+    picture->Selection() = {picture->Db().FindPathLinear("a.jpg")};
 
     std::string finalText;
     WhenDialogOpens([&finalText](TemplateDialog* dialog) {
@@ -168,7 +168,7 @@ TEST_F(MaintenanceEndToEnd, KeywordReplaceAndManualFlushFromTheToolsMenuReachThe
     }();
     EXPECT_TRUE(keywords.contains("black cat pet")) << keywords.toStdString();
     // The unselected item kept its keyword.
-    EXPECT_EQ(picture->Db.Record(picture->Db.FindPathLinear("b.jpg")).keywords, std::vector<std::string>{"cat"});
+    EXPECT_EQ(picture->Db().Record(picture->Db().FindPathLinear("b.jpg")).keywords, std::vector<std::string>{"cat"});
 }
 
 // The item's context menu deletes its keywords after the question; the background
@@ -185,7 +185,7 @@ TEST_F(MaintenanceEndToEnd, KeywordDeleteAndFlushFromTheContextMenus)
     QTest::mouseClick(picture, Qt::RightButton, {}, PointOver("a.jpg"));
     ASSERT_FALSE(prompts.Messages().empty());
     EXPECT_EQ(prompts.Messages().back(), UiString(62062));
-    EXPECT_TRUE(picture->Db.Record(picture->Db.FindPathLinear("a.jpg")).keywords.empty());
+    EXPECT_TRUE(picture->Db().Record(picture->Db().FindPathLinear("a.jpg")).keywords.empty());
     EXPECT_FALSE(KeywordFile().contains("lighthouse"));
 
     ChooseFromNextMenu({QStringLiteral("データベースフラッシュ(S)")});
@@ -254,7 +254,7 @@ TEST_F(MaintenanceCommandsTest, KeywordDeleteEmptiesTheSelectedItemsAfterYes)
     for (const char* path : {"a.jpg", "b.jpg", "note"})
         SetKeywords(path, {"k1", "k2"});
     EXPECT_FALSE(router.Query(32934).IsEnabled());
-    window->Selection = {IndexOf("a.jpg"), IndexOf("note")};
+    window->Selection() = {IndexOf("a.jpg"), IndexOf("note")};
     prompts.AnswerButton(kIdNo);
     EXPECT_TRUE(router.Execute(32934));
     EXPECT_EQ(Record("a.jpg").keywords.size(), 2u);
@@ -278,7 +278,7 @@ TEST_F(MaintenanceCommandsTest, KeywordReplaceDialogCountsDoneAndSkippedItems)
     SetKeywords("b.jpg", {"x"});
     SetKeywords("note", {"a"});
     KeywordReplaceDlg dialog;
-    dialog.Db = &window->Db;
+    dialog.Db = &window->Db();
     dialog.Indices = {IndexOf("a.jpg"), IndexOf("b.jpg"), IndexOf("note")};
     dialog.show();
 
@@ -303,7 +303,7 @@ TEST_F(MaintenanceCommandsTest, EscStopsTheKeywordReplaceAfterTheItemInHand)
     SetKeywords("a.jpg", {"cat"});
     SetKeywords("b.jpg", {"cat"});
     KeywordReplaceDlg dialog;
-    dialog.Db = &window->Db;
+    dialog.Db = &window->Db();
     dialog.Indices = {IndexOf("a.jpg"), IndexOf("b.jpg")};
     dialog.show();
     TypeInto(dialog.Control(kKeywordReplaceFrom), "cat");
@@ -323,7 +323,7 @@ protected:
     void Run(bool dropVanished)
     {
         CompactionDlg dialog;
-        dialog.Db = &window->Db;
+        dialog.Db = &window->Db();
         dialog.show();
         if (dropVanished)
             QTest::mouseClick(dialog.Control(kCompactionDropVanished), Qt::LeftButton);
@@ -351,7 +351,7 @@ TEST_F(CompactionDlgTest, RunsOnceAndKeepsVanishedFilesWithoutTheCheck)
     EXPECT_FALSE(runEnabled);
     EXPECT_TRUE(closeEnabled);
     // Sorted by path with the duplicate path gone.
-    ASSERT_EQ(window->Db.Count(), 2);
+    ASSERT_EQ(window->Db().Count(), 2);
     EXPECT_EQ(Record(0).path, "a.jpg");
     EXPECT_EQ(Record(1).path, "b.jpg");
 }
@@ -362,7 +362,7 @@ TEST_F(CompactionDlgTest, TheCheckDropsTheRecordsOfVanishedFiles)
     AddItem("note", kKindFusen);
     Run(true);
     EXPECT_NE(detail.find("元画像が元の場所から消失: 1\n"), std::string::npos) << detail;
-    ASSERT_EQ(window->Db.Count(), 1);
+    ASSERT_EQ(window->Db().Count(), 1);
     EXPECT_EQ(Record(0).path, "note");
 }
 
@@ -371,32 +371,32 @@ TEST_F(CompactionDlgTest, ADamagedLibraryKeepsTheRecordsOfVanishedFiles)
 {
     AddItem("a.jpg", kKindPicture);
     AddItem("b.jpg", kKindPicture);
-    ASSERT_TRUE(window->Db.Close());
+    ASSERT_TRUE(window->Db().Close());
     QByteArray index = FileBytes("lorix_idx.dat");
     le::PutI64(reinterpret_cast<uint8_t*>(index.data()) + 256 + 64, 1 << 30);  // the second points past the file
     QFile file(dir.File(QStringLiteral("lorix_idx.dat")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(index);
     file.close();
-    ASSERT_TRUE(window->Db.Connect());
-    ASSERT_TRUE(window->Db.IsDamaged());
+    ASSERT_TRUE(window->Db().Connect());
+    ASSERT_TRUE(window->Db().IsDamaged());
     Run(true);
     EXPECT_EQ(status, Utf8UiString(62203));
-    EXPECT_EQ(window->Db.Count(), 2);
+    EXPECT_EQ(window->Db().Count(), 2);
 }
 
 TEST_F(CompactionDlgTest, TheCompactionToolCommandClearsTheSelectionAndReloads)
 {
     AddItem("a.jpg", kKindPicture);
-    window->Selection = {0};
+    window->Selection() = {0};
     WhenDialogOpens([](TemplateDialog* dialog) {
         QTest::mouseClick(dialog->Control(kCompactionRunButton), Qt::LeftButton);
         QTest::mouseClick(dialog->Control(kIdCancel), Qt::LeftButton);
     });
     EXPECT_TRUE(router.Execute(32773));
-    EXPECT_TRUE(window->Selection.empty());
-    EXPECT_FALSE(window->bBusy);
-    EXPECT_EQ(window->Db.Count(), 1);
+    EXPECT_TRUE(window->Selection().empty());
+    EXPECT_FALSE(window->IsBusy());
+    EXPECT_EQ(window->Db().Count(), 1);
 }
 
 // The duplicate list lies in the current folder, which each test points at its own.
@@ -426,16 +426,16 @@ TEST_F(SimilarSurveyCommandTest, AGroupShowsInTheColourViewAndTheListCanBeViewed
     EXPECT_TRUE(router.Query(32973).IsEnabled());
     EXPECT_TRUE(router.Execute(32973));
     EXPECT_EQ(window->ViewMode(), kViewColorSimilar);
-    EXPECT_FALSE(window->bBusy);
-    EXPECT_GE(window->SurveySeconds, 0.0);
+    EXPECT_FALSE(window->IsBusy());
+    EXPECT_GE(window->SurveySeconds(), 0.0);
     const QByteArray list = FileBytes(kDupListFileName);
     EXPECT_TRUE(list.startsWith("LORIX_DUPLIST 3 ")) << list.toStdString();
     EXPECT_TRUE(list.contains("\r\n\r\n0 a.jpg\r\n") || list.contains("\r\n\r\n0 b.jpg\r\n")) << list.toStdString();
     EXPECT_EQ(Record("c.url").similarityKey, kNoGroupKey);
 
     // The second use offers the previous result, which comes back without a run.
-    for (int i = 0; i < window->Db.Count(); ++i)
-        window->Db.SetSimilarityKey(i, 9);
+    for (int i = 0; i < window->Db().Count(); ++i)
+        window->Db().SetSimilarityKey(i, 9);
     window->ChangeViewMode(kViewNewest);
     WhenDialogOpens([](TemplateDialog* dialog) { QTest::mouseClick(dialog->Control(kIdCancel), Qt::LeftButton); });
     EXPECT_TRUE(router.Execute(32973));
@@ -471,7 +471,7 @@ TEST_F(SimilarSurveyCommandTest, EscStopsTheSurveyWithoutAList)
     EXPECT_TRUE(esc.posted);
     EXPECT_FALSE(QFile::exists(dir.File(QString::fromLatin1(kDupListFileName))));
     EXPECT_NE(window->ViewMode(), kViewColorSimilar);
-    EXPECT_FALSE(window->bBusy);
+    EXPECT_FALSE(window->IsBusy());
 }
 
 TEST_F(SimilarSurveyCommandTest, ASurveyWithoutGroupsSaysSoAndWritesNoList)

@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/command_router.h"
 #include "platform/native_path.h"
+#include "tests/picture_view/picture_wnd_probe.h"
 #include "tests/picture_commands/note_dialog_driver.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 
@@ -71,7 +72,7 @@ protected:
         PictureWndFixture::TearDown();
     }
 
-    QString NativeFile(const std::string& path) const { return NativePath(window->Db.LibraryFolder() + path); }
+    QString NativeFile(const std::string& path) const { return NativePath(window->Db().LibraryFolder() + path); }
 
     void WriteFile(const std::string& path, const QByteArray& bytes = "x")
     {
@@ -86,7 +87,7 @@ protected:
     int AddShortcut(const std::string& path, const std::string& url)
     {
         QDir().mkpath(QFileInfo(NativeFile(path)).path());
-        EXPECT_TRUE(WriteUrlShortcut(url, window->Db.LibraryFolder() + path));
+        EXPECT_TRUE(WriteUrlShortcut(url, window->Db().LibraryFolder() + path));
         return AddItem(path, kKindFile, url);
     }
 
@@ -100,9 +101,9 @@ protected:
 
     void SelectEverything()
     {
-        window->Selection.clear();
-        for (int i = 0; i < window->Db.Count(); ++i)
-            window->Selection.push_back(i);
+        window->Selection().clear();
+        for (int i = 0; i < window->Db().Count(); ++i)
+            window->Selection().push_back(i);
     }
 
     DesktopRecorder desktop;
@@ -137,7 +138,7 @@ TEST_P(ManyTabs, AskFirstAndAgainEveryThirtyTabs)
     EXPECT_EQ(prompts.Messages(), expected);
     ASSERT_EQ(web.urls.size(), GetParam().opened);
     for (size_t i = 0; i < web.urls.size(); ++i)
-        EXPECT_EQ(web.urls[i].url, Record(window->Selection[i]).url);
+        EXPECT_EQ(web.urls[i].url, Record(window->Selection()[i]).url);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ManyTabs, ::testing::Values(
@@ -203,7 +204,7 @@ TEST_F(OpeningTest, OpenInNewTabMakesAHomeTabForEveryItem)
     SelectEverything();
     web.picturesInNewTab = false;
     EXPECT_TRUE(router.Query(kCmdOpenInNewTab).IsEnabled());
-    window->CurrentItem = 1;
+    window->SetCurrentItem(1);
     EXPECT_TRUE(router.Execute(kCmdOpenInNewTab));
     EXPECT_EQ(web.homeTabs, 2);
     EXPECT_EQ(OpenedUrls(), (std::vector<std::string>{"http://127.0.0.1/a.url", "http://127.0.0.1/b.url"}));
@@ -219,23 +220,23 @@ TEST_F(OpeningTest, OpenActsByTheCurrentItemsKind)
     const int shortcut = AddShortcut("s.url", "http://127.0.0.1/s");
     WriteFile("p.jpg");
 
-    window->CurrentItem = -1;
+    window->SetCurrentItem(-1);
     router.Execute(kCmdOpen);
     // A note opens its editor, here left with Esc; a picture is not opened at all.
     bool editorShown = false;
     AnswerNextDialog({{}, false, true, [&editorShown](QDialog*) { editorShown = true; }});
     for (int item : {picture, note}) {
-        window->Selection = {item};
-        window->CurrentItem = item;
+        window->Selection() = {item};
+        window->SetCurrentItem(item);
         router.Execute(kCmdOpen);
     }
     EXPECT_TRUE(editorShown);
-    EXPECT_EQ(window->Db.Count(), 3);
+    EXPECT_EQ(window->Db().Count(), 3);
     EXPECT_TRUE(web.urls.empty());
     EXPECT_TRUE(desktop.opened.empty());
 
-    window->Selection = {shortcut};
-    window->CurrentItem = shortcut;
+    window->Selection() = {shortcut};
+    window->SetCurrentItem(shortcut);
     router.Execute(kCmdOpen);
     EXPECT_EQ(OpenedUrls(), (std::vector<std::string>{"http://127.0.0.1/s"}));
 }
@@ -263,12 +264,12 @@ TEST_F(OpeningTest, OpeningAShortcutLeavesItsPreviewAndMarksTheOpenCountOrderSta
     const int item = AddShortcut("s.url", "http://127.0.0.1/s");
     ChangeRecord(item, [](PictureRecord& r) { r.title = "Site"; });
     SetView(kViewOldest, kSeparatorOpenCount);
-    window->Db.SortByPath();
+    window->Db().SortByPath();
     const int count = Record(item).entry.openCount;
 
     commands->opening.OpenPicture(item, true);
     EXPECT_EQ(preview.calls, (std::vector<std::string>{"left Site - http://127.0.0.1/s"}));
-    EXPECT_TRUE(window->Db.IsOrderStale());
+    EXPECT_TRUE(window->Db().IsOrderStale());
     EXPECT_EQ(Record(item).entry.openCount, count);
 }
 
@@ -276,7 +277,7 @@ TEST_F(OpeningTest, TheAssociatedApplicationGetsTheFileAndAnEmptyChoiceMeansIt)
 {
     const int item = AddItem("docs\\a b.txt", kKindFile);
     WriteFile("docs\\a b.txt");
-    window->CurrentItem = item;
+    window->SetCurrentItem(item);
     window->Settings().OtherApplication.clear();
     router.Execute(kCmdOpenWithAssociatedApp);
     router.Execute(kCmdOpenWithChosenApp);
@@ -288,7 +289,7 @@ TEST_F(OpeningTest, TheAssociatedApplicationGetsTheFileAndAnEmptyChoiceMeansIt)
 TEST_F(OpeningTest, AMissingFileIsReportedAndNothingStarts)
 {
     const int item = AddItem("gone.txt", kKindFile);
-    const std::string file = window->Db.LibraryFolder() + "gone.txt";
+    const std::string file = window->Db().LibraryFolder() + "gone.txt";
     EXPECT_FALSE(commands->opening.OpenWithAssociatedApp(item));
     EXPECT_FALSE(commands->opening.OpenWithChosenApp(item, "/bin/true"));
     char first[1024];
@@ -316,7 +317,7 @@ TEST_F(OpeningTest, TheChosenApplicationGetsThePathAsOneArgument)
     const int item = AddItem("my pictures\\a picture.jpg", kKindPicture);
     WriteFile("my pictures\\a picture.jpg");
     window->Settings().OtherApplication = "\"" + ToCp932(script) + "\" --flag";
-    window->CurrentItem = item;
+    window->SetCurrentItem(item);
     router.Execute(kCmdOpenWithChosenApp);
 
     QFile argv(tools + QStringLiteral("/argv.txt"));
@@ -358,12 +359,12 @@ TEST_P(FolderUrls, TakeTheItemsOfThatFolderOnly)
     AddShortcut("top.url", "http://127.0.0.1/top");
     AddItem("p\\pic.jpg", kKindPicture);
     AddShortcut("p\\q.url", "http://127.0.0.1/pq");
-    window->FolderPaneMenuPath = window->FavoritesFolder + GetParam().folder;
+    PictureWndProbe::FolderPaneMenuPath(*window) = window->FavoritesFolder() + GetParam().folder;
 
     commands->opening.OnOpenFolderUrls();
 
     std::vector<std::string> selected;
-    for (int index : window->Selection)
+    for (int index : window->Selection())
         selected.push_back(Record(index).path);
     EXPECT_EQ(selected, GetParam().selected);
     EXPECT_EQ(OpenedUrls(), GetParam().opened);
@@ -379,9 +380,9 @@ INSTANTIATE_TEST_SUITE_P(Folders, FolderUrls, ::testing::Values(
 TEST_F(OpeningTest, NothingToDragOutIsSaid)
 {
     const int note = AddItem("__LORIX_FUSEN_1", kKindFusen);
-    window->Selection.clear();
+    window->Selection().clear();
     EXPECT_FALSE(commands->opening.DragOutSelection(QPoint(-5, 5)));
-    window->Selection = {note};
+    window->Selection() = {note};
     EXPECT_FALSE(commands->opening.DragOutSelection(QPoint(-5, 5)));
     EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{UiString(62180), UiString(62181)}));
 }
@@ -391,7 +392,7 @@ TEST_F(OpeningTest, TheDragOutCarriesTheSelectedFilesAsUrls)
     const int picture = AddItem("p q.jpg", kKindPicture);
     const int note = AddItem("__LORIX_FUSEN_1", kKindFusen);
     const int shortcut = AddShortcut("s.url", "http://127.0.0.1/s");
-    window->Selection = {picture, note, shortcut};
+    window->Selection() = {picture, note, shortcut};
     // Where the platform runs a drag loop, the drag is looked at and cancelled inside
     // it; where it has none, the drag object waits for its deferred deletion.
     QList<QUrl> carried;
@@ -431,7 +432,7 @@ TEST_F(OpeningByMouse, ADoubleClickOnAShortcutOpensItsPageInANewTabOnce)
     EXPECT_EQ(web.urls[0].url, "http://127.0.0.1/front");
     EXPECT_TRUE(web.urls[0].newTab);
     EXPECT_TRUE(web.urls[0].activate);
-    EXPECT_EQ(window->Selection, (std::vector<int>{IndexOf("news\\front page.url")}));
+    EXPECT_EQ(window->Selection(), (std::vector<int>{IndexOf("news\\front page.url")}));
     EXPECT_TRUE(prompts.Messages().empty());
 }
 

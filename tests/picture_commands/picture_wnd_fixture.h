@@ -53,11 +53,11 @@ protected:
             LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
             payload.assign(jpeg.begin(), jpeg.end());
         }
-        EXPECT_TRUE(window->Db.Add(path, payload, record, 1, 1, 128, 128, -1, false));
-        return window->Db.Count() - 1;
+        EXPECT_TRUE(window->Db().Add(path, payload, record, 1, 1, 128, 128, -1, false));
+        return window->Db().Count() - 1;
     }
 
-    int IndexOf(const std::string& path) const { return window->Db.FindPathLinear(path); }
+    int IndexOf(const std::string& path) const { return window->Db().FindPathLinear(path); }
 
     // A client point over the item, found by the window's own hit test.
     QPoint PointOver(const std::string& path)
@@ -71,7 +71,7 @@ protected:
         ADD_FAILURE() << "no point over " << path;
         return {};
     }
-    const PictureRecord& Record(int index) const { return window->Db.Record(index); }
+    const PictureRecord& Record(int index) const { return window->Db().Record(index); }
     const PictureRecord& Record(const std::string& path) const { return Record(IndexOf(path)); }
 
     void SetView(int mode, int separator)
@@ -83,9 +83,9 @@ protected:
     void ChangeRecord(int index, const std::function<void(PictureRecord&)>& change)
     {
         PictureRecord record;
-        ASSERT_TRUE(window->Db.GetRecord(index, record));
+        ASSERT_TRUE(window->Db().GetRecord(index, record));
         change(record);
-        window->Db.SetRecord(index, record);
+        window->Db().SetRecord(index, record);
     }
 
     TempProgramDir dir;

@@ -22,8 +22,8 @@ protected:
     // Sorted afresh, so only the change under test can mark the order stale.
     void SortCleanly()
     {
-        window->Db.SortByPath();
-        ASSERT_FALSE(window->Db.IsOrderStale());
+        window->Db().SortByPath();
+        ASSERT_FALSE(window->Db().IsOrderStale());
     }
 
     void SetOpenCounts(const std::vector<int>& counts)
@@ -35,7 +35,7 @@ protected:
     std::vector<int> OpenCounts() const
     {
         std::vector<int> counts;
-        for (int i = 0; i < window->Db.Count(); ++i)
+        for (int i = 0; i < window->Db().Count(); ++i)
             counts.push_back(Record(i).entry.openCount);
         return counts;
     }
@@ -61,7 +61,7 @@ TEST_P(StarFlags, SetBitsOneToThreeOfEverySelectedItem)
 {
     for (int i = 0; i < 3; ++i)
         ChangeRecord(i, [](PictureRecord& r) { r.entry.flags = GetParam().flags; });
-    window->Selection = {0, 1, 2};
+    window->Selection() = {0, 1, 2};
     commands->ratings.SetStars(GetParam().stars);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Record(i).entry.flags, GetParam().expected) << i;
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, StarFlags, ::testing::Values(
 
 TEST_F(RatingTest, OnlyTheSelectedItemsAreRated)
 {
-    window->Selection = {1};
+    window->Selection() = {1};
     commands->ratings.SetStars(4);
     EXPECT_EQ(Record(0).Stars(), 0);
     EXPECT_EQ(Record(1).Stars(), 4);
@@ -95,13 +95,13 @@ TEST_P(StaleOrder, OnlyTheGroupingKeyOfAListViewMarksTheOrder)
 {
     SetView(GetParam().mode, GetParam().separator);
     SortCleanly();
-    window->Selection = {0};
+    window->Selection() = {0};
     commands->ratings.SetStars(2);
-    EXPECT_EQ(window->Db.IsOrderStale(), GetParam().starsMakeStale);
+    EXPECT_EQ(window->Db().IsOrderStale(), GetParam().starsMakeStale);
 
     SortCleanly();
     commands->ratings.CountOpen(1, false);
-    EXPECT_EQ(window->Db.IsOrderStale(), GetParam().openCountMakesStale);
+    EXPECT_EQ(window->Db().IsOrderStale(), GetParam().openCountMakesStale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, StaleOrder, ::testing::Values(
@@ -126,19 +126,19 @@ TEST_F(RatingTest, TheSelectionFollowsTheRatedItemAcrossTheResort)
 {
     SetView(kViewNewest, kSeparatorRating);
     Paint();
-    ASSERT_FALSE(window->Db.IsOrderStale());
-    const int last = window->Db.Count() - 1;
+    ASSERT_FALSE(window->Db().IsOrderStale());
+    const int last = window->Db().Count() - 1;
     const std::string rated = Record(last).path;
-    window->Selection = {last};
+    window->Selection() = {last};
     commands->ratings.SetStars(5);
     Paint();
     ASSERT_NE(IndexOf(rated), last) << "the rating did not move the item";
-    ASSERT_EQ(window->Selection, std::vector<int>{IndexOf(rated)});
+    ASSERT_EQ(window->Selection(), std::vector<int>{IndexOf(rated)});
 
-    for (int index : window->Selection)
-        window->Db.DeleteRecord(index);
+    for (int index : window->Selection())
+        window->Db().DeleteRecord(index);
     EXPECT_EQ(IndexOf(rated), -1);
-    EXPECT_EQ(window->Db.Count(), 2);
+    EXPECT_EQ(window->Db().Count(), 2);
 }
 
 TEST_F(RatingTest, AnOpenCountsOneAndDatesTheItemAndItsFile)
@@ -152,7 +152,7 @@ TEST_F(RatingTest, AnOpenCountsOneAndDatesTheItemAndItsFile)
     commands->ratings.CountOpen(1, false);
     EXPECT_EQ(OpenCounts(), (std::vector<int>{0, 8, 0}));
     EXPECT_GE(Record(1).entry.time, before);
-    EXPECT_EQ(GetFileModifiedTime(window->FavoritesFolder + "b.jpg"), Record(1).entry.time);
+    EXPECT_EQ(GetFileModifiedTime(window->FavoritesFolder() + "b.jpg"), Record(1).entry.time);
     EXPECT_EQ(Record(0).entry.time, 86400 * 400);
 }
 

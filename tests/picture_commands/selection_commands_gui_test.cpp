@@ -20,7 +20,7 @@ protected:
     std::vector<int> AllIndices() const
     {
         std::vector<int> all;
-        for (int i = 0; i < window->Db.Count(); ++i)
+        for (int i = 0; i < window->Db().Count(); ++i)
             all.push_back(i);
         return all;
     }
@@ -44,9 +44,9 @@ class SelectAllByView : public SelectionTest, public ::testing::WithParamInterfa
 TEST_P(SelectAllByView, SelectsEveryRecordIncludingStickyNotes)
 {
     SetView(GetParam(), 200);
-    window->Selection = {2};
+    window->Selection() = {2};
     commands->selection.SelectAll();
-    EXPECT_EQ(window->Selection, AllIndices());
+    EXPECT_EQ(window->Selection(), AllIndices());
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, SelectAllByView,
@@ -55,10 +55,10 @@ INSTANTIATE_TEST_SUITE_P(Views, SelectAllByView,
 TEST_F(SelectionTest, SelectAllInTheSearchViewTakesOnlyTheMatches)
 {
     SetView(kViewSearch, 200);
-    for (int i = 0; i < window->Db.Count(); ++i)
+    for (int i = 0; i < window->Db().Count(); ++i)
         ChangeRecord(i, [i](PictureRecord& r) { r.searchMatch = (i == 1 || i == 3) ? 1 : 0; });
     commands->selection.SelectAll();
-    EXPECT_EQ(window->Selection, (std::vector<int>{1, 3}));
+    EXPECT_EQ(window->Selection(), (std::vector<int>{1, 3}));
 }
 
 class InvertByView : public SelectionTest, public ::testing::WithParamInterface<int> {};
@@ -68,9 +68,9 @@ TEST_P(InvertByView, SelectsTheOthersInAscendingOrder)
 {
     SetView(GetParam(), 200);
     ChangeRecord(1, [](PictureRecord& r) { r.searchMatch = 1; });
-    window->Selection = {2};
+    window->Selection() = {2};
     commands->selection.InvertSelection();
-    EXPECT_EQ(window->Selection, (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(window->Selection(), (std::vector<int>{0, 1, 3}));
     EXPECT_TRUE(prompts.Messages().empty());
 }
 
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Views, InvertByView, ::testing::Values(kViewFree, kView
 TEST_F(SelectionTest, InvertingNothingSaysSoAndChangesNothing)
 {
     commands->selection.InvertSelection();
-    EXPECT_TRUE(window->Selection.empty());
+    EXPECT_TRUE(window->Selection().empty());
     ASSERT_EQ(prompts.Records().size(), 1u);
     EXPECT_EQ(prompts.Records()[0].text, UiString(62136));
     EXPECT_EQ(prompts.Records()[0].icon, PromptIcon::kError);
@@ -94,16 +94,16 @@ class SelectByUrlCases : public SelectionTest, public ::testing::WithParamInterf
 
 TEST_P(SelectByUrlCases, SelectsTheExactItemElseTheSiteItem)
 {
-    window->Selection = {IndexOf("other.url")};
+    window->Selection() = {IndexOf("other.url")};
     const bool found = window->SelectPictureByUrl(GetParam().url, false, true);
     EXPECT_EQ(found, GetParam().selected != nullptr);
-    EXPECT_EQ(window->bWhiteBackground, found);
+    EXPECT_EQ(window->WhiteBackground(), found);
     if (found) {
-        EXPECT_EQ(window->Selection, std::vector<int>{IndexOf(GetParam().selected)});
-        EXPECT_EQ(window->CurrentItem, IndexOf(GetParam().selected));
+        EXPECT_EQ(window->Selection(), std::vector<int>{IndexOf(GetParam().selected)});
+        EXPECT_EQ(window->CurrentItem(), IndexOf(GetParam().selected));
     } else {
         // A miss keeps the former selection.
-        EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("other.url")});
+        EXPECT_EQ(window->Selection(), std::vector<int>{IndexOf("other.url")});
     }
 }
 
@@ -115,40 +115,40 @@ INSTANTIATE_TEST_SUITE_P(Pages, SelectByUrlCases, ::testing::Values(
 TEST_F(SelectionTest, KeepsTheOneSelectedItemThatAlreadyMatches)
 {
     // The site item covers the page too; being the selection, it stays chosen.
-    window->Selection = {IndexOf("site.url")};
+    window->Selection() = {IndexOf("site.url")};
     EXPECT_TRUE(window->SelectPictureByUrl("http://127.0.0.1/site/page.html", false, true));
-    EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("site.url")});
+    EXPECT_EQ(window->Selection(), std::vector<int>{IndexOf("site.url")});
 }
 
 // An empty address would begin every page's address, and equal every item's empty one.
 TEST_F(SelectionTest, AnEmptyUrlChangesNothing)
 {
-    window->Selection = {IndexOf("__LORIX_FUSEN_1")};
-    window->bWhiteBackground = false;
+    window->Selection() = {IndexOf("__LORIX_FUSEN_1")};
+    window->SetWhiteBackground(false);
     EXPECT_FALSE(window->SelectPictureByUrl("", false, true));
-    EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("__LORIX_FUSEN_1")});
-    EXPECT_FALSE(window->bWhiteBackground);
+    EXPECT_EQ(window->Selection(), std::vector<int>{IndexOf("__LORIX_FUSEN_1")});
+    EXPECT_FALSE(window->WhiteBackground());
 }
 
 TEST_F(SelectionTest, WithoutShowAMissLeavesSelectionAndBackgroundAlone)
 {
-    window->Selection = {IndexOf("page.url")};
-    window->bWhiteBackground = true;
+    window->Selection() = {IndexOf("page.url")};
+    window->SetWhiteBackground(true);
     EXPECT_FALSE(window->SelectPictureByUrl("http://127.0.0.1/none", false, false));
-    EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("page.url")});
-    EXPECT_TRUE(window->bWhiteBackground);
+    EXPECT_EQ(window->Selection(), std::vector<int>{IndexOf("page.url")});
+    EXPECT_TRUE(window->WhiteBackground());
 }
 
 TEST_F(SelectionTest, WithoutShowAFindSelectsButLeavesTheListWhereItWas)
 {
-    window->CurrentItem = -1;
-    window->bWhiteBackground = false;
+    window->SetCurrentItem(-1);
+    window->SetWhiteBackground(false);
     window->Settings().PicStartIndex = 0;
     window->View().DrawnCount = 1;
     EXPECT_TRUE(window->SelectPictureByUrl("http://127.0.0.1/other/x", false, false));
-    EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("other.url")});
-    EXPECT_EQ(window->CurrentItem, -1);
-    EXPECT_FALSE(window->bWhiteBackground);
+    EXPECT_EQ(window->Selection(), std::vector<int>{IndexOf("other.url")});
+    EXPECT_EQ(window->CurrentItem(), -1);
+    EXPECT_FALSE(window->WhiteBackground());
     EXPECT_EQ(window->Settings().PicStartIndex, 0);
 }
 
@@ -159,7 +159,7 @@ TEST_F(SelectionTest, AFoundItemBelowTheDrawnPartStartsTheList)
     window->View().DrawnCount = 1;
     EXPECT_TRUE(commands->selection.SelectPictureByPath("other.url", false, true));
     EXPECT_EQ(window->Settings().PicStartIndex, IndexOf("other.url"));
-    EXPECT_EQ(window->CurrentItem, IndexOf("other.url"));
+    EXPECT_EQ(window->CurrentItem(), IndexOf("other.url"));
 }
 
 TEST_F(SelectionTest, TheListShowsWhetherTheLastPageWasFound)
@@ -174,20 +174,20 @@ TEST_F(SelectionTest, TheListShowsWhetherTheLastPageWasFound)
 // The stored path is compared byte for byte: another case is another item.
 TEST_F(SelectionTest, SelectsByPathCaseSensitively)
 {
-    window->Selection = {0};
+    window->Selection() = {0};
     EXPECT_FALSE(commands->selection.SelectPictureByPath("PAGE.URL", false, true));
-    EXPECT_EQ(window->Selection, std::vector<int>{0});
+    EXPECT_EQ(window->Selection(), std::vector<int>{0});
     EXPECT_TRUE(commands->selection.SelectPictureByPath("page.url", true, true));
-    EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("page.url")});
+    EXPECT_EQ(window->Selection(), std::vector<int>{IndexOf("page.url")});
     EXPECT_EQ(Record("page.url").entry.openCount, 1);
 }
 
 TEST_F(SelectionTest, ActiveTabLookupSearchesTheLibraryWhateverWasSelected)
 {
     web.url = "http://127.0.0.1/site/page.html";
-    window->Selection = {IndexOf("site.url")};  // would cover the page, but is dropped first
+    window->Selection() = {IndexOf("site.url")};  // would cover the page, but is dropped first
     commands->selection.OnFindActiveTabUrl();
-    EXPECT_EQ(window->Selection, std::vector<int>{IndexOf("page.url")});
+    EXPECT_EQ(window->Selection(), std::vector<int>{IndexOf("page.url")});
     EXPECT_EQ(Record("page.url").entry.openCount, 0);
     EXPECT_TRUE(prompts.Messages().empty());
 }
@@ -195,9 +195,9 @@ TEST_F(SelectionTest, ActiveTabLookupSearchesTheLibraryWhateverWasSelected)
 TEST_F(SelectionTest, ActiveTabLookupWithoutAnAddressSaysNotFound)
 {
     web.url.clear();
-    window->Selection = {1};
+    window->Selection() = {1};
     commands->selection.OnFindActiveTabUrl();
-    EXPECT_TRUE(window->Selection.empty());
+    EXPECT_TRUE(window->Selection().empty());
     EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(62147)});
 }
 

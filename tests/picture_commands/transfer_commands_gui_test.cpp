@@ -49,7 +49,7 @@ protected:
         record.entry.time = 86400 * 400;
         QByteArray jpeg;
         LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
-        ASSERT_TRUE(picture->Db.Add(path, std::vector<uint8_t>(jpeg.begin(), jpeg.end()), record, 1, 1, 128, 128, -1,
+        ASSERT_TRUE(picture->Db().Add(path, std::vector<uint8_t>(jpeg.begin(), jpeg.end()), record, 1, 1, 128, 128, -1,
                                     false));
     }
 
@@ -103,7 +103,7 @@ TEST_F(PictureWindowEndToEnd, ColourButtonOfTheBarShowsTheColourView)
 {
     AddItem("a.jpg", "", {}, 0);
     AddItem("b.jpg", "", {}, 0);
-    picture->bPreciseSearch = true;
+    picture->SetPreciseSearch(true);
     woxBar* bar = picture->PictureBar();
     ASSERT_NE(bar, nullptr);
     QPoint button(-1, -1);
@@ -114,8 +114,8 @@ TEST_F(PictureWindowEndToEnd, ColourButtonOfTheBarShowsTheColourView)
     ASSERT_GE(button.x(), 0);
     QTest::mouseClick(bar, Qt::LeftButton, {}, button);
     EXPECT_EQ(picture->ViewMode(), kViewColorSimilar);
-    EXPECT_FALSE(picture->bPreciseSearch);
-    EXPECT_LT(picture->Db.Record(0).similarityKey, kNoHistogramKey);
+    EXPECT_FALSE(picture->PreciseSearch());
+    EXPECT_LT(picture->Db().Record(0).similarityKey, kNoHistogramKey);
 }
 
 class TransferCommandsTest : public PictureWndFixture {
@@ -142,7 +142,7 @@ protected:
 TEST_F(TransferCommandsTest, ImportThroughTheOpenDialogUpdatesTheItems)
 {
     prompts.AnswerPath(WriteCsv("FULLPATH,CAPTION,KEYWORDS\r\nB.JPG,imported,k1 k2\r\n"));
-    window->Selection = {IndexOf("c.jpg")};
+    window->Selection() = {IndexOf("c.jpg")};
     EXPECT_TRUE(router.Execute(33016));
     EXPECT_EQ(Record("b.jpg").title, "imported");
     EXPECT_EQ(Record("b.jpg").keywords, (std::vector<std::string>{"k1", "k2"}));
@@ -187,7 +187,7 @@ TEST_F(TransferCommandsTest, JpegCommentToolWritesTheSelectedItemsComments)
     });
 
     EXPECT_FALSE(router.Query(32931).IsEnabled());
-    window->Selection = {index};
+    window->Selection() = {index};
     ASSERT_TRUE(router.Query(32931).IsEnabled());
     QString finalText;
     QTimer::singleShot(0, [&finalText] {
@@ -219,7 +219,7 @@ TEST_F(TransferCommandsTest, EscStopsTheJpegCommentToolAfterTheItemInHand)
         file.close();
         ASSERT_TRUE(SetJpegCommentIfDifferent(ProgramDir() + "Favorites\\" + name, "from_file k"));
     }
-    window->Selection = {IndexOf("a.jpg"), IndexOf("b.jpg")};
+    window->Selection() = {IndexOf("a.jpg"), IndexOf("b.jpg")};
     bool startEnabled = false;
     QTimer::singleShot(0, [&startEnabled] {
         auto* dialog = qobject_cast<JpegCommentDlg*>(QApplication::activeModalWidget());

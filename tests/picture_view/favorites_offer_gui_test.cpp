@@ -63,7 +63,7 @@ TEST_F(FavoritesOfferTest, NoFavoritesFolderMeansNoQuestion)
 {
     Create();
     EXPECT_TRUE(prompts.Messages().empty());
-    EXPECT_EQ(window->Db.Count(), 0);
+    EXPECT_EQ(window->Db().Count(), 0);
 }
 
 TEST_F(FavoritesOfferTest, AnsweredYesImportsTheFavorites)
@@ -74,7 +74,7 @@ TEST_F(FavoritesOfferTest, AnsweredYesImportsTheFavorites)
     Create();
     ASSERT_FALSE(prompts.Messages().empty());
     EXPECT_EQ(prompts.Messages().front(), UiString(62289));
-    EXPECT_EQ(window->Db.Count(), 1);
+    EXPECT_EQ(window->Db().Count(), 1);
 }
 
 TEST_F(FavoritesOfferTest, AnsweredNoLeavesTheLibraryEmpty)
@@ -83,7 +83,7 @@ TEST_F(FavoritesOfferTest, AnsweredNoLeavesTheLibraryEmpty)
     prompts.AnswerButton(kIdNo);
     Create();
     EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(62289)});
-    EXPECT_EQ(window->Db.Count(), 0);
+    EXPECT_EQ(window->Db().Count(), 0);
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ protected:
     void LookAt(double day)
     {
         SetView(kViewFree, 0);
-        window->FreeCamera.centerX = day;
-        window->FreeCamera.centerY = 0;
+        window->FreeCamera().centerX = day;
+        window->FreeCamera().centerY = 0;
         window->UpdateVisibleItems();
     }
 
@@ -60,15 +60,15 @@ TEST_F(FreeViewWindowTest, AReSortEmptiesTheSelectionAndASecondCallKeepsIt)
     AddAt("b.url", 400.3);
     AddAt("a.url", 400.1);
     LookAt(400.2);  // the first call sorts the two into date order
-    ASSERT_EQ(window->DrawnItems, (std::vector<int>{0, 1}));
+    ASSERT_EQ(window->DrawnItems(), (std::vector<int>{0, 1}));
     EXPECT_EQ(Record(0).path, "a.url");
-    window->Selection = {1};
-    window->Db.SetDirty();
+    window->Selection() = {1};
+    window->Db().SetDirty();
     window->UpdateVisibleItems();
-    EXPECT_TRUE(window->Selection.empty());
-    window->Selection = {1};
+    EXPECT_TRUE(window->Selection().empty());
+    window->Selection() = {1};
     window->UpdateVisibleItems();
-    EXPECT_EQ(window->Selection, std::vector<int>{1});
+    EXPECT_EQ(window->Selection(), std::vector<int>{1});
 }
 
 TEST_F(FreeViewWindowTest, ArrangementsAreEnabledOnlyInTheFreeViewWithASelection)
@@ -76,7 +76,7 @@ TEST_F(FreeViewWindowTest, ArrangementsAreEnabledOnlyInTheFreeViewWithASelection
     const int item = AddAt("a.url", 400.0);
     LookAt(400.0);
     EXPECT_FALSE(router.Query(kCmdAlignOnAxis).IsEnabled());
-    window->Selection = {item};
+    window->Selection() = {item};
     EXPECT_TRUE(router.Query(kCmdAlignOnAxis).IsEnabled());
     EXPECT_TRUE(router.Query(kCmdAlignOnAxisToo).IsEnabled());
     SetView(kViewFolder, 0);
@@ -89,7 +89,7 @@ TEST_F(FreeViewWindowTest, LockedItemsStayUnderEveryCommandButUnlock)
 {
     const int item = AddAt("a.url", 400.0);
     LookAt(400.0);
-    window->Selection = {item};
+    window->Selection() = {item};
     ChangeRecord(item, [](PictureRecord& record) { record.entry.scale = 3; });
     EXPECT_TRUE(router.Execute(kCmdLock));
     EXPECT_TRUE(Record(item).IsLocked());
@@ -109,13 +109,13 @@ TEST_F(FreeViewWindowTest, AToolModeWantsASelectionAndTogglesWithItsCheck)
     ASSERT_EQ(prompts.Records().size(), 1u);
     EXPECT_EQ(prompts.Records()[0].text, UiString(62136));
     EXPECT_EQ(prompts.Records()[0].icon, PromptIcon::kError);
-    EXPECT_EQ(window->MouseMode, kMouseIdle);
-    window->Selection = {item};
+    EXPECT_EQ(window->MouseMode(), kMouseIdle);
+    window->Selection() = {item};
     EXPECT_TRUE(router.Execute(kCmdRotateMode));
-    EXPECT_EQ(window->MouseMode, kMouseRotateTool);
+    EXPECT_EQ(window->MouseMode(), kMouseRotateTool);
     EXPECT_TRUE(router.Query(kCmdRotateTool).IsChecked());
     EXPECT_TRUE(router.Execute(kCmdRotateTool));
-    EXPECT_EQ(window->MouseMode, kMouseIdle);
+    EXPECT_EQ(window->MouseMode(), kMouseIdle);
     EXPECT_FALSE(router.Query(kCmdRotateTool).IsChecked());
 }
 
@@ -135,7 +135,7 @@ TEST_P(FreeTimeStepTest, MovesTheCentreAlongTheAxis)
     AddAt("far.url", 401.5);
     LookAt(400.0);
     EXPECT_TRUE(router.Execute(GetParam().command));
-    EXPECT_NEAR(window->FreeCamera.centerX, GetParam().centre, 1e-9);
+    EXPECT_NEAR(window->FreeCamera().centerX, GetParam().centre, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FreeTimeStepTest, ::testing::Values(
@@ -153,12 +153,12 @@ TEST_F(FreeViewWindowTest, TodayCentresTheFreeViewOnNowAndLeavesTheListsAlone)
     LookAt(400.0);
     const double before = double(std::time(nullptr)) / 86400.0;
     EXPECT_TRUE(router.Execute(32791));
-    EXPECT_GE(window->FreeCamera.centerX, before);
-    EXPECT_LT(window->FreeCamera.centerX, before + 1.0 / 24);
+    EXPECT_GE(window->FreeCamera().centerX, before);
+    EXPECT_LT(window->FreeCamera().centerX, before + 1.0 / 24);
     SetView(kViewFolder, 0);
-    window->FreeCamera.centerX = 400.0;
+    window->FreeCamera().centerX = 400.0;
     EXPECT_TRUE(router.Execute(32791));
-    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, 400.0);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().centerX, 400.0);
 }
 
 // One degree a pixel of the pointer; the tool stays after a drag and ends at a click.
@@ -169,18 +169,18 @@ TEST_F(FreeViewWindowTest, TheRotateToolTurnsTheSelectionByThePointer)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     LookAt(400.0);
-    window->Selection = {item};
+    window->Selection() = {item};
     window->OnRotateMode();
-    const QPoint at(window->FreeCamera.WorldToPixelX(400.0), window->FreeCamera.WorldToPixelY(-0.2));
+    const QPoint at(window->FreeCamera().WorldToPixelX(400.0), window->FreeCamera().WorldToPixelY(-0.2));
     ASSERT_EQ(window->HitTestItem(at.x(), at.y()), item);
     QTest::mousePress(window.get(), Qt::LeftButton, {}, at);
     QTest::mouseMove(window.get(), at + QPoint(10, 0));
     QTest::mouseMove(window.get(), at + QPoint(30, 5));
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at + QPoint(30, 5));
     EXPECT_FLOAT_EQ(Record(item).entry.rotation, 30);
-    EXPECT_EQ(window->MouseMode, kMouseRotateTool);
+    EXPECT_EQ(window->MouseMode(), kMouseRotateTool);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(window->MouseMode, kMouseIdle);
+    EXPECT_EQ(window->MouseMode(), kMouseIdle);
     EXPECT_FLOAT_EQ(Record(item).entry.rotation, 30);
 }
 
@@ -189,7 +189,7 @@ TEST_F(FreeViewWindowTest, AStepForwardWithNothingBeyondADayStaysPut)
     AddAt("near.url", 400.5);
     LookAt(400.0);
     EXPECT_TRUE(router.Execute(kCmdStepForward));
-    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, 400.0);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().centerX, 400.0);
 }
 
 // Where the start ends, in the grid's own columns.

@@ -87,25 +87,30 @@ TEST_F(GlCommandsEndToEnd, TheCreditsEntryIsGreyedAndAClickPlaysNothing)
     ASSERT_NE(credits, nullptr);
     EXPECT_FALSE(credits->isEnabled());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(credits).center());
-    EXPECT_FALSE(picture->bCreditsPlaying);
+    EXPECT_FALSE(picture->IsCreditsPlaying());
     EXPECT_TRUE(bar->isVisible());
     menu->close();
 }
 
-// The scene cannot be started while the renderer is off; the test stands in for its
-// run by raising the flag the scene raises.
-TEST_F(GlCommandsEndToEnd, WhileTheCreditsPlayAClickOrACloseOnlyAsksThemToStop)
+// The scene cannot be started while the renderer is off; the tests stand in for its
+// run by raising the flag the command raises around it.
+TEST_F(GlCommandsEndToEnd, WhileTheCreditsPlayAClickOnlyAsksThemToStop)
 {
-    picture->bCreditsPlaying = true;
+    picture->SetCreditsPlaying(true);
     QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(picture->width() / 2, picture->height() / 2));
-    EXPECT_TRUE(picture->bCreditsStop);
+    EXPECT_TRUE(picture->CreditsStopRequested());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // no item menu opened
-    picture->bCreditsStop = false;
+    picture->SetCreditsPlaying(false);
+}
+
+TEST_F(GlCommandsEndToEnd, WhileTheCreditsPlayClosingTheFrameOnlyAsksThemToStop)
+{
+    picture->SetCreditsPlaying(true);
     frame->close();
     QApplication::processEvents();
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_TRUE(picture->bCreditsStop);
-    picture->bCreditsPlaying = false;
+    EXPECT_TRUE(picture->CreditsStopRequested());
+    picture->SetCreditsPlaying(false);
 }
 
 // With the renderer set up by hand, the command plays the scene on the window's own
@@ -114,23 +119,23 @@ TEST_F(GlCommandsEndToEnd, CreditsPlayUntilAKeyAndGiveTheWindowBack)
 {
     if (!picture->InitOpenGL())
         GTEST_SKIP() << "no OpenGL context here; run under Xvfb (xvfb-run -a) to play the scene";
-    picture->FreeCamera.centerX = 400;
-    picture->FreeCamera.Update();
-    const double centre = picture->FreeCamera.centerX;
+    picture->FreeCamera().centerX = 400;
+    picture->FreeCamera().Update();
+    const double centre = picture->FreeCamera().centerX;
     const int panes = picture->Settings().m_PaneMode;
     bool playing = false;
     double playingCentre = -1;
     QTimer::singleShot(300, picture, [&] {
-        playing = picture->bCreditsPlaying;
-        playingCentre = picture->FreeCamera.centerX;
+        playing = picture->IsCreditsPlaying();
+        playingCentre = picture->FreeCamera().centerX;
         QTest::keyClick(picture, Qt::Key_Space);
     });
     PictureCommandsOf(*picture)->gl.OnViewCredits();
     EXPECT_TRUE(playing);
     EXPECT_EQ(playingCentre, 0.0);
-    EXPECT_FALSE(picture->bCreditsPlaying);
-    EXPECT_FALSE(picture->bCreditsStop);
-    EXPECT_EQ(picture->FreeCamera.centerX, centre);
+    EXPECT_FALSE(picture->IsCreditsPlaying());
+    EXPECT_FALSE(picture->CreditsStopRequested());
+    EXPECT_EQ(picture->FreeCamera().centerX, centre);
     EXPECT_EQ(picture->Settings().m_PaneMode, panes);
     EXPECT_TRUE(frame->menuBar()->isVisible());
 }

@@ -11,6 +11,7 @@
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
 #include "resources/builtin_resources.h"
+#include "tests/picture_view/picture_wnd_probe.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/temp_program_dir.h"
@@ -212,14 +213,14 @@ protected:
         EXPECT_TRUE(db.Close());
         window = std::make_unique<PictureWnd>(nullptr, nullptr);
         EXPECT_EQ(window->OnCreate(), 0);
-        window->FreeCamera.SetClientSize(700, 500);
+        window->FreeCamera().SetClientSize(700, 500);
     }
 
     std::set<std::string> SelectedPaths() const
     {
         std::set<std::string> paths;
-        for (int index : window->Selection)
-            paths.insert(window->Db.Record(index).path);
+        for (int index : window->Selection())
+            paths.insert(window->Db().Record(index).path);
         return paths;
     }
 
@@ -242,48 +243,48 @@ TEST_F(ListPaintWindowTest, RatingInAViewGroupedByRatingKeepsTheSelectionOnItsRe
     PaintOnce();
     // The two least-rated records: rating them highest moves both to the front.
     std::vector<int> lowest;
-    for (int i = 0; i < window->Db.Count(); ++i)
-        if (window->Db.Record(i).Stars() == 0)
+    for (int i = 0; i < window->Db().Count(); ++i)
+        if (window->Db().Record(i).Stars() == 0)
             lowest.push_back(i);
     ASSERT_EQ(lowest.size(), 2u);
-    window->Selection = lowest;
-    window->CurrentItem = lowest[0];
-    window->HotItem = lowest[1];
+    window->Selection() = lowest;
+    window->SetCurrentItem(lowest[0]);
+    PictureWndProbe::HotItem(*window) = lowest[1];
     const std::set<std::string> selected = SelectedPaths();
-    for (int index : window->Selection) {
+    for (int index : window->Selection()) {
         PictureRecord record;
-        ASSERT_TRUE(window->Db.GetRecord(index, record));
+        ASSERT_TRUE(window->Db().GetRecord(index, record));
         record.SetStars(5);
-        window->Db.SetRecord(index, record);
+        window->Db().SetRecord(index, record);
     }
-    window->Db.SetDirty();
+    window->Db().SetDirty();
 
     PaintOnce();
     EXPECT_EQ(SelectedPaths(), selected);
-    EXPECT_NE(window->Selection, lowest);  // the records really moved
-    EXPECT_EQ(window->CurrentItem, -1);
-    EXPECT_EQ(window->HotItem, -1);
+    EXPECT_NE(window->Selection(), lowest);  // the records really moved
+    EXPECT_EQ(window->CurrentItem(), -1);
+    EXPECT_EQ(window->HotItem(), -1);
 
-    window->CurrentItem = window->Selection[0];
+    window->SetCurrentItem(window->Selection()[0]);
     PaintOnce();  // nothing stale: nothing moves and nothing is forgotten
-    EXPECT_EQ(window->CurrentItem, window->Selection[0]);
+    EXPECT_EQ(window->CurrentItem(), window->Selection()[0]);
 }
 
 TEST_F(ListPaintWindowTest, HitTestAndBandSeeTheCellsBesideTheFolderPane)
 {
     window->SetViewMode(kViewNewest);
-    window->bCompactList = false;  // the grid, whatever the slider rule made of the starting zoom
+    PictureWndProbe::CompactList(*window) = false;  // the grid, whatever the slider rule made of the starting zoom
     PaintOnce();
-    ASSERT_FALSE(window->DrawnItems.empty());
-    const int pane = window->FreeCamera.marginLeft;
-    const ListGeometry geometry = ComputeListGeometry(window->FreeCamera.zoom, 700 - pane, false, false);
+    ASSERT_FALSE(window->DrawnItems().empty());
+    const int pane = window->FreeCamera().marginLeft;
+    const ListGeometry geometry = ComputeListGeometry(window->FreeCamera().zoom, 700 - pane, false, false);
     const int firstX = pane + geometry.leftX + 5;
     const int firstY = window->ClientTop() + 35 + 5;  // below the bar and the first header
-    EXPECT_EQ(window->HitTestItem(firstX, firstY), window->DrawnItems.front());
+    EXPECT_EQ(window->HitTestItem(firstX, firstY), window->DrawnItems().front());
     EXPECT_EQ(window->HitTestItem(pane - 1, firstY), -1);
     std::vector<int> band;
     window->CollectBandItems(band, firstX + geometry.stride / 2, firstY, geometry.stride, 4);
-    EXPECT_EQ(band, (std::vector<int>{window->DrawnItems[0], window->DrawnItems[1]}));
+    EXPECT_EQ(band, (std::vector<int>{window->DrawnItems()[0], window->DrawnItems()[1]}));
     window->CollectBandItems(band, firstX, firstY, 1, 40);
     EXPECT_TRUE(band.empty());
 }
@@ -292,17 +293,17 @@ TEST_F(ListPaintWindowTest, SliderAtZeroGivesTheCompactListOfEighteenPixelRows)
 {
     window->SetViewMode(kViewNewest);
     window->SetZoomFromSlider(100);
-    EXPECT_DOUBLE_EQ(window->FreeCamera.zoom, 10.0);
-    EXPECT_FALSE(window->bCompactList);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().zoom, 10.0);
+    EXPECT_FALSE(window->IsCompactList());
     window->SetZoomFromSlider(0);
-    EXPECT_DOUBLE_EQ(window->FreeCamera.zoom, 0.9);
-    EXPECT_TRUE(window->bCompactList);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().zoom, 0.9);
+    EXPECT_TRUE(window->IsCompactList());
     PaintOnce();
-    ASSERT_GE(window->DrawnItems.size(), 2u);
-    const int x = window->FreeCamera.marginLeft + 8 + 2;
+    ASSERT_GE(window->DrawnItems().size(), 2u);
+    const int x = window->FreeCamera().marginLeft + 8 + 2;
     const int top = window->ClientTop() + 35;
-    EXPECT_EQ(window->HitTestItem(x, top + 2), window->DrawnItems[0]);
-    EXPECT_EQ(window->HitTestItem(x, top + 18 + 2), window->DrawnItems[1]);
+    EXPECT_EQ(window->HitTestItem(x, top + 2), window->DrawnItems()[0]);
+    EXPECT_EQ(window->HitTestItem(x, top + 18 + 2), window->DrawnItems()[1]);
     EXPECT_EQ(window->HitTestItem(x, top + 17), -1);  // between the rows
 }
 
@@ -313,15 +314,15 @@ TEST_F(ListPaintWindowTest, OpeningAFolderImportsItsPicturesAndStartsTheDirector
     ASSERT_TRUE(shortcut.open(QIODevice::WriteOnly));
     shortcut.write("[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n");
     shortcut.close();
-    const int before = window->Db.Count();
+    const int before = window->Db().Count();
 
-    EXPECT_TRUE(window->OpenFolderView(window->FavoritesFolder + "zz\\"));
+    EXPECT_TRUE(window->OpenFolderView(window->FavoritesFolder() + "zz\\"));
     EXPECT_EQ(window->ViewMode(), kViewFolder);
-    EXPECT_EQ(window->Db.Count(), before + 1);
-    EXPECT_EQ(window->Db.Record(window->Settings().PicStartIndex).path, "zz\\new.url");
+    EXPECT_EQ(window->Db().Count(), before + 1);
+    EXPECT_EQ(window->Db().Record(window->Settings().PicStartIndex).path, "zz\\new.url");
 
-    EXPECT_FALSE(window->OpenFolderView(window->FavoritesFolder + "zz\\empty\\"));
-    EXPECT_EQ(window->Db.Count(), before + 1);
+    EXPECT_FALSE(window->OpenFolderView(window->FavoritesFolder() + "zz\\empty\\"));
+    EXPECT_EQ(window->Db().Count(), before + 1);
 }
 
 }  // namespace

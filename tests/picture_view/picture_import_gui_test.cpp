@@ -5,6 +5,7 @@
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
 #include "resources/builtin_resources.h"
+#include "tests/picture_view/picture_wnd_probe.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/temp_program_dir.h"
@@ -71,13 +72,13 @@ protected:
 TEST_F(PictureImportTest, FileListImportMovesTheFreeViewToTheLastItem)
 {
     WriteShortcut("a.url");
-    window->Selection = {0};
+    window->Selection() = {0};
     EXPECT_TRUE(window->ImportFileList({Library() + "a.url"}, false));
-    ASSERT_EQ(window->Db.Count(), 1);
-    EXPECT_TRUE(window->Selection.empty());
-    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, window->LastImportX);
-    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, window->Db.Record(0).Date());
-    EXPECT_FALSE(window->bBusy);
+    ASSERT_EQ(window->Db().Count(), 1);
+    EXPECT_TRUE(window->Selection().empty());
+    EXPECT_DOUBLE_EQ(window->FreeCamera().centerX, window->LastImportX());
+    EXPECT_DOUBLE_EQ(window->FreeCamera().centerX, window->Db().Record(0).Date());
+    EXPECT_FALSE(window->IsBusy());
 }
 
 // The import sorts the library by path and replaces the records; the same items stay
@@ -89,28 +90,28 @@ TEST_F(PictureImportTest, WebThumbnailsKeepTheSelectionAndTheView)
     WriteShortcut("c.url");
     window->ImportFileList({Library() + "b.url"}, false);
     window->ImportFileList({Library() + "c.url", Library() + "a.url"}, false);
-    ASSERT_EQ(window->Db.Count(), 3);
-    window->Db.SortByDate();
+    ASSERT_EQ(window->Db().Count(), 3);
+    window->Db().SortByDate();
     std::vector<int> selected;
     for (int i = 0; i < 3; ++i)
-        if (window->Db.Record(i).path != "a.url")
+        if (window->Db().Record(i).path != "a.url")
             selected.push_back(i);
-    window->Selection = selected;
-    std::vector<int64_t> offsets = {window->Db.Record(selected[0]).entry.carrierOffset,
-                                    window->Db.Record(selected[1]).entry.carrierOffset};
-    window->FreeCamera.centerX = 12.5;
-    window->FreeCamera.zoom = 3.0;
+    window->Selection() = selected;
+    std::vector<int64_t> offsets = {window->Db().Record(selected[0]).entry.carrierOffset,
+                                    window->Db().Record(selected[1]).entry.carrierOffset};
+    window->FreeCamera().centerX = 12.5;
+    window->FreeCamera().zoom = 3.0;
 
     window->MakeWebThumbnails();
-    ASSERT_EQ(window->Selection.size(), 2u);
-    for (int index : window->Selection) {
-        EXPECT_NE(window->Db.Record(index).path, "a.url");
-        EXPECT_NE(window->Db.Record(index).entry.carrierOffset, offsets[0]);
-        EXPECT_NE(window->Db.Record(index).entry.carrierOffset, offsets[1]);
+    ASSERT_EQ(window->Selection().size(), 2u);
+    for (int index : window->Selection()) {
+        EXPECT_NE(window->Db().Record(index).path, "a.url");
+        EXPECT_NE(window->Db().Record(index).entry.carrierOffset, offsets[0]);
+        EXPECT_NE(window->Db().Record(index).entry.carrierOffset, offsets[1]);
     }
-    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, 12.5);
-    EXPECT_DOUBLE_EQ(window->FreeCamera.zoom, 3.0);
-    EXPECT_FALSE(window->bWebCapture);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().centerX, 12.5);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().zoom, 3.0);
+    EXPECT_FALSE(window->IsWebCapture());
 }
 
 TEST_F(PictureImportTest, FolderPaneImportWalksTheFolderAndKeepsTheView)
@@ -118,11 +119,11 @@ TEST_F(PictureImportTest, FolderPaneImportWalksTheFolderAndKeepsTheView)
     WriteShortcut("sub/x.url");
     WriteShortcut("sub/deeper/y.url");
     WriteShortcut("other/z.url");
-    window->FreeCamera.centerX = 7.0;
-    window->FolderPaneMenuPath = Library() + "sub\\";
+    window->FreeCamera().centerX = 7.0;
+    PictureWndProbe::FolderPaneMenuPath(*window) = Library() + "sub\\";
     RunCommand(kCmdImportSubfolderUrls);
-    EXPECT_EQ(window->Db.Count(), 2);
-    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, 7.0);
+    EXPECT_EQ(window->Db().Count(), 2);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().centerX, 7.0);
 }
 
 TEST_F(PictureImportTest, StartUpReimportsTheReopenedFolderOnly)
@@ -133,19 +134,19 @@ TEST_F(PictureImportTest, StartUpReimportsTheReopenedFolderOnly)
     settings.m_CHECK_REOPEN_TREE = 1;
     settings.ReopenTreeItemDirName = Library() + "gone\\";
     window->ImportAtStartup();
-    EXPECT_EQ(window->Db.Count(), 0);
+    EXPECT_EQ(window->Db().Count(), 0);
     settings.ReopenTreeItemDirName = Library() + "sub\\";
-    window->FreeCamera.centerX = 5.0;
+    window->FreeCamera().centerX = 5.0;
     window->ImportAtStartup();
-    ASSERT_EQ(window->Db.Count(), 1);
-    EXPECT_EQ(window->Db.Record(0).path, "sub\\x.url");
-    ASSERT_GT(window->FolderPaneNode, 0);
+    ASSERT_EQ(window->Db().Count(), 1);
+    EXPECT_EQ(window->Db().Record(0).path, "sub\\x.url");
+    ASSERT_GT(window->FolderPaneNode(), 0);
     FolderNode node;
-    ASSERT_TRUE(window->Folders.GetNode(window->FolderPaneNode, node));
+    ASSERT_TRUE(window->Folders().GetNode(window->FolderPaneNode(), node));
     EXPECT_EQ(node.path, Library() + "sub\\");
-    EXPECT_DOUBLE_EQ(window->FreeCamera.folderPaneY, 16 * window->FolderPaneNode - window->FreeCamera.viewHeight / 2);
-    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, 5.0);
-    EXPECT_DOUBLE_EQ(window->DrawCamera.centerX, 5.0);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().folderPaneY, 16 * window->FolderPaneNode() - window->FreeCamera().viewHeight / 2);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().centerX, 5.0);
+    EXPECT_DOUBLE_EQ(window->DrawCamera().centerX, 5.0);
 }
 
 TEST_F(PictureImportTest, FavouritesAreCopiedIntoTheLibraryAndImported)
@@ -161,11 +162,11 @@ TEST_F(PictureImportTest, FavouritesAreCopiedIntoTheLibraryAndImported)
     WriteShortcut("one.url");  // replaced by the copy
     prompts.AnswerButton(kIdYes);  // import the favourites
     prompts.AnswerButton(kIdNo);   // no web thumbnails now
-    window->bWebCapture = true;
+    PictureWndProbe::WebCapture(*window) = true;
     RunCommand(kCmdImportIeFavorites);
     EXPECT_TRUE(QFileInfo::exists(dir.File(QStringLiteral("Favorites/Links/two.url"))));
-    EXPECT_EQ(window->Db.Count(), 2);
-    EXPECT_FALSE(window->bWebCapture);
+    EXPECT_EQ(window->Db().Count(), 2);
+    EXPECT_FALSE(window->IsWebCapture());
     EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{UiString(62290), UiString(62033)}));
 }
 
@@ -175,7 +176,7 @@ TEST_F(PictureImportTest, MissingFavouritesAreReportedAndNothingIsImported)
     HomeFolder homeFolder(home.path());
     WriteShortcut("one.url");
     EXPECT_FALSE(window->ImportIeFavorites());
-    EXPECT_EQ(window->Db.Count(), 0);
+    EXPECT_EQ(window->Db().Count(), 0);
     ASSERT_EQ(prompts.Records().size(), 1u);
     EXPECT_EQ(prompts.Records()[0].icon, PromptIcon::kWarning);
 }

@@ -99,8 +99,8 @@ protected:
     bool LastRecordDrawn()
     {
         picture->repaint();
-        const int last = picture->Db.Count() - 1;
-        return std::find(picture->DrawnItems.begin(), picture->DrawnItems.end(), last) != picture->DrawnItems.end();
+        const int last = picture->Db().Count() - 1;
+        return std::find(picture->DrawnItems().begin(), picture->DrawnItems().end(), last) != picture->DrawnItems().end();
     }
 
     void TurnWheelDown(const QPoint& point)
@@ -113,9 +113,9 @@ protected:
     QPoint CentreOf(int index)
     {
         picture->HitTestItem(0, 0);
-        for (const HitRect& hit : picture->HitRects)
+        for (const HitRect& hit : picture->HitRects())
             if (hit.index == index)
-                return QPoint(picture->FreeCamera.marginLeft + (hit.rect.left + hit.rect.right) / 2,
+                return QPoint(picture->FreeCamera().marginLeft + (hit.rect.left + hit.rect.right) / 2,
                               picture->ClientTop() + (hit.rect.top + hit.rect.bottom) / 2);
         ADD_FAILURE() << "record " << index << " is not drawn";
         return {};
@@ -139,7 +139,7 @@ TEST_F(PictureWindowEndToEnd, ALibraryOf300ItemsScrollsToItsLastRowByTheWheel)
     QTest::keyClick(picture, Qt::Key_Home);  // the switch kept the oldest item, at the end, in sight
     ASSERT_FALSE(picture->VerticalScrollBar()->isHidden());
     ASSERT_FALSE(LastRecordDrawn());
-    const QPoint inList(picture->FreeCamera.marginLeft + 100, picture->height() / 2);
+    const QPoint inList(picture->FreeCamera().marginLeft + 100, picture->height() / 2);
     for (int turn = 0; turn < 400 && !LastRecordDrawn(); ++turn)
         TurnWheelDown(inList);
     EXPECT_TRUE(LastRecordDrawn());
@@ -185,31 +185,31 @@ TEST_F(PictureWindowEndToEnd, ThreeStarsFromTheItemMenuSurviveARestart)
     StartProgram();
     ASSERT_EQ(picture->ViewMode(), kViewFolder);
     picture->repaint();
-    ASSERT_GE(picture->DrawnItems.size(), 4u);
-    const int first = picture->DrawnItems[1];
-    const int second = picture->DrawnItems[3];
-    const std::string firstPath = picture->Db.Record(first).path;
-    const std::string secondPath = picture->Db.Record(second).path;
+    ASSERT_GE(picture->DrawnItems().size(), 4u);
+    const int first = picture->DrawnItems()[1];
+    const int second = picture->DrawnItems()[3];
+    const std::string firstPath = picture->Db().Record(first).path;
+    const std::string secondPath = picture->Db().Record(second).path;
     QTest::mouseClick(picture, Qt::LeftButton, Qt::ControlModifier, CentreOf(first));
     QTest::mouseClick(picture, Qt::LeftButton, Qt::ControlModifier, CentreOf(second));
-    ASSERT_EQ(picture->Selection.size(), 2u);
+    ASSERT_EQ(picture->Selection().size(), 2u);
 
     ChooseFromNextMenu({QString::fromUtf8("評価"), QString::fromUtf8("★★★")});
     QTest::mouseClick(picture, Qt::RightButton, {}, CentreOf(second));
-    EXPECT_EQ(picture->Db.Record(first).Stars(), 3);
-    EXPECT_EQ(picture->Db.Record(second).Stars(), 3);
+    EXPECT_EQ(picture->Db().Record(first).Stars(), 3);
+    EXPECT_EQ(picture->Db().Record(second).Stars(), 3);
     EXPECT_TRUE(web->urls.empty());
 
     CloseProgram();
     StartProgram();
     for (const std::string& path : {firstPath, secondPath}) {
-        const int index = picture->Db.FindPathLinear(path);
+        const int index = picture->Db().FindPathLinear(path);
         ASSERT_GE(index, 0) << path;
-        EXPECT_EQ(picture->Db.Record(index).Stars(), 3) << path;
+        EXPECT_EQ(picture->Db().Record(index).Stars(), 3) << path;
     }
     int rated = 0;
-    for (int i = 0; i < picture->Db.Count(); ++i)
-        rated += picture->Db.Record(i).Stars() != 0;
+    for (int i = 0; i < picture->Db().Count(); ++i)
+        rated += picture->Db().Record(i).Stars() != 0;
     EXPECT_EQ(rated, 2);
 }
 
@@ -226,37 +226,37 @@ TEST_F(PictureWindowEndToEnd, AnItemDraggedOnTheTimeAxisKeepsItsPlaceAfterAResta
     ASSERT_TRUE(picture->VerticalScrollBar()->isHidden());
     picture->repaint();
     const int first = 0;
-    const std::string path = picture->Db.Record(first).path;
-    const double date = picture->Db.Record(first).Date();
-    EXPECT_DOUBLE_EQ(picture->FreeCamera.centerX, date);
+    const std::string path = picture->Db().Record(first).path;
+    const double date = picture->Db().Record(first).Date();
+    EXPECT_DOUBLE_EQ(picture->FreeCamera().centerX, date);
     // Six hours apart, the day after the first is in sight to its right.
-    ASSERT_EQ(picture->DrawnItems, (std::vector<int>{0, 1, 2, 3, 4}));
+    ASSERT_EQ(picture->DrawnItems(), (std::vector<int>{0, 1, 2, 3, 4}));
     const QPoint from = CentreOf(first);
-    EXPECT_NEAR(from.x(), picture->FreeCamera.WorldToPixelX(date), 2);
-    EXPECT_NEAR(from.y(), picture->FreeCamera.WorldToPixelY(0.0), 2);
-    EXPECT_NEAR(CentreOf(1).x() - from.x(), picture->FreeCamera.WorldWidthToPixels(0.25), 2);
+    EXPECT_NEAR(from.x(), picture->FreeCamera().WorldToPixelX(date), 2);
+    EXPECT_NEAR(from.y(), picture->FreeCamera().WorldToPixelY(0.0), 2);
+    EXPECT_NEAR(CentreOf(1).x() - from.x(), picture->FreeCamera().WorldWidthToPixels(0.25), 2);
 
     // Half way to the next item, so that it still stands alone.
-    const int distance = int(picture->FreeCamera.WorldWidthToPixels(0.125));
+    const int distance = int(picture->FreeCamera().WorldWidthToPixels(0.125));
     QTest::mousePress(picture, Qt::LeftButton, {}, from);
     for (int x = 10; x <= distance; x += 10)
         QTest::mouseMove(picture, from + QPoint(x, 0));
     QTest::mouseMove(picture, from + QPoint(distance, 0));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, from + QPoint(distance, 0));
-    const double moved = picture->Db.Record(first).Date() - date;
-    EXPECT_NEAR(moved, picture->FreeCamera.PixelsToWorldWidth(distance), 1e-4);
+    const double moved = picture->Db().Record(first).Date() - date;
+    EXPECT_NEAR(moved, picture->FreeCamera().PixelsToWorldWidth(distance), 1e-4);
     EXPECT_NEAR(CentreOf(first).x(), from.x() + distance, 2);
 
     ChooseFromNextMenu({QString::fromUtf8("配置(&A)"), QString::fromUtf8("軸上に揃える(&Z)")});
     QTest::mouseClick(picture, Qt::RightButton, {}, CentreOf(first));
-    EXPECT_FLOAT_EQ(picture->Db.Record(first).entry.y, -0.2f);
+    EXPECT_FLOAT_EQ(picture->Db().Record(first).entry.y, -0.2f);
 
     CloseProgram();
     StartProgram();
-    const int index = picture->Db.FindPathLinear(path);
+    const int index = picture->Db().FindPathLinear(path);
     ASSERT_GE(index, 0);
-    EXPECT_NEAR(picture->Db.Record(index).Date() - date, moved, 1e-4);
-    EXPECT_FLOAT_EQ(picture->Db.Record(index).entry.y, -0.2f);
+    EXPECT_NEAR(picture->Db().Record(index).Date() - date, moved, 1e-4);
+    EXPECT_FLOAT_EQ(picture->Db().Record(index).entry.y, -0.2f);
 }
 
 }  // namespace

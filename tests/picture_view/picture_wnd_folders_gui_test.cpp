@@ -6,6 +6,7 @@
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
 #include "resources/builtin_resources.h"
+#include "tests/picture_view/picture_wnd_probe.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/temp_program_dir.h"
@@ -57,8 +58,8 @@ protected:
 
     void FreeAll()
     {
-        for (int i = 0; i < window->Db.Count(); ++i)
-            window->Db.FreeThumbnail(i);
+        for (int i = 0; i < window->Db().Count(); ++i)
+            window->Db().FreeThumbnail(i);
     }
 
     TempProgramDir dir;
@@ -70,14 +71,14 @@ TEST_F(PictureWndFolders, CreationOpensTheLibraryFolderInThePane)
 {
     ASSERT_EQ(window->OnCreate(), 0);
 
-    ASSERT_EQ(window->Folders.NodeCount(), 3);
+    ASSERT_EQ(window->Folders().NodeCount(), 3);
     FolderNode node;
-    window->Folders.GetNode(0, node);
-    EXPECT_EQ(node.path, window->FavoritesFolder);
+    window->Folders().GetNode(0, node);
+    EXPECT_EQ(node.path, window->FavoritesFolder());
     EXPECT_EQ(node.children, (std::vector<int>{1, 2}));
     EXPECT_EQ(node.mark, 1);
-    window->Folders.GetNode(2, node);
-    EXPECT_EQ(node.path, window->FavoritesFolder + "Work\\");
+    window->Folders().GetNode(2, node);
+    EXPECT_EQ(node.path, window->FavoritesFolder() + "Work\\");
 }
 
 // The folder selected at the end of a run is the one the next start reopens; the
@@ -85,9 +86,9 @@ TEST_F(PictureWndFolders, CreationOpensTheLibraryFolderInThePane)
 TEST_F(PictureWndFolders, TheEndOfTheRunRemembersTheSelectedFolder)
 {
     ASSERT_EQ(window->OnCreate(), 0);
-    EXPECT_FALSE(window->bWhiteBackground);
-    window->FolderPaneNode = 2;
-    const std::string work = window->FavoritesFolder + "Work\\";
+    EXPECT_FALSE(window->WhiteBackground());
+    PictureWndProbe::FolderPaneNode(*window) = 2;
+    const std::string work = window->FavoritesFolder() + "Work\\";
     window.reset();
     EXPECT_EQ(Profile().GetString("ProgramData", "ReopenTreeItemDirName", ""), work);
 }
@@ -110,7 +111,7 @@ TEST_F(PictureWndFolders, TheFolderPaneIsHitOnlyWhileShown)
     EXPECT_EQ(window->HitTestFolderPane(5, window->ClientTop() - 1), -1);  // under the bar
     window->grab();  // the paint measures the labels that the hit test reads
     FolderNode root;
-    window->Folders.GetNode(0, root);
+    window->Folders().GetNode(0, root);
     EXPECT_GT(root.labelWidth, 0);
     EXPECT_EQ(window->HitTestFolderPane(12 + root.labelWidth, y), 1);
 }
@@ -119,24 +120,24 @@ TEST_F(PictureWndFolders, ThePrefetchTimerLoadsAroundTheDrawnRecords)
 {
     ASSERT_EQ(window->OnCreate(), 0);
     FreeAll();
-    window->DrawnItems = {0, 1};
+    PictureWndProbe::DrawnItems(*window) = {0, 1};
 
-    QTRY_COMPARE_WITH_TIMEOUT(window->Db.LoadedThumbnailCount(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->Db().LoadedThumbnailCount(), 3, 5000);
 }
 
 TEST_F(PictureWndFolders, NoTickLoadsWhileAMouseOperationRuns)
 {
     ASSERT_EQ(window->OnCreate(), 0);
     FreeAll();
-    window->DrawnItems = {0, 1};
+    PictureWndProbe::DrawnItems(*window) = {0, 1};
 
-    window->MouseMode = 3;
+    PictureWndProbe::MouseMode(*window) = 3;
     window->OnTimer(126);
-    EXPECT_EQ(window->Db.LoadedThumbnailCount(), 0);
+    EXPECT_EQ(window->Db().LoadedThumbnailCount(), 0);
 
-    window->MouseMode = 0;
+    PictureWndProbe::MouseMode(*window) = 0;
     window->OnTimer(126);
-    EXPECT_EQ(window->Db.LoadedThumbnailCount(), 3);
+    EXPECT_EQ(window->Db().LoadedThumbnailCount(), 3);
 }
 
 }  // namespace

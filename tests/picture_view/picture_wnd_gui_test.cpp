@@ -115,8 +115,8 @@ TEST_F(PictureWndTest, FirstStartMakesFoldersLibraryAndBar)
     EXPECT_TRUE(QFileInfo(File("ScreenShots")).isDir());
     EXPECT_TRUE(QFileInfo::exists(File(kIndexFileName)));
     EXPECT_TRUE(QFileInfo::exists(File(kDataFileName)));
-    EXPECT_TRUE(window->bReady);
-    EXPECT_EQ(window->Db.Count(), 0);
+    EXPECT_TRUE(window->IsReady());
+    EXPECT_EQ(window->Db().Count(), 0);
     ASSERT_NE(window->BarHost(), nullptr);
     ASSERT_TRUE(window->PictureBar()->IsCreated());
     EXPECT_EQ(window->BarHost()->size(), window->PictureBar()->size());
@@ -134,14 +134,14 @@ TEST_F(PictureWndTest, EndOfRunCompactsClosesAndSavesTheCamera)
     WriteIni("[ProgramData]\r\nPicStartIndex=7\r\nLastExitX=15000.5\r\nLastExitY=2.25\r\nLastExitZoom=0.5\r\n");
     auto window = MakeWindow();
     ASSERT_EQ(window->OnCreate(), 0);
-    EXPECT_EQ(window->Db.Count(), 3);
+    EXPECT_EQ(window->Db().Count(), 3);
     EXPECT_EQ(window->Settings().PicStartIndex, 0);
-    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, 15000.5);
-    EXPECT_DOUBLE_EQ(window->FreeCamera.centerY, 2.25);
-    EXPECT_DOUBLE_EQ(window->FreeCamera.zoom, 0.5);
-    EXPECT_DOUBLE_EQ(window->DrawCamera.centerX, 15000.5);
-    window->FreeCamera.centerX = 16000.0;
-    window->FreeCamera.zoom = 2.0;
+    EXPECT_DOUBLE_EQ(window->FreeCamera().centerX, 15000.5);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().centerY, 2.25);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().zoom, 0.5);
+    EXPECT_DOUBLE_EQ(window->DrawCamera().centerX, 15000.5);
+    window->FreeCamera().centerX = 16000.0;
+    window->FreeCamera().zoom = 2.0;
     window.reset();
 
     EXPECT_TRUE(QFileInfo::exists(File("lorix_idx.dat.bak")));  // the compaction's copy of the old index
@@ -166,10 +166,10 @@ TEST_F(PictureWndTest, EndOfRunWritesTheCsvBackupOfTheCompactedLibrary)
     auto window = MakeWindow();
     ASSERT_EQ(window->OnCreate(), 0);
     PictureRecord record;
-    const int index = window->Db.FindPathLinear("a.url");
-    ASSERT_TRUE(window->Db.GetRecord(index, record));
+    const int index = window->Db().FindPathLinear("a.url");
+    ASSERT_TRUE(window->Db().GetRecord(index, record));
     record.title = "kept";
-    window->Db.SetRecord(index, record);
+    window->Db().SetRecord(index, record);
     window.reset();
 
     EXPECT_EQ(KeptFiles().at("lorix_dat.csv"),
@@ -232,7 +232,7 @@ TEST_F(PictureWndTest, NextPictureIndexSkipsStickyNotes)
     // 0 note, 1 file, 2 note, 3 note, 4 file, 5 note
     const uint8_t kinds[] = {kKindFusen, kKindFile, kKindFusen, kKindFusen, kKindFile, kKindFusen};
     for (size_t i = 0; i < std::size(kinds); ++i)
-        ASSERT_TRUE(AddItem(window->Db, "i" + std::to_string(i), kinds[i]));
+        ASSERT_TRUE(AddItem(window->Db(), "i" + std::to_string(i), kinds[i]));
     const std::pair<int, int> cases[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 4}, {4, 4}, {5, 0}, {6, 0}, {99, 0}};
     for (auto [index, next] : cases)
         EXPECT_EQ(window->NextPictureIndex(index), next) << index;
@@ -244,7 +244,7 @@ TEST_F(PictureWndTest, StarTextAndQueryFollowTheWindow)
     ASSERT_EQ(window->OnCreate(), 0);
     EXPECT_EQ(window->StarText(2), Utf8ToCp932("★★"));
     EXPECT_TRUE(window->MatchesQueryKeywords("anything"));
-    window->QueryKeywords = {"CAT", "BLUE"};
+    window->SetQueryKeywords({"CAT", "BLUE"});
     EXPECT_TRUE(window->MatchesQueryKeywords("Blue cat"));
     EXPECT_FALSE(window->MatchesQueryKeywords("blue dog"));
 }
@@ -262,9 +262,9 @@ TEST_F(PictureWndTest, BarButtonsFollowThePanesAndTheViewMode)
     EXPECT_EQ(window->Settings().m_PaneMode, 0);
     window->OnBarButton(1);
     EXPECT_EQ(window->Settings().m_PaneMode, 1);
-    EXPECT_EQ(window->FreeCamera.marginLeft, folderWidth);
+    EXPECT_EQ(window->FreeCamera().marginLeft, folderWidth);
     window->OnBarButton(1);
-    EXPECT_EQ(window->FreeCamera.marginLeft, 0);
+    EXPECT_EQ(window->FreeCamera().marginLeft, 0);
     window->OnBarButton(6);
     EXPECT_EQ(window->ViewMode(), kViewNewest);
 }

@@ -40,8 +40,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         Show(kViewFree);
         // The free view looks at the middle of the row the items make on the axis.
-        window->FreeCamera.centerX = 400.0 + (kItemCount - 1) / 2.0 / 24.0;
-        window->FreeCamera.centerY = 0.0;
+        window->FreeCamera().centerX = 400.0 + (kItemCount - 1) / 2.0 / 24.0;
+        window->FreeCamera().centerY = 0.0;
         window->UpdateVisibleItems();
         window->repaint();
     }
@@ -74,9 +74,9 @@ protected:
     QPoint Centre(int index)
     {
         window->HitTestItem(0, 0);
-        for (const HitRect& hit : window->HitRects)
+        for (const HitRect& hit : window->HitRects())
             if (hit.index == index)
-                return QPoint(window->FreeCamera.marginLeft + (hit.rect.left + hit.rect.right) / 2,
+                return QPoint(window->FreeCamera().marginLeft + (hit.rect.left + hit.rect.right) / 2,
                               window->ClientTop() + (hit.rect.top + hit.rect.bottom) / 2);
         ADD_FAILURE() << "record " << index << " has no cell";
         return {};
@@ -86,7 +86,7 @@ protected:
 
     std::vector<int> SortedSelection() const
     {
-        std::vector<int> sorted = window->Selection;
+        std::vector<int> sorted = window->Selection();
         std::sort(sorted.begin(), sorted.end());
         return sorted;
     }
@@ -130,12 +130,12 @@ class ClickSelectionTest : public PictureInputTest, public ::testing::WithParamI
 
 TEST_P(ClickSelectionTest, SelectsByTheClickAndItsKeys)
 {
-    window->Selection = GetParam().before;
+    window->Selection() = GetParam().before;
     const QPoint point = GetParam().target < 0 ? EmptyPoint() : Centre(GetParam().target);
     ASSERT_EQ(window->HitTestItem(point.x(), point.y()), GetParam().target);
     QTest::mouseClick(window.get(), Qt::LeftButton, GetParam().keys, point);
     EXPECT_EQ(SortedSelection(), GetParam().after);
-    EXPECT_EQ(window->MouseMode, kMouseIdle);
+    EXPECT_EQ(window->MouseMode(), kMouseIdle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, ClickSelectionTest, ::testing::Values(
@@ -155,7 +155,7 @@ TEST_F(PictureInputTest, ABandSelectsTheItemsItCovers)
     const QPoint start(first.x(), first.y() - 10);
     ASSERT_EQ(window->HitTestItem(start.x(), start.y() - 40), -1);
     QTest::mousePress(window.get(), Qt::LeftButton, {}, start - QPoint(0, 40));
-    EXPECT_EQ(window->MouseMode, kMouseBand);
+    EXPECT_EQ(window->MouseMode(), kMouseBand);
     QTest::mouseMove(window.get(), second + QPoint(0, 5));
     EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, second + QPoint(0, 5));
@@ -178,15 +178,15 @@ TEST_F(PictureInputTest, AClickOnEmptySpaceShutsTheTitleStripsCaption)
 TEST_F(PictureInputTest, InAListViewAPlainClickOpensAtTheReleaseAndKeysOnlySelect)
 {
     Show(kViewNewest);
-    window->Selection.clear();
-    const std::vector<int> drawn = window->DrawnItems;
+    window->Selection().clear();
+    const std::vector<int> drawn = window->DrawnItems();
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::ControlModifier, Centre(drawn.at(2)));
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::ShiftModifier, Centre(drawn.at(4)));
     EXPECT_TRUE(web.urls.empty());
-    EXPECT_EQ(window->Selection.size(), 3u);
+    EXPECT_EQ(window->Selection().size(), 3u);
 
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, Centre(drawn.at(6)));
-    EXPECT_EQ(window->Selection, std::vector<int>{drawn.at(6)});
+    EXPECT_EQ(window->Selection(), std::vector<int>{drawn.at(6)});
     ASSERT_EQ(web.urls.size(), 1u);
     EXPECT_EQ(web.urls[0].url, Record(drawn.at(6)).url);
 }
@@ -203,17 +203,17 @@ class DragThresholdTest : public PictureInputTest, public ::testing::WithParamIn
 TEST_P(DragThresholdTest, OpensOnlyAClick)
 {
     Show(kViewNewest);
-    const QPoint point = Centre(window->DrawnItems.at(1));
+    const QPoint point = Centre(window->DrawnItems().at(1));
     const QPoint moved = point + QPoint(GetParam().move, GetParam().move);
     QTest::mousePress(window.get(), Qt::LeftButton, {}, point);
-    EXPECT_EQ(window->MouseMode, kMouseDragItems);
+    EXPECT_EQ(window->MouseMode(), kMouseDragItems);
     QTest::mouseMove(window.get(), moved);
     if (GetParam().move > 0) {
         EXPECT_EQ(window->cursor().shape(), Qt::BitmapCursor);  // the program's own move cursor
     }
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, moved);
     EXPECT_EQ(web.urls.size(), GetParam().opens ? 1u : 0u);
-    EXPECT_EQ(window->MouseMode, kMouseIdle);
+    EXPECT_EQ(window->MouseMode(), kMouseIdle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, DragThresholdTest, ::testing::Values(ThresholdCase{0, true}, ThresholdCase{7, true},
@@ -223,42 +223,42 @@ INSTANTIATE_TEST_SUITE_P(Moves, DragThresholdTest, ::testing::Values(ThresholdCa
 TEST_F(PictureInputTest, ADoubleClickInAListViewOpensOnce)
 {
     Show(kViewNewest);
-    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, Centre(window->DrawnItems.at(3)));
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, Centre(window->DrawnItems().at(3)));
     EXPECT_EQ(web.urls.size(), 1u);
 }
 
 TEST_F(PictureInputTest, AFreeViewDragMovesTheUnlockedSelectedItems)
 {
     ChangeRecord(4, [](PictureRecord& record) { record.SetLocked(true); });
-    window->Selection = {3, 4};
+    window->Selection() = {3, 4};
     const QPoint from = Centre(3);
-    const double worldStep = window->FreeCamera.PixelsToWorldWidth(40);
+    const double worldStep = window->FreeCamera().PixelsToWorldWidth(40);
     QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
-    EXPECT_EQ(window->MouseMode, kMouseMoveItems);
+    EXPECT_EQ(window->MouseMode(), kMouseMoveItems);
     QTest::mouseMove(window.get(), from + QPoint(40, 0));
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, from + QPoint(40, 0));
     EXPECT_FLOAT_EQ(Record(3).entry.dayOffset, float(worldStep));
     EXPECT_FLOAT_EQ(Record(3).entry.y, 0.0f);
     EXPECT_FLOAT_EQ(Record(4).entry.dayOffset, 0.0f);
-    EXPECT_EQ(window->Selection, (std::vector<int>{3, 4}));
+    EXPECT_EQ(window->Selection(), (std::vector<int>{3, 4}));
 }
 
 TEST_F(PictureInputTest, TheSplitterDragKeepsThePaneInItsRange)
 {
-    const int paneWidth = window->FreeCamera.marginLeft;
+    const int paneWidth = window->FreeCamera().marginLeft;
     ASSERT_GT(paneWidth, 0);
     const QPoint strip(paneWidth - 2, window->height() / 2);
     QTest::mousePress(window.get(), Qt::LeftButton, {}, strip);
-    EXPECT_EQ(window->MouseMode, kMouseFolderSplitter);
+    EXPECT_EQ(window->MouseMode(), kMouseFolderSplitter);
     QTest::mouseMove(window.get(), strip + QPoint(30, 0));
-    EXPECT_EQ(window->FreeCamera.marginLeft, paneWidth + 30);
+    EXPECT_EQ(window->FreeCamera().marginLeft, paneWidth + 30);
     QTest::mouseMove(window.get(), strip + QPoint(900, 0));  // would leave no item area
-    EXPECT_EQ(window->FreeCamera.marginLeft, paneWidth + 30);
+    EXPECT_EQ(window->FreeCamera().marginLeft, paneWidth + 30);
     QTest::mouseMove(window.get(), QPoint(0, strip.y()));
     QTest::mouseMove(window.get(), QPoint(-300, strip.y()));
-    EXPECT_EQ(window->FreeCamera.marginLeft, 2);
+    EXPECT_EQ(window->FreeCamera().marginLeft, 2);
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(-300, strip.y()));
-    EXPECT_EQ(window->MouseMode, kMouseIdle);
+    EXPECT_EQ(window->MouseMode(), kMouseIdle);
     EXPECT_EQ(window->Settings().windowPoint1_x, 2);
 }
 
@@ -275,9 +275,9 @@ class ContextMenuTest : public PictureInputTest, public ::testing::WithParamInte
 TEST_P(ContextMenuTest, ARightClickOpensThePopupOfThePlace)
 {
     Show(GetParam().mode);
-    const int item = window->DrawnItems.at(2);
+    const int item = window->DrawnItems().at(2);
     const QPoint point = GetParam().onItem ? Centre(item) : EmptyPoint();
-    window->Selection = {0, 1};
+    window->Selection() = {0, 1};
     WithPopup([&] { QTest::mouseClick(window.get(), Qt::RightButton, {}, point); },
               [&](QMenu& menu) {
                   ASSERT_FALSE(menu.actions().isEmpty());
@@ -288,12 +288,12 @@ TEST_P(ContextMenuTest, ARightClickOpensThePopupOfThePlace)
                   }
               });
     if (GetParam().onItem) {
-        EXPECT_EQ(window->Selection, std::vector<int>{item});
-        EXPECT_EQ(window->CurrentItem, item);
+        EXPECT_EQ(window->Selection(), std::vector<int>{item});
+        EXPECT_EQ(window->CurrentItem(), item);
     } else {
-        EXPECT_EQ(window->Selection, (std::vector<int>{0, 1}));
+        EXPECT_EQ(window->Selection(), (std::vector<int>{0, 1}));
     }
-    EXPECT_EQ(window->MouseMode, kMouseIdle);
+    EXPECT_EQ(window->MouseMode(), kMouseIdle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ContextMenuTest, ::testing::Values(
@@ -325,7 +325,7 @@ TEST_F(PictureInputTest, TheFolderPaneAnswersClicksAndTheWheel)
 {
     QPoint label(-1, -1);
     for (int y = window->ClientTop(); y < window->ClientTop() + 40 && label.x() < 0; ++y)
-        for (int x = 0; x < window->FreeCamera.marginLeft; ++x)
+        for (int x = 0; x < window->FreeCamera().marginLeft; ++x)
             if (window->HitTestFolderPane(x, y) == 1) {
                 label = QPoint(x + 3, y + 3);
                 break;
@@ -334,7 +334,7 @@ TEST_F(PictureInputTest, TheFolderPaneAnswersClicksAndTheWheel)
 
     WithPopup([&] { QTest::mouseClick(window.get(), Qt::RightButton, {}, label); },
               [](QMenu& menu) { EXPECT_NE(ActionOf(menu, "フォルダの中のURLを全て開く"), nullptr); });
-    EXPECT_EQ(window->FolderPaneMenuPath, window->FavoritesFolder);
+    EXPECT_EQ(window->FolderPaneMenuPath(), window->FavoritesFolder());
 
     const QPoint belowRows(10, window->height() - 10);
     WithPopup([&] { QTest::mouseClick(window.get(), Qt::RightButton, {}, belowRows); },
@@ -342,28 +342,28 @@ TEST_F(PictureInputTest, TheFolderPaneAnswersClicksAndTheWheel)
 
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, label);
     EXPECT_EQ(window->ViewMode(), kViewFolder);
-    EXPECT_EQ(window->FolderPaneNode, 0);
+    EXPECT_EQ(window->FolderPaneNode(), 0);
 
-    const double scrolled = window->FreeCamera.folderPaneY;
+    const double scrolled = window->FreeCamera().folderPaneY;
     QWheelEvent wheel(QPointF(belowRows), QPointF(window->mapToGlobal(belowRows)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(window.get(), &wheel);
-    EXPECT_DOUBLE_EQ(window->FreeCamera.folderPaneY, scrolled + 15);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().folderPaneY, scrolled + 15);
 }
 
 // Copying and moving into a folder are not there yet: the drop says that nothing happened.
 TEST_F(PictureInputTest, ADropOnTheFolderPaneSaysItDidNothing)
 {
     Show(kViewNewest);
-    const QPoint from = Centre(window->DrawnItems.at(0));
-    const QPoint pane(window->FreeCamera.marginLeft / 2, from.y());
+    const QPoint from = Centre(window->DrawnItems().at(0));
+    const QPoint pane(window->FreeCamera().marginLeft / 2, from.y());
     QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
     QTest::mouseMove(window.get(), from - QPoint(20, 0));
     QTest::mouseMove(window.get(), pane);
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, pane);
     EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(62122)});
     EXPECT_TRUE(web.urls.empty());
-    EXPECT_EQ(window->MouseMode, kMouseIdle);
+    EXPECT_EQ(window->MouseMode(), kMouseIdle);
 }
 
 // Finds the middle of a bar button by asking the bar what lies under each point.
@@ -379,10 +379,10 @@ TEST_F(PictureInputTest, BarButtonsActOnThePanesAndTheBrowser)
     const int paneWidth = window->Settings().windowPoint1_x;
     ASSERT_TRUE(window->Settings().m_PaneMode & 1);
     QTest::mouseClick(&bar, Qt::LeftButton, {}, ButtonCentre(bar, 1));
-    EXPECT_EQ(window->FreeCamera.marginLeft, 0);
+    EXPECT_EQ(window->FreeCamera().marginLeft, 0);
     EXPECT_FALSE(bar.Model().Buttons()[1].checked);
     QTest::mouseClick(&bar, Qt::LeftButton, {}, ButtonCentre(bar, 1));
-    EXPECT_EQ(window->FreeCamera.marginLeft, paneWidth);
+    EXPECT_EQ(window->FreeCamera().marginLeft, paneWidth);
     EXPECT_TRUE(bar.Model().Buttons()[1].checked);
 
     // The fake web window is in pane mode 1: only button 2 of the three pane buttons.
@@ -434,25 +434,25 @@ bool Eventually(const std::function<bool()>& condition)
 TEST_F(PictureInputTest, ThePointerMarksTheHotItemAndTheSplitterCursor)
 {
     QTest::mouseMove(window.get(), Centre(6));
-    EXPECT_TRUE(Eventually([&] { return window->HotItem == 6; }));
+    EXPECT_TRUE(Eventually([&] { return window->HotItem() == 6; }));
     QTest::mouseMove(window.get(), EmptyPoint());
-    EXPECT_TRUE(Eventually([&] { return window->HotItem == -1; }));
-    QTest::mouseMove(window.get(), QPoint(window->FreeCamera.marginLeft - 2, window->height() / 2));
+    EXPECT_TRUE(Eventually([&] { return window->HotItem() == -1; }));
+    QTest::mouseMove(window.get(), QPoint(window->FreeCamera().marginLeft - 2, window->height() / 2));
     EXPECT_TRUE(Eventually([&] { return window->cursor().shape() == Qt::SizeHorCursor; }));
-    QTest::mouseMove(window.get(), QPoint(window->FreeCamera.marginLeft / 2, window->height() - 5));
+    QTest::mouseMove(window.get(), QPoint(window->FreeCamera().marginLeft / 2, window->height() - 5));
     EXPECT_TRUE(Eventually([&] { return window->cursor().shape() == Qt::ArrowCursor; }));
 }
 
 TEST_F(PictureInputTest, RefreshEmptiesTheSelectionAndResortsTheFreeViewByDate)
 {
-    window->Db.SortByUrl(false);  // "/9" before "/11": not the order by date
+    window->Db().SortByUrl(false);  // "/9" before "/11": not the order by date
     ASSERT_GT(Record(0).Date(), Record(1).Date());
-    window->Selection = {1, 2};
+    window->Selection() = {1, 2};
     CommandRouter router;
     router.SetTargets({window.get()});
     EXPECT_TRUE(router.Execute(32925));
-    EXPECT_TRUE(window->Selection.empty());
-    for (int i = 1; i < window->Db.Count(); ++i)
+    EXPECT_TRUE(window->Selection().empty());
+    for (int i = 1; i < window->Db().Count(); ++i)
         EXPECT_LE(Record(i - 1).Date(), Record(i).Date());
 }
 
@@ -481,37 +481,37 @@ TEST_F(PictureInputTest, SyncingTheTreeOpensItDownToTheCurrentItemsFolder)
     window->Settings().m_PaneMode = 0;
     CommandRouter router;
     router.SetTargets({window.get()});
-    window->CurrentItem = -1;
+    window->SetCurrentItem(-1);
     EXPECT_TRUE(router.Execute(32949));
     EXPECT_EQ(window->Settings().m_PaneMode, 0);
 
-    window->CurrentItem = item;
+    window->SetCurrentItem(item);
     EXPECT_TRUE(router.Execute(32949));
     EXPECT_EQ(window->Settings().m_PaneMode & 1, 1);
-    EXPECT_GT(window->FreeCamera.marginLeft, 0);
+    EXPECT_GT(window->FreeCamera().marginLeft, 0);
     FolderNode node;
-    ASSERT_TRUE(window->Folders.GetNode(window->FolderPaneNode, node));
-    EXPECT_EQ(node.path, window->FavoritesFolder + "deep\\er\\");
+    ASSERT_TRUE(window->Folders().GetNode(window->FolderPaneNode(), node));
+    EXPECT_EQ(node.path, window->FavoritesFolder() + "deep\\er\\");
 }
 
 TEST_F(PictureInputTest, TheZoomPullsTowardsTheOneSelectedItemOrTheClickedPoint)
 {
     const double itemX = Record(5).Date();
-    window->FreeCamera.centerX = itemX - 0.5;
-    window->FreeCamera.centerY = 0.0;
-    window->FreeCamera.zoom = 1.0;
-    window->FreeCamera.Update();
-    window->Selection = {5};
+    window->FreeCamera().centerX = itemX - 0.5;
+    window->FreeCamera().centerY = 0.0;
+    window->FreeCamera().zoom = 1.0;
+    window->FreeCamera().Update();
+    window->Selection() = {5};
     window->ZoomBy(120);
-    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, itemX - 0.4);
-    EXPECT_DOUBLE_EQ(window->FreeCamera.zoom, 0.82);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().centerX, itemX - 0.4);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().zoom, 0.82);
 
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, EmptyPoint());
-    ASSERT_TRUE(window->bAnchorSet);
-    const double centre = window->FreeCamera.centerX;
-    const double anchor = window->AnchorX;
+    ASSERT_TRUE(window->AnchorSet());
+    const double centre = window->FreeCamera().centerX;
+    const double anchor = window->AnchorX();
     window->ZoomBy(-120);
-    EXPECT_DOUBLE_EQ(window->FreeCamera.centerX, centre + (anchor - centre) * 0.3);
+    EXPECT_DOUBLE_EQ(window->FreeCamera().centerX, centre + (anchor - centre) * 0.3);
 }
 
 TEST_F(PictureInputTest, ZoomingInAListStopsAboveTheFloorWithTheCompactList)
@@ -521,11 +521,11 @@ TEST_F(PictureInputTest, ZoomingInAListStopsAboveTheFloorWithTheCompactList)
     router.SetTargets({window.get()});
     for (int step = 0; step < 40; ++step)
         EXPECT_TRUE(router.Execute(32840));
-    EXPECT_GT(window->FreeCamera.zoom, 0.4);
-    EXPECT_LE(window->FreeCamera.zoom, 0.58);
-    EXPECT_TRUE(window->bCompactList);
+    EXPECT_GT(window->FreeCamera().zoom, 0.4);
+    EXPECT_LE(window->FreeCamera().zoom, 0.58);
+    EXPECT_TRUE(window->IsCompactList());
     EXPECT_TRUE(router.Execute(32842));
-    EXPECT_TRUE(window->bCompactList);  // still below 0.9
+    EXPECT_TRUE(window->IsCompactList());  // still below 0.9
 }
 
 struct WheelCase {
@@ -547,14 +547,14 @@ TEST_P(WheelTest, ScrollsListsAndZoomsTheFreeView)
     window->resize(800, 300);
     Show(GetParam().mode);
     window->Settings().PicStartIndex = 0;
-    const double zoom = window->FreeCamera.zoom;
+    const double zoom = window->FreeCamera().zoom;
     const QPoint point = EmptyPoint();
     for (int delta : GetParam().deltas) {
         QWheelEvent wheel(QPointF(point), QPointF(window->mapToGlobal(point)), QPoint(), QPoint(0, delta),
                           Qt::NoButton, GetParam().keys, Qt::NoScrollPhase, false);
         QApplication::sendEvent(window.get(), &wheel);
     }
-    EXPECT_EQ(window->FreeCamera.zoom != zoom, GetParam().zooms);
+    EXPECT_EQ(window->FreeCamera().zoom != zoom, GetParam().zooms);
     EXPECT_EQ(window->Settings().PicStartIndex != 0, GetParam().scrolls);
 }
 
@@ -581,11 +581,11 @@ TEST_F(PictureInputTest, AShownScrollBarTakesItsWidthFromTheItemArea)
     Show(kViewNewest);  // the free view moves along its axis without one
     window->UpdateScrollBar();
     ASSERT_TRUE(window->VerticalScrollBar()->isHidden());
-    EXPECT_EQ(window->FreeCamera.clientWidth, window->width());
+    EXPECT_EQ(window->FreeCamera().clientWidth, window->width());
     window->resize(800, 100);  // one row of the twelve items
     QApplication::processEvents();
     ASSERT_FALSE(window->VerticalScrollBar()->isHidden());
-    EXPECT_EQ(window->FreeCamera.clientWidth, window->width() - window->VerticalScrollBar()->width());
+    EXPECT_EQ(window->FreeCamera().clientWidth, window->width() - window->VerticalScrollBar()->width());
     EXPECT_EQ(window->VerticalScrollBar()->geometry().right(), window->width() - 1);
 }
 
@@ -611,8 +611,8 @@ TEST_F(PictureScrollTest, PageDownNearTheEndStopsAtTheLastRowStart)
     for (int i = 0; i < 10; ++i)
         window->OnVScroll(kScrollPageDown, 0);
     const int start = window->Settings().PicStartIndex;
-    EXPECT_LE(start, window->Db.Count() - 1);
-    EXPECT_GT(start, window->Db.Count() - 1 - window->View().Columns);
+    EXPECT_LE(start, window->Db().Count() - 1);
+    EXPECT_GT(start, window->Db().Count() - 1 - window->View().Columns);
     EXPECT_TRUE(RowStart(start));
     EXPECT_EQ(window->VerticalScrollBar()->value(), std::min(start, window->VerticalScrollBar()->maximum()));
 }

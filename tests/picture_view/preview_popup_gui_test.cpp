@@ -100,7 +100,7 @@ TEST_P(HoverPreviewTest, AsksForTheCaptureOfTheItemUnderThePointer)
     std::vector<std::string> expected;
     if (GetParam().expected) {
         char text[1024];
-        std::snprintf(text, sizeof text, GetParam().expected, window->ScreenShotsFolder.c_str());
+        std::snprintf(text, sizeof text, GetParam().expected, window->ScreenShotsFolder().c_str());
         expected.push_back(text);
     }
     EXPECT_EQ(preview.calls, expected);
