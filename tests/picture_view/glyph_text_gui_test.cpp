@@ -123,6 +123,7 @@ TEST(GlyphAtlas, RendersVisibleGlyphsForLettersAndKanji)
 struct DepthCase {
     int depth;
     bool renders;
+    int lowBits;  // bits a pixel of this depth cannot carry
     friend void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.depth << " bits"; }
 };
 
@@ -144,6 +145,7 @@ TEST_P(RenderLineTest, ConvertsTheScreenDepth)
     int dark = 0;
     for (int i = 0; i < bitmap.size; i += 4) {
         ASSERT_TRUE(pixels[i] == pixels[i + 1] && pixels[i] == pixels[i + 2] && pixels[i] == pixels[i + 3]) << i;
+        ASSERT_EQ(pixels[i] & GetParam().lowBits, 0) << i;
         lit += pixels[i] > 128;
         dark += pixels[i] == 0;
     }
@@ -152,8 +154,8 @@ TEST_P(RenderLineTest, ConvertsTheScreenDepth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RenderLineTest,
-                         ::testing::Values(DepthCase{16, true}, DepthCase{24, true}, DepthCase{32, true},
-                                           DepthCase{8, false}));
+                         ::testing::Values(DepthCase{16, true, 0x07}, DepthCase{24, true, 0}, DepthCase{32, true, 0},
+                                           DepthCase{8, false, 0}));
 
 TEST(TextBitmap, ShallowScreenRowsThatDoNotFitGiveNothing)
 {
