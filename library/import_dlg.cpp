@@ -41,12 +41,12 @@ ImportDlg::ImportDlg(QWidget* parent) : TemplateDialog(ImportTemplate(), parent)
 
 int ImportDlg::RunFolders(ImportEngine& engine, bool autoStart)
 {
-    Engine = &engine;
-    bAutoStart = autoStart;
-    Files.clear();
+    m_engine = &engine;
+    m_autoStart = autoStart;
+    m_files.clear();
     DoDataExchange(false);
-    bShown = true;
-    if (bAutoStart)
+    m_shown = true;
+    if (m_autoStart)
         QTimer::singleShot(0, this, [this] { OnStart(); });
     return RunModal();
 }
@@ -55,16 +55,16 @@ int ImportDlg::RunFolders(ImportEngine& engine, bool autoStart)
 // add, so dropping files that are all in the library already flashes nothing.
 int ImportDlg::RunFiles(ImportEngine& engine, const std::vector<std::string>& paths)
 {
-    Engine = &engine;
-    bAutoStart = false;
-    Files = paths;
+    m_engine = &engine;
+    m_autoStart = false;
+    m_files = paths;
     DoDataExchange(false);
     setWindowModality(Qt::ApplicationModal);
-    bShown = false;
-    bAbort = false;
+    m_shown = false;
+    m_abort = false;
     SetRunning(true);
-    if (!Files.empty())
-        Result = Engine->Run(true, std::string(), Files, *this);
+    if (!m_files.empty())
+        m_result = m_engine->Run(true, std::string(), m_files, *this);
     SetRunning(false);
     hide();
     return kIdOk;
@@ -72,15 +72,15 @@ int ImportDlg::RunFiles(ImportEngine& engine, const std::vector<std::string>& pa
 
 void ImportDlg::OnStart()
 {
-    bAbort = false;
+    m_abort = false;
     SetRunning(true);
     DataExchange read(this, DataExchange::kSave);
-    read.Text(kImportFolderEdit, FolderList);
-    AppendBackslash(FolderList);
+    read.Text(kImportFolderEdit, m_folderList);
+    AppendBackslash(m_folderList);
     DataExchange write(this, DataExchange::kLoad);
-    write.Text(kImportFolderEdit, FolderList);
-    if (Engine)
-        Result = Engine->Run(false, FolderList, {}, *this);
+    write.Text(kImportFolderEdit, m_folderList);
+    if (m_engine)
+        m_result = m_engine->Run(false, m_folderList, {}, *this);
     SetRunning(false);
     DoDataExchange(true);
     EndDialog(kIdOk);
@@ -89,12 +89,12 @@ void ImportDlg::OnStart()
 void ImportDlg::OnBrowse()
 {
     std::string folder;
-    if (!Prompter().PickFolder(UiString(62254), FolderList, &folder) || folder.empty())
+    if (!Prompter().PickFolder(UiString(62254), m_folderList, &folder) || folder.empty())
         return;
     AppendBackslash(folder);
-    FolderList = folder;
+    m_folderList = folder;
     DataExchange write(this, DataExchange::kLoad);
-    write.Text(kImportFolderEdit, FolderList);
+    write.Text(kImportFolderEdit, m_folderList);
 }
 
 void ImportDlg::OnButton(int id)
@@ -116,9 +116,9 @@ void ImportDlg::reject()
 void ImportDlg::DoDataExchange(bool save)
 {
     DataExchange exchange(this, save ? DataExchange::kSave : DataExchange::kLoad);
-    exchange.Text(kImportFolderEdit, FolderList);
-    exchange.Check(kImportAutoRunCheck, AutoImport);
-    exchange.Text(kImportFormatsEdit, Formats);
+    exchange.Text(kImportFolderEdit, m_folderList);
+    exchange.Check(kImportAutoRunCheck, m_autoImport);
+    exchange.Text(kImportFormatsEdit, m_formats);
 }
 
 void ImportDlg::SetRunning(bool running)
@@ -185,11 +185,11 @@ void ImportDlg::ShowPreview(const LorixImage& thumbnail)
 
 void ImportDlg::ShowOnce()
 {
-    if (bShown)
+    if (m_shown)
         return;
     show();
     raise();
     activateWindow();
     repaint();
-    bShown = true;
+    m_shown = true;
 }

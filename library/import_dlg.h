@@ -40,20 +40,22 @@ public:
     // The import of a list of files and folders.
     int RunFiles(ImportEngine& engine, const std::vector<std::string>& paths);
 
-    std::string FolderList;
-    int AutoImport = 0;
-    std::string Formats;
-    ImportEngine* Engine = nullptr;
+    // The fields: the folders to import (read back after a run, ending in "\"), the
+    // automatic-import check and the formats shown.
+    const std::string& FolderList() const { return m_folderList; }
+    void SetFolderList(const std::string& folders) { m_folderList = folders; }
+    int AutoImport() const { return m_autoImport; }
+    void SetAutoImport(int autoImport) { m_autoImport = autoImport; }
+    void SetFormats(const std::string& formats) { m_formats = formats; }
+    // A forced run imports files the library already holds again.
+    void SetForce(bool force) { m_force = force; }
     // What the last run of the engine did.
-    ImportResult Result;
-    std::vector<std::string> Files;
-    bool bAutoStart = false;
-    bool bAbort = false;
-    bool bForce = false;
-    bool bShown = false;
+    const ImportResult& Result() const { return m_result; }
+    // Whether the last run showed the dialog at all.
+    bool WasShown() const { return m_shown; }
 
     void OnStart();
-    void OnAbort() { bAbort = true; }
+    void OnAbort() { m_abort = true; }
     void OnBrowse();
 
     void ShowScanText(const std::string& text) override;
@@ -64,9 +66,9 @@ public:
     void ShowFileText(const std::string& text) override;
     void ShowPreview(const LorixImage& thumbnail) override;
     void ShowOnce() override;
-    bool IsAbort() const override { return bAbort; }
-    void SetAbort() override { bAbort = true; }
-    bool IsForce() const override { return bForce; }
+    bool IsAbort() const override { return m_abort; }
+    void SetAbort() override { m_abort = true; }
+    bool IsForce() const override { return m_force; }
 
     // While an import runs only its abort button may end it.
     void reject() override;
@@ -80,5 +82,15 @@ private:
     void SetLabel(int id, const std::string& text);
     void SetBar(int id, int percent);
 
+    std::string m_folderList;
+    int m_autoImport = 0;
+    std::string m_formats;
+    ImportEngine* m_engine = nullptr;
+    ImportResult m_result;
+    std::vector<std::string> m_files;
+    bool m_autoStart = false;
+    bool m_abort = false;
+    bool m_force = false;
+    bool m_shown = false;
     bool m_running = false;
 };

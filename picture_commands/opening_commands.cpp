@@ -272,7 +272,8 @@ bool OpeningCommands::DragOutSelection(const QPoint&)
     for (int index : m_window.Selection()) {
         PictureRecord record;
         std::string path;
-        if (m_db.GetRecord(index, record) && record.entry.kind != kKindFusen && m_db.GetPath(index, path) && !path.empty())
+        if (m_db.GetRecord(index, record) && record.entry.kind != kKindFusen && m_db.GetPath(index, path) &&
+            !path.empty())
             files << FileUrl(m_db.LibraryFolder() + path);
     }
     if (files.isEmpty()) {

@@ -126,9 +126,9 @@ void PictureWnd::MoveCameraToLastImport()
 void PictureWnd::OpenImportDialog(bool startAtOnce)
 {
     ImportDlg dialog(this);
-    dialog.FolderList = m_settings.i_PlaceDir;
-    dialog.AutoImport = m_settings.m_NEXT_AUTORUN;
-    dialog.Formats = ImportFormatsText();
+    dialog.SetFolderList(m_settings.i_PlaceDir);
+    dialog.SetAutoImport(m_settings.m_NEXT_AUTORUN);
+    dialog.SetFormats(ImportFormatsText());
     if (!MayImport())
         return;
     WaitCursor wait;
@@ -137,12 +137,12 @@ void PictureWnd::OpenImportDialog(bool startAtOnce)
     m_lastImportX = -1.0;
     m_busy = true;
     if (dialog.RunFolders(engine, startAtOnce) == kIdOk) {
-        m_settings.i_PlaceDir = dialog.FolderList;
-        m_settings.m_NEXT_AUTORUN = dialog.AutoImport;
+        m_settings.i_PlaceDir = dialog.FolderList();
+        m_settings.m_NEXT_AUTORUN = dialog.AutoImport();
         SaveSettings();
     }
     m_busy = false;
-    TakeImportResult(dialog.Result);
+    TakeImportResult(dialog.Result());
     update();
     UpdateScrollBar();
 }
@@ -156,10 +156,10 @@ bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool forc
     ImportEngine engine(m_db, m_itemThumbnails, m_importZone, m_importClock);
     PrepareImport(engine);
     ImportDlg dialog(this);
-    dialog.Formats = ImportFormatsText();
-    dialog.bForce = force;
+    dialog.SetFormats(ImportFormatsText());
+    dialog.SetForce(force);
     dialog.RunFiles(engine, paths);
-    TakeImportResult(dialog.Result);
+    TakeImportResult(dialog.Result());
     m_selection.clear();
     update();
     UpdateScrollBar();

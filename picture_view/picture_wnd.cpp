@@ -92,7 +92,9 @@ PictureWnd* PictureWnd::Create(WebPane* webWindow, const std::function<void(Pict
 
 PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
     : QFrame(parent), m_webWindow(webWindow),
-      m_view(ViewState{m_db, m_settings, m_selection, m_queryKeywords, m_searchMatchCount, m_picStartOffset, m_freeCamera}, *this)
+      m_view(ViewState{m_db, m_settings, m_selection, m_queryKeywords, m_searchMatchCount, m_picStartOffset,
+                       m_freeCamera},
+             *this)
 {
     m_selection.reserve(256);
     m_drawnItems.reserve(4096);

@@ -131,7 +131,8 @@ void PictureWnd::UpdateVisibleItems()
 QRect PictureWnd::FreeItemArea() const
 {
     const int top = ClientTop();
-    return QRect(m_freeCamera.marginLeft, top, std::max(0, ItemAreaWidth()), std::max(0, m_freeCamera.clientHeight - top));
+    return QRect(m_freeCamera.marginLeft, top, std::max(0, ItemAreaWidth()),
+                 std::max(0, m_freeCamera.clientHeight - top));
 }
 
 // The date query needs the date order; a paint that has to restore it carries the

@@ -189,7 +189,8 @@ void PictureWnd::mouseMoveEvent(QMouseEvent* event)
     if (!(m_titleStrip && m_titleStrip->IsEditingCaption()) && ViewMode() != kViewSearch && !hasFocus())
         setFocus();
     const Qt::MouseButtons buttons = event->buttons();
-    const bool rightModes = m_mouseMode == kMousePan || m_mouseMode == kMouseFolderScroll || m_mouseMode == kMouseKeywordScroll;
+    const bool rightModes =
+        m_mouseMode == kMousePan || m_mouseMode == kMouseFolderScroll || m_mouseMode == kMouseKeywordScroll;
     if ((buttons & Qt::LeftButton) || ((buttons & Qt::RightButton) && rightModes)) {
         if (m_lastPoint.x() == -1 || m_lastPoint.y() == -1)
             return;
@@ -208,7 +209,8 @@ void PictureWnd::mouseMoveEvent(QMouseEvent* event)
             OnSetCursor();
         TrackHotItem(point);
     }
-    if (std::abs(m_pressPoint.x() - point.x()) > kDragThreshold || std::abs(m_pressPoint.y() - point.y()) > kDragThreshold)
+    if (std::abs(m_pressPoint.x() - point.x()) > kDragThreshold ||
+        std::abs(m_pressPoint.y() - point.y()) > kDragThreshold)
         m_dragged = true;
     event->accept();
 }

@@ -219,8 +219,10 @@ ListLayout PictureWnd::LayOutItems(bool drawing)
     const TextWidth titleWidth = [&metrics](const std::string& text) {
         return metrics.horizontalAdvance(FromCp932(text));
     };
-    ListLayout layout = LayOutList(geometry, m_settings.PicStartIndex, m_db.Count(), m_freeCamera.clientHeight - ClientTop(),
-                                   [&](int index) { return m_view.LayoutEntry(index, geometry.style, drawing, titleWidth); });
+    const int listHeight = m_freeCamera.clientHeight - ClientTop();
+    ListLayout layout = LayOutList(geometry, m_settings.PicStartIndex, m_db.Count(), listHeight, [&](int index) {
+        return m_view.LayoutEntry(index, geometry.style, drawing, titleWidth);
+    });
     m_view.DrawnCount = layout.drawnCount;
     for (const CellPlacement& cell : layout.cells)
         m_drawnItems.push_back(cell.index);
@@ -251,7 +253,8 @@ void PictureWnd::PaintItems(QPainter& target)
     state.whiteBackground = m_whiteBackground;
     state.showBand = m_mouseMode == 3;
     const int paneWidth = m_freeCamera.marginLeft;
-    state.band = BandCorners{m_bandRect.x1 - paneWidth, m_bandRect.y1 - top, m_bandRect.x2 - paneWidth, m_bandRect.y2 - top};
+    state.band =
+        BandCorners{m_bandRect.x1 - paneWidth, m_bandRect.y1 - top, m_bandRect.x2 - paneWidth, m_bandRect.y2 - top};
     state.fontNormal = m_fontNormal;
     state.fontBig = m_fontBig;
     state.noteBack = ColorRef(m_settings.m_RGB_FUSEN_BKCOL);

@@ -75,9 +75,9 @@ TEST_F(ImportDlgTest, FilesAlreadyInTheLibraryShowNoDialog)
 
     ImportDlg again;
     EXPECT_EQ(again.RunFiles(owner->engine, {Library() + "a.url"}), kIdOk);
-    EXPECT_FALSE(again.bShown);
+    EXPECT_FALSE(again.WasShown());
     EXPECT_FALSE(again.isVisible());
-    EXPECT_EQ(again.Result.skipped, 1);
+    EXPECT_EQ(again.Result().skipped, 1);
 }
 
 TEST_F(ImportDlgTest, AutoStartImportsTheFoldersAndReadsTheFieldsBack)
@@ -86,12 +86,12 @@ TEST_F(ImportDlgTest, AutoStartImportsTheFoldersAndReadsTheFieldsBack)
     ImportDlg dialog;
     std::string folder = Library();
     folder.pop_back();
-    dialog.FolderList = folder;
-    dialog.AutoImport = 1;
-    dialog.Formats = "URL";
+    dialog.SetFolderList(folder);
+    dialog.SetAutoImport(1);
+    dialog.SetFormats("URL");
     EXPECT_EQ(dialog.RunFolders(owner->engine, true), kIdOk);
-    EXPECT_EQ(dialog.FolderList, Library());
-    EXPECT_EQ(dialog.AutoImport, 1);
+    EXPECT_EQ(dialog.FolderList(), Library());
+    EXPECT_EQ(dialog.AutoImport(), 1);
     EXPECT_EQ(db->Count(), 1);
     auto* survey = qobject_cast<QLabel*>(dialog.Control(kImportSurveyText));
     ASSERT_TRUE(survey);
@@ -110,7 +110,7 @@ TEST_P(ImportStopTest, StopsAfterTheEntryInHand)
     for (const char* name : {"a.url", "b.url", "c.url"})
         WriteShortcut(name);
     ImportDlg dialog;
-    dialog.FolderList = Library();
+    dialog.SetFolderList(Library());
     bool cancelEnabled = true;
     bool stopped = false;
     owner->icons.hook = [&] {
@@ -125,8 +125,8 @@ TEST_P(ImportStopTest, StopsAfterTheEntryInHand)
     };
     EXPECT_EQ(dialog.RunFolders(owner->engine, true), kIdOk);
     EXPECT_FALSE(cancelEnabled);
-    EXPECT_TRUE(dialog.bAbort);
-    EXPECT_TRUE(dialog.Result.aborted);
+    EXPECT_TRUE(dialog.IsAbort());
+    EXPECT_TRUE(dialog.Result().aborted);
     EXPECT_EQ(db->Count(), 1);
 }
 
@@ -165,10 +165,10 @@ TEST_F(ImportDlgTest, BrowsePutsTheChosenFolderInPlaceOfTheList)
         std::string started;
     } picker;
     ImportDlg dialog;
-    dialog.FolderList = "C:\\a\\,C:\\b\\";
+    dialog.SetFolderList("C:\\a\\,C:\\b\\");
     dialog.OnBrowse();
     EXPECT_EQ(picker.started, "C:\\a\\,C:\\b\\");
-    EXPECT_EQ(dialog.FolderList, "D:\\pics\\");
+    EXPECT_EQ(dialog.FolderList(), "D:\\pics\\");
 }
 
 TEST_F(ImportDlgTest, DirectoryFetchClosesAtOnceWhenDone)

@@ -110,7 +110,8 @@ protected:
     bool Drawn(int index)
     {
         picture->repaint();
-        return std::find(picture->DrawnItems().begin(), picture->DrawnItems().end(), index) != picture->DrawnItems().end();
+        const std::vector<int>& drawn = picture->DrawnItems();
+        return std::find(drawn.begin(), drawn.end(), index) != drawn.end();
     }
 
     // The share of the note's cell, as the window shows it, in the colour given.

@@ -144,7 +144,8 @@ TEST_F(PictureImportTest, StartUpReimportsTheReopenedFolderOnly)
     FolderNode node;
     ASSERT_TRUE(window->Folders().GetNode(window->FolderPaneNode(), node));
     EXPECT_EQ(node.path, Library() + "sub\\");
-    EXPECT_DOUBLE_EQ(window->FreeCamera().folderPaneY, 16 * window->FolderPaneNode() - window->FreeCamera().viewHeight / 2);
+    const ViewCamera& camera = window->FreeCamera();
+    EXPECT_DOUBLE_EQ(camera.folderPaneY, 16 * window->FolderPaneNode() - camera.viewHeight / 2);
     EXPECT_DOUBLE_EQ(window->FreeCamera().centerX, 5.0);
     EXPECT_DOUBLE_EQ(window->DrawCamera().centerX, 5.0);
 }

@@ -1,7 +1,8 @@
 // The program's main window over a library in a program folder of its own, driven
 // only by mouse, wheel and key events as a user gives them: long libraries scroll to
-// their end, a rating chosen from the item menu is still there after a restart, and
-// an item dragged and arranged on the free view's time axis is found there again.
+// their end, a rating chosen from the item menu is still there after a restart, an
+// item dragged and arranged on the free view's time axis is found there again, and
+// the window's own clicks reach the commands the program wires to it.
 #include "app/main_frame.h"
 #include "image/lorix_image.h"
 #include "library/db_format.h"
@@ -100,7 +101,8 @@ protected:
     {
         picture->repaint();
         const int last = picture->Db().Count() - 1;
-        return std::find(picture->DrawnItems().begin(), picture->DrawnItems().end(), last) != picture->DrawnItems().end();
+        const std::vector<int>& drawn = picture->DrawnItems();
+        return std::find(drawn.begin(), drawn.end(), last) != drawn.end();
     }
 
     void TurnWheelDown(const QPoint& point)
@@ -260,3 +262,26 @@ TEST_F(PictureWindowEndToEnd, AnItemDraggedOnTheTimeAxisKeepsItsPlaceAfterAResta
 }
 
 }  // namespace
+
+// The window's own input reaches the commands the program wires to it: the colour tool
+// the last run left open is back at the start, a double click opens the item's page,
+// and the button bar's colour button orders the library by the selected item.
+TEST_F(PictureWindowEndToEnd, TheWindowsOwnInputRunsTheWiredCommands)
+{
+    MakeLibrary(5);
+    Profile().WriteInt("ProgramData", "m_colorPickDlg", 1);
+    StartProgram();
+    EXPECT_TRUE(picture->IsColorPickToolOpen());
+
+    picture->repaint();
+    ASSERT_GE(picture->DrawnItems().size(), 3u);
+    const int item = picture->DrawnItems()[2];
+    QTest::mouseDClick(picture, Qt::LeftButton, {}, CentreOf(item));
+    ASSERT_EQ(web->urls.size(), 1u);
+    EXPECT_EQ(web->urls[0].url, picture->Db().Record(item).url);
+
+    QTest::mouseClick(picture, Qt::LeftButton, {}, CentreOf(item));
+    ASSERT_EQ(picture->Selection(), std::vector<int>{item});
+    ClickBarButton(8);
+    EXPECT_EQ(picture->ViewMode(), kViewColorSimilar);
+}
