@@ -5,6 +5,7 @@
 #include "picture_view/glyph_atlas.h"
 #include "picture_view/text_bitmap.h"
 #include "picture_view/view_camera.h"
+#include "platform/fonts.h"
 #include "tests/picture_view/recording_gl.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ namespace {
 const GlyphAtlas& BuiltAtlas()
 {
     static GlyphAtlas atlas = [] {
+        InstallFontSubstitutions();
         GlyphAtlas built;
         built.Build(false);
         return built;
