@@ -7,7 +7,8 @@ PictureCommands::PictureCommands(PictureWnd& window)
       captions(window, window.Db()), items(window), maintenance(window, window.Db(), selection),
       fusen(window, window.Db()), opening(window, window.Db(), fusen), transfer(window, window.Db()),
       colorSearch(window, window.Db()),
-      keywords(window, window.Db()), grouping(window)
+      keywords(window, window.Db()), grouping(window),
+      gl(window, selection)
 {
 }
 
@@ -25,6 +26,7 @@ PictureCommands& WirePictureCommands(PictureWnd& window)
     commands->colorSearch.Register();
     commands->keywords.Register();
     commands->grouping.Register();
+    commands->gl.Register();
     return *commands;
 }
 

@@ -5,6 +5,7 @@
 #include "picture_commands/color_search_commands.h"
 #include "picture_commands/fusen_commands.h"
 #include "picture_commands/grouping_commands.h"
+#include "picture_commands/gl_commands.h"
 #include "picture_commands/item_commands.h"
 #include "picture_commands/keyword_commands.h"
 #include "picture_commands/maintenance_commands.h"
@@ -36,6 +37,7 @@ public:
     ColorSearchCommands colorSearch;
     KeywordCommands keywords;
     GroupingCommands grouping;
+    GlCommands gl;
 };
 
 // Builds the command classes for a window not yet created and registers them with it.

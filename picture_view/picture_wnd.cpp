@@ -1,10 +1,13 @@
 #include "picture_view/picture_wnd.h"
 
+#include "app/globals.h"
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
 #include "app/ui_strings.h"
 #include "library/csv_transfer.h"
+#include "picture_view/glyph_atlas.h"
 #include "picture_view/item_texts.h"
+#include "picture_view/offscreen_gl.h"
 #include "picture_view/paint_prompt_guard.h"
 #include "picture_view/sort_search_bar_dlg.h"
 #include "picture_view/status_text.h"
@@ -140,6 +143,10 @@ int PictureWnd::OnCreate()
     update();
     if (m_settings.m_colorPickDlg)
         m_actions.colorPickTool();
+    if (UseOpenGL) {
+        InitOpenGL();
+        TheGlyphAtlas().Build(m_englishUi);
+    }
     m_creationCompleted = !failed;
     return failed ? -1 : 0;
 }
@@ -525,6 +532,9 @@ void PictureWnd::OnAddressInput()
 
 void PictureWnd::paintEvent(QPaintEvent* event)
 {
+    // The credits scene owns the window while it plays.
+    if (m_creditsPlaying)
+        return;
     PaintPromptGuard deferPrompts;
     QPainter painter(this);
     PaintItems(painter);

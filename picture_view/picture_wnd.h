@@ -13,6 +13,7 @@
 #include "picture_view/list_painter.h"
 #include "picture_view/folder_pane.h"
 #include "picture_view/keyword_placement.h"
+#include "picture_view/gl_setup.h"
 #include "picture_view/thumbnail_prefetch.h"
 #include "picture_view/view_camera.h"
 #include "picture_view/view_list.h"
@@ -26,10 +27,12 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class OffscreenGl;
 class woxBar;
 class QPainter;
 class QScrollBar;
@@ -61,8 +64,8 @@ public:
     int ViewMode() const override { return m_settings.PictureDrawMode; }
     void ChangeViewMode(int mode) override;
 
-    bool IsCreditsPlaying() const override { return false; }
-    void RequestCreditsStop() override {}
+    bool IsCreditsPlaying() const override { return m_creditsPlaying; }
+    void RequestCreditsStop() override { m_creditsStop = true; }
     bool IsColorPickToolOpen() const override { return m_actions.colorPickToolOpen(); }
     QWidget* SearchBar() const override;
     QWidget* BarHost() const override { return m_barHost; }
@@ -295,6 +298,19 @@ public:
     // Whether the running import takes web captures for its bookmarks.
     bool IsWebCapture() const { return m_webCapture; }
 
+    // The OpenGL renderer, set up only when UseOpenGL is on, which start-up never
+    // allows. A failed set-up is reported and leaves the window drawing as always.
+    bool InitOpenGL();
+    // Plays the credits scene until its text has passed or a key or click stops it.
+    bool RunCredits();
+    bool IsGlReady() const { return m_glReady; }
+    // The renderer's context; null while the renderer is off.
+    OffscreenGl* GlContext() const { return m_glContext.get(); }
+    int TextureSize() const { return m_textureSize; }
+    // Raised by the credits command around the scene's run.
+    void SetCreditsPlaying(bool playing) { m_creditsPlaying = playing; }
+    bool CreditsStopRequested() const { return m_creditsStop; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -383,6 +399,12 @@ private:
     void ShowStatus(const std::string& text) override;
 
     PictureDb m_db;
+    bool m_glReady = false;
+    std::unique_ptr<OffscreenGl> m_glContext;
+    int m_textureSize = 1024;  // until the renderer's set-up asks the card
+    TextureSet m_textures;     // after the context: its names go while the context lives
+    bool m_creditsPlaying = false;
+    bool m_creditsStop = false;
     std::vector<int> m_selection;
     std::vector<std::string> m_queryKeywords;  // upper case
     int m_searchMatchCount = 0;

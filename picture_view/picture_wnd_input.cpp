@@ -94,6 +94,10 @@ void PictureWnd::mousePressEvent(QMouseEvent* event)
         QFrame::mousePressEvent(event);
         return;
     }
+    if (m_creditsPlaying) {
+        m_creditsStop = true;
+        return;
+    }
     const QPoint point = event->position().toPoint();
     HideHoverPreviewIfOn();
     m_dragged = false;

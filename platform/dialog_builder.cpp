@@ -1,5 +1,7 @@
 #include "platform/dialog_builder.h"
 
+#include "platform/up_down_control.h"
+
 #include "platform/codepage.h"
 
 #include <QButtonGroup>
@@ -232,17 +234,22 @@ QWidget* TemplateDialog::MakeControl(const DialogControl& control, QSize pixelSi
     case ControlClass::GroupBox: return new QGroupBox(FromCp932(control.text), this);
     case ControlClass::Icon: return MakeIcon(this, pixelSize);
     case ControlClass::Progress: return MakeProgress(this);
+    case ControlClass::UpDown: return new UpDownControl(this);
     }
     return nullptr;
 }
 
 void TemplateDialog::BuildControls(const DialogTemplate& dialog, QSize baseUnits)
 {
+    QWidget* previous = nullptr;
     for (const DialogControl& control : dialog.controls) {
         if (control.kind != ControlClass::RadioButton)
             m_radioGroup = nullptr;
         QRect rect = DialogUnitsToPixels(QRect(control.x, control.y, control.cx, control.cy), baseUnits);
         QWidget* widget = MakeControl(control, rect.size());
+        if (auto* upDown = dynamic_cast<UpDownControl*>(widget); upDown && qobject_cast<QLineEdit*>(previous))
+            upDown->SetBuddy(qobject_cast<QLineEdit*>(previous));
+        previous = widget;
         // A combo box's template height is its dropped-down list; the closed box keeps its own.
         if (control.kind == ControlClass::ComboBox)
             rect.setHeight(widget->sizeHint().height());

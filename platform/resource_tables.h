@@ -82,7 +82,9 @@ struct Toolbar {
     std::vector<ToolbarButton> buttons;
 };
 
-enum class ControlClass { PushButton, Edit, Static, CheckBox, RadioButton, ComboBox, ListBox, Slider, GroupBox, Icon, Progress };
+// An UpDown takes the control made just before it, an edit, as its buddy.
+enum class ControlClass { PushButton, Edit, Static, CheckBox, RadioButton, ComboBox, ListBox, Slider, GroupBox, Icon, Progress,
+                          UpDown };
 
 enum ControlStyle : unsigned {
     kDefaultButton = 1u << 0,

@@ -148,6 +148,24 @@ DialogTemplate FusenSearchDialog()
     }};
 }
 
+DialogTemplate VideoCardDialog()
+{
+    return {"", "", 9, 259, 205, {
+        {ControlClass::CheckBox, kVideoSmallerTextures, 14, 33, 232, 10, 0, ""},
+        {ControlClass::Edit, kVideoShiftEdit, 100, 48, 28, 13, kReadOnly | kNumber, ""},
+        {ControlClass::UpDown, kVideoShiftSpin, 128, 48, 10, 13, 0, ""},
+        {ControlClass::CheckBox, kVideoSyncDrawing, 14, 84, 232, 10, 0, ""},
+        {ControlClass::Edit, kVideoInfoText, 7, 128, 245, 50, kReadOnly | kMultiLine, ""},
+        {ControlClass::Static, kNoControlId, 7, 7, 245, 8, 0, ""},
+        {ControlClass::GroupBox, kNoControlId, 7, 20, 245, 102, 0, ""},
+        {ControlClass::Static, kNoControlId, 24, 50, 74, 8, 0, ""},
+        {ControlClass::Static, kNoControlId, 24, 66, 222, 8, 0, ""},
+        {ControlClass::Static, kNoControlId, 14, 98, 232, 20, kMultiLine, ""},
+        {ControlClass::PushButton, kIdOk, 148, 184, 50, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdCancel, 202, 184, 50, 14, 0, ""},
+    }};
+}
+
 // The library's maintenance dialogs.
 DialogTemplate CompactionDialog()
 {
@@ -253,6 +271,7 @@ std::vector<std::pair<int, DialogTemplate>> Layouts()
         {kFusenSearchDialog, FusenSearchDialog()},
         {kSortSearchBarDialog, SortSearchBarDialog()},
         {kNewKeywordDialog, NewKeywordDialog()},
+        {kVideoCardDialog, VideoCardDialog()},
     };
 }
 

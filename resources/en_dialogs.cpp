@@ -148,5 +148,19 @@ std::map<int, DialogTemplate> EnglishDialogs()
             "Create(&W)",
             "Cancel",
         }}},
+        {kVideoCardDialog, {"Video card settings", "Tahoma", {
+            "Make the textures smaller (normally leave this off)",
+            "",
+            "Spin1",
+            "Synchronous drawing (leave this off unless there are problems)",
+            "",
+            "Settings for your video card",
+            "If pictures are drawn wrongly",
+            "Shift count (1-4)",
+            "A larger value makes text and pictures coarser",
+            "- Takes effect when Lorix starts again\n- If Lorix no longer starts after a change, try deleting Lorix.ini",
+            "OK",
+            "Cancel",
+        }}},
     });
 }

@@ -29,6 +29,7 @@ std::map<int, std::string> EnglishStrings()
         {32857, "Makes a new sticky note\nNew sticky note"},
         {32859, "Finds a sticky note\nFind sticky note"},
         {32814, "Move to the previous one\nPrevious [Left]"},
+        {32976, "Set up the video card for troubleshooting"},
         {32966, "Color similarity view: find pictures in tones like the selected thumbnail"},
         {32820, "Move to the next one\nNext [Right]"},
         {32821, "Scales\nScale [S]"},
