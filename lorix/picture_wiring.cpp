@@ -7,7 +7,8 @@ PictureCommands::PictureCommands(PictureWnd& window)
       captions(window, window.Db), items(window), maintenance(window, window.Db, selection),
       fusen(window, window.Db), opening(window, window.Db, fusen), transfer(window, window.Db),
       colorSearch(window, window.Db),
-      keywords(window, window.Db), grouping(window)
+      keywords(window, window.Db), grouping(window),
+      folders(window, window.Db), deleting(window, window.Db), folderTransfer(window, window.Db)
 {
 }
 
@@ -25,6 +26,9 @@ PictureCommands& WirePictureCommands(PictureWnd& window)
     commands->colorSearch.Register();
     commands->keywords.Register();
     commands->grouping.Register();
+    commands->folders.Register();
+    commands->deleting.Register();
+    commands->folderTransfer.Register();
     return *commands;
 }
 

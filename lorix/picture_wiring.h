@@ -3,6 +3,7 @@
 // program runs it; the tests that start the real window use the same wiring.
 #include "picture_commands/caption_commands.h"
 #include "picture_commands/color_search_commands.h"
+#include "picture_commands/folder_commands.h"
 #include "picture_commands/fusen_commands.h"
 #include "picture_commands/grouping_commands.h"
 #include "picture_commands/item_commands.h"
@@ -36,6 +37,9 @@ public:
     ColorSearchCommands colorSearch;
     KeywordCommands keywords;
     GroupingCommands grouping;
+    FolderCommands folders;
+    DeleteCommands deleting;
+    FolderTransferCommands folderTransfer;
 };
 
 // Builds the command classes for a window not yet created and registers them with it.

@@ -20,4 +20,6 @@ struct PictureActions {
     std::function<void(const std::string& text)> setCaptionOfSelection = [](const std::string&) {};
     std::function<bool(const std::string& url, bool countOpen, bool show)> selectPictureByUrl =
         [](const std::string&, bool, bool) { return false; };
+    // Items dropped on a folder of the folder pane: copied with Ctrl, else moved.
+    std::function<void(const std::string& folder, bool copy)> transferToFolder = [](const std::string&, bool) {};
 };

@@ -228,6 +228,24 @@ DialogTemplate NewKeywordDialog()
     }};
 }
 
+DialogTemplate NewFolderDialog()
+{
+    return {"", "", 9, 187, 57, {
+        {ControlClass::Edit, kNewFolderName, 5, 35, 125, 15, 0, ""},
+        {ControlClass::Static, kNewFolderPrompt, 5, 5, 175, 25, kMultiLine, ""},
+        {ControlClass::PushButton, kIdOk, 135, 35, 50, 14, kDefaultButton, ""},
+    }};
+}
+
+DialogTemplate RenameFolderDialog()
+{
+    return {"", "", 9, 189, 61, {
+        {ControlClass::Edit, kRenameFolderName, 5, 40, 125, 15, 0, ""},
+        {ControlClass::Static, kRenameFolderPrompt, 5, 5, 175, 25, kMultiLine, ""},
+        {ControlClass::PushButton, kIdOk, 135, 40, 50, 14, kDefaultButton, ""},
+    }};
+}
+
 }  // namespace
 
 namespace {
@@ -253,6 +271,8 @@ std::vector<std::pair<int, DialogTemplate>> Layouts()
         {kFusenSearchDialog, FusenSearchDialog()},
         {kSortSearchBarDialog, SortSearchBarDialog()},
         {kNewKeywordDialog, NewKeywordDialog()},
+        {kNewFolderDialog, NewFolderDialog()},
+        {kRenameFolderDialog, RenameFolderDialog()},
     };
 }
 

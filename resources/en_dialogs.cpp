@@ -148,5 +148,15 @@ std::map<int, DialogTemplate> EnglishDialogs()
             "Create(&W)",
             "Cancel",
         }}},
+        {kNewFolderDialog, {"Create a new folder", "Tahoma", {
+            "",
+            "",
+            "Create",
+        }}},
+        {kRenameFolderDialog, {"Rename folder", "Tahoma", {
+            "",
+            "",
+            "Rename",
+        }}},
     });
 }

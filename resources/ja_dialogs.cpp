@@ -148,5 +148,15 @@ std::map<int, DialogTemplate> JapaneseDialogs()
             "作成(&W)",
             "キャンセル",
         }}},
+        {kNewFolderDialog, {"新規ディレクトリの作成", "ＭＳ Ｐゴシック", {
+            "",
+            "",
+            "作成",
+        }}},
+        {kRenameFolderDialog, {"ディレクトリ名の変更", "ＭＳ Ｐゴシック", {
+            "",
+            "",
+            "変更",
+        }}},
     });
 }

@@ -114,3 +114,11 @@ constexpr int kSortBarKeywordBox = 1241;
 constexpr int kSortBarIncremental = 1128;
 constexpr int kSortBarSearchButton = 1127;
 constexpr int kSortBarZoomSlider = 1236;
+
+// The folder pane's name dialogs: new folder or playlist, and rename.
+constexpr int kNewFolderDialog = 159;
+constexpr int kNewFolderName = 1107;
+constexpr int kNewFolderPrompt = 1108;
+constexpr int kRenameFolderDialog = 160;
+constexpr int kRenameFolderName = 1109;
+constexpr int kRenameFolderPrompt = 1110;
