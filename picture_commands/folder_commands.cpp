@@ -74,7 +74,6 @@ constexpr int kStrTrashFailed = 63313;
 constexpr int kStrNotDeleted = 63314;
 constexpr int kStrRenameTaken = 63315;
 constexpr int kStrPathTooLong = 63316;
-constexpr int kStrRenameProgress = 63317;
 
 constexpr int kFolderPaneBit = 1;
 
@@ -310,14 +309,8 @@ void FolderCommands::RenameFolder()
         BusyState busy;
         const bool wasBusy = m_window.bBusy;
         m_window.bBusy = true;
-        m_db.ReplacePathPrefix(oldPath, newPath, [this](int done, int total) {
-            if (total == 0)
-                return true;
-            const double percent = double(done) / total * 100.0;
-            m_window.SetStatusText(Format(Text(kStrRenameProgress), done, total, percent));
-            PumpMessages();
-            return true;
-        });
+        FolderRenameProgressDlg progress(&m_window);
+        progress.RunModal(oldPath, newPath, &m_db);
         m_window.bBusy = wasBusy;
     }
     m_window.ReloadView(false);

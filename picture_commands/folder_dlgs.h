@@ -23,3 +23,26 @@ private:
     std::string m_name;
     bool m_valid = true;
 };
+
+class PictureDb;
+
+// Carries a renamed folder into the library while it shows how far it got; ends by
+// itself once every record was looked at.
+class FolderRenameProgressDlg : public TemplateDialog {
+    Q_OBJECT
+public:
+    explicit FolderRenameProgressDlg(QWidget* parent);
+
+    int RunModal(const std::string& oldPath, const std::string& newPath, PictureDb* db);
+    bool OnProgress(int done, int total);
+
+protected:
+    void OnButton(int id) override;
+
+private:
+    void OnRun();
+
+    std::string m_oldPath;
+    std::string m_newPath;
+    PictureDb* m_db = nullptr;
+};

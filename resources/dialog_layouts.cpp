@@ -246,6 +246,18 @@ DialogTemplate RenameFolderDialog()
     }};
 }
 
+DialogTemplate FolderRenameProgressDialog()
+{
+    return {"", "", 9, 211, 76, {
+        {ControlClass::Static, kNoControlId, 5, 5, 200, 20, kMultiLine, ""},
+        {ControlClass::Progress, kFolderRenameProgressBar, 5, 30, 200, 10, 0, ""},
+        {ControlClass::Static, kFolderRenameProgressText, 5, 40, 200, 25, 0, ""},
+        {ControlClass::PushButton, kFolderRenameRunButton, 25, 65, 20, 8, 0, ""},
+        {ControlClass::PushButton, kIdOk, 0, 70, 10, 6, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdCancel, 15, 70, 6, 6, 0, ""},
+    }};
+}
+
 }  // namespace
 
 namespace {
@@ -273,6 +285,7 @@ std::vector<std::pair<int, DialogTemplate>> Layouts()
         {kNewKeywordDialog, NewKeywordDialog()},
         {kNewFolderDialog, NewFolderDialog()},
         {kRenameFolderDialog, RenameFolderDialog()},
+        {kFolderRenameProgressDialog, FolderRenameProgressDialog()},
     };
 }
 

@@ -158,5 +158,13 @@ std::map<int, DialogTemplate> EnglishDialogs()
             "",
             "Rename",
         }}},
+        {kFolderRenameProgressDialog, {"Applying the folder name to the library...", "Tahoma", {
+            "The folder was renamed; the library is being updated to match.\nPlease wait a moment...",
+            "",
+            "Waiting",
+            "Run",
+            "OK",
+            "Cancel",
+        }}},
     });
 }

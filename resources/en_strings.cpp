@@ -298,6 +298,5 @@ std::map<int, std::string> EnglishStrings()
         {63314, "These files could not be deleted:\n"},
         {63315, "A folder of that name already exists; nothing was renamed"},
         {63316, "The path at the destination would be too long: "},
-        {63317, "Applying the new folder name to the library... %d/%d(%3.1f%%)"},
     };
 }

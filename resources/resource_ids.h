@@ -122,3 +122,8 @@ constexpr int kNewFolderPrompt = 1108;
 constexpr int kRenameFolderDialog = 160;
 constexpr int kRenameFolderName = 1109;
 constexpr int kRenameFolderPrompt = 1110;
+// The progress of a folder rename carried into the library.
+constexpr int kFolderRenameProgressDialog = 161;
+constexpr int kFolderRenameProgressBar = 1112;
+constexpr int kFolderRenameProgressText = 1113;
+constexpr int kFolderRenameRunButton = 1114;
