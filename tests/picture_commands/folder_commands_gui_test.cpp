@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kCmdRenameFolder = 32885;
 constexpr int kCmdDeleteFolder = 33072;
+constexpr int kCmdCopyMoveMode = 32906;
 
 class FolderCommandsTest : public PictureWndFixture {
 protected:
@@ -341,6 +342,22 @@ TEST_F(FolderCommandsTest, EscStopsTheRunBeforeTheNextItem)
 
     EXPECT_FALSE(Exists("to\\1.jpg"));
     EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{UiString(62124)}));
+}
+
+TEST_F(FolderCommandsTest, CopyOrMoveModeTogglesInTheFreeViewAndIsFixedInTheLists)
+{
+    CommandRouter router;
+    router.SetTargets({window.get()});
+    SetView(kViewFolder, 0);
+    EXPECT_FALSE(router.Query(kCmdCopyMoveMode).IsEnabled());
+    EXPECT_TRUE(router.Query(kCmdCopyMoveMode).IsChecked());
+    SetView(kViewFree, 0);
+    window->Settings().m_PaneMode = 0;
+    EXPECT_TRUE(router.Execute(kCmdCopyMoveMode));
+    EXPECT_TRUE(router.Query(kCmdCopyMoveMode).IsChecked());
+    EXPECT_EQ(window->Settings().m_PaneMode & 1, 1);  // the folders to drop on come into sight
+    EXPECT_TRUE(router.Execute(kCmdCopyMoveMode));
+    EXPECT_FALSE(router.Query(kCmdCopyMoveMode).IsChecked());
 }
 
 }  // namespace

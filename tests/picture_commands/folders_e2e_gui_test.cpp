@@ -2,6 +2,7 @@
 // folder pane's menu takes its items along on disk and in the library, and an item
 // dragged onto a folder's label moves its file there.
 #include "app/main_frame.h"
+#include "app/ui_strings.h"
 #include "image/lorix_image.h"
 #include "library/db_format.h"
 #include "library/picture_db.h"
@@ -119,17 +120,22 @@ TEST_F(FoldersEndToEnd, RenameFromThePaneMenuAndMoveByDraggingOntoAFolder)
 
     // In the directory view a drag of an item always goes to a folder.
     ASSERT_EQ(picture->ViewMode(), kViewFolder);
-    const QPoint from = PointOver("y\\2.jpg");
-    const QPoint to = FolderPoint("to\\", 1);
-    QTest::mousePress(picture, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 10; ++step)
-        QTest::mouseMove(picture, from + (to - from) * step / 10);
-    QTest::mouseRelease(picture, Qt::LeftButton, {}, to);
+    auto drag = [this](const QPoint& from, const QPoint& to) {
+        QTest::mousePress(picture, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(picture, from + (to - from) * step / 10);
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, to);
+    };
+    // A folder's expander box takes no drop.
+    drag(PointOver("y\\2.jpg"), FolderPoint("to\\", 0));
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(62122)});
+    EXPECT_TRUE(QFileInfo::exists(LibraryFile("y\\2.jpg")));
+    drag(PointOver("y\\2.jpg"), FolderPoint("to\\", 1));
 
     EXPECT_TRUE(QFileInfo::exists(LibraryFile("to\\2.jpg")));
     EXPECT_FALSE(QFileInfo::exists(LibraryFile("y\\2.jpg")));
     EXPECT_GE(picture->Db.FindPathLinear("to\\2.jpg"), 0);
-    EXPECT_TRUE(prompts.Messages().empty());
+    EXPECT_EQ(prompts.Messages().size(), 1u);
 }
 
 }  // namespace
