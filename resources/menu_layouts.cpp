@@ -208,11 +208,10 @@ Menu PictureContextMenu(const MenuBuilder& m)
             m.Command(33012),
             m.Command(32973, "Context"),
             m.Command(32949),
+            m.Command(32775),
             Separator(),
             m.Command(33077),
             KeywordToolPopup(m),
-            Separator(),
-            m.Command(32775),
         }),
         Popup("lcNomalviewOnPic", {
             m.Command(32945, kMenuDefault),
