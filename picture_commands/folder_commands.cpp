@@ -354,10 +354,22 @@ void FolderCommands::OnDeleteFolder()
     m_window.FolderPaneMenuPath.clear();
     m_window.repaint();
     {
+        // Only the items of the folder leave the library: a file missing elsewhere,
+        // perhaps on a drive not mounted just now, keeps its item.
         WaitCursor wait;
-        m_db.Compaction({}, true);
+        std::string relative = folder;
+        if (m_db.MakeFavoritesRelative(relative) && !relative.empty()) {
+            const std::string prefix = SjisToUpper(relative);
+            for (int index = m_db.Count() - 1; index >= 0; --index) {
+                const PictureRecord& record = m_db.Record(index);
+                if (record.entry.kind != kKindFusen && SjisToUpper(record.path).compare(0, prefix.size(), prefix) == 0)
+                    m_db.DeleteRecord(index);
+            }
+        }
+        if (m_db.MayCompact())
+            m_db.Compaction({}, false);
     }
-    // The compaction renumbered the records.
+    // The records were renumbered.
     m_window.Selection.clear();
     m_window.ReloadView(true);
     m_window.update();
@@ -574,7 +586,10 @@ bool FolderTransferCommands::MoveSelectionToFolder(const std::string& destinatio
                 continue;
             }
             std::string relative = target;
-            m_db.MakeFavoritesRelative(relative);
+            if (!m_db.MakeFavoritesRelative(relative)) {
+                ++errors;
+                continue;
+            }
             if (Exists(target)) {
                 if (overwrite < 0)
                     overwrite = Prompter().AskYesNo(UiString(kUiMoveAskOverwrite)) ? 1 : 0;

@@ -173,13 +173,14 @@ TEST_F(FolderCommandsTest, DeletedFolderGoesToTheTrashAndTheCompactionDropsExact
     AddFile("x\\s\\2.jpg");
     AddFile("xy\\3.jpg");
     AddFile("4.jpg");
+    AddItem("elsewhere\\5.jpg");  // its file is missing, but it is not in the folder
     ClickFolder("x\\");
     prompts.AnswerButton(kIdYes);
     commands->folders.OnDeleteFolder();
 
     EXPECT_FALSE(Exists("x"));
     EXPECT_TRUE(QFileInfo::exists(trash.filePath(QStringLiteral("Trash/files/x/s/2.jpg"))));
-    EXPECT_EQ(Paths(), (std::vector<std::string>{"4.jpg", "xy\\3.jpg"}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"4.jpg", "elsewhere\\5.jpg", "xy\\3.jpg"}));
 }
 
 TEST_F(FolderCommandsTest, DeleteFolderAnsweredNoKeepsEverything)
