@@ -496,7 +496,9 @@ bool FolderTransferCommands::CopySelectionToFolder(const std::string& destinatio
     {
         BusyState busy;
         for (size_t i = 0; i < selection.size(); ++i) {
-            PumpMessages();
+            // The keys pressed while the previous item was worked on decide before this one.
+            if (i > 0)
+                PumpMessages();
             if (AbortRequested()) {
                 stopped = true;
                 break;
@@ -561,7 +563,9 @@ bool FolderTransferCommands::MoveSelectionToFolder(const std::string& destinatio
     {
         BusyState busy;
         for (size_t i = 0; i < selection.size(); ++i) {
-            PumpMessages();
+            // The keys pressed while the previous item was worked on decide before this one.
+            if (i > 0)
+                PumpMessages();
             if (AbortRequested()) {
                 stopped = true;
                 break;

@@ -293,6 +293,10 @@ TEST_F(FolderCommandsTest, MoveCarriesTheFileAndTheStoredPath)
     EXPECT_FALSE(Exists("from\\1.jpg"));
     EXPECT_EQ(Paths(), (std::vector<std::string>{"to\\1.jpg"}));
     EXPECT_TRUE(prompts.Messages().empty());
+    // The library read back from its files has the new path too.
+    ASSERT_TRUE(window->Db.Close());
+    ASSERT_TRUE(window->Db.Connect());
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"to\\1.jpg"}));
 }
 
 TEST_F(FolderCommandsTest, TwoFilesOfOneNameInOneMoveAreAnErrorNotAnOverwrite)
@@ -334,14 +338,18 @@ TEST_F(FolderCommandsTest, NotesAreNotMoved)
 
 TEST_F(FolderCommandsTest, EscStopsTheRunBeforeTheNextItem)
 {
-    AddFile("from\\1.jpg");
-    AddFile("from\\2.jpg");
+    const QByteArray shortcut = "[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n";
+    AddFile("from\\1.url", shortcut);
+    AddFile("from\\2.url", shortcut);
     WriteFile("to\\keep.txt");
-    SelectPaths({"from\\1.jpg", "from\\2.jpg"});
+    SelectPaths({"from\\1.url", "from\\2.url"});
     QCoreApplication::postEvent(window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     commands->folderTransfer.CopySelectionToFolder(library + "to\\");
 
-    EXPECT_FALSE(Exists("to\\1.jpg"));
+    // Pressed while the first file was copied: the second is left, the first imported.
+    EXPECT_TRUE(Exists("to\\1.url"));
+    EXPECT_FALSE(Exists("to\\2.url"));
+    EXPECT_GE(IndexOf("to\\1.url"), 0);
     EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{UiString(62124)}));
 }
 
