@@ -15,6 +15,8 @@
 #include "tests/support/scripted_prompter.h"
 
 #include <QDialog>
+#include <QMenu>
+#include <QTimer>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -100,6 +102,23 @@ TEST_F(FoldersEndToEnd, RenameFromThePaneMenuAndMoveByDraggingOntoAFolder)
 {
     MakeLibrary();
     ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
+
+    // On the library folder itself the rename entry is greyed.
+    int renameEnabled = -1;
+    auto* watch = new QTimer(frame);
+    watch->setInterval(10);
+    QObject::connect(watch, &QTimer::timeout, watch, [watch, &renameEnabled] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        if (QAction* rename = FindAction(menu->actions(), "名前変更(&R)..."))
+            renameEnabled = rename->isEnabled();
+        watch->stop();
+        menu->close();
+    });
+    watch->start();
+    QTest::mouseClick(picture, Qt::RightButton, {}, FolderPoint("", 1));
+    EXPECT_EQ(renameEnabled, 0);
 
     // Open x, then rename its folder a to b through the pane's menu and the name dialog.
     QTest::mouseClick(picture, Qt::LeftButton, {}, FolderPoint("x\\", 0));
