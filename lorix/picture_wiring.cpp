@@ -8,7 +8,8 @@ PictureCommands::PictureCommands(PictureWnd& window)
       fusen(window, window.Db()), opening(window, window.Db(), fusen), transfer(window, window.Db()),
       colorSearch(window, window.Db()),
       keywords(window, window.Db()), grouping(window),
-      gl(window, selection)
+      gl(window, selection),
+      folders(window, window.Db()), deleting(window, window.Db()), folderTransfer(window, window.Db())
 {
 }
 
@@ -27,6 +28,9 @@ PictureCommands& WirePictureCommands(PictureWnd& window)
     commands->keywords.Register();
     commands->grouping.Register();
     commands->gl.Register();
+    commands->folders.Register();
+    commands->deleting.Register();
+    commands->folderTransfer.Register();
     return *commands;
 }
 

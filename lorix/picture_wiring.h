@@ -3,6 +3,7 @@
 // program runs it; the tests that start the real window use the same wiring.
 #include "picture_commands/caption_commands.h"
 #include "picture_commands/color_search_commands.h"
+#include "picture_commands/folder_commands.h"
 #include "picture_commands/fusen_commands.h"
 #include "picture_commands/grouping_commands.h"
 #include "picture_commands/gl_commands.h"
@@ -38,6 +39,9 @@ public:
     KeywordCommands keywords;
     GroupingCommands grouping;
     GlCommands gl;
+    FolderCommands folders;
+    DeleteCommands deleting;
+    FolderTransferCommands folderTransfer;
 };
 
 // Builds the command classes for a window not yet created and registers them with it.

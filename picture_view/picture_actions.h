@@ -26,4 +26,6 @@ struct PictureActions {
     std::function<void()> clearSelection = [] {};
     std::function<bool(const std::string& path, bool countOpen, bool show)> selectPictureByPath =
         [](const std::string&, bool, bool) { return false; };
+    // Items dropped on a folder of the folder pane: copied with Ctrl, else moved.
+    std::function<void(const std::string& folder, bool copy)> transferToFolder = [](const std::string&, bool) {};
 };

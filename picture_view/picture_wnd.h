@@ -294,7 +294,13 @@ public:
     const std::string& FavoritesFolder() const { return m_favoritesFolder; }
     const std::string& ScreenShotsFolder() const { return m_screenShotsFolder; }
     const FolderTree& Folders() const { return m_folders; }
+    FolderTree& Folders() { return m_folders; }
     int FolderPaneNode() const { return m_folderPaneNode; }
+    void SetFolderPaneNode(int node) { m_folderPaneNode = node; }
+    void SetFolderPaneMenuPath(std::string path) { m_folderPaneMenuPath = std::move(path); }
+    // Drops on the free view copy or move the files instead of placing the items.
+    bool CopyMoveMode() const { return m_copyMoveMode; }
+    void SetCopyMoveMode(bool on) { m_copyMoveMode = on; }
     // Whether the running import takes web captures for its bookmarks.
     bool IsWebCapture() const { return m_webCapture; }
 

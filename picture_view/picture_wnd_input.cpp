@@ -449,13 +449,20 @@ void PictureWnd::EndBand(Qt::KeyboardModifiers keys)
     update();
 }
 
-// Copying and moving into a folder come with the folder commands; until they exist a
-// drop on the folder pane does nothing and says so.
-void PictureWnd::DropOnFolderPane(Qt::KeyboardModifiers, const QPoint&)
+// Only a folder's label takes the drop; anywhere else in the pane nothing moves.
+void PictureWnd::DropOnFolderPane(Qt::KeyboardModifiers keys, const QPoint& point)
 {
     if (m_mouseMode != kMouseDragItems)
         return;
-    Message(kUiDropDidNothing);
+    const int code = UseOpenGL ? kFolderHitNothing : HitTestFolderPane(point.x(), point.y());
+    FolderNode node;
+    if (code >= 0 && code % 2 == 1 && m_folders.GetNode(code / 2, node)) {
+        m_folderPaneNode = code / 2;
+        m_mouseMode = kMouseIdle;
+        m_actions.transferToFolder(node.path, keys & Qt::ControlModifier);
+    } else {
+        Message(kUiDropDidNothing);
+    }
     m_mouseMode = kMouseIdle;
     if (m_ready)
         UpdateBarStates();

@@ -246,6 +246,36 @@ DialogTemplate NewKeywordDialog()
     }};
 }
 
+DialogTemplate NewFolderDialog()
+{
+    return {"", "", 9, 187, 57, {
+        {ControlClass::Edit, kNewFolderName, 5, 35, 125, 15, 0, ""},
+        {ControlClass::Static, kNewFolderPrompt, 5, 5, 175, 25, kMultiLine, ""},
+        {ControlClass::PushButton, kIdOk, 135, 35, 50, 14, kDefaultButton, ""},
+    }};
+}
+
+DialogTemplate RenameFolderDialog()
+{
+    return {"", "", 9, 189, 61, {
+        {ControlClass::Edit, kRenameFolderName, 5, 40, 125, 15, 0, ""},
+        {ControlClass::Static, kRenameFolderPrompt, 5, 5, 175, 25, kMultiLine, ""},
+        {ControlClass::PushButton, kIdOk, 135, 40, 50, 14, kDefaultButton, ""},
+    }};
+}
+
+DialogTemplate FolderRenameProgressDialog()
+{
+    return {"", "", 9, 211, 76, {
+        {ControlClass::Static, kNoControlId, 5, 5, 200, 20, kMultiLine, ""},
+        {ControlClass::Progress, kFolderRenameProgressBar, 5, 30, 200, 10, 0, ""},
+        {ControlClass::Static, kFolderRenameProgressText, 5, 40, 200, 25, 0, ""},
+        {ControlClass::PushButton, kFolderRenameRunButton, 25, 65, 20, 8, 0, ""},
+        {ControlClass::PushButton, kIdOk, 0, 70, 10, 6, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdCancel, 15, 70, 6, 6, 0, ""},
+    }};
+}
+
 }  // namespace
 
 namespace {
@@ -272,6 +302,9 @@ std::vector<std::pair<int, DialogTemplate>> Layouts()
         {kSortSearchBarDialog, SortSearchBarDialog()},
         {kNewKeywordDialog, NewKeywordDialog()},
         {kVideoCardDialog, VideoCardDialog()},
+        {kNewFolderDialog, NewFolderDialog()},
+        {kRenameFolderDialog, RenameFolderDialog()},
+        {kFolderRenameProgressDialog, FolderRenameProgressDialog()},
     };
 }
 

@@ -162,5 +162,23 @@ std::map<int, DialogTemplate> EnglishDialogs()
             "OK",
             "Cancel",
         }}},
+        {kNewFolderDialog, {"Create a new folder", "Tahoma", {
+            "",
+            "",
+            "Create",
+        }}},
+        {kRenameFolderDialog, {"Rename folder", "Tahoma", {
+            "",
+            "",
+            "Rename",
+        }}},
+        {kFolderRenameProgressDialog, {"Applying the folder name to the library...", "Tahoma", {
+            "The folder was renamed; the library is being updated to match.\nPlease wait a moment...",
+            "",
+            "Waiting",
+            "Run",
+            "OK",
+            "Cancel",
+        }}},
     });
 }

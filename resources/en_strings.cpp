@@ -294,5 +294,12 @@ std::map<int, std::string> EnglishStrings()
         {63160, "There is no online help for Lorix."},
         {63230, "Web page (*.html)|*.html|"},
         {63260, "Graph"},
+        {63310, "That name cannot be used.\nA name must not be empty, . or .., nor hold \\ / : * ? \" < > | or control characters."},
+        {63311, "The library folder itself cannot be deleted"},
+        {63312, "Move this folder to the trash?\n"},
+        {63313, "The folder could not be moved to the trash"},
+        {63314, "These files could not be deleted:\n"},
+        {63315, "A folder of that name already exists; nothing was renamed"},
+        {63316, "The path at the destination would be too long: "},
     };
 }

@@ -67,6 +67,8 @@ Menu MainMenu(const MenuBuilder& m)
             m.Command(32777),
             m.Command(33121),
             Separator(),
+            m.Command(32775),
+            Separator(),
             m.Command(32857),
             m.Command(32859),
             m.Command(32855),
@@ -209,6 +211,7 @@ Menu PictureContextMenu(const MenuBuilder& m)
             m.Command(33012),
             m.Command(32973, "Context"),
             m.Command(32949),
+            m.Command(32775),
             Separator(),
             m.Command(33077),
             KeywordToolPopup(m),
@@ -227,11 +230,13 @@ Menu PictureContextMenu(const MenuBuilder& m)
             }),
             KeywordToolPopup(m),
             m.Command(32949, "ItemView"),
+            m.Command(32775),
             Separator(),
             m.Sub("Edit", {
                 m.Command(32778),
                 m.Command(32779),
                 m.Command(32844),
+                m.Command(32906),
                 Separator(),
                 m.Command(32784),
                 m.Command(32783),
@@ -262,11 +267,23 @@ Menu FolderPaneMenu(const MenuBuilder& m)
 {
     return {{
         Popup("leftclick", {
+            m.Command(32899),
+            Separator(),
+            m.Command(32884),
+            m.Command(32885),
+            m.Command(33072),
+            Separator(),
             m.Command(33076),
             m.Command(32898),
         }),
         Popup("leftclick_none", {
             m.Command(32948),
+        }),
+        Popup("leftclick_playlist", {
+            m.Command(33007),
+            m.Command(33008),
+            m.Command(33006),
+            m.Command(33009),
         }),
     }};
 }

@@ -123,3 +123,16 @@ constexpr int kVideoInfoText = 1189;
 constexpr int kVideoShiftEdit = 1190;
 constexpr int kVideoShiftSpin = 1192;
 constexpr int kVideoSyncDrawing = 1201;
+
+// The folder pane's name dialogs: new folder or playlist, and rename.
+constexpr int kNewFolderDialog = 159;
+constexpr int kNewFolderName = 1107;
+constexpr int kNewFolderPrompt = 1108;
+constexpr int kRenameFolderDialog = 160;
+constexpr int kRenameFolderName = 1109;
+constexpr int kRenameFolderPrompt = 1110;
+// The progress of a folder rename carried into the library.
+constexpr int kFolderRenameProgressDialog = 161;
+constexpr int kFolderRenameProgressBar = 1112;
+constexpr int kFolderRenameProgressText = 1113;
+constexpr int kFolderRenameRunButton = 1114;

@@ -1,0 +1,160 @@
+// The program's main window driven as a user drives it: a folder renamed from the
+// folder pane's menu takes its items along on disk and in the library, and an item
+// dragged onto a folder's label moves its file there.
+#include "app/main_frame.h"
+#include "app/ui_strings.h"
+#include "image/lorix_image.h"
+#include "library/db_format.h"
+#include "library/picture_db.h"
+#include "picture_view/picture_wnd.h"
+#include "platform/native_path.h"
+#include "tests/picture_view/picture_wnd_setup.h"
+#include "tests/picture_view/program_window.h"
+#include "tests/support/fake_panes.h"
+#include "tests/support/menu_driving.h"
+#include "tests/support/scripted_prompter.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QTimer>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class FoldersEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { InstallPictureWindowResources(); }
+    void SetUp() override { PreparePictureWindowFolder(dir); }
+    void TearDown() override { delete frame.data(); }
+
+    static QString LibraryFile(const std::string& path) { return NativePath(ProgramDir() + "Favorites\\" + path); }
+
+    void MakeLibrary()
+    {
+        for (const char* folder : {"x\\a", "y", "to"})
+            ASSERT_TRUE(QDir().mkpath(LibraryFile(folder)));
+        QByteArray jpeg;
+        LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
+        const std::vector<uint8_t> payload(jpeg.begin(), jpeg.end());
+        PictureDb db;
+        db.SetDbFolder(ProgramDir());
+        ASSERT_TRUE(db.CreateDbFiles());
+        ASSERT_TRUE(db.Connect());
+        int hour = 0;
+        for (const char* path : {"x\\a\\1.jpg", "y\\2.jpg"}) {
+            QFile file(LibraryFile(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(jpeg);
+            file.close();
+            PictureRecord record;
+            record.path = path;
+            record.entry.kind = kKindFile;
+            record.entry.time = 86400 * 400 + 3600 * hour++;
+            ASSERT_TRUE(db.Add(path, payload, record, 1, 1, 128, 128, -1, false));
+        }
+        ASSERT_TRUE(db.Close());
+    }
+
+    // A point on the folder's expander box (part 0) or label (part 1), found by the
+    // pane's own hit test.
+    QPoint FolderPoint(const std::string& relative, int part)
+    {
+        picture->repaint();
+        const std::string path = picture->Db().LibraryFolder() + relative;
+        for (int node = 0; node < picture->Folders().NodeCount(); ++node) {
+            FolderNode found;
+            if (!picture->Folders().GetNode(node, found) || found.path != path)
+                continue;
+            for (int y = picture->ClientTop(); y < picture->height(); ++y)
+                for (int x = 0; x < picture->FreeCamera().marginLeft; ++x)
+                    if (picture->HitTestFolderPane(x, y) == 2 * node + part)
+                        return {x + 1, y + 1};
+        }
+        ADD_FAILURE() << "no row for " << relative;
+        return {};
+    }
+
+    QPoint PointOver(const std::string& path)
+    {
+        picture->repaint();
+        const int index = picture->Db().FindPathLinear(path);
+        for (int y = picture->ClientTop(); y < picture->height(); y += 4)
+            for (int x = picture->FreeCamera().marginLeft; x < picture->width(); x += 4)
+                if (picture->HitTestItem(x, y) == index)
+                    return {x, y};
+        ADD_FAILURE() << path << " is not drawn";
+        return {};
+    }
+
+    TempProgramDir dir;
+    ScriptedPrompter prompts;
+    QPointer<CMainFrame> frame;
+    FakeWebPane* web = nullptr;
+    PictureWnd* picture = nullptr;
+};
+
+TEST_F(FoldersEndToEnd, RenameFromThePaneMenuAndMoveByDraggingOntoAFolder)
+{
+    MakeLibrary();
+    ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
+
+    // On the library folder itself the rename entry is greyed.
+    int renameEnabled = -1;
+    auto* watch = new QTimer(frame);
+    watch->setInterval(10);
+    QObject::connect(watch, &QTimer::timeout, watch, [watch, &renameEnabled] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        if (QAction* rename = FindAction(menu->actions(), "名前変更(&R)..."))
+            renameEnabled = rename->isEnabled();
+        watch->stop();
+        menu->close();
+    });
+    watch->start();
+    QTest::mouseClick(picture, Qt::RightButton, {}, FolderPoint("", 1));
+    EXPECT_EQ(renameEnabled, 0);
+
+    // Open x, then rename its folder a to b through the pane's menu and the name dialog.
+    QTest::mouseClick(picture, Qt::LeftButton, {}, FolderPoint("x\\", 0));
+    const QPoint folderA = FolderPoint("x\\a\\", 1);
+    WhenDialogOpens([](QDialog* dialog) {
+        QWidget* edit = dialog->focusWidget();
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, QStringLiteral("b"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    ChooseFromNextMenu(frame, {QString::fromUtf8("名前変更(&R)...")});
+    QTest::mouseClick(picture, Qt::RightButton, {}, folderA);
+    QTRY_VERIFY(QFileInfo::exists(LibraryFile("x\\b\\1.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(LibraryFile("x\\a")));
+    EXPECT_GE(picture->Db().FindPathLinear("x\\b\\1.jpg"), 0);
+    EXPECT_LT(picture->Db().FindPathLinear("x\\a\\1.jpg"), 0);
+    FolderPoint("x\\b\\", 1);  // the pane lists the new name
+
+    // In the directory view a drag of an item always goes to a folder.
+    ASSERT_EQ(picture->ViewMode(), kViewFolder);
+    auto drag = [this](const QPoint& from, const QPoint& to) {
+        QTest::mousePress(picture, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(picture, from + (to - from) * step / 10);
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, to);
+    };
+    // A folder's expander box takes no drop.
+    drag(PointOver("y\\2.jpg"), FolderPoint("to\\", 0));
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(62122)});
+    EXPECT_TRUE(QFileInfo::exists(LibraryFile("y\\2.jpg")));
+    drag(PointOver("y\\2.jpg"), FolderPoint("to\\", 1));
+
+    EXPECT_TRUE(QFileInfo::exists(LibraryFile("to\\2.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(LibraryFile("y\\2.jpg")));
+    EXPECT_GE(picture->Db().FindPathLinear("to\\2.jpg"), 0);
+    EXPECT_EQ(prompts.Messages().size(), 1u);
+}
+
+}  // namespace
