@@ -131,6 +131,11 @@ void PictureDb::ReadSideFiles()
 bool PictureDb::OpenDataFile()
 {
     m_dataFilePath = DbPath(kDataFileName);
+    // A compaction stopped between its two renames leaves the previous data file only
+    // under the backup name, and the index on disk still belongs to that file.
+    const std::string backup = m_dataFilePath + kBackupSuffix;
+    if (!m_files.Exists(m_dataFilePath) && m_files.Exists(backup))
+        m_files.Rename(backup, m_dataFilePath);
     m_dataFile = m_files.OpenForUpdate(m_dataFilePath);
     return m_dataFile != nullptr;
 }
