@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     const int count = db.Count();
     std::vector<int> selection = {0, 2};
-    ImportCsv(db, path, selection, nullptr);
+    ImportCsv(db, path, selection, [](const std::string&) {});
     if (db.Count() != count)
         std::abort();
     for (int index : selection)

@@ -10,10 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& folder = fuzz::Environment::Get().Folder();
     // Reading a list changes only the order and the similarity keys: one library serves all.
     static fuzz::MemoryDbFiles files;
-    static std::unique_ptr<PictureDb> db = [&] {
+    // Never closed: a close at exit would run after the conversion tables are gone.
+    static PictureDb* db = [&] {
         if (!fuzz::BuildSmallLibrary(files, folder))
             std::abort();
-        auto opened = std::make_unique<PictureDb>(files);
+        auto* opened = new PictureDb(files);
         opened->SetDbFolder(folder);
         if (!opened->Connect())
             std::abort();
