@@ -53,9 +53,9 @@ bool PictureDb::Connect()
     int64_t presentCount = 0;
     if (!ReadIndexFile(&claimedCount, &presentCount))
         return false;
-    ReadSideFiles();
     if (!OpenDataFile())
         return false;
+    ReadSideFiles();
     m_open = true;
     CheckAgreement(claimedCount, presentCount);
     return true;
@@ -121,6 +121,8 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
 
 void PictureDb::ReadSideFiles()
 {
+    m_earlierSaveCount = -1;
+    m_earlierSaveCount = EarlierSaveCount();
     ReadKwdFile();
     ReadFnmFile();
     ReadUrlFile();

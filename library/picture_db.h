@@ -244,6 +244,7 @@ private:
     template <typename KeyOf, typename Less> bool SortWithKey(int32_t key, KeyOf keyOf, Less less, bool stable);
     void ApplyOrder(std::vector<int>& order);
     bool MatchesIndex(int64_t count) const;
+    int64_t EarlierSaveCount();
     bool WriteTextSideFile(const char* name, const char* magic, const std::function<void(std::string&)>& lines);
     bool ReadTextSideFile(const char* name, const char* magic,
                           const std::function<void(int index, std::string_view value)>& apply);
@@ -273,6 +274,9 @@ private:
     bool m_orderStale = true;
     std::string m_libraryFolder = ".\\Favorites\\";
     int m_loadedThumbnails = 0;
+    // The record count of a save stopped before its side files were all written,
+    // when the paths file of that save proves its records lead the index; else -1.
+    int64_t m_earlierSaveCount = -1;
     struct Damage {
         bool found = false;
         int records = 0;

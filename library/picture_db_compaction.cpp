@@ -62,9 +62,16 @@ bool PictureDb::WriteSideFiles()
         bool (PictureDb::*write)();
         const char* name;
     };
-    const Writer writers[] = {{&PictureDb::WriteKwdFile, kKeywordFileName}, {&PictureDb::WriteFnmFile, kPathFileName},
-                              {&PictureDb::WriteUrlFile, kUrlFileName},     {&PictureDb::WriteTtlFile, kTitleFileName},
-                              {&PictureDb::WriteColFile, kColorFileName}};
+    // The paths file goes last: while it is still the one of the save before, it
+    // proves which records the other side files of that save belong to (see
+    // EarlierSaveCount). The paths the URL lookup needs are filled in first.
+    const Writer writers[] = {{&PictureDb::WriteKwdFile, kKeywordFileName}, {&PictureDb::WriteUrlFile, kUrlFileName},
+                              {&PictureDb::WriteTtlFile, kTitleFileName},   {&PictureDb::WriteColFile, kColorFileName},
+                              {&PictureDb::WriteFnmFile, kPathFileName}};
+    for (int i = 0; i < Count() && m_dataFile; ++i) {
+        if (m_records[size_t(i)].path.empty())
+            FillEmptyPathFromCarrier(i);
+    }
     bool ok = true;
     for (const Writer& writer : writers) {
         if (!(this->*writer.write)()) {

@@ -8,6 +8,7 @@
 #include "library/le_bytes.h"
 #include "app/url_shortcut.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -77,7 +78,46 @@ std::vector<std::string_view> SplitAtBlanks(std::string_view line)
 // records really read identifies it as well.
 bool PictureDb::MatchesIndex(int64_t count) const
 {
-    return count == int64_t(m_indexHeader.count) || count == int64_t(Count());
+    return count == int64_t(m_indexHeader.count) || count == int64_t(Count()) ||
+           (m_earlierSaveCount >= 0 && count == m_earlierSaveCount);
+}
+
+// A run that ended between writing the index and writing its side files leaves side
+// files of the save before, whose count no longer matches. When records were only
+// added since, the records of that save still lead the index in the same order, and
+// the paths file, written last of all side files, proves it: each of its paths is
+// the name in the carrier of the record with that number. Without that proof the
+// old side files stay unread, as they could belong to other records.
+int64_t PictureDb::EarlierSaveCount()
+{
+    auto file = m_dataFile ? m_files.OpenForReading(DbPath(kPathFileName)) : nullptr;
+    if (!file)
+        return -1;
+    std::string text(size_t(std::max<int64_t>(0, file->Size())), '\0');
+    text.resize(size_t(file->Read(text.data(), int64_t(text.size()))));
+    std::vector<std::string_view> lines = SplitLines(text);
+    int64_t count = -1;
+    if (lines.size() < 2 || lines[0] != kPathMagic || !ParseInt(lines[1], count) || count <= 0 ||
+        count >= Count() || MatchesIndex(count))
+        return -1;
+    std::vector<bool> proven(size_t(count), false);
+    for (size_t i = 2; i < lines.size(); ++i) {
+        size_t blank = lines[i].find(' ');
+        int64_t index = -1;
+        if (blank == std::string_view::npos || !ParseInt(lines[i].substr(0, blank), index) || index < 0 ||
+            index >= count)
+            return -1;
+        const DbIndexEntry& entry = m_records[size_t(index)].entry;
+        uint8_t raw[kCarrierHeaderSize];
+        if (entry.carrierOffset < kDbHeaderSize || !m_dataFile->Seek(entry.carrierOffset) ||
+            m_dataFile->Read(raw, kCarrierHeaderSize) != kCarrierHeaderSize)
+            return -1;
+        const DbCarrierHeader header = ReadCarrierHeader(raw);
+        if (header.signature[0] != 'D' || header.signature[1] != 'A' || header.Name() != lines[i].substr(blank + 1))
+            return -1;
+        proven[size_t(index)] = true;
+    }
+    return std::find(proven.begin(), proven.end(), false) == proven.end() ? count : -1;
 }
 
 bool PictureDb::WriteTextSideFile(const char* name, const char* magic, const std::function<void(std::string&)>& lines)

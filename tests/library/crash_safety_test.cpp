@@ -108,9 +108,13 @@ struct Scenario {
     std::function<void(PictureDb&)> run;
 };
 
-// A kill during a flush that adds records is not covered yet: between the index and
-// the side files the counts disagree, and the reader then drops the side files whole.
 const Scenario kScenarios[] = {
+    {"flush of new records",
+     [](PictureDb& db) {
+         AddItem(db, {"d.jpg", "fourth", {"new"}, {9, 9, 9}});
+         AddItem(db, {"e\\f.jpg", "", {"x", "y"}, {90, 90, 90}});
+         db.FlushDb();
+     }},
     {"compaction",
      [](PictureDb& db) { db.Compaction(nullptr, false); }},
     {"close after a change",
