@@ -121,8 +121,8 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
 
 void PictureDb::ReadSideFiles()
 {
-    m_earlierSaveCount = -1;
-    m_earlierSaveCount = EarlierSaveCount();
+    m_earlierSave.clear();
+    m_earlierSave = EarlierSave();
     ReadKwdFile();
     ReadFnmFile();
     ReadUrlFile();

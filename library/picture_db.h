@@ -244,7 +244,8 @@ private:
     template <typename KeyOf, typename Less> bool SortWithKey(int32_t key, KeyOf keyOf, Less less, bool stable);
     void ApplyOrder(std::vector<int>& order);
     bool MatchesIndex(int64_t count) const;
-    int64_t EarlierSaveCount();
+    int SideFileRecord(int64_t count, int64_t index) const;
+    std::vector<int> EarlierSave();
     bool WriteTextSideFile(const char* name, const char* magic, const std::function<void(std::string&)>& lines);
     bool ReadTextSideFile(const char* name, const char* magic,
                           const std::function<void(int index, std::string_view value)>& apply);
@@ -274,9 +275,9 @@ private:
     bool m_orderStale = true;
     std::string m_libraryFolder = ".\\Favorites\\";
     int m_loadedThumbnails = 0;
-    // The record count of a save stopped before its side files were all written,
-    // when the paths file of that save proves its records lead the index; else -1.
-    int64_t m_earlierSaveCount = -1;
+    // Where the records of a save stopped before its side files were all written
+    // went in the index read (see EarlierSave); empty for a library saved whole.
+    std::vector<int> m_earlierSave;
     struct Damage {
         bool found = false;
         int records = 0;

@@ -63,8 +63,8 @@ bool PictureDb::WriteSideFiles()
         const char* name;
     };
     // The paths file goes last: while it is still the one of the save before, it
-    // proves which records the other side files of that save belong to (see
-    // EarlierSaveCount). The paths the URL lookup needs are filled in first.
+    // tells which records the other side files of that save belong to (see
+    // EarlierSave). The paths the URL lookup needs are filled in first.
     const Writer writers[] = {{&PictureDb::WriteKwdFile, kKeywordFileName}, {&PictureDb::WriteUrlFile, kUrlFileName},
                               {&PictureDb::WriteTtlFile, kTitleFileName},   {&PictureDb::WriteColFile, kColorFileName},
                               {&PictureDb::WriteFnmFile, kPathFileName}};

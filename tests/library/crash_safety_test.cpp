@@ -117,6 +117,8 @@ const Scenario kScenarios[] = {
      }},
     {"compaction",
      [](PictureDb& db) { db.Compaction(nullptr, false); }},
+    {"compaction dropping a vanished file",
+     [](PictureDb& db) { db.Compaction(nullptr, true); }},
     {"close after a change",
      [](PictureDb& db) {
          PictureRecord record;
@@ -135,8 +137,14 @@ protected:
         db.SetDbFolder(ProgramDir());
         ASSERT_TRUE(db.CreateDbFiles());
         ASSERT_TRUE(db.Connect());
-        for (const Item& item : kFlushed)
+        for (const Item& item : kFlushed) {
+            const QString file = dir.File(QStringLiteral("Favorites/") + NativePath(item.path));
+            QFileInfo(file).dir().mkpath(QStringLiteral("."));
+            WriteAll(file, "x");
             AddItem(db, item);
+        }
+        // An item whose file is gone, for the compaction that drops such items.
+        AddItem(db, {"gone.jpg", "gone", {"gone"}, {1, 1, 1}});
         // Replaced carriers leave space behind for the compaction to reclaim.
         AddItem(db, kFlushed[0]);
         db.DeleteRecord(db.Count() - 1);
