@@ -1,6 +1,6 @@
 // Every text conversion on arbitrary bytes: nothing read or written past the end,
 // and the round trips that must hold do.
-#include "app/codepage_text.h"
+#include "platform/codepage_text.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/codepage.h"
 
