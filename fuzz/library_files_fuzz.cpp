@@ -61,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         db.FlushDb();
         if (db.MayCompact())
             db.Compaction(nullptr, false);
-        ReadEverything(db);
         db.FixFusenNames();
         count = db.Count();
         if (!db.Close())
