@@ -24,7 +24,7 @@ const std::vector<Item> kItems = {
     {"c.png", "", {}, "http://example.com/3"},
 };
 
-// What a mutation does to one file's bytes, and which fields the file's damage may cost.
+// One damaged library: which file, and what is done to its bytes.
 struct Damage {
     std::string name;  // for the test's own messages
     std::string file;

@@ -7,7 +7,9 @@
 
 #include <QDirIterator>
 
+#include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <sys/wait.h>
