@@ -23,7 +23,7 @@ out="$ASAN_BUILD/fuzz"
 export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 failed=()
 for n in "${names[@]}"; do
-  mkdir -p "$out/corpus/$n" "$out/findings/$n"
+  mkdir -p "$out/corpus/$n" "$out/findings/$n" "$out/seeds/$n"
   log="$out/findings/$n.log"
   if "$out/fuzz_$n" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
        -artifact_prefix="$out/findings/$n/" "$out/corpus/$n" "$out/seeds/$n" >"$log" 2>&1; then
