@@ -16,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return built;
     }();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    // A line written by JoinCsvLine splits back into the same fields.
+    // A line written by JoinCsvLine splits back into the same fields (one empty field
+    // is written as the empty line, which holds none).
     const std::vector<std::string> fields = SplitCsvLine(text);
-    if (!fields.empty() && SplitCsvLine(JoinCsvLine(fields)) != fields)
+    const bool oneEmptyField = fields.size() == 1 && fields[0].empty();
+    if (!fields.empty() && !oneEmptyField && SplitCsvLine(JoinCsvLine(fields)) != fields)
         std::abort();
     CsvRecordOpen(text);
     std::string trimmed(text);
