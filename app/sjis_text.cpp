@@ -60,13 +60,6 @@ bool IsFileNameTrouble(char c)
 
 }  // namespace
 
-size_t SjisCharLength(std::string_view text, size_t at)
-{
-    if (at + 1 < text.size() && IsSjisLeadByte(ByteAt(text, at)) && IsSjisTrailByte(ByteAt(text, at + 1)))
-        return 2;
-    return 1;
-}
-
 size_t SjisFind(std::string_view text, std::string_view needle, size_t from)
 {
     if (from > text.size())

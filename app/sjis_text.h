@@ -12,9 +12,6 @@
 #include <string_view>
 
 
-// Byte length (1 or 2) of the character that starts at byte index `at`.
-size_t SjisCharLength(std::string_view text, size_t at);
-
 // Finds `needle` starting at a character boundary at or after byte `from`;
 // std::string::npos when there is none. An empty needle is found at `from`.
 size_t SjisFind(std::string_view text, std::string_view needle, size_t from = 0);

@@ -8,7 +8,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -138,17 +140,20 @@ private:
     size_t m_at = 0;
 };
 
-// Leading digits as atoi reads them, 0 when there are none.
+// Leading digits as atoi reads them, 0 when there are none. A number beyond int is
+// held at the end of its range: atoi would leave that undefined.
 int AtoiLike(const std::string& text)
 {
-    return std::atoi(text.c_str());
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return int(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
 void ApplyCsvFields(PictureRecord& record, const std::vector<std::string>& fields, bool readsCounts)
 {
     if (readsCounts) {
         const int stars = AtoiLike(fields[3]);
-        record.entry.flags = uint8_t(record.entry.flags ^ (((2 * stars) ^ record.entry.flags) & 0x0E));
+        // Only the three low bits count: unsigned, so a huge number cannot overflow.
+        record.entry.flags = uint8_t(record.entry.flags ^ (((2u * unsigned(stars)) ^ record.entry.flags) & 0x0E));
         record.entry.openCount = uint16_t(AtoiLike(fields[4]));
     }
     record.title = fields[1];

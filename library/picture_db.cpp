@@ -53,9 +53,9 @@ bool PictureDb::Connect()
     int64_t presentCount = 0;
     if (!ReadIndexFile(&claimedCount, &presentCount))
         return false;
-    ReadSideFiles();
     if (!OpenDataFile())
         return false;
+    ReadSideFiles();
     m_open = true;
     CheckAgreement(claimedCount, presentCount);
     return true;
@@ -121,6 +121,8 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
 
 void PictureDb::ReadSideFiles()
 {
+    m_earlierSave.clear();
+    m_earlierSave = EarlierSave();
     ReadKwdFile();
     ReadFnmFile();
     ReadUrlFile();
@@ -131,6 +133,11 @@ void PictureDb::ReadSideFiles()
 bool PictureDb::OpenDataFile()
 {
     m_dataFilePath = DbPath(kDataFileName);
+    // A compaction stopped between its two renames leaves the previous data file only
+    // under the backup name, and the index on disk still belongs to that file.
+    const std::string backup = m_dataFilePath + kBackupSuffix;
+    if (!m_files.Exists(m_dataFilePath) && m_files.Exists(backup))
+        m_files.Rename(backup, m_dataFilePath);
     m_dataFile = m_files.OpenForUpdate(m_dataFilePath);
     return m_dataFile != nullptr;
 }

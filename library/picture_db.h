@@ -244,6 +244,8 @@ private:
     template <typename KeyOf, typename Less> bool SortWithKey(int32_t key, KeyOf keyOf, Less less, bool stable);
     void ApplyOrder(std::vector<int>& order);
     bool MatchesIndex(int64_t count) const;
+    int SideFileRecord(int64_t count, int64_t index) const;
+    std::vector<int> EarlierSave();
     bool WriteTextSideFile(const char* name, const char* magic, const std::function<void(std::string&)>& lines);
     bool ReadTextSideFile(const char* name, const char* magic,
                           const std::function<void(int index, std::string_view value)>& apply);
@@ -273,6 +275,9 @@ private:
     bool m_orderStale = true;
     std::string m_libraryFolder = ".\\Favorites\\";
     int m_loadedThumbnails = 0;
+    // Where the records of a save stopped before its side files were all written
+    // went in the index read (see EarlierSave); empty for a library saved whole.
+    std::vector<int> m_earlierSave;
     struct Damage {
         bool found = false;
         int records = 0;

@@ -62,9 +62,16 @@ bool PictureDb::WriteSideFiles()
         bool (PictureDb::*write)();
         const char* name;
     };
-    const Writer writers[] = {{&PictureDb::WriteKwdFile, kKeywordFileName}, {&PictureDb::WriteFnmFile, kPathFileName},
-                              {&PictureDb::WriteUrlFile, kUrlFileName},     {&PictureDb::WriteTtlFile, kTitleFileName},
-                              {&PictureDb::WriteColFile, kColorFileName}};
+    // The paths file goes last: while it is still the one of the save before, it
+    // tells which records the other side files of that save belong to (see
+    // EarlierSave). The paths the URL lookup needs are filled in first.
+    const Writer writers[] = {{&PictureDb::WriteKwdFile, kKeywordFileName}, {&PictureDb::WriteUrlFile, kUrlFileName},
+                              {&PictureDb::WriteTtlFile, kTitleFileName},   {&PictureDb::WriteColFile, kColorFileName},
+                              {&PictureDb::WriteFnmFile, kPathFileName}};
+    for (int i = 0; i < Count() && m_dataFile; ++i) {
+        if (m_records[size_t(i)].path.empty())
+            FillEmptyPathFromCarrier(i);
+    }
     bool ok = true;
     for (const Writer& writer : writers) {
         if (!(this->*writer.write)()) {
@@ -107,8 +114,10 @@ bool PictureDb::CopyFile(const std::string& from, const std::string& to)
     auto target = source ? m_files.BeginReplace(to) : nullptr;
     if (!target)
         return false;
-    std::vector<uint8_t> block(size_t(4) << 20);
-    for (int64_t left = std::max<int64_t>(0, source->Size()); left > 0;) {
+    // No bigger than the file: a small library's copy costs no 4 MB buffer.
+    const int64_t size = std::max<int64_t>(0, source->Size());
+    std::vector<uint8_t> block(size_t(std::min<int64_t>(size, int64_t(4) << 20)));
+    for (int64_t left = size; left > 0;) {
         const int64_t length = std::min<int64_t>(left, int64_t(block.size()));
         if (source->Read(block.data(), length) != length || target->Write(block.data(), length) != length)
             return false;
@@ -240,8 +249,9 @@ private:
 
     void LoadWindow(int64_t offset)
     {
-        m_window.resize(size_t(kWindow));
-        int64_t got = m_file->Seek(offset) ? m_file->Read(m_window.data(), kWindow) : 0;
+        const int64_t length = std::min(kWindow, std::max<int64_t>(0, m_file->Size() - offset));
+        m_window.resize(size_t(length));
+        int64_t got = m_file->Seek(offset) ? m_file->Read(m_window.data(), length) : 0;
         m_window.resize(size_t(got));
         m_windowStart = offset;
     }

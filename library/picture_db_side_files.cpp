@@ -8,7 +8,9 @@
 #include "library/le_bytes.h"
 #include "app/url_shortcut.h"
 
+#include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 namespace {
 
@@ -77,7 +79,67 @@ std::vector<std::string_view> SplitAtBlanks(std::string_view line)
 // records really read identifies it as well.
 bool PictureDb::MatchesIndex(int64_t count) const
 {
-    return count == int64_t(m_indexHeader.count) || count == int64_t(Count());
+    return count == int64_t(m_indexHeader.count) || count == int64_t(Count()) ||
+           (!m_earlierSave.empty() && count == int64_t(m_earlierSave.size()));
+}
+
+// The record a line or slot of a side file with this count belongs to; -1 for none.
+int PictureDb::SideFileRecord(int64_t count, int64_t index) const
+{
+    if (index < 0)
+        return -1;
+    if (count != int64_t(m_indexHeader.count) && count != int64_t(Count()))
+        return index < int64_t(m_earlierSave.size()) ? m_earlierSave[size_t(index)] : -1;
+    return index < Count() ? int(index) : -1;
+}
+
+// A run that ended between writing the index and writing its side files leaves side
+// files of the save before, whose count no longer matches: records were added or
+// dropped since, or the order changed. The paths file, written last of all side
+// files, says which item each of their lines was about: a line reaches the record
+// whose carrier names that path, and no record when none or several do.
+std::vector<int> PictureDb::EarlierSave()
+{
+    auto file = m_dataFile ? m_files.OpenForReading(DbPath(kPathFileName)) : nullptr;
+    if (!file)
+        return {};
+    std::string text(size_t(std::max<int64_t>(0, file->Size())), '\0');
+    text.resize(size_t(file->Read(text.data(), int64_t(text.size()))));
+    std::vector<std::string_view> lines = SplitLines(text);
+    int64_t count = -1;
+    if (lines.size() < 2 || lines[0] != kPathMagic || !ParseInt(lines[1], count) || count <= 0 ||
+        MatchesIndex(count) || int64_t(lines.size()) - 2 != count)
+        return {};
+    std::unordered_map<std::string, int> byName;
+    for (int i = 0; i < Count(); ++i) {
+        const DbIndexEntry& entry = m_records[size_t(i)].entry;
+        uint8_t raw[kCarrierHeaderSize];
+        if (entry.carrierOffset < kDbHeaderSize || !m_dataFile->Seek(entry.carrierOffset) ||
+            m_dataFile->Read(raw, kCarrierHeaderSize) != kCarrierHeaderSize)
+            continue;
+        const DbCarrierHeader header = ReadCarrierHeader(raw);
+        if (header.signature[0] != 'D' || header.signature[1] != 'A')
+            continue;
+        auto [at, added] = byName.emplace(header.Name(), i);
+        if (!added)
+            at->second = -1;
+    }
+    std::vector<int> where(size_t(count), -1);
+    bool any = false;
+    for (int64_t i = 0; i < count; ++i) {
+        std::string_view line = lines[size_t(i) + 2];
+        size_t blank = line.find(' ');
+        int64_t index = -1;
+        if (blank == std::string_view::npos || !ParseInt(line.substr(0, blank), index) || index != i)
+            return {};
+        const std::string_view path = line.substr(blank + 1);
+        auto found = path.empty() ? byName.end() : byName.find(std::string(path));
+        if (found != byName.end() && found->second >= 0) {
+            where[size_t(i)] = found->second;
+            any = true;
+        }
+    }
+    return any ? where : std::vector<int>();
 }
 
 bool PictureDb::WriteTextSideFile(const char* name, const char* magic, const std::function<void(std::string&)>& lines)
@@ -105,10 +167,11 @@ bool PictureDb::ReadTextSideFile(const char* name, const char* magic,
     for (size_t i = 2; i < lines.size(); ++i) {
         size_t blank = lines[i].find(' ');
         int64_t index = -1;
-        if (blank == std::string_view::npos || !ParseInt(lines[i].substr(0, blank), index) || index < 0 ||
-            index >= Count())
+        if (blank == std::string_view::npos || !ParseInt(lines[i].substr(0, blank), index))
             continue;
-        apply(int(index), lines[i].substr(blank + 1));
+        const int record = SideFileRecord(count, index);
+        if (record >= 0)
+            apply(record, lines[i].substr(blank + 1));
     }
     return true;
 }
@@ -235,15 +298,20 @@ bool PictureDb::ReadColFile()
     uint8_t header[kColorHeaderSize];
     if (!file || file->Read(header, kColorHeaderSize) != kColorHeaderSize)
         return false;
-    if (header[0] != 'C' || header[1] != 'L' || header[2] != '2' || !MatchesIndex(le::GetU32(header + 4)))
+    const int64_t count = le::GetU32(header + 4);
+    if (header[0] != 'C' || header[1] != 'L' || header[2] != '2' || !MatchesIndex(count))
         return false;
-    size_t records = m_records.size();
+    const bool earlier = count != int64_t(m_indexHeader.count) && count != int64_t(Count());
+    size_t records = earlier ? m_earlierSave.size() : m_records.size();
     std::vector<uint8_t> bytes(records * kColorRecordSize);
     size_t complete = size_t(file->Read(bytes.data(), int64_t(bytes.size()))) / kColorRecordSize;
     for (size_t r = 0; r < complete; ++r) {
+        const int record = SideFileRecord(count, int64_t(r));
+        if (record < 0)
+            continue;
         const uint8_t* at = bytes.data() + r * kColorRecordSize;
         for (int b = 0; b < kHistogramBins; ++b)
-            m_records[r].histogram.bins[size_t(b)] = le::GetU16(at + 2 * b);
+            m_records[size_t(record)].histogram.bins[size_t(b)] = le::GetU16(at + 2 * b);
     }
     return true;
 }

@@ -18,6 +18,15 @@ inline bool IsSjisTrailByte(unsigned char byte)
     return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
 }
 
+// Byte length (1 or 2) of the character that starts at byte index `at`.
+inline size_t SjisCharLength(std::string_view text, size_t at)
+{
+    if (at + 1 < text.size() && IsSjisLeadByte(static_cast<unsigned char>(text[at])) &&
+        IsSjisTrailByte(static_cast<unsigned char>(text[at + 1])))
+        return 2;
+    return 1;
+}
+
 // Converts between two iconv encodings. Returns false (and leaves *out with what was
 // converted so far) on an invalid or truncated sequence, or a character the target
 // cannot hold.

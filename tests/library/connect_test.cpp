@@ -191,15 +191,17 @@ TEST_F(LibraryTest, ALibraryThatDidNotOpenIsNeverWritten)
     EXPECT_EQ(ReadAll(File("lorix_dat.dat")), data);
 }
 
-TEST_F(LibraryTest, SideFilesOfAnotherCountAreIgnoredWhole)
+// Side files of the save before (a run ended between the index and its side files)
+// reach the records whose carriers name the paths the paths file gives them, in
+// whatever order the index holds them now.
+TEST_F(LibraryTest, SideFilesOfAnEarlierSaveReachTheRecordsTheirPathsName)
 {
     for (int i = 0; i < 10; ++i) {
         int index = AddItem("p" + std::to_string(i) + ".url", i);
         PictureRecord record;
         db->GetRecord(index, record);
-        record.title = "t";
-        record.keywords = {"k"};
-        record.url = "http://u/" + std::to_string(i);
+        record.title = "t" + std::to_string(i);
+        record.keywords = {"k" + std::to_string(i)};
         db->SetRecord(index, record);
     }
     db->UpdateColorDistances(nullptr, nullptr, 0, false);
@@ -209,24 +211,27 @@ TEST_F(LibraryTest, SideFilesOfAnotherCountAreIgnoredWhole)
     for (int i = 0; i < 5; ++i)
         sideFiles[i] = ReadAll(File(names[i]));
     AddItem("p10.url", 10);
-    ASSERT_TRUE(db->FlushDb());
-    db.reset();  // no close: the side files of 10 stay beside an index of 11
+    db.reset();  // closing sorts by path (p0 p1 p10 p2 ...): the side files of 10 beside an index of 11
     for (int i = 0; i < 5; ++i)
         WriteAll(File(names[i]), sideFiles[i]);
 
     OpenLibrary();
     ASSERT_EQ(db->Count(), 11);
     for (int i = 0; i < 11; ++i) {
+        std::string path;
+        ASSERT_TRUE(db->GetPath(i, path));
+        const std::string number = path.substr(1, path.size() - 5);
         const PictureRecord& record = db->Record(i);
-        EXPECT_TRUE(record.title.empty());
-        EXPECT_TRUE(record.keywords.empty());
-        EXPECT_TRUE(record.histogram.IsAbsent());
-        EXPECT_TRUE(record.path.empty());
+        if (number == "10") {
+            EXPECT_TRUE(record.title.empty());
+            EXPECT_TRUE(record.keywords.empty());
+            EXPECT_TRUE(record.histogram.IsAbsent());
+            continue;
+        }
+        EXPECT_EQ(record.title, "t" + number);
+        EXPECT_EQ(record.keywords, std::vector<std::string>{"k" + number});
+        EXPECT_FALSE(record.histogram.IsAbsent()) << path;
     }
-    std::string path;
-    ASSERT_TRUE(db->GetPath(4, path));  // closing sorted by path: p0 p1 p10 p2 p3 ...
-    EXPECT_EQ(path, "p3.url");
-    EXPECT_EQ(db->Record(4).path, "p3.url");
 }
 
 TEST_F(LibraryTest, PathsComeBackFromCarrierNamesWithoutThePathFile)

@@ -6,6 +6,7 @@
 #include "tests/library/library_fixture.h"
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -205,6 +206,21 @@ TEST_F(CsvImportTest, FiveColumnsSetStarsAndOpenCounts)
     EXPECT_EQ(Item("A\\b.jpg").Stars(), 7);
     EXPECT_EQ(status.front(), "Importing CSV file(5)...");
     EXPECT_EQ(status.back(), "Finishing...");
+}
+
+// Numbers past the range of int (the sanitizer build stops at an overflow) keep
+// their low bits as the stars, and the open count is cut to 16 bits.
+TEST_F(CsvImportTest, NumbersBeyondIntAreHeldAtItsEnds)
+{
+    const CsvImportReport report = Import(
+        "FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT\r\n"
+        "a.jpg,one,,1954764117,99999999999\r\n"
+        "C.JPG,two,,-99999999999,-1\r\n");
+    EXPECT_EQ(report.updated, 2);
+    EXPECT_EQ(Item("a.jpg").Stars(), 1954764117 & 7);
+    EXPECT_EQ(Item("a.jpg").entry.openCount, uint16_t(INT_MAX));
+    EXPECT_EQ(Item("c.jpg").Stars(), 0);
+    EXPECT_EQ(Item("c.jpg").entry.openCount, 0xFFFF);
 }
 
 TEST_F(CsvImportTest, ThreeColumnsChangeOnlyCaptionAndKeywords)

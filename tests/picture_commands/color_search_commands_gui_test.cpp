@@ -155,7 +155,10 @@ TEST_F(ColorPickToolTest, DraggingTheSaturationThumbSearchesOnceAtTheRelease)
         using QSlider::initStyleOption;
     };
     QStyleOptionSlider option;
-    static_cast<Access*>(slider)->initStyleOption(&option);
+    // Through a member pointer: a cast of the slider to Access would name an object
+    // that is not there.
+    void (QSlider::*initStyleOption)(QStyleOptionSlider*) const = &Access::initStyleOption;
+    (slider->*initStyleOption)(&option);
     const QPoint handle =
         slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
     const int before = slider->value();

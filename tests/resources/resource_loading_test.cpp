@@ -66,7 +66,8 @@ TEST_F(ResourceLoadingTest, WithoutTheModuleTheBuiltInTablesStay)
 
 TEST_F(ResourceLoadingTest, AGarbageFileLeavesTheBuiltInTablesSilently)
 {
-    PlaceModuleBytes(QByteArray("MZ\x90\0 this is no shared object", 32));
+    static const char kGarbage[] = "MZ\x90\0 this is no shared object";
+    PlaceModuleBytes(QByteArray(kGarbage, sizeof kGarbage - 1));
     EXPECT_EQ(InstallEnglishQuietly(), 0);
     ExpectBuiltInTexts();
 }

@@ -1,6 +1,5 @@
-#include "app/codepage_text.h"
+#include "platform/codepage_text.h"
 
-#include "app/sjis_text.h"
 #include "platform/codepage.h"
 
 #include <utility>
@@ -191,11 +190,6 @@ char16_t SwapBytes(char16_t unit)
 }
 
 }  // namespace
-
-std::string AnsiToUtf8(std::string_view cp932)
-{
-    return Cp932ToUtf8(cp932);
-}
 
 std::u16string AnsiToUtf16(std::string_view cp932)
 {

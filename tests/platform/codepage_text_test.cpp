@@ -1,4 +1,4 @@
-#include "app/codepage_text.h"
+#include "platform/codepage_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,49 @@
+// Every text conversion on arbitrary bytes: nothing read or written past the end,
+// and the round trips that must hold do.
+#include "platform/codepage_text.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/codepage.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::u16string units(size / 2, u'\0');
+    std::memcpy(units.data(), data, units.size() * 2);
+
+    std::string converted;
+    ConvertEncoding(bytes, "CP932", "UTF-8", &converted);
+    ConvertEncoding(bytes, "EUC-JP", "CP932", &converted);
+    const QString wide = FromCp932(bytes);
+    ToCp932(wide);
+    ToCp932Strict(wide, &converted);
+    Cp932ToUtf8(bytes);
+    Utf8ToCp932(bytes);
+    // Text that converts strictly comes back byte for byte.
+    std::string strict;
+    if (ToCp932Strict(wide, &strict) && FromCp932(strict) != wide)
+        std::abort();
+
+    AnsiToUtf8(bytes);
+    AnsiToUtf16(bytes);
+    Utf16ToUtf8(units);
+    Utf8ToUtf16(bytes, true);
+    Utf8ToUtf16(bytes, false);
+    Utf16ToAnsi(units);
+    Utf8ToAnsi(bytes);
+    // Every unit is written on its own and read back on its own.
+    if (Utf8ToUtf16(Utf16ToUtf8(units), true) != units)
+        std::abort();
+
+    std::string euc(bytes);
+    SjisToEuc(euc);
+    std::string sjis(bytes);
+    EucToSjis(sjis);
+    if (size >= 2) {
+        SjisCodeToEuc(uint16_t(data[0] << 8 | data[1]));
+        unsigned char c1 = data[0], c2 = data[1];
+        EucPairToSjis(c1, c2);
+    }
+    return 0;
+}

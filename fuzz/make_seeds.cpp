@@ -1,0 +1,177 @@
+// Writes the seed corpus of every harness: files as the program itself writes them.
+//   fuzz_seeds <corpus folder>  ->  <corpus folder>/<harness>/seed-N
+// A new harness adds one line to kSeeds below.
+#include "app/export_list.h"
+#include "app/url_shortcut.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/small_library.h"
+#include "library/csv_transfer.h"
+#include "library/jpeg_comment.h"
+#include "library/similar_survey.h"
+#include "platform/ini_profile.h"
+
+#include <QDir>
+#include <QFile>
+
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using Seeds = std::vector<std::string>;
+
+std::string FileText(const std::string& stored)
+{
+    const std::vector<uint8_t> bytes = fuzz::ReadBytes(NativePath(stored));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The small library, open on files in memory.
+struct OpenLibrary {
+    fuzz::MemoryDbFiles files;
+    PictureDb db{files};
+    OpenLibrary()
+    {
+        const std::string& folder = fuzz::Environment::Get().Folder();
+        db.SetDbFolder(folder);
+        if (!fuzz::BuildSmallLibrary(files, folder) || !db.Connect())
+            std::abort();
+    }
+};
+
+Seeds LibraryFiles()
+{
+    OpenLibrary library;
+    Seeds seeds;
+    for (size_t i = 0; i < fuzz::kLibraryFiles.size(); ++i) {
+        auto it = library.files.files.find(library.db.DbFolder() + fuzz::kLibraryFiles[i]);
+        if (it != library.files.files.end())
+            seeds.push_back(char(i) + std::string(it->second->begin(), it->second->end()));
+    }
+    return seeds;
+}
+
+Seeds Ini()
+{
+    const std::string path = fuzz::Environment::Get().Stored("seed.ini");
+    const std::string foreign = "; comment\r\n[Other]\r\nx=1\r\n\r\n";
+    fuzz::WriteBytes(path, foreign.data(), foreign.size());
+    IniProfile ini;
+    ini.Open(NativePath(path));
+    ini.WriteString("Settings", "Folder", "C:\\\x83\x5c\\");
+    ini.WriteInt("Settings", "Width", 1024);
+    ini.WriteReal("Settings", "Zoom", 1.25);
+    ini.WriteString("Web", "Home", "http://example.com/");
+    return {FileText(path)};
+}
+
+Seeds HandOff()
+{
+    ExportList list;
+    list.SetFile(fuzz::Environment::Get().Folder(), "seed");
+    list.HandOver("http://example.com/a");
+    list.HandOver("C:\\pics\\\x83\x5c.jpg");
+    return {FileText(list.Path())};
+}
+
+Seeds UrlShortcut()
+{
+    const std::string path = fuzz::Environment::Get().Stored("seed.url");
+    WriteUrlShortcut("http://example.com/page?q=1", path);
+    return {FileText(path), "[DEFAULT]\r\nBASEURL=http://a/\r\n[InternetShortcut]\r\nURL=http://a/b\r\nIconIndex=0\r\n"};
+}
+
+Seeds JpegComment()
+{
+    const std::string path = fuzz::Environment::Get().Stored("seed.jpg");
+    const std::vector<uint8_t> jpeg = fuzz::SmallJpeg({10, 20, 30});
+    fuzz::WriteBytes(path, jpeg.data(), jpeg.size());
+    Seeds seeds = {FileText(path)};
+    InsertJpegComment(path, JpegCommentText("caption", {"one", "\x83\x5c"}));
+    seeds.push_back(FileText(path));
+    return seeds;
+}
+
+Seeds DupList()
+{
+    OpenLibrary library;
+    SurveySimilarThumbnails(library.db, {}, nullptr);
+    const std::string path = fuzz::Environment::Get().Stored(kDupListFileName);
+    std::tm now{};
+    now.tm_year = 120;
+    now.tm_mday = 1;
+    WriteDupList(library.db, path, now);
+    return {FileText(path)};
+}
+
+Seeds Csv()
+{
+    OpenLibrary library;
+    const std::string path = fuzz::Environment::Get().Stored("seed.csv");
+    ExportCsv(library.db, path);
+    return {FileText(path)};
+}
+
+Seeds Codepage()
+{
+    return {"plain ASCII", "\x83\x8c\x83\x93\x83\x5c \x95\x5c\x8e\xa6 \xb1\xb2", "\xe3\x83\xac\xe3\x83\xb3 \xef\xbb\xbf",
+            "\xa4\xa2\xa4\xa4 \x8e\xb1 \x8f\xb0\xa1"};
+}
+
+Seeds FaviconCache()
+{
+    const std::string url = "http://example.com/dir/favicon.ico";
+    std::string bytes("FV0\0", 4);
+    auto put32 = [&](int32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes += char((uint32_t(value) >> (8 * i)) & 0xFF);
+    };
+    put32(int32_t(url.size()));
+    bytes += url;
+    put32(2);
+    put32(2);
+    for (int i = 0; i < 4; ++i)
+        bytes += std::string("\x10\x80\xF0\xFF", 4);
+    return {bytes};
+}
+
+const std::pair<const char*, std::function<Seeds()>> kSeeds[] = {
+    {"library_files", LibraryFiles},
+    {"ini_profile", Ini},
+    {"handoff_file", HandOff},
+    {"url_shortcut", UrlShortcut},
+    {"jpeg_comment", JpegComment},
+    {"dup_list", DupList},
+    {"csv_import", Csv},
+    {"codepage", Codepage},
+    {"favicon_cache", FaviconCache},
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
+        return 2;
+    }
+    fuzz::Environment::Get();
+    const QString root = QFile::decodeName(argv[1]);
+    int failures = 0;
+    for (const auto& [name, make] : kSeeds) {
+        const QString folder = root + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(folder);
+        const Seeds seeds = make();
+        for (size_t i = 0; i < seeds.size(); ++i) {
+            QFile file(folder + QStringLiteral("/seed-%1").arg(i));
+            if (seeds[i].empty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                file.write(seeds[i].data(), qint64(seeds[i].size())) != qint64(seeds[i].size()))
+                ++failures;
+        }
+        if (seeds.empty())
+            ++failures;
+        std::printf("%s: %zu seeds\n", name, seeds.size());
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Conversions of whole texts between CP932 and the encodings that come in from
+// feeds and the network: UTF-8, UTF-16 and EUC-JP. Input is never trusted: a
+// truncated or invalid sequence, and a character CP932 cannot hold, each become
+// one blank, and nothing is read or written past the end. The conversions at the
+// edge to Qt, and ConvertEncoding under all of them, are in platform/codepage.h.
+#include "platform/codepage.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// CP932 -> UTF-8 (for per-cent encoded queries): Cp932ToUtf8 under the name the
+// web window's queries use.
+inline std::string AnsiToUtf8(std::string_view cp932) { return Cp932ToUtf8(cp932); }
+
+// CP932 -> UTF-16. An invalid byte becomes U+FFFD.
+std::u16string AnsiToUtf16(std::string_view cp932);
+
+// The unit-for-sequence forms: every UTF-16 unit is one to three UTF-8 bytes on its
+// own (a surrogate pair is not joined), and Utf8ToUtf16 reads sequences of at most
+// three bytes back, one unit each: a byte below 0x80 alone, 110xxxxx with one more
+// byte, any other byte from 0x80 on with two more. A sequence cut off by the end of
+// the text becomes one blank.
+std::string Utf16ToUtf8(std::u16string_view utf16);
+// Without keepOrder the two bytes of every unit are swapped, for writers that want
+// big-endian units in memory.
+std::u16string Utf8ToUtf16(std::string_view utf8, bool keepOrder);
+
+// UTF-16 -> CP932. A leading byte-order mark (0xFEFF or 0xFFFE) is skipped.
+std::string Utf16ToAnsi(std::u16string_view utf16);
+
+// UTF-8 -> CP932. A leading UTF-8 byte-order mark is skipped.
+std::string Utf8ToAnsi(std::string_view utf8);
+
+// One Shift-JIS character (lead byte << 8 | trail byte) to its EUC-JP code by the
+// JIS X 0208 arithmetic. Rows CP932 adds beyond JIS X 0208 (leads 0xF0-0xFC) have
+// no EUC-JP form and come out as bytes outside it.
+std::uint16_t SjisCodeToEuc(std::uint16_t sjis);
+
+// Shift-JIS -> EUC-JP, in place: every double-byte character by SjisCodeToEuc, every
+// other byte (a lead byte without its trail byte too) unchanged.
+void SjisToEuc(std::string& text);
+
+// One EUC-JP JIS X 0208 pair to Shift-JIS, in place; returns the new first byte.
+unsigned char EucPairToSjis(unsigned char& c1, unsigned char& c2);
+
+// EUC-JP -> CP932, in place. JIS X 0208 pairs become double-byte characters,
+// 0x8E pairs half-width katakana and 0x8F triples JIS X 0212 characters that CP932 holds.
+void EucToSjis(std::string& text);
