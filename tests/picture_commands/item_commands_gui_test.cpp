@@ -45,15 +45,15 @@ TEST_F(ItemCommandsTest, ADisabledCommandNeverRunsFromMenuOrAccelerator)
     menuItem.trigger();
     accelerator.trigger();
     EXPECT_EQ(counter.runs, 0);
-    EXPECT_EQ(window->Db.Count(), 3);
+    EXPECT_EQ(window->Db().Count(), 3);
 
     // Enabled, the window's own handler takes it and nothing falls through.
     window->Selection() = {1};
     menuItem.trigger();
-    EXPECT_EQ(window->Db.Count(), 2);
-    window->Selection = {0};
+    EXPECT_EQ(window->Db().Count(), 2);
+    window->Selection() = {0};
     accelerator.trigger();
-    EXPECT_EQ(window->Db.Count(), 1);
+    EXPECT_EQ(window->Db().Count(), 1);
     EXPECT_EQ(counter.runs, 0);
 }
 
