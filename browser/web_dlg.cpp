@@ -1,6 +1,6 @@
 #include "browser/web_dlg.h"
 
-#include "app/codepage_text.h"
+#include "platform/codepage_text.h"
 #include "app/file_helpers.h"
 #include "app/globals.h"
 #include "app/hover_preview.h"

@@ -150,7 +150,7 @@ public:
     bool OnSearch();
 
     // Saves the "WebDlg" section with the open tabs.
-    bool FlushWebData();
+    bool FlushWebData() override;
 
     // The current tab's page as it shows now, the top-left square (page_capture.h);
     // false when there is no current tab or its page is hidden.

@@ -1,6 +1,6 @@
 #include "browser/search_services.h"
 
-#include "app/codepage_text.h"
+#include "platform/codepage_text.h"
 
 #include <gtest/gtest.h>
 

@@ -82,9 +82,9 @@ protected:
     QPoint CentreOf(int index)
     {
         picture->HitTestItem(0, 0);
-        for (const HitRect& hit : picture->HitRects)
+        for (const HitRect& hit : picture->HitRects())
             if (hit.index == index)
-                return QPoint(picture->FreeCamera.marginLeft + (hit.rect.left + hit.rect.right) / 2,
+                return QPoint(picture->FreeCamera().marginLeft + (hit.rect.left + hit.rect.right) / 2,
                               picture->ClientTop() + (hit.rect.top + hit.rect.bottom) / 2);
         ADD_FAILURE() << "record " << index << " is not drawn";
         return {};
@@ -103,24 +103,24 @@ TEST_F(CutShortSaveEndToEnd, CaptionsAndKeywordsOutliveTheCutAndTheNextRun)
     ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
     picture->repaint();
     const std::string ratedPath = "u0.url";
-    const int rated = picture->Db.FindPathLinear(ratedPath);
+    const int rated = picture->Db().FindPathLinear(ratedPath);
     ASSERT_GE(rated, 0);
     QTest::mouseClick(picture, Qt::LeftButton, {}, CentreOf(rated));
     ChooseFromNextMenu(frame, {QString::fromUtf8("評価"), QString::fromUtf8("★★★")});
     QTest::mouseClick(picture, Qt::RightButton, {}, CentreOf(rated));
-    ASSERT_EQ(picture->Db.Record(rated).Stars(), 3);
+    ASSERT_EQ(picture->Db().Record(rated).Stars(), 3);
 
     delete frame.data();
     ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
-    ASSERT_EQ(picture->Db.Count(), 6);
+    ASSERT_EQ(picture->Db().Count(), 6);
     for (int i = 0; i < 5; ++i) {
         const std::string path = "u" + std::to_string(i) + ".url";
-        const int index = picture->Db.FindPathLinear(path);
+        const int index = picture->Db().FindPathLinear(path);
         ASSERT_GE(index, 0) << path;
-        EXPECT_EQ(picture->Db.Record(index).title, Caption(path));
-        EXPECT_EQ(picture->Db.Record(index).keywords, std::vector<std::string>{"k" + std::to_string(i)});
+        EXPECT_EQ(picture->Db().Record(index).title, Caption(path));
+        EXPECT_EQ(picture->Db().Record(index).keywords, std::vector<std::string>{"k" + std::to_string(i)});
     }
-    EXPECT_EQ(picture->Db.Record(picture->Db.FindPathLinear(ratedPath)).Stars(), 3);
+    EXPECT_EQ(picture->Db().Record(picture->Db().FindPathLinear(ratedPath)).Stars(), 3);
 }
 
 }  // namespace
