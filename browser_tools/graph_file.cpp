@@ -5,7 +5,7 @@
 
 #include "app/file_helpers.h"
 #include "browser_tools/page_cache.h"
-#include "library/le_bytes.h"
+#include "library/field_reader.h"
 #include "platform/native_path.h"
 #include "platform/safe_file.h"
 #include "platform/wait_cursor.h"
@@ -28,20 +28,6 @@ std::string GraphFilePath(int tabPosition)
     char name[32];
     std::snprintf(name, sizeof name, "tab%03d.dat", tabPosition);
     return ProgramDir() + "Graph\\" + name;
-}
-
-void AppendI32(std::string& out, int32_t value)
-{
-    uint8_t field[4];
-    le::PutI32(field, value);
-    out.append(reinterpret_cast<const char*>(field), 4);
-}
-
-void AppendI64(std::string& out, int64_t value)
-{
-    uint8_t field[8];
-    le::PutI64(field, value);
-    out.append(reinterpret_cast<const char*>(field), 8);
 }
 
 void AppendList(std::string& out, const std::vector<int32_t>& list)
@@ -75,56 +61,7 @@ void AppendNode(std::string& out, const GraphNode& node)
         AppendRgbRows(out, node.thumbnail);
 }
 
-// Lengths, counts and sizes are checked against the bytes left before anything is
-// allocated for them: a damaged file ends the read, it never drives it.
-class GraphReader {
-public:
-    explicit GraphReader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
-    size_t Remaining() const { return size_t(m_bytes.size()) - m_at; }
-    bool Bytes(size_t count, std::string_view& out)
-    {
-        if (count > Remaining())
-            return false;
-        out = std::string_view(m_bytes.constData() + m_at, count);
-        m_at += count;
-        return true;
-    }
-    bool I32(int32_t& out)
-    {
-        std::string_view field;
-        if (!Bytes(4, field))
-            return false;
-        out = le::GetI32(reinterpret_cast<const uint8_t*>(field.data()));
-        return true;
-    }
-    bool I64(int64_t& out)
-    {
-        std::string_view field;
-        if (!Bytes(8, field))
-            return false;
-        out = le::GetI64(reinterpret_cast<const uint8_t*>(field.data()));
-        return true;
-    }
-    bool Text(std::string& out)
-    {
-        int32_t length = 0;
-        std::string_view text;
-        if (!I32(length) || length < 0 || !Bytes(size_t(length), text))
-            return false;
-        out = std::string(text);
-        return true;
-    }
-    bool Count(int32_t& count, size_t entryBytes)
-    {
-        return I32(count) && count >= 0 && size_t(count) <= Remaining() / entryBytes;
-    }
-
-private:
-    QByteArray m_bytes;
-    size_t m_at = 0;
-};
-
-bool ReadThumbnail(GraphReader& in, GraphNode& node)
+bool ReadThumbnail(FieldReader& in, GraphNode& node)
 {
     int32_t width = 0, height = 0;
     if (!in.I32(width) || !in.I32(height))
@@ -149,7 +86,7 @@ bool ReadThumbnail(GraphReader& in, GraphNode& node)
 
 // Parent entries beyond the node count are left out, as are child entries past the
 // first node-count ones; users of both lists test the range anyway.
-bool ReadNode(GraphReader& in, int32_t nodeCount, GraphNode& node)
+bool ReadNode(FieldReader& in, int32_t nodeCount, GraphNode& node)
 {
     std::string_view block, skipped;
     int32_t colour = 0, count = 0;
@@ -212,7 +149,7 @@ bool Graph::Load(int tabPosition)
     QFile file(NativePath(GraphFilePath(tabPosition)));
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    GraphReader in(file.readAll());
+    FieldReader in(file.readAll());
     std::string_view magic, reserved;
     int32_t version = 0, headerSize = 0, nodeCount = 0;
     if (!in.Bytes(4, magic) || magic != kFileMagic || !in.I32(version) || version != kHeaderVersion ||

@@ -2,7 +2,7 @@
 
 #include "image/lorix_image.h"
 #include "library/favicon_lookup.h"
-#include "library/le_bytes.h"
+#include "library/field_reader.h"
 #include "platform/download.h"
 #include "platform/native_path.h"
 
@@ -18,65 +18,6 @@ namespace {
 
 constexpr size_t kFaviconDownloadCap = 65536;
 constexpr int64_t kTextCacheFreshSeconds = 3600;
-
-void AppendI32(std::string& out, int32_t value)
-{
-    uint8_t field[4];
-    le::PutI32(field, value);
-    out.append(reinterpret_cast<const char*>(field), 4);
-}
-
-void AppendI64(std::string& out, int64_t value)
-{
-    uint8_t field[8];
-    le::PutI64(field, value);
-    out.append(reinterpret_cast<const char*>(field), 8);
-}
-
-// Every length is checked against the bytes that are left, so a damaged file ends the
-// read instead of sending it past the end.
-class CacheReader {
-public:
-    explicit CacheReader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
-    size_t Remaining() const { return size_t(m_bytes.size()) - m_at; }
-    bool Bytes(size_t count, std::string_view& out)
-    {
-        if (count > Remaining())
-            return false;
-        out = std::string_view(m_bytes.constData() + m_at, count);
-        m_at += count;
-        return true;
-    }
-    bool I32(int32_t& out)
-    {
-        std::string_view field;
-        if (!Bytes(4, field))
-            return false;
-        out = le::GetI32(reinterpret_cast<const uint8_t*>(field.data()));
-        return true;
-    }
-    bool I64(int64_t& out)
-    {
-        std::string_view field;
-        if (!Bytes(8, field))
-            return false;
-        out = le::GetI64(reinterpret_cast<const uint8_t*>(field.data()));
-        return true;
-    }
-    bool Text(std::string& out)
-    {
-        int32_t length = 0;
-        std::string_view text;
-        if (!I32(length) || length < 0 || !Bytes(size_t(length), text))
-            return false;
-        out = std::string(text);
-        return true;
-    }
-
-private:
-    QByteArray m_bytes;
-    size_t m_at = 0;
-};
 
 }  // namespace
 
@@ -140,7 +81,7 @@ bool ReadGraphCache(const std::string& folder, const std::string& key, std::stri
     QFile file(NativePath(folder + (byName ? key : MakeCacheFileName(key))));
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    CacheReader in(file.readAll());
+    FieldReader in(file.readAll());
     std::string url, title;
     if (!in.Text(url))
         return false;

@@ -1,7 +1,7 @@
 #include "library/favicon_lookup.h"
 
 #include "image/lorix_image.h"
-#include "library/le_bytes.h"
+#include "library/field_reader.h"
 #include "platform/native_path.h"
 #include "platform/safe_file.h"
 
@@ -16,41 +16,6 @@ namespace {
 constexpr std::string_view kMagic("FV0\0", 4);
 // Favicons are small; a larger size is a damaged file, not a picture to allocate.
 constexpr int kMaxFaviconSide = 1024;
-
-void AppendI32(std::string& out, int32_t value)
-{
-    uint8_t field[4];
-    le::PutI32(field, value);
-    out.append(reinterpret_cast<const char*>(field), 4);
-}
-
-// Reads the fields in order and fails, rather than reading on, once a field would
-// run past the end.
-class FieldReader {
-public:
-    explicit FieldReader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
-    size_t Remaining() const { return size_t(m_bytes.size()) - m_at; }
-    bool Bytes(size_t count, std::string_view& out)
-    {
-        if (count > Remaining())
-            return false;
-        out = std::string_view(m_bytes.constData() + m_at, count);
-        m_at += count;
-        return true;
-    }
-    bool I32(int32_t& out)
-    {
-        std::string_view field;
-        if (!Bytes(4, field))
-            return false;
-        out = le::GetI32(reinterpret_cast<const uint8_t*>(field.data()));
-        return true;
-    }
-
-private:
-    QByteArray m_bytes;
-    size_t m_at = 0;
-};
 
 }  // namespace
 
