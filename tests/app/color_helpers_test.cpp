@@ -10,6 +10,7 @@ struct ScaleCase {
     ColorRef colour;
     double factor;
     ColorRef expected;
+    friend void PrintTo(const ScaleCase& c, std::ostream* os) { *os << std::hex << std::uppercase << c.colour << std::dec << std::nouppercase << " x" << c.factor; }
 };
 
 class ScaleColorTest : public ::testing::TestWithParam<ScaleCase> {};
@@ -91,6 +92,7 @@ TEST(FillHorizontalGradient, PaintsQuadraticColumnsBetweenWhiteBands)
 struct HsvCase {
     double hue, saturation, value;
     ColorRef expected;
+    friend void PrintTo(const HsvCase& c, std::ostream* os) { *os << "h" << c.hue << " s" << c.saturation << " v" << c.value; }
 };
 class HsvToColorRefTest : public ::testing::TestWithParam<HsvCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ struct SplitCase {
     std::string text;
     std::string delimiter;
     Fields fields;
+    friend void PrintTo(const SplitCase& c, std::ostream* os) { case_name::PrintText(c.text, os); *os << " by "; case_name::PrintText(c.delimiter, os); }
 };
 class SplitStringTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -40,6 +42,7 @@ TEST(JoinCsvLine, QuotesFieldsThatNeedIt)
 struct CsvLineCase {
     std::string line;
     Fields fields;
+    friend void PrintTo(const CsvLineCase& c, std::ostream* os) { case_name::PrintText(c.line, os); }
 };
 class SplitCsvLineTest : public ::testing::TestWithParam<CsvLineCase> {};
 

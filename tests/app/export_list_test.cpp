@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ TEST_F(ExportListTest, WriterReplacesAFileThatIsNotAHandOffFile)
 struct LineCase {
     std::vector<std::string> arguments;
     std::string line;
+    friend void PrintTo(const LineCase& c, std::ostream* os) { case_name::PrintList(c.arguments, os); }
 };
 
 class HandOverLineTest : public ::testing::TestWithParam<LineCase> {};

@@ -25,6 +25,7 @@ TEST(RandomDouble, StaysInsideItsRange)
 struct RandomIntCase {
     int a;
     int b;
+    friend void PrintTo(const RandomIntCase& c, std::ostream* os) { *os << c.a << ".." << c.b; }
 };
 
 class RandomIntTest : public ::testing::TestWithParam<RandomIntCase> {};

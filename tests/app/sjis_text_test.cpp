@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ struct BackslashCase {
     std::string path;
     int last;
     int count;
+    friend void PrintTo(const BackslashCase& c, std::ostream* os) { case_name::PrintText(c.path, os); }
 };
 class BackslashWalkTest : public ::testing::TestWithParam<BackslashCase> {};
 
@@ -43,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, BackslashWalkTest, ::testing::Values(
 struct FolderLabelCase {
     std::string path;
     std::string label;
+    friend void PrintTo(const FolderLabelCase& c, std::ostream* os) { case_name::PrintText(c.path, os); }
 };
 class FolderLabelTest : public ::testing::TestWithParam<FolderLabelCase> {};
 
@@ -87,6 +90,7 @@ TEST(PathParts, SplitsParentAndName)
 struct SplitPathCase {
     std::string path;
     std::string folder, name, ext;
+    friend void PrintTo(const SplitPathCase& c, std::ostream* os) { case_name::PrintText(c.path, os); }
 };
 class SplitPathTest : public ::testing::TestWithParam<SplitPathCase> {};
 
@@ -114,6 +118,7 @@ const std::string kTwoKanji = "a\x88\x9f\x88\xa0z";
 struct TailCase {
     int n;
     std::string tail;
+    friend void PrintTo(const TailCase& c, std::ostream* os) { *os << c.n; }
 };
 class MbcsTailTest : public ::testing::TestWithParam<TailCase> {};
 
@@ -134,6 +139,7 @@ struct MidCase {
     std::string text;
     int n, k;
     std::string mid;
+    friend void PrintTo(const MidCase& c, std::ostream* os) { case_name::PrintText(c.text, os); *os << " from " << c.n << " take " << c.k; }
 };
 class MbcsMidTest : public ::testing::TestWithParam<MidCase> {};
 
@@ -267,6 +273,7 @@ struct ByteSearchCase {
     std::string text;
     unsigned char byte;
     int first, last;
+    friend void PrintTo(const ByteSearchCase& c, std::ostream* os) { case_name::PrintText(c.text, os); *os << " for "; case_name::PrintHexByte(c.byte, os); }
 };
 class ByteSearchTest : public ::testing::TestWithParam<ByteSearchCase> {};
 

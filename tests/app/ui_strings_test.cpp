@@ -5,6 +5,7 @@
 #include "resources/builtin_resources.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ TEST(UiStrings, EmptyUntilLoadedThenFromTheCurrentResources)
 struct KernelCase {
     const char* kernel;
     const char* line;
+    friend void PrintTo(const KernelCase& c, std::ostream* os) { case_name::PrintText(c.kernel, os); }
 };
 
 class SystemLineTest : public ::testing::TestWithParam<KernelCase> {};

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ struct ReadCase {
     const char* content;
     bool found;
     const char* url;
+    friend void PrintTo(const ReadCase& c, std::ostream* os) { case_name::PrintText(c.content, os); }
 };
 
 class ReadUrlShortcutTest : public UrlShortcutTest, public ::testing::WithParamInterface<ReadCase> {};

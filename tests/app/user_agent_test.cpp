@@ -1,12 +1,14 @@
 #include "app/user_agent.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 namespace {
 
 struct AgentCase {
     std::string agent;
     std::string expected;
+    friend void PrintTo(const AgentCase& c, std::ostream* os) { case_name::PrintText(c.agent, os); }
 };
 
 class UserAgentTest : public ::testing::TestWithParam<AgentCase> {};
