@@ -3,10 +3,12 @@
 #include "tests/support/temp_program_dir.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 struct Cp932Case {
     const char* cp932;
     const char16_t* text;
+    friend void PrintTo(const Cp932Case& c, std::ostream* os) { case_name::PrintText(c.text, os); }
 };
 class Cp932RoundTrip : public ::testing::TestWithParam<Cp932Case> {};
 

@@ -149,6 +149,7 @@ TEST(Utf16ToUtf8, WritesOneToThreeBytesPerUnit)
 struct JisCase {
     std::uint16_t sjis;
     std::uint16_t euc;
+    friend void PrintTo(const JisCase& c, std::ostream* os) { *os << "sjis " << std::hex << std::uppercase << c.sjis << std::dec << std::nouppercase; }
 };
 class SjisEucTest : public ::testing::TestWithParam<JisCase> {};
 

@@ -27,6 +27,7 @@ struct BoxCase {
     PromptButtons buttons;
     QMessageBox::StandardButton clicked;
     int expected;
+    friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << "buttons " << int(c.buttons) << " clicked " << std::hex << int(c.clicked) << std::dec; }
 };
 
 class DialogPrompterTest : public ::testing::TestWithParam<BoxCase> {};

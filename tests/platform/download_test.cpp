@@ -27,6 +27,7 @@ struct SizeCase {
     std::size_t size;
     std::size_t chunkBytes;
     int expected;
+    friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.size << " bytes in " << c.chunkBytes; }
 };
 
 class DownloadSizeTest : public ::testing::TestWithParam<SizeCase> {};

@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <string>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ struct IntReadCase {
     const char* section;
     const char* key;
     int expected;
+    friend void PrintTo(const IntReadCase& c, std::ostream* os) { case_name::PrintText(c.section, os); *os << "/"; case_name::PrintText(c.key, os); *os << " in "; case_name::PrintText(c.file, os); }
 };
 
 class IniIntReadTest : public IniProfileTest, public ::testing::WithParamInterface<IntReadCase> {};

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ TEST(Prompter, PostedPromptWaitsForTheEventLoop)
 struct FilterCase {
     const char* filter;
     QStringList expected;
+    friend void PrintTo(const FilterCase& c, std::ostream* os) { case_name::PrintText(c.filter, os); }
 };
 
 class NameFilterTest : public ::testing::TestWithParam<FilterCase> {};
