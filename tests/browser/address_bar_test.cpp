@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include "tests/support/case_name.h"
 
 namespace {
 
 struct InputCase {
     const char* text;
     AddressInput kind;
+    friend void PrintTo(const InputCase& c, std::ostream* os) { case_name::PrintText(c.text, os); }
 };
 
 class AddressInputTest : public ::testing::TestWithParam<InputCase> {};
@@ -41,6 +43,7 @@ struct GoCase {
     const char* current;
     int label;
     GoMode mode;
+    friend void PrintTo(const GoCase& c, std::ostream* os) { case_name::PrintText(c.text, os); *os << " on "; case_name::PrintText(c.current, os); }
 };
 
 class GoButtonTest : public ::testing::TestWithParam<GoCase> {};

@@ -1,10 +1,12 @@
 #include "browser/html_view.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 struct SiteRootCase {
     const char* url;
     const char* root;
+    friend void PrintTo(const SiteRootCase& c, std::ostream* os) { case_name::PrintText(c.url, os); }
 };
 
 class SiteRootTest : public ::testing::TestWithParam<SiteRootCase> {};

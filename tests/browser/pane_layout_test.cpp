@@ -14,6 +14,7 @@ struct TabRowCase {
     int tabWidth;
     int rows;
     QRect page;
+    friend void PrintTo(const TabRowCase& c, std::ostream* os) { *os << "width " << c.clientWidth << " mode " << c.paneMode << " split " << c.splitX << " tabs " << c.tabCount; }
 };
 
 class TabRowTest : public ::testing::TestWithParam<TabRowCase> {};
@@ -161,6 +162,7 @@ struct ButtonCase {
     int enabled[9];
     bool quickTabChecked;
     bool graphChecked;
+    friend void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 };
 
 BarButtonInput LoadedPage(int paneMode)

@@ -1,11 +1,13 @@
 #include "browser/popup_block.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 struct PopupCase {
     const char* list;
     const char* url;
     bool blocked;
+    friend void PrintTo(const PopupCase& c, std::ostream* os) { case_name::PrintText(c.url, os); *os << " in "; case_name::PrintText(c.list, os); }
 };
 
 class PopupBlockTest : public ::testing::TestWithParam<PopupCase> {};

@@ -3,12 +3,14 @@
 #include "platform/codepage_text.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 namespace {
 
 struct EncodeCase {
     const char* cp932;
     const char* encoded;
+    friend void PrintTo(const EncodeCase& c, std::ostream* os) { case_name::PrintText(c.cp932, os); }
 };
 
 class PercentEncodeTest : public ::testing::TestWithParam<EncodeCase> {};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -281,6 +282,13 @@ struct ClampCase {
     const char* line;
     int WebDlgSettings::*member;
     int expected;
+    const char* into = nullptr;  // named where the line alone is read into more than one member
+    friend void PrintTo(const ClampCase& c, std::ostream* os)
+    {
+        case_name::PrintText(c.line, os);
+        if (c.into != nullptr)
+            *os << " into " << c.into;
+    }
 };
 
 class WebDlgClampTest : public WebDlgSettingsTest, public ::testing::WithParamInterface<ClampCase> {};
@@ -300,5 +308,5 @@ INSTANTIATE_TEST_SUITE_P(Values, WebDlgClampTest, ::testing::Values(
     ClampCase{"m_CHECK_RSS_INTERVAL=0", &WebDlgSettings::m_CHECK_RSS_INTERVAL, 1},
     ClampCase{"m_CHECK_RSS_DINTERVAL=-15", &WebDlgSettings::m_CHECK_RSS_DINTERVAL, 1},
     ClampCase{"SplitX=-20", &WebDlgSettings::SplitX, 0},
-    ClampCase{"SplitX=-20", &WebDlgSettings::SavedSplitX, 0},
+    ClampCase{"SplitX=-20", &WebDlgSettings::SavedSplitX, 0, "SavedSplitX"},
     ClampCase{"SplitX=0", &WebDlgSettings::SplitX, 0}));
