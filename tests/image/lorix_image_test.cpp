@@ -92,6 +92,7 @@ std::ostream& operator<<(std::ostream& out, const HslColor& c)
 struct HslCase {
     RgbColor rgb;
     HslColor hsl;
+    friend void PrintTo(const HslCase& c, std::ostream* os) { *os << "rgb " << int(c.rgb.red) << "," << int(c.rgb.green) << "," << int(c.rgb.blue); }
 };
 class HslTable : public ::testing::TestWithParam<HslCase> {};
 
@@ -224,6 +225,7 @@ struct CodecCase {
     int format;
     const char* qtName;
     const char* fileName;
+    friend void PrintTo(const CodecCase& c, std::ostream* os) { *os << c.fileName; }
 };
 class LorixImageCodecs : public LorixImageFiles, public ::testing::WithParamInterface<CodecCase> {};
 
@@ -405,6 +407,7 @@ struct BadDecodeCase {
     const char* what;
     QByteArray data;
     int format;
+    friend void PrintTo(const BadDecodeCase& c, std::ostream* os) { *os << c.what; }
 };
 class LorixImageBadData : public ::testing::TestWithParam<BadDecodeCase> {};
 
@@ -444,6 +447,7 @@ TEST(LorixImageMemory, UnsupportedEncodeFormatFails)
 
 struct ResampleCase {
     int fromWidth, fromHeight, toWidth, toHeight;
+    friend void PrintTo(const ResampleCase& c, std::ostream* os) { *os << c.fromWidth << "x" << c.fromHeight << " to " << c.toWidth << "x" << c.toHeight; }
 };
 class LorixImageResample : public ::testing::TestWithParam<ResampleCase> {};
 

@@ -2,12 +2,14 @@
 // not match the index.
 #include "library/le_bytes.h"
 #include "tests/library/library_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
 struct MagicCase {
     const char* magic;
     bool accepted;
+    friend void PrintTo(const MagicCase& c, std::ostream* os) { case_name::PrintText(c.magic, os); }
 };
 class MagicTest : public LibraryTest, public ::testing::WithParamInterface<MagicCase> {};
 

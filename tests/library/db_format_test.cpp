@@ -108,6 +108,7 @@ TEST(CarrierName, KeepsAtMostTheLimitAndNeverHalfACharacter)
 struct FusenSizeCase {
     int textLength;
     int payloadSize;
+    friend void PrintTo(const FusenSizeCase& c, std::ostream* os) { *os << c.textLength << " bytes"; }
 };
 class FusenPayloadTest : public ::testing::TestWithParam<FusenSizeCase> {};
 

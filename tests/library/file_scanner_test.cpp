@@ -11,6 +11,7 @@
 
 #include <string>
 #include <vector>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ struct ExtensionCase {
     const char* name;
     const char* list;
     bool matches;
+    friend void PrintTo(const ExtensionCase& c, std::ostream* os) { case_name::PrintText(c.name, os); *os << " in "; case_name::PrintText(c.list, os); }
 };
 class ExtensionListTest : public ::testing::TestWithParam<ExtensionCase> {};
 
@@ -170,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ExtensionListTest, ::testing::Values(
 struct TypeCase {
     const char* name;
     int type;
+    friend void PrintTo(const TypeCase& c, std::ostream* os) { case_name::PrintText(c.name, os); }
 };
 class ImageTypeTest : public ::testing::TestWithParam<TypeCase> {};
 

@@ -103,6 +103,7 @@ TEST_F(ImportDlgTest, AutoStartImportsTheFoldersAndReadsTheFieldsBack)
 // Mid-run, Cancel and the close box do nothing; the abort button and Esc stop the run
 // after the entry in hand, and the dialog then closes as a finished run.
 enum class StopBy { kAbortButton, kEscape };
+void PrintTo(StopBy way, std::ostream* os) { *os << (way == StopBy::kAbortButton ? "abort button" : "escape"); }
 class ImportStopTest : public ImportDlgTest, public ::testing::WithParamInterface<StopBy> {};
 
 TEST_P(ImportStopTest, StopsAfterTheEntryInHand)

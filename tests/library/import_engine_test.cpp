@@ -312,6 +312,7 @@ TEST_F(ImportEngineTest, AFileListedTwiceIsAddedOnce)
 struct PlacementCase {
     int day;         // days after the first item's
     double y;        // expected position below the axis
+    friend void PrintTo(const PlacementCase& c, std::ostream* os) { *os << "day " << c.day; }
 };
 class PlacementTest : public ImportEngineTest, public ::testing::WithParamInterface<std::vector<PlacementCase>> {};
 

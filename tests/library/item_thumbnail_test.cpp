@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ struct HelperCase {
     int size;
     bool autoKeyword;
     const char* keywords;
+    friend void PrintTo(const HelperCase& c, std::ostream* os) { case_name::PrintText(c.url, os); }
 };
 
 class HelperCommandTest : public CaptureWebThumbnailTest, public ::testing::WithParamInterface<HelperCase> {};

@@ -1,5 +1,6 @@
 // The side files: what the writers put down and what the readers accept.
 #include "tests/library/library_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ TEST_F(SideFilesTest, ValuesSurviveAWriteAndARead)
 struct KeywordLineCase {
     const char* line;
     const char* keywords;  // of record 1 afterwards; it starts with "old"
+    friend void PrintTo(const KeywordLineCase& c, std::ostream* os) { case_name::PrintText(c.line, os); }
 };
 class KeywordLineTest : public SideFilesTest, public ::testing::WithParamInterface<KeywordLineCase> {};
 

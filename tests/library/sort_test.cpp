@@ -1,6 +1,7 @@
 // Sort keys with their tie-breaks, the skip rule and the lookups over the orders.
 #include "app/sjis_text.h"
 #include "tests/library/library_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -204,6 +205,7 @@ TEST_F(SortTest, DateLookups)
 struct UrlCase {
     const char* url;
     char item;  // 0: none
+    friend void PrintTo(const UrlCase& c, std::ostream* os) { case_name::PrintText(c.url, os); }
 };
 class UrlLookupTest : public SortTest, public ::testing::WithParamInterface<UrlCase> {};
 
