@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ protected:
 struct TrimCase {
     const char* text;
     const char* written;
+    friend void PrintTo(const TrimCase& c, std::ostream* os) { case_name::PrintText(c.text, os); }
 };
 class SelectionCaption : public CaptionTest, public ::testing::WithParamInterface<TrimCase> {};
 
@@ -91,6 +93,7 @@ struct DialogCase {
     int button;
     int answer;  // to the question about the other selected items; 0: no question
     std::vector<std::string> titles;
+    friend void PrintTo(const DialogCase& c, std::ostream* os) { *os << "button " << c.button << " answer " << c.answer; }
 };
 class CaptionDialog : public CaptionTest, public ::testing::WithParamInterface<DialogCase> {};
 

@@ -2,6 +2,7 @@
 #include "picture_commands/item_selection.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ struct InvertCase {
     std::vector<int> selection;
     int count;
     std::vector<int> expected;
+    friend void PrintTo(const InvertCase& c, std::ostream* os) { case_name::PrintList(c.selection, os); *os << " of " << c.count; }
 };
 class InvertTest : public ::testing::TestWithParam<InvertCase> {};
 
@@ -29,6 +31,7 @@ struct UrlCase {
     const char* item;
     const char* page;
     bool matches;
+    friend void PrintTo(const UrlCase& c, std::ostream* os) { case_name::PrintText(c.page, os); *os << " under "; case_name::PrintText(c.item, os); }
 };
 class UrlMatchTest : public ::testing::TestWithParam<UrlCase> {};
 

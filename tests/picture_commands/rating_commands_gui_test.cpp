@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <ctime>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ struct StarCase {
     uint8_t flags;
     int stars;
     uint8_t expected;
+    friend void PrintTo(const StarCase& c, std::ostream* os) { *os << "flags " << int(c.flags) << " stars " << c.stars; }
 };
 class StarFlags : public RatingTest, public ::testing::WithParamInterface<StarCase> {};
 
@@ -88,6 +90,7 @@ struct StaleCase {
     int separator;
     bool starsMakeStale;
     bool openCountMakesStale;
+    friend void PrintTo(const StaleCase& c, std::ostream* os) { *os << "mode " << c.mode << " separator " << c.separator; }
 };
 class StaleOrder : public RatingTest, public ::testing::WithParamInterface<StaleCase> {};
 
@@ -168,6 +171,7 @@ struct RankCase {
     std::vector<int> counts;
     int opened;
     std::vector<int> expected;
+    friend void PrintTo(const RankCase& c, std::ostream* os) { case_name::PrintList(c.counts, os); *os << " open " << c.opened; }
 };
 class OpenRanking : public RatingTest, public ::testing::WithParamInterface<RankCase> {};
 
@@ -197,6 +201,7 @@ TEST_F(RatingTest, ALookupCountsItsOpenOnlyWhenAsked)
 struct ResetCase {
     int answer;
     std::vector<int> expected;
+    friend void PrintTo(const ResetCase& c, std::ostream* os) { *os << "answer " << c.answer; }
 };
 class ResetOpenCounts : public RatingTest, public ::testing::WithParamInterface<ResetCase> {};
 

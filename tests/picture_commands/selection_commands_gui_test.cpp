@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ TEST_F(SelectionTest, InvertingNothingSaysSoAndChangesNothing)
 struct UrlCase {
     const char* url;
     const char* selected;  // nullptr: nothing found
+    friend void PrintTo(const UrlCase& c, std::ostream* os) { case_name::PrintText(c.url, os); }
 };
 class SelectByUrlCases : public SelectionTest, public ::testing::WithParamInterface<UrlCase> {};
 
