@@ -72,6 +72,7 @@ TEST_F(FolderPaneDrawing, MeasuresEveryLabelAndHitsWhatItDrew)
 struct FlashCase {
     int flash;
     unsigned fill;
+    friend void PrintTo(const FlashCase& c, std::ostream* os) { *os << "flash " << c.flash; }
 };
 
 class SelectedRowFlash : public FolderPaneDrawing, public ::testing::WithParamInterface<FlashCase> {};

@@ -63,6 +63,7 @@ struct HitCase {
     int y;
     double scrollY;
     int code;
+    friend void PrintTo(const HitCase& c, std::ostream* os) { *os << c.x << "," << c.y << " scrolled " << c.scrollY; }
 };
 
 class FolderPaneHits : public FolderPaneLayout, public ::testing::WithParamInterface<HitCase> {};

@@ -51,6 +51,13 @@ struct LabelCase {
     int kind;
     const char* japanese;  // UTF-8
     const char* english;
+    const char* note = nullptr;  // tells apart rows whose kind has the same value
+    friend void PrintTo(const LabelCase& c, std::ostream* os)
+    {
+        *os << "kind " << c.kind;
+        if (c.note != nullptr)
+            *os << ' ' << c.note;
+    }
 };
 
 class GroupLabelTable : public GroupLabelEnvironment, public ::testing::WithParamInterface<LabelCase> {};
@@ -76,12 +83,13 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, GroupLabelTable, ::testing::Values(
     LabelCase{kSeparatorAspect, "Aspect Ratio: 1.333333", "Aspect Ratio: 1.333333"},
     LabelCase{kSeparatorFolder, "2005", "2005"},
     LabelCase{kSeparatorUrl, "www.example.com", "www.example.com"},
-    LabelCase{1, "2005.3", "03.2005"},
+    LabelCase{1, "2005.3", "03.2005", "as a plain number"},
     LabelCase{99, "", ""}));
 
 struct SizeCase {
     uint32_t bytes;
     const char* label;
+    friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.bytes << " bytes"; }
 };
 
 class FileSizeLabelTable : public GroupLabelEnvironment, public ::testing::WithParamInterface<SizeCase> {};

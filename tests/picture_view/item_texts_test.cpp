@@ -2,10 +2,11 @@
 #include "platform/codepage.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 namespace {
 
-struct StarCase { int stars; const char* english; const char* japanese; };
+struct StarCase { int stars; const char* english; const char* japanese; friend void PrintTo(const StarCase& c, std::ostream* os) { *os << c.stars << " stars"; } };
 class StarTextTest : public ::testing::TestWithParam<StarCase> {};
 
 TEST_P(StarTextTest, NamesTheRatingInBothLanguages)
@@ -22,7 +23,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, StarTextTest, ::testing::Values(
     StarCase{6, "-", "評価なし"},
     StarCase{-1, "-", "評価なし"}));
 
-struct CaptionCase { int stars; const char* title; const char* keywords; bool english; const char* caption; };
+struct CaptionCase { int stars; const char* title; const char* keywords; bool english; const char* caption; friend void PrintTo(const CaptionCase& c, std::ostream* os) { *os << c.stars << " stars " << (c.english ? "english" : "japanese") << (*c.title ? "" : " untitled") << (*c.keywords ? " with keywords" : ""); } };
 class ItemCaptionTest : public ::testing::TestWithParam<CaptionCase> {};
 
 TEST_P(ItemCaptionTest, JoinsStarsTitleAndKeywords)
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Items, ItemCaptionTest, ::testing::Values(
     CaptionCase{0, "", "", true, "  "},
     CaptionCase{5, "", "", true, "*****  "}));
 
-struct QueryCase { const char* text; std::vector<std::string> terms; bool matches; };
+struct QueryCase { const char* text; std::vector<std::string> terms; bool matches; friend void PrintTo(const QueryCase& c, std::ostream* os) { case_name::PrintText(c.text, os); *os << " for "; case_name::PrintList(c.terms, os); } };
 class QueryTest : public ::testing::TestWithParam<QueryCase> {};
 
 TEST_P(QueryTest, EveryTermMustOccur)

@@ -106,7 +106,10 @@ struct SplitterCase {
     int keywordWidth;
     int clientWidth;
     int expected;
-    friend void PrintTo(const SplitterCase& c, std::ostream* os) { *os << c.width << "+" << c.dx; }
+    friend void PrintTo(const SplitterCase& c, std::ostream* os)
+    {
+        *os << c.width << "+" << c.dx << " keywords " << c.keywordWidth << " in " << c.clientWidth;
+    }
 };
 
 class SplitterTest : public ::testing::TestWithParam<SplitterCase> {};

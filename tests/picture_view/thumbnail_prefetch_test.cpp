@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 #include <vector>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ TEST_F(PrefetchTest, OneOrNoDrawnRecordDoesNothing)
 struct WindowCase {
     std::vector<int> drawn;
     std::pair<int, int> loaded;
+    friend void PrintTo(const WindowCase& c, std::ostream* os) { case_name::PrintList(c.drawn, os); }
 };
 
 class PrefetchWindowTest : public PrefetchTest, public ::testing::WithParamInterface<WindowCase> {};
@@ -179,21 +181,26 @@ TEST_F(PrefetchTest, ATickThatComesDuringATickDoesNothing)
     EXPECT_EQ(reentering.LoadedRanges(), (Ranges{{175, 445}}));
 }
 
-class PrefetchHoldTest : public PrefetchTest, public ::testing::WithParamInterface<PrefetchHold> {};
+struct HoldCase {
+    const char* name;
+    PrefetchHold hold;
+    friend void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+};
+class PrefetchHoldTest : public PrefetchTest, public ::testing::WithParamInterface<HoldCase> {};
 
 TEST_P(PrefetchHoldTest, AHeldTickLoadsAndFreesNothingAndIsNotCounted)
 {
     store.LoadRange(900, 999);
     for (int tick = 0; tick < 6; ++tick)
-        prefetch.OnTick(GetParam(), {400, 420}, 10);
+        prefetch.OnTick(GetParam().hold, {400, 420}, 10);
 
     EXPECT_EQ(store.LoadedRanges(), (Ranges{{900, 999}}));
     EXPECT_EQ(prefetch.TickCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, PrefetchHoldTest, ::testing::Values(
-    PrefetchHold{.mouseOperation = true},
-    PrefetchHold{.busy = true},
-    PrefetchHold{.libraryClosed = true}));
+    HoldCase{"mouse operation", PrefetchHold{.mouseOperation = true}},
+    HoldCase{"busy", PrefetchHold{.busy = true}},
+    HoldCase{"library closed", PrefetchHold{.libraryClosed = true}}));
 
 }  // namespace

@@ -20,6 +20,7 @@ ViewCamera PlainCamera(int width, int height)
 struct CentreCase {
     double centre;
     double expected;
+    friend void PrintTo(const CentreCase& c, std::ostream* os) { *os << c.centre; }
 };
 
 class CentreFloorTest : public ::testing::TestWithParam<CentreCase> {};
@@ -44,6 +45,7 @@ struct CollapseCase {
     int height;
     int viewWidth;
     int viewHeight;
+    friend void PrintTo(const CollapseCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " in " << c.viewWidth << "x" << c.viewHeight; }
 };
 
 class CollapsedViewTest : public ::testing::TestWithParam<CollapseCase> {};
@@ -130,6 +132,7 @@ struct RegionCase {
     int x;
     int y;
     int region;
+    friend void PrintTo(const RegionCase& c, std::ostream* os) { *os << c.x << "," << c.y; }
 };
 
 class HitRegionTest : public ::testing::TestWithParam<RegionCase> {};
