@@ -3,16 +3,20 @@
 // A new harness adds one line to kSeeds below.
 #include "app/export_list.h"
 #include "app/url_shortcut.h"
+#include "browser_tools/graph.h"
+#include "browser_tools/page_cache.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/small_library.h"
 #include "library/csv_transfer.h"
+#include "library/favicon_lookup.h"
 #include "library/jpeg_comment.h"
 #include "library/similar_survey.h"
+#include "picture_view/keyword_placement.h"
 #include "platform/ini_profile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-
 
 #include <cstdio>
 #include <functional>
@@ -136,6 +140,61 @@ Seeds FaviconCache()
     return {bytes};
 }
 
+LorixImage SmallPicture(int width, int height)
+{
+    LorixImage picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            picture.SetPixel(x, y, RgbColor{uint8_t(40 * x), uint8_t(60 * y), uint8_t(x ^ y)});
+    }
+    return picture;
+}
+
+Seeds GraphFile()
+{
+    Graph graph;
+    graph.FindFavicon = nullptr;
+    graph.RandomInt = [](int low, int) { return low; };
+    graph.Rand = [] { return 0; };
+    graph.AddPage("http://example.com/", "Home", "", 100, false);
+    graph.AddPage("http://example.com/a.html", "\x83\x5c", "http://example.com/", 200, false);
+    graph.AddPage("http://other.example/b", "", "http://example.com/a.html", 300, false);
+    graph.SetNodeCapture("http://example.com/a.html", SmallPicture(3, 2), false);
+    graph.Save(0);
+    Seeds seeds = {FileText(fuzz::Environment::Get().Stored("Graph\\tab000.dat"))};
+    graph.Clear();
+    graph.Save(0);
+    seeds.push_back(FileText(fuzz::Environment::Get().Stored("Graph\\tab000.dat")));
+    return seeds;
+}
+
+Seeds GraphCache()
+{
+    const std::string folder = fuzz::Environment::Get().Stored("SeedCache\\");
+    QDir().mkpath(NativePath(folder));
+    const std::string url = "http://example.com/dir/page.html";
+    WritePageCache(folder, url, "Page \x83\x5c", SmallPicture(4, 3), 1234567890123);
+    return {FileText(folder + MakeCacheFileName(url))};
+}
+
+Seeds KeywordLayout()
+{
+    const std::string path = fuzz::Environment::Get().Stored("seed_key.dat");
+    {
+        KeywordPlacementSet layout(path);
+        layout.AddKeyword("sea", 10.5, 20.25);
+        layout.AddKeyword("\x83\x5c\x95\x5c", -3.0, 4.0);
+        KeywordNode node;
+        layout.AddKeyword("\xb1", 0.0, 0.0);
+        layout.GetNode(2, node);
+        node.red = 0.25;
+        node.blue = 0.5;
+        layout.SetNode(2, node);
+        layout.SaveLayout();
+    }
+    return {FileText(path), "3\nb 1 2\n\n  a 1 2 0.5 x\r\nc\n"};
+}
+
 const std::pair<const char*, std::function<Seeds()>> kSeeds[] = {
     {"library_files", LibraryFiles},
     {"ini_profile", Ini},
@@ -146,6 +205,9 @@ const std::pair<const char*, std::function<Seeds()>> kSeeds[] = {
     {"csv_import", Csv},
     {"codepage", Codepage},
     {"favicon_cache", FaviconCache},
+    {"graph_file", GraphFile},
+    {"graph_cache", GraphCache},
+    {"keyword_layout", KeywordLayout},
 };
 
 }  // namespace
@@ -156,6 +218,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
         return 2;
     }
+    // Saving a graph shows a wait cursor, which needs the GUI application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int appArgc = 1;
+    QApplication app(appArgc, argv);
     fuzz::Environment::Get();
     const QString root = QFile::decodeName(argv[1]);
     int failures = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -44,9 +45,10 @@ unsigned CharacterAt(std::string_view text, size_t& at)
     return lead;
 }
 
+// Room for the widest double in fixed notation: sign, 309 digits, point and decimals.
 void AppendNumber(std::string& line, double value)
 {
-    char buffer[64];
+    char buffer[std::numeric_limits<double>::max_exponent10 + 16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
     line.append(buffer, result.ptr);
 }

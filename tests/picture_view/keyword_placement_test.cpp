@@ -113,6 +113,19 @@ TEST_F(KeywordLayoutTest, AFileWithoutACountIsNeverOverwritten)
     EXPECT_EQ(ReadFile(), "garbage\r\nx 1 2 3\r\n");
 }
 
+// A coordinate far off the pane is written in full, not cut to a number that reads
+// back different.
+TEST_F(KeywordLayoutTest, HugeNumbersComeBackUnchanged)
+{
+    WriteFile("1\r\nx 8e61 -1e300 1e-7\r\n");
+    { KeywordPlacementSet set; }
+    KeywordPlacementSet set;
+    ASSERT_EQ(set.Count(), 1);
+    EXPECT_EQ(set.Nodes[0].x, 8e61);
+    EXPECT_EQ(set.Nodes[0].y, -1e300);
+    EXPECT_EQ(set.Nodes[0].red, 0.0);
+}
+
 // Half-width katakana (one byte, 0xB1) sorts before a double-byte character whose lead
 // byte is lower (0x82 0xA0), although a plain byte compare says otherwise.
 TEST_F(KeywordLayoutTest, NamesSortInCp932CharacterOrder)
