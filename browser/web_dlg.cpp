@@ -544,6 +544,7 @@ void WebDlg::UpdateBarButtons()
     input.graphDocked = IsGraphDocked();
     input.naviDocking = m_settings.bNaviDocking;
     input.quickTab = m_settings.bQuickTab;
+    input.closedPagesEmpty = !ClosedPagesEmpty || ClosedPagesEmpty();
     input.useOpenGL = UseOpenGL;
     const auto buttons = BrowserBarButtons(input);
     for (int i = 0; i < kBarButtonCount; ++i) {

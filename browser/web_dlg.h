@@ -98,6 +98,8 @@ public:
     }
     std::function<bool()> GraphDocked;
     std::function<void()> PlaceGraph;
+    // Whether no closed tab is left to list; the closed pages button follows it.
+    std::function<bool()> ClosedPagesEmpty;
     // The browser tools register their commands here, beside the window's own.
     CommandTable& ExtendCommands() { return m_commands; }
     bool TryMouseGesture(const QPoint&) override { return false; }

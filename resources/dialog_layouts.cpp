@@ -37,6 +37,11 @@ DialogTemplate ToolbarHostDialog()
     return {"", "", 9, 343, 22, {}};
 }
 
+DialogTemplate ClosedPagesDialog()
+{
+    return {"", "", 9, 463, 358, {}};
+}
+
 DialogTemplate AddressBarDialog()
 {
     return {"", "", 9, 183, 14, {
@@ -287,6 +292,7 @@ std::vector<std::pair<int, DialogTemplate>> Layouts()
         {kSearchBarDialog, SearchBarDialog()},
         {kAddressBarDialog, AddressBarDialog()},
         {kToolbarHostDialog, ToolbarHostDialog()},
+        {kClosedPagesDialog, ClosedPagesDialog()},
         {kImportDialog, ImportDialog()},
         {kDirFetchDialog, DirFetchDialog()},
         {kTitleStripDialog, TitleStripDialog()},

@@ -29,6 +29,8 @@ std::map<int, DialogTemplate> EnglishDialogs()
             "Cancel",
         }}},
         {kToolbarHostDialog, {"", "Tahoma", {}}},
+        {kClosedPagesDialog, {"Recently Closed Tabs (left click opens the URL / right click or left click on empty space closes this window / middle click opens it in a new tab without changing the active tab)",
+                              "Tahoma", {}}},
         {kImportDialog, {"Import", "Tahoma", {
             "Top folders (separate several with \",\")",
             "",

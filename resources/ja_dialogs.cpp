@@ -29,6 +29,8 @@ std::map<int, DialogTemplate> JapaneseDialogs()
             "ｷｬﾝｾﾙ",
         }}},
         {kToolbarHostDialog, {"", "ＭＳ Ｐゴシック", {}}},
+        {kClosedPagesDialog, {"最近閉じたタブ(左クリックでURLを開きます/右クリック・余白で左クリックでこのウィンドウを閉じます/中クリックで新しいタブでアクティブタブを変更せずに開きます)",
+                              "ＭＳ Ｐゴシック", {}}},
         {kImportDialog, {"取り込み", "MS UI Gothic", {
             "トップディレクトリ(「,」で区切って複数指定も可能)",
             "",

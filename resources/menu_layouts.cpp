@@ -95,6 +95,7 @@ Menu MainMenu(const MenuBuilder& m)
                 m.Command(32990),
             }),
             m.Command(33054),
+            m.Command(33083),
             m.Command(32860),
         }),
         m.Sub("Tab", {

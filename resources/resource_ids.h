@@ -14,6 +14,8 @@ constexpr int kSearchBarDialog = 207;
 constexpr int kAddressBarDialog = 208;
 // The host of the web window's part of the frame's top band (it holds the quick links).
 constexpr int kToolbarHostDialog = 196;
+// The window of the recently closed tabs.
+constexpr int kClosedPagesDialog = 218;
 
 // Controls of the two bars. The engine list's template text holds its items, one a line.
 constexpr int kAddressUrlBox = 1228;

@@ -3,15 +3,18 @@
 #include "app/ui_strings.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
+#include "browser_tools/closed_pages_dlg.h"
 #include "lorix/browser_tools_wiring.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
 #include "resources/builtin_resources.h"
 #include "tests/support/fake_panes.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/menu_driving.h"
 #include "tests/support/web_fixture.h"
 
 #include <QFile>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QWebEngineProfile>
@@ -114,6 +117,46 @@ TEST_F(ClosedTabsTest, CtrlUThreeTimesReopensInReverseCloseOrder)
     // Nothing is left to reopen.
     QTest::keyClick(frame, Qt::Key_U, Qt::ControlModifier);
     EXPECT_EQ(web->Tabs().Count(), tabs);
+}
+
+// The closed page is chosen from the View menu's window by a click on its cell and
+// comes back in a new active tab; the window keeps its place for the next opening.
+TEST_F(ClosedTabsTest, ClickInTheClosedPagesWindowOpensThePage)
+{
+    m_server.Serve("/gone.html", "<html><head><title>Gone</title></head><body>x</body></html>");
+    const std::string gone = m_server.Url("/gone.html");
+    ASSERT_TRUE(web->OpenURL(gone, true, true));
+    ASSERT_TRUE(Shows(gone));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_FALSE(web->CurrentView() && web->CurrentView()->URL() == gone);
+    const int tabs = web->Tabs().Count();
+
+    QRect shownAt;
+    std::string caption;
+    WhenDialogOpens([&](QDialog* dialog) {
+        auto* closed = qobject_cast<ClosedPagesDlg*>(dialog);
+        if (!closed) {
+            dialog->reject();
+            return;
+        }
+        caption = closed->windowTitle().toStdString();
+        shownAt = closed->geometry();
+        QTest::mouseMove(closed, QPoint(60, 60));
+        QTest::mouseClick(closed, Qt::LeftButton, {}, QPoint(60, 60));
+    });
+    QMenuBar* bar = frame->menuBar();
+    QAction* view = FindAction(bar->actions(), "表示(&V)");
+    ASSERT_NE(view, nullptr);
+    ChooseFromNextMenu(frame, {QString::fromUtf8("最近閉じたページ...")});
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view).center());
+
+    EXPECT_TRUE(Shows(gone));
+    EXPECT_EQ(web->Tabs().Count(), tabs + 1);
+    EXPECT_EQ(caption.rfind("最近閉じたタブ", 0), 0u) << caption;
+    const WebDlgRect kept = web->Settings().LatWinRect;
+    EXPECT_EQ(QRect(QPoint(kept.left, kept.top), QPoint(kept.right - 1, kept.bottom - 1)), shownAt);
 }
 
 }  // namespace
