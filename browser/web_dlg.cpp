@@ -219,6 +219,7 @@ void WebDlg::OnDestroy()
         m_settings.SplitX = m_settings.SavedSplitX;
     if (!FlushWebData())
         Prompter().Warning(UiString(kWebDataNotSavedString));
+    emit WebWindowClosing();
     for (int index = m_tabs.Count() - 1; index >= 0; --index) {
         if (HtmlView* view = GetTab(index))
             view->Destroy();

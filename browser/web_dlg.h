@@ -56,6 +56,8 @@ signals:
     void TabClosing(HtmlView* view);
     // The settings and the tabs are being written (the manual flush and the window's end).
     void WebDataFlushing();
+    // The window is going: its settings and tabs were written for the last time.
+    void WebWindowClosing();
     // The current tab's page has settled and was captured: time for its favicon.
     void TabExtrasDue(HtmlView* view);
 

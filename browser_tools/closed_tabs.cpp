@@ -17,6 +17,7 @@ constexpr int kClosedPagesButton = 18;
 ClosedTabs::ClosedTabs(WebDlg& web) : QObject(&web), m_web(web)
 {
     m_web.ExtendCommands().On(kCmdReopenLastClosed, [this] { ReopenLastClosed(); });
+    m_web.ExtendCommands().OnUpdate(kCmdReopenLastClosed, [this](CommandUi& ui) { ui.Enable(!m_closed.Empty()); });
     m_web.ExtendCommands().On(kCmdShowClosedPages, [this] { ShowClosedPages(); });
     m_web.ClosedPagesEmpty = [this] { return m_closed.Empty(); };
     connect(&m_web, &WebDlg::TabClosing, this, &ClosedTabs::OnTabClosing);

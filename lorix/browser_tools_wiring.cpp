@@ -3,6 +3,7 @@
 #include "browser/web_dlg.h"
 #include "browser_tools/closed_tabs.h"
 #include "browser_tools/graph_tools.h"
+#include "browser_tools/history_tools.h"
 
 void WireBrowserTools(WebDlg* web)
 {
@@ -10,4 +11,5 @@ void WireBrowserTools(WebDlg* web)
         return;
     new GraphTools(*web);  // children of the web window
     new ClosedTabs(*web);
+    new HistoryTools(*web);
 }
