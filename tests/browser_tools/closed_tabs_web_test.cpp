@@ -11,11 +11,14 @@
 #include "tests/support/fake_panes.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/menu_driving.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/web_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <gtest/gtest.h>
@@ -157,6 +160,36 @@ TEST_F(ClosedTabsTest, ClickInTheClosedPagesWindowOpensThePage)
     EXPECT_EQ(caption.rfind("最近閉じたタブ", 0), 0u) << caption;
     const WebDlgRect kept = web->Settings().LatWinRect;
     EXPECT_EQ(QRect(QPoint(kept.left, kept.top), QPoint(kept.right - 1, kept.bottom - 1)), shownAt);
+}
+
+// The user is asked first; Yes moves the page and text caches to the trash, which
+// here is a temporary folder.
+TEST_F(ClosedTabsTest, DeletingTheVisitHistoryFromTheMenuTrashesTheCaches)
+{
+    QTemporaryDir data;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    const QString cached = NativePath(ProgramDir() + "TextCache\\002_0000ABCD.dat");
+    QDir().mkpath(QFileInfo(cached).path());
+    QFile file(cached);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    ScriptedPrompter prompter;
+    prompter.AnswerButton(kIdYes);
+    QMenuBar* bar = frame->menuBar();
+    QAction* security = FindAction(bar->actions(), "セキュリティ(&S)");
+    ASSERT_NE(security, nullptr);
+    ChooseFromNextMenu(frame, {QString::fromUtf8("訪問履歴データ削除...")});
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(security).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.Messages().empty(); }, 3000));
+
+    EXPECT_EQ(prompter.Records()[0].buttons, PromptButtons::kYesNo);
+    EXPECT_EQ(prompter.Records()[0].icon, PromptIcon::kQuestion);
+    EXPECT_NE(prompter.Messages()[0].find("TextCache\\*.dat"), std::string::npos) << prompter.Messages()[0];
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(cached); }, 3000));
+    EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("Trash/files/002_0000ABCD.dat"))));
+    qputenv("XDG_DATA_HOME", previous);
 }
 
 }  // namespace
