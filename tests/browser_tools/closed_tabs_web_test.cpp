@@ -1,4 +1,5 @@
 #include "app/frame_panes.h"
+#include "app/globals.h"
 #include "app/main_frame.h"
 #include "app/ui_strings.h"
 #include "browser/html_view.h"
@@ -138,6 +139,8 @@ TEST_F(ClosedTabsTest, ClickInTheClosedPagesWindowOpensThePage)
 
     QRect shownAt;
     std::string caption;
+    int hoverState = -1;
+    bool capturesHeld = false;
     WhenDialogOpens([&](QDialog* dialog) {
         auto* closed = qobject_cast<ClosedPagesDlg*>(dialog);
         if (!closed) {
@@ -145,6 +148,8 @@ TEST_F(ClosedTabsTest, ClickInTheClosedPagesWindowOpensThePage)
             return;
         }
         caption = closed->windowTitle().toStdString();
+        hoverState = PageHoverState;
+        capturesHeld = web->bHistoryDialogOpen;
         shownAt = closed->geometry();
         QTest::mouseMove(closed, QPoint(60, 60));
         QTest::mouseClick(closed, Qt::LeftButton, {}, QPoint(60, 60));
@@ -158,6 +163,10 @@ TEST_F(ClosedTabsTest, ClickInTheClosedPagesWindowOpensThePage)
     EXPECT_TRUE(Shows(gone));
     EXPECT_EQ(web->Tabs().Count(), tabs + 1);
     EXPECT_EQ(caption.rfind("最近閉じたタブ", 0), 0u) << caption;
+    EXPECT_EQ(hoverState, kPageHoverModalDialog);
+    EXPECT_TRUE(capturesHeld);
+    EXPECT_EQ(PageHoverState, 0);
+    EXPECT_FALSE(web->bHistoryDialogOpen);
     const WebDlgRect kept = web->Settings().LatWinRect;
     EXPECT_EQ(QRect(QPoint(kept.left, kept.top), QPoint(kept.right - 1, kept.bottom - 1)), shownAt);
 }
