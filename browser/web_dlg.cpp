@@ -219,6 +219,7 @@ void WebDlg::OnDestroy()
         m_settings.SplitX = m_settings.SavedSplitX;
     if (!FlushWebData())
         Prompter().Warning(UiString(kWebDataNotSavedString));
+    emit WebWindowClosing();
     for (int index = m_tabs.Count() - 1; index >= 0; --index) {
         if (HtmlView* view = GetTab(index))
             view->Destroy();
@@ -544,6 +545,7 @@ void WebDlg::UpdateBarButtons()
     input.graphDocked = IsGraphDocked();
     input.naviDocking = m_settings.bNaviDocking;
     input.quickTab = m_settings.bQuickTab;
+    input.closedPagesEmpty = !ClosedPagesEmpty || ClosedPagesEmpty();
     input.useOpenGL = UseOpenGL;
     const auto buttons = BrowserBarButtons(input);
     for (int i = 0; i < kBarButtonCount; ++i) {

@@ -56,6 +56,8 @@ signals:
     void TabClosing(HtmlView* view);
     // The settings and the tabs are being written (the manual flush and the window's end).
     void WebDataFlushing();
+    // The window is going: its settings and tabs were written for the last time.
+    void WebWindowClosing();
     // The current tab's page has settled and was captured: time for its favicon.
     void TabExtrasDue(HtmlView* view);
 
@@ -98,6 +100,8 @@ public:
     }
     std::function<bool()> GraphDocked;
     std::function<void()> PlaceGraph;
+    // Whether no closed tab is left to list; the closed pages button follows it.
+    std::function<bool()> ClosedPagesEmpty;
     // The browser tools register their commands here, beside the window's own.
     CommandTable& ExtendCommands() { return m_commands; }
     bool TryMouseGesture(const QPoint&) override { return false; }

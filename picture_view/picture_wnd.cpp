@@ -56,6 +56,7 @@ enum BarButton {
     kBarRefresh = 14,
     kBarAddBookmark = 16,
     kBarGraph = 17,
+    kBarClosedPages = 18,
     kBarButtonCount = 20,
 };
 
@@ -467,6 +468,10 @@ void PictureWnd::OnBarButton(int index)
         if (CMainFrame* frame = theApp.MainWindow())
             frame->Router().Execute(33054);
         break;
+    case kBarClosedPages:
+        if (CMainFrame* frame = theApp.MainWindow())
+            frame->Router().Execute(33083);
+        break;
     default: break;
     }
     UpdateBarStates();
@@ -474,7 +479,8 @@ void PictureWnd::OnBarButton(int index)
 
 bool PictureWnd::IsBarButtonBuilt(int index)
 {
-    return (index >= 0 && index <= kBarRefresh) || index == kBarAddBookmark || index == kBarGraph;
+    return (index >= 0 && index <= kBarRefresh) || index == kBarAddBookmark || index == kBarGraph ||
+           index == kBarClosedPages;
 }
 
 // The flash blocks for its 120 ms, as short as it is meant to be seen.

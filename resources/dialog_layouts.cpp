@@ -37,6 +37,39 @@ DialogTemplate ToolbarHostDialog()
     return {"", "", 9, 343, 22, {}};
 }
 
+DialogTemplate ClosedPagesDialog()
+{
+    return {"", "", 9, 463, 358, {}};
+}
+
+DialogTemplate TabSettingsDialog()
+{
+    std::vector<DialogControl> controls{{ControlClass::Static, kNoControlId, 7, 7, 189, 18, kMultiLine, ""}};
+    const int checks[][2] = {{kTabFavoritesNewCheck, kTabFavoritesActiveCheck},
+                             {kTabQuickLinkNewCheck, kTabQuickLinkActiveCheck},
+                             {kTabAddressNewCheck, kTabAddressActiveCheck},
+                             {kTabSearchNewCheck, kTabSearchActiveCheck}};
+    for (int group = 0; group < 4; ++group) {
+        const int y = 30 + group * 40;
+        controls.push_back({ControlClass::GroupBox, kNoControlId, 7, y, 189, 34, 0, ""});
+        controls.push_back({ControlClass::CheckBox, checks[group][0], 15, y + 14, 85, 10, 0, ""});
+        controls.push_back({ControlClass::CheckBox, checks[group][1], 105, y + 14, 85, 10, kDisabled, ""});
+    }
+    for (int line = 0; line < 3; ++line)
+        controls.push_back({ControlClass::Static, kNoControlId, 7, 192 + line * 14, 189, 12, 0, ""});
+    controls.push_back({ControlClass::PushButton, kIdOk, 91, 240, 50, 14, kDefaultButton, ""});
+    controls.push_back({ControlClass::PushButton, kIdCancel, 146, 240, 50, 14, 0, ""});
+    return {"", "", 9, 203, 262, controls};
+}
+
+DialogTemplate FaviconViewerDialog()
+{
+    return {"", "", 9, 239, 257, {
+        {ControlClass::GroupBox, kNoControlId, 7, 7, 225, 220, kHidden, ""},
+        {ControlClass::PushButton, kIdCancel, 182, 236, 50, 14, 0, ""},
+    }};
+}
+
 DialogTemplate AddressBarDialog()
 {
     return {"", "", 9, 183, 14, {
@@ -287,6 +320,9 @@ std::vector<std::pair<int, DialogTemplate>> Layouts()
         {kSearchBarDialog, SearchBarDialog()},
         {kAddressBarDialog, AddressBarDialog()},
         {kToolbarHostDialog, ToolbarHostDialog()},
+        {kClosedPagesDialog, ClosedPagesDialog()},
+        {kTabSettingsDialog, TabSettingsDialog()},
+        {kFaviconViewerDialog, FaviconViewerDialog()},
         {kImportDialog, ImportDialog()},
         {kDirFetchDialog, DirFetchDialog()},
         {kTitleStripDialog, TitleStripDialog()},

@@ -95,6 +95,8 @@ Menu MainMenu(const MenuBuilder& m)
                 m.Command(32990),
             }),
             m.Command(33054),
+            m.Command(33083),
+            m.Command(33119),
             m.Command(32860),
         }),
         m.Sub("Tab", {
@@ -117,6 +119,7 @@ Menu MainMenu(const MenuBuilder& m)
         }),
         m.Sub("Security", {
             m.Command(33052),
+            m.Command(33115),
         }),
         m.Sub("Tools", {
             m.Command(32960),
@@ -129,6 +132,7 @@ Menu MainMenu(const MenuBuilder& m)
                 m.Command(32875),
             }),
             m.Command(32933),
+            m.Command(33118),
         }),
         m.Sub("Help", {
             m.Command(32837),

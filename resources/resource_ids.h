@@ -14,6 +14,19 @@ constexpr int kSearchBarDialog = 207;
 constexpr int kAddressBarDialog = 208;
 // The host of the web window's part of the frame's top band (it holds the quick links).
 constexpr int kToolbarHostDialog = 196;
+// The window of the recently closed tabs.
+constexpr int kClosedPagesDialog = 218;
+// The new-tab settings of the four places that open pages, and the favicon viewer.
+constexpr int kTabSettingsDialog = 232;
+constexpr int kFaviconViewerDialog = 233;
+constexpr int kTabFavoritesNewCheck = 1291;
+constexpr int kTabFavoritesActiveCheck = 1292;
+constexpr int kTabQuickLinkNewCheck = 1293;
+constexpr int kTabQuickLinkActiveCheck = 1294;
+constexpr int kTabAddressNewCheck = 1295;
+constexpr int kTabAddressActiveCheck = 1296;
+constexpr int kTabSearchNewCheck = 1297;
+constexpr int kTabSearchActiveCheck = 1298;
 
 // Controls of the two bars. The engine list's template text holds its items, one a line.
 constexpr int kAddressUrlBox = 1228;

@@ -407,12 +407,14 @@ TEST_F(PictureInputTest, BarButtonsActOnThePanesAndTheBrowser)
 TEST_F(PictureInputTest, ButtonsWithoutTheirActionStayDisabledAndEveryButtonHasATip)
 {
     woxBar& bar = *window->PictureBar();
-    for (int button : {15, 18, 19}) {
+    for (int button : {15, 19}) {
         window->SetBarButtonEnable(button, true);
         EXPECT_FALSE(bar.Model().Buttons()[size_t(button)].enabled) << button;
     }
-    window->SetBarButtonEnable(16, true);  // the bookmark
-    EXPECT_TRUE(bar.Model().Buttons()[16].enabled);
+    for (int button : {16, 18}) {  // the bookmark, the closed pages
+        window->SetBarButtonEnable(button, true);
+        EXPECT_TRUE(bar.Model().Buttons()[size_t(button)].enabled) << button;
+    }
     window->SetBarButtonEnable(11, true);
     EXPECT_TRUE(bar.Model().Buttons()[11].enabled);
     ASSERT_EQ(bar.Model().Buttons().size(), 20u);

@@ -1,0 +1,204 @@
+#include "app/frame_panes.h"
+#include "app/globals.h"
+#include "app/main_frame.h"
+#include "app/ui_strings.h"
+#include "browser/html_view.h"
+#include "browser/web_dlg.h"
+#include "browser_tools/closed_pages_dlg.h"
+#include "lorix/browser_tools_wiring.h"
+#include "platform/ini_profile.h"
+#include "platform/native_path.h"
+#include "resources/builtin_resources.h"
+#include "tests/support/fake_panes.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/menu_driving.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/web_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineProfile>
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+LoopbackOnlyInterceptor& Interceptor()
+{
+    static LoopbackOnlyInterceptor interceptor;
+    return interceptor;
+}
+
+// The program's frame with the real web window and its browser tools.
+class ClosedTabsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WebTestProgramDir();
+        InstallBuiltInResources();
+        LoadUiStrings();
+        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+    }
+
+    void SetUp() override
+    {
+        const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\nThePaneMode=2\r\nm_NaviDlg=0\r\n");
+        ini.close();
+        ASSERT_TRUE(Profile().Open(path));
+        FramePanes panes;
+        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
+            web = new WebDlg(owner, {});
+            WireBrowserTools(web);
+            return web;
+        };
+        panes.makePictureWindow = [](WebPane* pane) -> PicturePane* {
+            auto* picture = new FakePicturePane(pane->Widget());
+            picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
+            return picture;
+        };
+        frame = new CMainFrame(panes);
+        ASSERT_TRUE(frame->Create());
+        frame->resize(1200, 800);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+
+    void TearDown() override
+    {
+        delete frame.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList refused = Interceptor().TakeRefusedHosts();
+        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+    }
+
+    bool Shows(const std::string& url)
+    {
+        return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == url; }, 15000);
+    }
+
+    LoopbackHttpServer m_server;
+    QPointer<CMainFrame> frame;
+    WebDlg* web = nullptr;
+};
+
+// Three tabs closed in quick succession (within one second, as a user does) come
+// back newest first, one per Ctrl+U.
+TEST_F(ClosedTabsTest, CtrlUThreeTimesReopensInReverseCloseOrder)
+{
+    for (const char* name : {"/a.html", "/b.html", "/c.html"}) {
+        m_server.Serve(name, std::string("<html><head><title>") + name + "</title></head><body>x</body></html>");
+        ASSERT_TRUE(web->OpenURL(m_server.Url(name), true, true));
+        ASSERT_TRUE(Shows(m_server.Url(name)));
+    }
+    std::vector<std::string> closed;
+    QObject::connect(web, &WebDlg::TabClosing, web, [&](HtmlView* view) { closed.push_back(view->URL()); });
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    const int tabs = web->Tabs().Count();
+
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(frame, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(closed.size(), 3u);
+    EXPECT_EQ(web->Tabs().Count(), tabs - 3);
+
+    for (auto it = closed.rbegin(); it != closed.rend(); ++it) {
+        QTest::keyClick(frame, Qt::Key_U, Qt::ControlModifier);
+        EXPECT_TRUE(Shows(*it)) << *it;
+    }
+    EXPECT_EQ(web->Tabs().Count(), tabs);
+
+    // Nothing is left to reopen.
+    QTest::keyClick(frame, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(web->Tabs().Count(), tabs);
+}
+
+// The closed page is chosen from the View menu's window by a click on its cell and
+// comes back in a new active tab; the window keeps its place for the next opening.
+TEST_F(ClosedTabsTest, ClickInTheClosedPagesWindowOpensThePage)
+{
+    m_server.Serve("/gone.html", "<html><head><title>Gone</title></head><body>x</body></html>");
+    const std::string gone = m_server.Url("/gone.html");
+    ASSERT_TRUE(web->OpenURL(gone, true, true));
+    ASSERT_TRUE(Shows(gone));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_FALSE(web->CurrentView() && web->CurrentView()->URL() == gone);
+    const int tabs = web->Tabs().Count();
+
+    QRect shownAt;
+    std::string caption;
+    int hoverState = -1;
+    bool capturesHeld = false;
+    WhenDialogOpens([&](QDialog* dialog) {
+        auto* closed = qobject_cast<ClosedPagesDlg*>(dialog);
+        if (!closed) {
+            dialog->reject();
+            return;
+        }
+        caption = closed->windowTitle().toStdString();
+        hoverState = PageHoverState;
+        capturesHeld = web->bHistoryDialogOpen;
+        shownAt = closed->geometry();
+        QTest::mouseMove(closed, QPoint(60, 60));
+        QTest::mouseClick(closed, Qt::LeftButton, {}, QPoint(60, 60));
+    });
+    QMenuBar* bar = frame->menuBar();
+    QAction* view = FindAction(bar->actions(), "表示(&V)");
+    ASSERT_NE(view, nullptr);
+    ChooseFromNextMenu(frame, {QString::fromUtf8("最近閉じたページ...")});
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view).center());
+
+    EXPECT_TRUE(Shows(gone));
+    EXPECT_EQ(web->Tabs().Count(), tabs + 1);
+    EXPECT_EQ(caption.rfind("最近閉じたタブ", 0), 0u) << caption;
+    EXPECT_EQ(hoverState, kPageHoverModalDialog);
+    EXPECT_TRUE(capturesHeld);
+    EXPECT_EQ(PageHoverState, 0);
+    EXPECT_FALSE(web->bHistoryDialogOpen);
+    const WebDlgRect kept = web->Settings().LatWinRect;
+    EXPECT_EQ(QRect(QPoint(kept.left, kept.top), QPoint(kept.right - 1, kept.bottom - 1)), shownAt);
+}
+
+// The user is asked first; Yes moves the page and text caches to the trash, which
+// here is a temporary folder.
+TEST_F(ClosedTabsTest, DeletingTheVisitHistoryFromTheMenuTrashesTheCaches)
+{
+    QTemporaryDir data;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    const QString cached = NativePath(ProgramDir() + "TextCache\\002_0000ABCD.dat");
+    QDir().mkpath(QFileInfo(cached).path());
+    QFile file(cached);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    ScriptedPrompter prompter;
+    prompter.AnswerButton(kIdYes);
+    QMenuBar* bar = frame->menuBar();
+    QAction* security = FindAction(bar->actions(), "セキュリティ(&S)");
+    ASSERT_NE(security, nullptr);
+    ChooseFromNextMenu(frame, {QString::fromUtf8("訪問履歴データ削除...")});
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(security).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.Messages().empty(); }, 3000));
+
+    EXPECT_EQ(prompter.Records()[0].buttons, PromptButtons::kYesNo);
+    EXPECT_EQ(prompter.Records()[0].icon, PromptIcon::kQuestion);
+    EXPECT_NE(prompter.Messages()[0].find("TextCache\\*.dat"), std::string::npos) << prompter.Messages()[0];
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(cached); }, 3000));
+    EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("Trash/files/002_0000ABCD.dat"))));
+    qputenv("XDG_DATA_HOME", previous);
+}
+
+}  // namespace
