@@ -1,6 +1,8 @@
 #include "app/program_settings.h"
 #include "app/ui_strings.h"
+#include "app/frame_panes.h"
 #include "picture_commands/export_plan.h"
+#include "picture_commands/window_dlgs.h"
 #include "picture_view/status_text.h"
 #include "platform/codepage.h"
 #include "resources/builtin_resources.h"
@@ -88,6 +90,56 @@ TEST_F(ExportTest, OntoItselfOrInsideItselfIsRefused)
     }
     EXPECT_EQ(Read(QStringLiteral("lib/a.url")), "a");
     EXPECT_FALSE(QDir(lib + QStringLiteral("/inner")).exists());
+}
+
+struct CacheCase {
+    const char* text;
+    int stored;
+    friend void PrintTo(const CacheCase& c, std::ostream* os) { case_name::PrintText(c.text, os); }
+};
+
+class PrefsCacheTest : public ::testing::TestWithParam<CacheCase> {};
+
+TEST_P(PrefsCacheTest, CacheCountIsReadAsANumberAndBroughtIntoRange)
+{
+    ProgramSettings settings;
+    PrefsValues values;
+    CopyPrefsIn(settings, nullptr, values);
+    values.cacheCount = GetParam().text;
+    CopyPrefsBack(values, settings, nullptr);
+    settings.Clamp();
+    EXPECT_EQ(settings.m_NUMBEROFCACHE, GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PrefsCacheTest, ::testing::Values(
+    CacheCase{"200", 400}, CacheCase{"", 400}, CacheCase{"abc", 400}, CacheCase{"1200", 1200},
+    CacheCase{"99999", 32768}));
+
+TEST(PrefsCopyTest, HiddenCaptureSwitchIsShownAndStoredOn)
+{
+    ProgramSettings settings;
+    WebPrefs web;
+    web.capture = 0;
+    web.deleteHistoryAtExit = 1;
+    PrefsValues values;
+    CopyPrefsIn(settings, &web, values);
+    EXPECT_EQ(values.capture, 1);
+    EXPECT_EQ(values.deleteHistory, 1);
+    values.capture = 0;
+    CopyPrefsBack(values, settings, &web);
+    EXPECT_EQ(web.capture, 1);
+}
+
+TEST(PrefsCopyTest, WithoutAWebWindowItsControlsKeepTheirFirstValues)
+{
+    ProgramSettings settings;
+    settings.m_JPEGQUALITY = 77;
+    PrefsValues values;
+    CopyPrefsIn(settings, nullptr, values);
+    EXPECT_EQ(values.quality, 77);
+    EXPECT_EQ(values.capture, 0);
+    EXPECT_EQ(values.deleteHistory, -1);
+    EXPECT_EQ(values.captureSize, 0);
 }
 
 }  // namespace
