@@ -95,6 +95,7 @@ void WindowCommands::OnPreferences()
     const bool hasWeb = web && web->GetPrefs(&webPrefs);
     ProgramSettings& settings = m_window.Settings();
     CopyPrefsIn(settings, hasWeb ? &webPrefs : nullptr, dialog.Values);
+    dialog.CheckCaptureSize = hasWeb;
     if (dialog.RunModal() == kIdOk) {
         CopyPrefsBack(dialog.Values, settings, hasWeb ? &webPrefs : nullptr);
         if (hasWeb)

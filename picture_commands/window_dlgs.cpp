@@ -108,7 +108,10 @@ bool PrefsDlg::Exchange(bool save)
     dx.Check(kPrefsOpenGl, Values.openGl);
     dx.Text(kPrefsPopupBlock, Values.popupBlock);
     dx.Check(kPrefsFavicon, Values.favicon);
-    dx.Int(kPrefsCaptureSize, Values.captureSize, 128, 768);
+    if (CheckCaptureSize)
+        dx.Int(kPrefsCaptureSize, Values.captureSize, 128, 768);
+    else
+        dx.Int(kPrefsCaptureSize, Values.captureSize, INT_MIN, INT_MAX);
     dx.Check(kPrefsCapture, Values.capture);
     dx.Check(kPrefsGraphCenter, Values.graphCenter);
     dx.Check(kPrefsBigImage, Values.bigImage);

@@ -40,6 +40,8 @@ public:
     explicit PrefsDlg(QWidget* parent);
 
     PrefsValues Values;
+    // Without a web window its capture size is not the user's to get right.
+    bool CheckCaptureSize = true;
 
     int RunModal();
     void OnBrowseApplication();

@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "tests/support/menu_driving.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -69,7 +70,6 @@ TEST_F(WindowCommandsTest, PreferencesOkClampsAndSavesThePictureWindowsSection)
     WhenDialogOpens([](QDialog* dialog) {
         SetBox(dialog, kPrefsCacheCount, QString());
         SetBox(dialog, kPrefsApplication, QStringLiteral("C:\\tools\\view.exe"));
-        SetBox(dialog, kPrefsCaptureSize, QStringLiteral("512"));
         Click(dialog, kIdOk);
     });
     Commands().OnPreferences();
@@ -79,17 +79,51 @@ TEST_F(WindowCommandsTest, PreferencesOkClampsAndSavesThePictureWindowsSection)
     EXPECT_TRUE(ini.contains("OtherApplication=C:\\tools\\view.exe")) << ini.toStdString();
 }
 
-TEST_F(WindowCommandsTest, PreferencesKeepTheDialogOpenOnACaptureSizeOutOfRange)
+// A web window that keeps the settings the dialog edits.
+class PrefsWebPane : public FakeWebPane {
+public:
+    bool GetPrefs(WebPrefs* out) const override
+    {
+        *out = prefs;
+        return true;
+    }
+    void SetPrefs(const WebPrefs& in) override { prefs = in; }
+    WebPrefs prefs;
+};
+
+class PrefsWithWebTest : public WindowCommandsTest {
+protected:
+    void SetUp() override
+    {
+        WindowCommandsTest::SetUp();
+        window.reset();
+        prefsWeb.prefs.capture = 0;
+        prefsWeb.prefs.popupBlockURLs = "ads,pop";
+        window = std::make_unique<PictureWnd>(nullptr, &prefsWeb);
+        commands = &WirePictureCommands(*window);
+        ASSERT_EQ(window->OnCreate(), 0);
+    }
+    PrefsWebPane prefsWeb;
+};
+
+TEST_F(PrefsWithWebTest, CaptureSizeOutOfRangeKeepsTheDialogOpenAndOkStoresTheHiddenCaptureOn)
 {
-    WhenDialogOpens([this](QDialog* dialog) {
+    bool stayedOpen = false;
+    WhenDialogOpens([&](QDialog* dialog) {
+        EXPECT_TRUE(qobject_cast<QCheckBox*>(ControlById(dialog, kPrefsCapture))->isChecked());
         SetBox(dialog, kPrefsCaptureSize, QStringLiteral("900"));
         prompts.AnswerButton(kIdOk);
         Click(dialog, kIdOk);
-        EXPECT_TRUE(dialog->isVisible());
-        Click(dialog, kIdCancel);
+        stayedOpen = dialog->isVisible();
+        SetBox(dialog, kPrefsCaptureSize, QStringLiteral("300"));
+        Click(dialog, kIdOk);
     });
     Commands().OnPreferences();
+    EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prefsWeb.prefs.captureSize, 300);
+    EXPECT_EQ(prefsWeb.prefs.capture, 1);
+    EXPECT_EQ(prefsWeb.prefs.popupBlockURLs, "ads,pop");
 }
 
 class PropertiesTest : public WindowCommandsTest {
