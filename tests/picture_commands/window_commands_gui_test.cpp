@@ -8,6 +8,8 @@
 #include "tests/support/menu_driving.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -207,6 +209,49 @@ TEST_F(WindowCommandsTest, ExportAnsweredNoCopiesNothingAndOntoItselfIsRefused)
     EXPECT_FALSE(Commands().ExportToIeFavorites());
 }
 
+// Stands in for the desktop, so no test starts a real viewer.
+class ReadMeRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QString> opened;
+public slots:
+    void Open(const QUrl& url) { opened.push_back(url.toLocalFile()); }
+};
+
+TEST_F(WindowCommandsTest, ReadMeOpensFromTheProgramFolderWhateverTheCurrentFolder)
+{
+    ReadMeRecorder desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "Open");
+    const QString kept = QDir::currentPath();
+    QDir::setCurrent(QDir::tempPath());
+    Commands().OnOpenReadMe();
+    QDir::setCurrent(kept);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(QFileInfo(desktop.opened[0]).absoluteFilePath(), QFileInfo(dir.File(QStringLiteral("ReadMe.txt"))).absoluteFilePath());
+}
+
+TEST_F(WindowCommandsTest, BrowseFillsTheApplicationBoxAndCancelThereKeepsIt)
+{
+    window->Settings().OtherApplication = "C:\\old.exe";
+    std::string shown[2];
+    WhenDialogOpens([&](QDialog* dialog) {
+        prompts.AnswerCancel();
+        Click(dialog, kPrefsBrowseApplication);
+        shown[0] = qobject_cast<QLineEdit*>(ControlById(dialog, kPrefsApplication))->text().toStdString();
+        prompts.AnswerPath("C:\\new.exe");
+        Click(dialog, kPrefsBrowseApplication);
+        shown[1] = qobject_cast<QLineEdit*>(ControlById(dialog, kPrefsApplication))->text().toStdString();
+        Click(dialog, kIdOk);
+    });
+    Commands().OnPreferences();
+    EXPECT_EQ(shown[0], "C:\\old.exe");
+    EXPECT_EQ(shown[1], "C:\\new.exe");
+    EXPECT_EQ(window->Settings().OtherApplication, "C:\\new.exe");
+    ASSERT_EQ(prompts.Records().size(), 2u);
+    EXPECT_EQ(prompts.Records()[0].caption, "C:\\old.exe");
+}
+
 TEST_F(WindowCommandsTest, DistributionPageOpensInANewTab)
 {
     Commands().OnOpenDistributionPage();
@@ -215,3 +260,5 @@ TEST_F(WindowCommandsTest, DistributionPageOpensInANewTab)
 }
 
 }  // namespace
+
+#include "window_commands_gui_test.moc"
