@@ -61,8 +61,25 @@ public:
                                 const LorixImage& capture) = 0;
 };
 
+// The web window's settings that the preferences dialog edits.
+struct WebPrefs {
+    std::string popupBlockURLs;
+    int favicon = 0;
+    int captureSize = 512;
+    int capture = 1;
+    int bigImage = 0;
+    int closeTabsAtExit = 0;
+    int deleteHistoryAtExit = 0;
+    int deleteQueriesAtExit = 0;
+    int getHtmlText = 0;
+};
+
 class WebPane : public CommandTarget {
 public:
+    // False for a web window without these settings.
+    virtual bool GetPrefs(WebPrefs* prefs) const { (void)prefs; return false; }
+    virtual void SetPrefs(const WebPrefs& prefs) { (void)prefs; }
+
     virtual QWidget* Widget() = 0;
     // Given right after the web window's creation, before the picture window exists.
     virtual void SetPictureWindow(PicturePane* picture, CMainFrame* frame) = 0;

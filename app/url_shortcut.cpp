@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <vector>
+
 namespace {
 
 bool WriteShortcutFile(std::string_view url, std::string_view path)
@@ -23,7 +25,77 @@ std::string_view TrimBlanks(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+bool StartsWithNoCase(std::string_view text, std::string_view head)
+{
+    if (text.size() < head.size())
+        return false;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(text[i]) != lower(head[i]))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string RewriteUrlLine(std::string_view content, std::string_view url)
+{
+    std::vector<std::string_view> lines;  // each with its own line end
+    for (std::size_t start = 0; start < content.size();) {
+        const std::size_t end = content.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? content.size() : end + 1;
+        lines.push_back(content.substr(start, next - start));
+        start = next;
+    }
+    const std::string urlLine = "URL=" + std::string(url) + "\r\n";
+    std::string out;
+    bool inSection = false;
+    bool done = false;
+    for (const std::string_view line : lines) {
+        if (line.starts_with("[")) {
+            if (inSection && !done) {
+                out += urlLine;
+                done = true;
+            }
+            inSection = StartsWithNoCase(line, "[InternetShortcut]");
+        } else if (inSection && !done && StartsWithNoCase(line, "URL=")) {
+            out += urlLine;
+            done = true;
+            continue;
+        }
+        out += line;
+    }
+    if (inSection && !done) {
+        if (!out.empty() && !out.ends_with("\n"))
+            out += "\r\n";
+        out += urlLine;
+        done = true;
+    }
+    if (!done) {
+        if (!out.empty() && !out.ends_with("\n"))
+            out += "\r\n";
+        out += "[InternetShortcut]\r\n" + urlLine;
+    }
+    return out;
+}
+
+bool UpdateUrlShortcut(std::string_view url, std::string_view path)
+{
+    if (url.empty())
+        return true;
+    std::string content;
+    QFile file(NativePath(path));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        content.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        file.close();
+    }
+    if (WriteFileAtomically(NativePath(path), RewriteUrlLine(content, url)))
+        return true;
+    Prompter().Error("Add URL Error2:" + std::string(path));
+    return false;
+}
 
 bool WriteUrlShortcutFromTitle(std::string_view title, std::string_view folder, std::string_view url,
                                std::string* path)

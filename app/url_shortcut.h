@@ -12,6 +12,15 @@ bool WriteUrlShortcutFromTitle(std::string_view title, std::string_view folder, 
 // On failure shows "Add URL Error2:" with the path and returns false.
 bool WriteUrlShortcut(std::string_view url, std::string_view path);
 
+// The text of a shortcut file with only the "URL=" line of its "[InternetShortcut]"
+// section set to url; the section or the line is added when missing, and every other
+// line stays as it was, since other programs keep their own keys in the same file.
+std::string RewriteUrlLine(std::string_view content, std::string_view url);
+// Rewrites the "URL=" line of the file at path (creating the file when it is missing).
+// An empty url leaves the file alone: an address that could not be read is never
+// written back as a blank one. On failure shows "Add URL Error2:" with the path.
+bool UpdateUrlShortcut(std::string_view url, std::string_view path);
+
 // The URL without the blanks around it; false (and an empty URL) when the file cannot
 // be read or has no "URL=" line.
 bool ReadUrlShortcut(std::string_view path, std::string* url);

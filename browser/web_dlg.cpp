@@ -300,6 +300,34 @@ void WebDlg::ShowSavedCurrentTab()
         ActivateTab(saved);
 }
 
+bool WebDlg::GetPrefs(WebPrefs* prefs) const
+{
+    prefs->popupBlockURLs = m_settings.PopupBlockURLs;
+    prefs->favicon = m_settings.bMasterFavicon ? 1 : 0;
+    prefs->captureSize = m_settings.CaptureSize;
+    prefs->capture = m_settings.bCapture ? 1 : 0;
+    prefs->bigImage = m_settings.bBigImage ? 1 : 0;
+    prefs->closeTabsAtExit = m_settings.m_CHECK_EXIT_WITH_CLOSE_TABS ? 1 : 0;
+    prefs->deleteHistoryAtExit = m_settings.m_COMBO_EXIT_WITH_DELETE_HIST;
+    prefs->deleteQueriesAtExit = m_settings.m_CHECK_EXIT_WITH_DELQUERY ? 1 : 0;
+    prefs->getHtmlText = m_settings.m_CHECK_GET_HTML_TEXT ? 1 : 0;
+    return true;
+}
+
+void WebDlg::SetPrefs(const WebPrefs& prefs)
+{
+    m_settings.PopupBlockURLs = prefs.popupBlockURLs;
+    m_settings.PopupBlockList = SplitPopupBlockURLs(m_settings.PopupBlockURLs);
+    m_settings.bMasterFavicon = prefs.favicon != 0;
+    m_settings.CaptureSize = prefs.captureSize;
+    m_settings.bCapture = prefs.capture != 0;
+    m_settings.bBigImage = prefs.bigImage != 0;
+    m_settings.m_CHECK_EXIT_WITH_CLOSE_TABS = prefs.closeTabsAtExit != 0;
+    m_settings.m_COMBO_EXIT_WITH_DELETE_HIST = prefs.deleteHistoryAtExit;
+    m_settings.m_CHECK_EXIT_WITH_DELQUERY = prefs.deleteQueriesAtExit != 0;
+    m_settings.m_CHECK_GET_HTML_TEXT = prefs.getHtmlText != 0;
+}
+
 bool WebDlg::FlushWebData()
 {
     emit WebDataFlushing();

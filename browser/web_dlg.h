@@ -155,6 +155,8 @@ public:
 
     // Saves the "WebDlg" section with the open tabs.
     bool FlushWebData() override;
+    bool GetPrefs(WebPrefs* prefs) const override;
+    void SetPrefs(const WebPrefs& prefs) override;
 
     // The current tab's page as it shows now, the top-left square (page_capture.h);
     // false when there is no current tab or its page is hidden.

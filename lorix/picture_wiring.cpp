@@ -9,7 +9,8 @@ PictureCommands::PictureCommands(PictureWnd& window)
       colorSearch(window, window.Db()),
       keywords(window, window.Db()), grouping(window),
       gl(window, selection),
-      folders(window, window.Db()), deleting(window, window.Db()), folderTransfer(window, window.Db())
+      folders(window, window.Db()), deleting(window, window.Db()), folderTransfer(window, window.Db()),
+      windowCommands(window, window.Db())
 {
 }
 
@@ -31,6 +32,7 @@ PictureCommands& WirePictureCommands(PictureWnd& window)
     commands->folders.Register();
     commands->deleting.Register();
     commands->folderTransfer.Register();
+    commands->windowCommands.Register();
     return *commands;
 }
 

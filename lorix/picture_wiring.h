@@ -14,6 +14,7 @@
 #include "picture_commands/rating_commands.h"
 #include "picture_commands/selection_commands.h"
 #include "picture_commands/transfer_commands.h"
+#include "picture_commands/window_commands.h"
 
 #include <QObject>
 
@@ -42,6 +43,7 @@ public:
     FolderCommands folders;
     DeleteCommands deleting;
     FolderTransferCommands folderTransfer;
+    WindowCommands windowCommands;
 };
 
 // Builds the command classes for a window not yet created and registers them with it.

@@ -346,7 +346,7 @@ void PictureWnd::ShowItemTitle(int index)
 
 void PictureWnd::SetViewTitle(const std::string& text)
 {
-    const std::string title = text.empty() ? ViewName(ViewMode()) + " - Lorix" : text == " " ? text : text + " - Lorix";
+    const std::string title = ViewTitle(text, ViewMode());
     if (CMainFrame* frame = theApp.MainWindow())
         frame->setWindowTitle(FromCp932(title));
     if (TitleStripDlg* strip = TitleStrip())

@@ -303,6 +303,8 @@ public:
     void SetCopyMoveMode(bool on) { m_copyMoveMode = on; }
     // Whether the running import takes web captures for its bookmarks.
     bool IsWebCapture() const { return m_webCapture; }
+    void SetWebCapture(bool on) { m_webCapture = on; }
+    bool IsEnglishUi() const { return m_englishUi; }
 
     // The OpenGL renderer, set up only when UseOpenGL is on, which start-up never
     // allows. A failed set-up is reported and leaves the window drawing as always.

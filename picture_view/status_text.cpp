@@ -36,6 +36,13 @@ std::string ViewName(int viewMode)
     return id == 0 ? std::string() : UiString(id);
 }
 
+std::string ViewTitle(const std::string& text, int viewMode)
+{
+    if (text == " ")
+        return text;
+    return (text.empty() ? ViewName(viewMode) : text) + " - Lorix";
+}
+
 std::string ViewStatusText(int viewMode, int matchCount, int recordCount)
 {
     std::string text = ViewName(viewMode);

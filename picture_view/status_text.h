@@ -11,6 +11,10 @@ std::string ViewName(int viewMode);
 // narrows the library (none while nothing matched or when everything did).
 std::string ViewStatusText(int viewMode, int matchCount, int recordCount);
 
+// The main frame's title for a view: text + " - Lorix"; a single blank stays alone;
+// an empty text names the view instead.
+std::string ViewTitle(const std::string& text, int viewMode);
+
 // "selected/records".
 std::string CountStatusText(int selected, int records);
 // "selected/records TCn": n runs one above the thumbnails really loaded.

@@ -309,6 +309,71 @@ DialogTemplate FolderRenameProgressDialog()
     }};
 }
 
+// Hidden controls keep their values moving although the user never sees them.
+DialogTemplate PrefsDialog()
+{
+    return {"", "", 9, 262, 326, {
+        {ControlClass::GroupBox, kNoControlId, 5, 5, 252, 128, 0, ""},
+        {ControlClass::Static, kNoControlId, 12, 18, 60, 8, 0, ""},
+        {ControlClass::Static, kNoControlId, 75, 18, 12, 8, 0, ""},
+        {ControlClass::Slider, kPrefsQuality, 88, 15, 120, 14, 0, ""},
+        {ControlClass::Static, kNoControlId, 210, 18, 12, 8, 0, ""},
+        {ControlClass::Static, kNoControlId, 12, 36, 60, 8, 0, ""},
+        {ControlClass::Edit, kPrefsCacheCount, 75, 34, 40, 12, kNumber, ""},
+        {ControlClass::UpDown, kPrefsCacheSpin, 115, 34, 10, 12, 0, ""},
+        {ControlClass::Static, kNoControlId, 128, 36, 20, 8, 0, ""},
+        {ControlClass::CheckBox, kPrefsLastPlacement, 12, 52, 240, 10, 0, ""},
+        {ControlClass::Static, kNoControlId, 12, 66, 70, 18, kMultiLine, ""},
+        {ControlClass::Edit, kPrefsApplication, 85, 68, 145, 12, 0, ""},
+        {ControlClass::PushButton, kPrefsBrowseApplication, 233, 68, 18, 12, 0, ""},
+        {ControlClass::CheckBox, kPrefsAutoKeyword, 12, 88, 240, 10, 0, ""},
+        {ControlClass::CheckBox, kPrefsFade, 12, 102, 80, 10, kHidden, ""},
+        {ControlClass::Edit, kPrefsFadeTime, 95, 100, 40, 12, kNumber | kHidden, ""},
+        {ControlClass::UpDown, kPrefsFadeSpin, 135, 100, 10, 12, kHidden, ""},
+        {ControlClass::Static, kNoControlId, 148, 102, 30, 8, kHidden, ""},
+        {ControlClass::CheckBox, kPrefsOpenGl, 12, 116, 240, 10, kHidden, ""},
+        {ControlClass::Static, kNoControlId, 5, 138, 250, 8, 0, ""},
+        {ControlClass::Edit, kPrefsPopupBlock, 5, 148, 252, 30, kMultiLine | kAutoVScroll, ""},
+        {ControlClass::Static, kNoControlId, 5, 180, 252, 16, kMultiLine, ""},
+        {ControlClass::CheckBox, kPrefsFavicon, 5, 198, 250, 10, 0, ""},
+        {ControlClass::Static, kNoControlId, 5, 212, 170, 8, 0, ""},
+        {ControlClass::Edit, kPrefsCaptureSize, 178, 210, 35, 12, kNumber, ""},
+        {ControlClass::UpDown, kPrefsCaptureSpin, 213, 210, 10, 12, 0, ""},
+        {ControlClass::Static, kNoControlId, 226, 212, 30, 8, 0, ""},
+        {ControlClass::CheckBox, kPrefsCapture, 5, 224, 250, 10, kHidden, ""},
+        {ControlClass::CheckBox, kPrefsGraphCenter, 5, 224, 250, 10, kHidden, ""},
+        {ControlClass::CheckBox, kPrefsBigImage, 5, 226, 250, 10, 0, ""},
+        {ControlClass::GroupBox, kNoControlId, 5, 240, 252, 62, 0, ""},
+        {ControlClass::CheckBox, kPrefsCloseTabs, 12, 252, 200, 10, 0, ""},
+        {ControlClass::Static, kNoControlId, 12, 268, 40, 8, 0, ""},
+        {ControlClass::ComboBox, kPrefsDeleteHistory, 55, 266, 80, 40, kDropDownList, ""},
+        {ControlClass::CheckBox, kPrefsDeleteQueries, 12, 282, 200, 10, 0, ""},
+        {ControlClass::CheckBox, kPrefsHtmlText, 5, 306, 200, 10, 0, ""},
+        {ControlClass::PushButton, kIdOk, 150, 308, 50, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdCancel, 205, 308, 50, 14, 0, ""},
+    }};
+}
+
+DialogTemplate UrlPropertiesDialog()
+{
+    return {"", "", 9, 271, 141, {
+        {ControlClass::Static, kNoControlId, 7, 9, 40, 8, 0, ""},
+        {ControlClass::Edit, kUrlPropertiesTitle, 50, 7, 214, 12, 0, ""},
+        {ControlClass::Static, kNoControlId, 7, 25, 40, 8, 0, ""},
+        {ControlClass::Edit, kUrlPropertiesUrl, 50, 23, 214, 12, 0, ""},
+        {ControlClass::Static, kNoControlId, 7, 41, 40, 8, 0, ""},
+        {ControlClass::Edit, kUrlPropertiesKeywords, 50, 39, 214, 30, kMultiLine | kAutoVScroll, ""},
+        {ControlClass::Edit, kUrlPropertiesInfo, 7, 74, 257, 40, kReadOnly | kMultiLine, ""},
+        {ControlClass::PushButton, kIdOk, 159, 120, 50, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdCancel, 214, 120, 50, 14, 0, ""},
+    }};
+}
+
+DialogTemplate PlacementToolDialog()
+{
+    return {"", "", 9, 187, 90, {}};
+}
+
 }  // namespace
 
 namespace {
@@ -341,6 +406,9 @@ std::vector<std::pair<int, DialogTemplate>> Layouts()
         {kNewFolderDialog, NewFolderDialog()},
         {kRenameFolderDialog, RenameFolderDialog()},
         {kFolderRenameProgressDialog, FolderRenameProgressDialog()},
+        {kPrefsDialog, PrefsDialog()},
+        {kUrlPropertiesDialog, UrlPropertiesDialog()},
+        {kPlacementToolDialog, PlacementToolDialog()},
     };
 }
 

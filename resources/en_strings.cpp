@@ -301,5 +301,8 @@ std::map<int, std::string> EnglishStrings()
         {63314, "These files could not be deleted:\n"},
         {63315, "A folder of that name already exists; nothing was renamed"},
         {63316, "The path at the destination would be too long: "},
+        {63340, "Enter a whole number from 128 to 768."},
+        {63341, "The export destination is the library folder itself; nothing was exported."},
+        {63342, "Files that could not be copied: "},
     };
 }

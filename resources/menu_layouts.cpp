@@ -56,6 +56,7 @@ Menu MainMenu(const MenuBuilder& m)
                 m.Command(33017),
                 m.Command(33018),
                 m.Command(33015),
+                m.Command(33047),
             }),
             m.Command(33059),
             m.Command(33056),
@@ -132,10 +133,13 @@ Menu MainMenu(const MenuBuilder& m)
                 m.Command(32875),
             }),
             m.Command(32933),
+            m.Command(32803),
             m.Command(33118),
         }),
         m.Sub("Help", {
             m.Command(32837),
+            m.Command(32838),
+            m.Command(32839),
             Separator(),
             m.Command(33013),
             m.Command(57664),
@@ -218,6 +222,7 @@ Menu PictureContextMenu(const MenuBuilder& m)
             m.Command(32775),
             Separator(),
             m.Command(33077),
+            m.Command(33051),
             KeywordToolPopup(m),
         }),
         Popup("lcNomalviewOnPic", {
@@ -235,6 +240,7 @@ Menu PictureContextMenu(const MenuBuilder& m)
             KeywordToolPopup(m),
             m.Command(32949, "ItemView"),
             m.Command(32775),
+            m.Command(33051),
             Separator(),
             m.Sub("Edit", {
                 m.Command(32778),

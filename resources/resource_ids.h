@@ -149,3 +149,36 @@ constexpr int kFolderRenameProgressDialog = 161;
 constexpr int kFolderRenameProgressBar = 1112;
 constexpr int kFolderRenameProgressText = 1113;
 constexpr int kFolderRenameRunButton = 1114;
+
+// The preferences dialog and its controls.
+constexpr int kPrefsDialog = 137;
+constexpr int kPrefsQuality = 1020;
+constexpr int kPrefsCacheCount = 1023;
+constexpr int kPrefsCacheSpin = 1024;
+constexpr int kPrefsLastPlacement = 1044;
+constexpr int kPrefsApplication = 1144;
+constexpr int kPrefsBrowseApplication = 1143;
+constexpr int kPrefsAutoKeyword = 1246;
+constexpr int kPrefsFade = 1203;
+constexpr int kPrefsFadeTime = 1204;
+constexpr int kPrefsFadeSpin = 1206;
+constexpr int kPrefsOpenGl = 1263;
+constexpr int kPrefsPopupBlock = 1240;
+constexpr int kPrefsFavicon = 1242;
+constexpr int kPrefsCaptureSize = 1243;
+constexpr int kPrefsCaptureSpin = 1079;
+constexpr int kPrefsCapture = 1244;
+constexpr int kPrefsGraphCenter = 1245;
+constexpr int kPrefsBigImage = 1267;
+constexpr int kPrefsCloseTabs = 1284;
+constexpr int kPrefsDeleteHistory = 1285;
+constexpr int kPrefsDeleteQueries = 1290;
+constexpr int kPrefsHtmlText = 1286;
+// The properties dialog of a shortcut item.
+constexpr int kUrlPropertiesDialog = 215;
+constexpr int kUrlPropertiesTitle = 1237;
+constexpr int kUrlPropertiesUrl = 1238;
+constexpr int kUrlPropertiesInfo = 1239;
+constexpr int kUrlPropertiesKeywords = 1247;
+// The placement tool: a dialog that is never shown.
+constexpr int kPlacementToolDialog = 197;

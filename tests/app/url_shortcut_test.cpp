@@ -111,4 +111,39 @@ TEST_F(UrlShortcutTest, WriteFailureIsShownAndReported)
               (std::vector<std::string>{"Add URL Error:" + folder + "t.url", "Add URL Error2:" + folder + "u.url"}));
 }
 
+struct RewriteCase {
+    const char* content;
+    const char* expected;
+    friend void PrintTo(const RewriteCase& c, std::ostream* os) { case_name::PrintText(c.content, os); }
+};
+
+class RewriteUrlLineTest : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(RewriteUrlLineTest, TouchesOnlyTheUrlLine)
+{
+    EXPECT_EQ(RewriteUrlLine(GetParam().content, "http://new/"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RewriteUrlLineTest, ::testing::Values(
+    RewriteCase{"", "[InternetShortcut]\r\nURL=http://new/\r\n"},
+    RewriteCase{"[DEFAULT]\r\nBASEURL=http://old/\r\n[InternetShortcut]\r\nURL=http://old/\r\nIconIndex=3\r\n",
+                "[DEFAULT]\r\nBASEURL=http://old/\r\n[InternetShortcut]\r\nURL=http://new/\r\nIconIndex=3\r\n"},
+    // A "URL=" line of another section is not ours to change.
+    RewriteCase{"[Other]\r\nURL=keep\r\n[InternetShortcut]\r\nIconFile=x\r\n[Tail]\r\nA=1",
+                "[Other]\r\nURL=keep\r\n[InternetShortcut]\r\nIconFile=x\r\nURL=http://new/\r\n[Tail]\r\nA=1"},
+    RewriteCase{"[InternetShortcut]\nIconIndex=0", "[InternetShortcut]\nIconIndex=0\r\nURL=http://new/\r\n"},
+    RewriteCase{"[Other]\r\nA=1", "[Other]\r\nA=1\r\n[InternetShortcut]\r\nURL=http://new/\r\n"}));
+
+TEST_F(UrlShortcutTest, UpdateKeepsOtherLinesAndNeverWritesAnEmptyUrl)
+{
+    const std::string original = "[InternetShortcut]\r\nURL=http://old/\r\nHotKey=0\r\n";
+    const std::string path = WriteBytes(QStringLiteral("kept.url"), original);
+    ASSERT_TRUE(UpdateUrlShortcut("", path));
+    EXPECT_EQ(ReadBytes(path), original);
+    ASSERT_TRUE(UpdateUrlShortcut("http://new/", path));
+    EXPECT_EQ(ReadBytes(path), "[InternetShortcut]\r\nURL=http://new/\r\nHotKey=0\r\n");
+    EXPECT_FALSE(UpdateUrlShortcut("http://x/", Folder() + "missing\\u.url"));
+    EXPECT_EQ(m_prompter.Messages(), (std::vector<std::string>{"Add URL Error2:" + Folder() + "missing\\u.url"}));
+}
+
 }  // namespace

@@ -1,0 +1,53 @@
+#include "picture_commands/export_plan.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The folder's path with links resolved where it exists, so that two spellings of one
+// folder compare equal; a folder still to be made keeps its clean absolute path.
+QString Canonical(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool Holds(const QString& outer, const QString& inner)
+{
+    return inner == outer || inner.startsWith(outer.endsWith(u'/') ? outer : outer + u'/');
+}
+
+}  // namespace
+
+bool FoldersOverlap(const QString& first, const QString& second)
+{
+    const QString a = Canonical(first);
+    const QString b = Canonical(second);
+    return Holds(a, b) || Holds(b, a);
+}
+
+ExportOutcome CopyFolderInto(const QString& source, const QString& target)
+{
+    ExportOutcome outcome;
+    if (FoldersOverlap(source, target)) {
+        outcome.refused = true;
+        return outcome;
+    }
+    const QDir from(source);
+    QDirIterator files(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString destination = target + u'/' + from.relativeFilePath(file);
+        const bool ready = QDir().mkpath(QFileInfo(destination).absolutePath()) &&
+                           (!QFileInfo(destination).isFile() || QFile::remove(destination));
+        if (ready && QFile::copy(file, destination))
+            ++outcome.copied;
+        else
+            ++outcome.failed;
+    }
+    return outcome;
+}
