@@ -9,6 +9,7 @@
 #include "platform/up_down_control.h"
 #include "resources/resource_ids.h"
 
+#include <QComboBox>
 #include <QSlider>
 
 #include <climits>
@@ -91,6 +92,7 @@ int PrefsDlg::RunModal()
     SetSpinRange(*this, kPrefsFadeSpin, 1, 500);
     if (auto* slider = qobject_cast<QSlider*>(Control(kPrefsQuality)))
         slider->setRange(50, 100);
+    AddTemplateItems(qobject_cast<QComboBox*>(Control(kPrefsDeleteHistory)), TemplateOf(kPrefsDialog), kPrefsDeleteHistory);
     Exchange(false);
     return TemplateDialog::RunModal();
 }

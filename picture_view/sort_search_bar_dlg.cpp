@@ -83,10 +83,7 @@ void SortSearchBarDlg::FillSortBox()
     QComboBox* sort = SortBox();
     if (!sort)
         return;
-    for (const DialogControl& control : BarTemplate().controls)
-        if (control.id == kSortBarSortBox)
-            for (const QString& item : FromCp932(control.text).split(u'\n'))
-                sort->addItem(item);
+    AddTemplateItems(sort, BarTemplate(), kSortBarSortBox);
     sort->setCurrentIndex(-1);
 }
 

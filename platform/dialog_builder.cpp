@@ -262,3 +262,13 @@ void TemplateDialog::BuildControls(const DialogTemplate& dialog, QSize baseUnits
             widget->lower();
     }
 }
+
+void AddTemplateItems(QComboBox* combo, const DialogTemplate& dialog, int id)
+{
+    if (!combo)
+        return;
+    for (const DialogControl& control : dialog.controls)
+        if (control.id == id)
+            for (const QString& item : FromCp932(control.text).split(u'\n'))
+                combo->addItem(item);
+}

@@ -18,6 +18,11 @@ QSize DialogBaseUnits(const QFont& font);
 // height in eighths of the height, rounded as the units have always been.
 QRect DialogUnitsToPixels(const QRect& units, QSize baseUnits);
 QFont TemplateFont(const DialogTemplate& dialog);
+class QComboBox;
+
+// A drop-down list's items stand in its template text, one a line, in the resources'
+// language; this adds them to the box.
+void AddTemplateItems(QComboBox* combo, const DialogTemplate& dialog, int id);
 
 // The control of a dialog with that template id; null when there is none.
 QWidget* ControlById(const QWidget* dialog, int id);

@@ -12,6 +12,7 @@
 #include "tests/support/temp_program_dir.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
@@ -71,6 +72,10 @@ TEST_F(PreferencesEndToEnd, TypedCacheCountIsBroughtIntoRangeAndSaved)
         ASSERT_NE(placement, nullptr);
         QTest::mouseClick(placement, Qt::LeftButton, {}, QPoint(6, placement->height() / 2));
         sawHiddenCapture = ControlById(dialog, kPrefsCapture)->isVisible();
+        // The drop-down list of the visit history at exit offers its two choices.
+        auto* history = qobject_cast<QComboBox*>(ControlById(dialog, kPrefsDeleteHistory));
+        ASSERT_NE(history, nullptr);
+        EXPECT_EQ(history->count(), 2);
         QTest::mouseClick(ControlById(dialog, kIdOk), Qt::LeftButton);
     });
     ChooseFromMenuBar("ツール(&T)", "環境設定(&C)...");
