@@ -25,8 +25,10 @@ bool CarrierFits(const DbIndexEntry& entry, int64_t dataSize)
 {
     if (entry.carrierOffset < 0)
         return true;
-    return entry.carrierOffset >= kDbHeaderSize &&
-           entry.carrierOffset + kCarrierHeaderSize + int64_t(entry.payloadLength) <= dataSize;
+    // Compared as what is left after the offset, so that a damaged offset near the
+    // top of the range cannot overflow the sum.
+    return entry.carrierOffset >= kDbHeaderSize && entry.carrierOffset <= dataSize &&
+           int64_t(kCarrierHeaderSize) + int64_t(entry.payloadLength) <= dataSize - entry.carrierOffset;
 }
 
 void ForgetCarrier(DbIndexEntry& entry)

@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -237,7 +238,10 @@ bool PictureDb::GetDataWO(int index, uint8_t* buffer, int length)
         return false;
     }
     const DbIndexEntry& entry = m_records[size_t(index)].entry;
-    int64_t offset = entry.carrierOffset < 0 ? -1 : entry.carrierOffset + kCarrierHeaderSize;
+    // An offset past any real file is a damaged entry: the seek fails rather than the sum.
+    int64_t offset = entry.carrierOffset < 0 || entry.carrierOffset > INT64_MAX - kCarrierHeaderSize
+                         ? -1
+                         : entry.carrierOffset + kCarrierHeaderSize;
     int64_t want = std::max(0, std::min(length, int(entry.payloadLength)));
     int64_t got = m_dataFile && m_dataFile->Seek(offset) ? m_dataFile->Read(buffer, want) : 0;
     if (got != want) {
