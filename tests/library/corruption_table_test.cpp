@@ -192,4 +192,19 @@ TEST_F(CorruptionTest, EveryHeaderAndLengthByteFlipped)
     }
 }
 
+// A carrier offset near the top of the range once overflowed the check that the
+// carrier lies inside the data file (found by the library fuzzer).
+TEST_F(CorruptionTest, ACarrierOffsetAtTheTopOfTheRange)
+{
+    for (int64_t offset : {INT64_MAX, INT64_MAX - 100}) {
+        Check({"carrier offset " + std::to_string(offset), kIndexFileName, [offset](std::vector<uint8_t>& b) {
+                   const size_t entry = size_t(kDbHeaderSize);
+                   for (int i = 0; i < 8; ++i)
+                       b[entry + size_t(i)] = uint8_t(uint64_t(offset) >> (8 * i));
+               }});
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 }  // namespace
