@@ -26,12 +26,6 @@
 
 namespace {
 
-LoopbackOnlyInterceptor& Interceptor()
-{
-    static LoopbackOnlyInterceptor interceptor;
-    return interceptor;
-}
-
 // How many pixels of the picture are near the colour: a JPEG thumbnail keeps a flat
 // colour within a few steps.
 int PixelsNear(const QImage& image, QColor colour)
@@ -53,25 +47,20 @@ protected:
     static void SetUpTestSuite()
     {
         InstallPictureWindowResources();
-        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+        SharedWebProfile()->setUrlRequestInterceptor(&TestInterceptor());
     }
 
     void SetUp() override
     {
         PreparePictureWindowFolder(WebTestProgramDir());
-        QFile ini(WebTestProgramDir().File(QStringLiteral("Lorix.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\nThePaneMode=1\r\nSplitX=500\r\n");
-        ini.close();
-        ASSERT_TRUE(Profile().Open(WebTestProgramDir().File(QStringLiteral("Lorix.ini"))));
+        ASSERT_TRUE(OpenWebTestIni("ThePaneMode=1\r\nSplitX=500\r\n"));
     }
 
     void TearDown() override
     {
         delete frame.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QStringList refused = Interceptor().TakeRefusedHosts();
-        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+        ExpectNoRefusedHosts();
     }
 
     void StartProgram()

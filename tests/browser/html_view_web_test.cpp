@@ -25,12 +25,6 @@ struct Event {
     bool forward = false;
 };
 
-LoopbackOnlyInterceptor& Interceptor()
-{
-    static LoopbackOnlyInterceptor interceptor;
-    return interceptor;
-}
-
 std::string Page(const std::string& title, const std::string& body = "<p>text</p>")
 {
     return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
@@ -40,8 +34,7 @@ class HtmlViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        WebTestProgramDir();
-        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+        PrepareWebTests();
     }
 
     void SetUp() override
@@ -58,8 +51,7 @@ protected:
                 view->Destroy();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QStringList refused = Interceptor().TakeRefusedHosts();
-        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+        ExpectNoRefusedHosts();
     }
 
     HtmlView* MakeView()
@@ -325,5 +317,5 @@ TEST_F(HtmlViewTest, TheInterceptorRefusesHostsBeyondThisMachine)
 {
     m_view->Navigate("http://example.invalid/");
     WaitForLoad(m_view->page(), 10000);
-    EXPECT_TRUE(Interceptor().TakeRefusedHosts().contains(QStringLiteral("example.invalid")));
+    EXPECT_TRUE(TestInterceptor().TakeRefusedHosts().contains(QStringLiteral("example.invalid")));
 }

@@ -39,12 +39,6 @@
 
 namespace {
 
-LoopbackOnlyInterceptor& Interceptor()
-{
-    static LoopbackOnlyInterceptor interceptor;
-    return interceptor;
-}
-
 std::string Page(const std::string& title, const std::string& body = "<p>text</p>")
 {
     return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
@@ -60,10 +54,7 @@ class WebDlgTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        WebTestProgramDir();
-        InstallBuiltInResources();
-        LoadUiStrings();
-        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+        PrepareWebTests();
     }
 
     void SetUp() override { StartWithSettings(""); }
@@ -71,19 +62,13 @@ protected:
     void TearDown() override
     {
         CloseWindow();
-        const QStringList refused = Interceptor().TakeRefusedHosts();
-        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+        ExpectNoRefusedHosts();
     }
 
     // Each test starts from its own "WebDlg" section, so no test reopens another's tabs.
     void StartWithSettings(const std::string& webDlgLines)
     {
-        const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
-        QFile ini(path);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\n" + webDlgLines).c_str());
-        ini.close();
-        ASSERT_TRUE(Profile().Open(path));
+        ASSERT_TRUE(OpenWebTestIni(webDlgLines));
     }
 
     WebDlg& OpenWindow(const QStringList& commandLine = {})
@@ -641,7 +626,7 @@ TEST_F(AddressBarTest, ASearchOpensTheServiceWithTheEncodedQueryByTheNewTabSetti
     EXPECT_EQ(dlg.Settings().QueryHistory, std::vector<std::string>{"a b"});
     EXPECT_EQ(dlg.GetSearchBar()->QueryBox()->count(), 1);
     // The search went to a service this machine never reaches: its refusal is expected.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Interceptor().TakeRefusedHosts().isEmpty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !TestInterceptor().TakeRefusedHosts().isEmpty(); }, 10000));
 }
 
 // A blank-only query opens nothing, not even the new tab the setting asks for; the
@@ -768,7 +753,7 @@ TEST_P(LockedTabBarTest, TheLockedPageStaysAndTheAddressOpensBehindIt)
     // The bar goes on showing the page in front, the locked one.
     EXPECT_EQ(dlg.GetAddressBar()->Address(), m_server.Url("/dir/locked.html"));
     // The search went to a service this machine never reaches.
-    Interceptor().TakeRefusedHosts();
+    TestInterceptor().TakeRefusedHosts();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, LockedTabBarTest, ::testing::Values(

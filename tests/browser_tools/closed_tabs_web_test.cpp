@@ -30,31 +30,17 @@
 
 namespace {
 
-LoopbackOnlyInterceptor& Interceptor()
-{
-    static LoopbackOnlyInterceptor interceptor;
-    return interceptor;
-}
-
 // The program's frame with the real web window and its browser tools.
 class ClosedTabsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        WebTestProgramDir();
-        InstallBuiltInResources();
-        LoadUiStrings();
-        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+        PrepareWebTests();
     }
 
     void SetUp() override
     {
-        const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
-        QFile ini(path);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\nThePaneMode=2\r\nm_NaviDlg=0\r\n");
-        ini.close();
-        ASSERT_TRUE(Profile().Open(path));
+        ASSERT_TRUE(OpenWebTestIni("ThePaneMode=2\r\nm_NaviDlg=0\r\n"));
         FramePanes panes;
         panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
             web = new WebDlg(owner, {});
@@ -78,8 +64,7 @@ protected:
     {
         delete frame.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QStringList refused = Interceptor().TakeRefusedHosts();
-        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+        ExpectNoRefusedHosts();
     }
 
     bool Shows(const std::string& url)

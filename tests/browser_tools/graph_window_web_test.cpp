@@ -28,12 +28,6 @@
 
 namespace {
 
-LoopbackOnlyInterceptor& Interceptor()
-{
-    static LoopbackOnlyInterceptor interceptor;
-    return interceptor;
-}
-
 std::string Page(const std::string& title, const std::string& body)
 {
     return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
@@ -56,21 +50,13 @@ class GraphWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        WebTestProgramDir();
-        InstallBuiltInResources();
-        LoadUiStrings();
-        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+        PrepareWebTests();
     }
 
     void SetUp() override
     {
-        const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
-        QFile ini(path);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\nThePaneMode=2\r\nm_NaviDlg=0\r\n"
-                  "naviLeft=100\r\nnaviTop=100\r\nnaviRight=600\r\nnaviBottom=500\r\n");
-        ini.close();
-        ASSERT_TRUE(Profile().Open(path));
+        ASSERT_TRUE(OpenWebTestIni("ThePaneMode=2\r\nm_NaviDlg=0\r\n"
+                                   "naviLeft=100\r\nnaviTop=100\r\nnaviRight=600\r\nnaviBottom=500\r\n"));
         FramePanes panes;
         panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
             web = new WebDlg(owner, {});
@@ -94,8 +80,7 @@ protected:
     {
         delete frame.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QStringList refused = Interceptor().TakeRefusedHosts();
-        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+        ExpectNoRefusedHosts();
     }
 
     bool ShowsPage(const std::string& path)

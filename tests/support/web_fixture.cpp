@@ -1,9 +1,18 @@
 #include "tests/support/web_fixture.h"
 
+#include "app/ui_strings.h"
+#include "browser/html_view.h"
+#include "platform/ini_profile.h"
+#include "resources/builtin_resources.h"
+
 #include <QFile>
 #include <QMutexLocker>
 #include <QSignalSpy>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <gtest/gtest.h>
+
+#include <string>
 
 #include <utility>
 
@@ -48,4 +57,37 @@ bool WaitForLoad(QWebEnginePage* page, int timeoutMs)
 {
     QSignalSpy finished(page, &QWebEnginePage::loadFinished);
     return finished.wait(timeoutMs) && finished.first().first().toBool();
+}
+
+LoopbackOnlyInterceptor& TestInterceptor()
+{
+    static LoopbackOnlyInterceptor interceptor;
+    return interceptor;
+}
+
+void PrepareWebTests()
+{
+    WebTestProgramDir();
+    InstallBuiltInResources();
+    LoadUiStrings();
+    SharedWebProfile()->setUrlRequestInterceptor(&TestInterceptor());
+}
+
+bool OpenWebTestIni(std::string_view webDlgLines)
+{
+    const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
+    QFile ini(path);
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const std::string text = "[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\n" + std::string(webDlgLines);
+    if (ini.write(text.data(), qint64(text.size())) != qint64(text.size()))
+        return false;
+    ini.close();
+    return Profile().Open(path);
+}
+
+void ExpectNoRefusedHosts()
+{
+    const QStringList refused = TestInterceptor().TakeRefusedHosts();
+    EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
 }

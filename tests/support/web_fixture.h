@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWebEngineUrlRequestInterceptor>
 
+#include <string_view>
+
 class QWebEnginePage;
 
 // Lets requests to 127.0.0.1 and localhost through and blocks every other host,
@@ -30,3 +32,19 @@ const TempProgramDir& WebTestProgramDir();
 // Waits for the next finished load of a view's page; false when none finished within
 // the limit or the load failed.
 bool WaitForLoad(QWebEnginePage* page, int timeoutMs = 15000);
+
+// The run's one interceptor, installed on the shared engine profile by PrepareWebTests.
+LoopbackOnlyInterceptor& TestInterceptor();
+
+// Once per suite: the run's program folder, the built-in resources and UI strings, and
+// the loopback-only interceptor on the shared engine profile.
+void PrepareWebTests();
+
+// Writes the program folder's "Lorix.ini" afresh: feed receipt off and the given
+// [WebDlg] lines (each ending in CR LF), and opens it as the program's profile.
+// False when the file cannot be written or read.
+bool OpenWebTestIni(std::string_view webDlgLines = {});
+
+// A gtest failure naming every host a page tried to reach beyond this machine since
+// the last call.
+void ExpectNoRefusedHosts();
