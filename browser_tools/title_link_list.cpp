@@ -132,13 +132,14 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The href attribute of a start tag such as Atom's <link href="..."/>, entities decoded.
-std::string HrefOf(std::string_view tag)
+// An attribute of a start tag such as Atom's <link rel="alternate" href="..."/>,
+// entities decoded; empty when the tag has none.
+std::string AttributeOf(std::string_view tag, std::string_view name)
 {
-    for (size_t at = tag.find("href"); at != kNone; at = tag.find("href", at + 1)) {
+    for (size_t at = tag.find(name); at != kNone; at = tag.find(name, at + 1)) {
         if (at == 0 || !IsBlank(tag[at - 1]))
             continue;
-        size_t p = at + 4;
+        size_t p = at + name.size();
         while (p < tag.size() && IsBlank(tag[p]))
             ++p;
         if (p >= tag.size() || tag[p] != '=')
@@ -156,18 +157,88 @@ std::string HrefOf(std::string_view tag)
     return {};
 }
 
+bool IsElementAt(std::string_view text, size_t at, std::string_view open)
+{
+    const size_t next = at + open.size();
+    return next < text.size() && (IsBlank(text[next]) || text[next] == '>' || text[next] == '/');
+}
+
+size_t FindElement(std::string_view text, std::string_view open, size_t from)
+{
+    for (size_t at = text.find(open, from); at != kNone; at = text.find(open, at + 1)) {
+        if (IsElementAt(text, at, open))
+            return at;
+    }
+    return kNone;
+}
+
+// In an Atom feed an entry's links may stand before its title, and several links
+// (the entry's own page, its edit address, its feed) may follow one another. The
+// page is the link whose rel is "alternate" or missing, within the title's own entry
+// (or the feed's head, before the first entry). Walks forward only, so a feed with
+// many titles is still read in one pass.
+class AtomEntries {
+public:
+    explicit AtomEntries(std::string_view feed) : m_feed(feed)
+    {
+        const size_t root = FindElement(feed, "<feed", 0);
+        m_atom = root != kNone && root < feed.find("<title");
+        m_next = m_atom ? FindElement(feed, "<entry", 0) : kNone;
+    }
+
+    bool IsAtom() const { return m_atom; }
+
+    // The alternate link of the entry (or head) that holds the title at `title`;
+    // false when it has none.
+    bool AlternateLink(size_t title, std::string* link)
+    {
+        while (m_next != kNone && m_next < title) {
+            m_start = m_next;
+            m_next = FindElement(m_feed, "<entry", m_next + 1);
+        }
+        const size_t end = m_next == kNone ? m_feed.size() : m_next;
+        for (size_t at = FindElement(m_feed, "<link", m_start); at != kNone && at < end;
+             at = FindElement(m_feed, "<link", at + 1)) {
+            const size_t tagEnd = m_feed.find('>', at);
+            if (tagEnd == kNone)
+                return false;
+            const std::string_view tag = m_feed.substr(at, tagEnd - at);
+            const std::string rel = AttributeOf(tag, "rel");
+            if (rel.empty() || rel == "alternate") {
+                *link = AttributeOf(tag, "href");
+                return !link->empty();
+            }
+        }
+        return false;
+    }
+
+private:
+    std::string_view m_feed;
+    bool m_atom = false;
+    size_t m_start = 0;  // where the current entry (or the head) begins
+    size_t m_next = kNone;
+};
+
 }  // namespace
 
 // A plain forward scan, no XML parser: every element whose name begins with "title"
-// starts a pair, and the first element beginning with "link" after it gives its link.
+// starts a pair, and the first element beginning with "link" after it gives its link
+// (its href when it has no text), except in Atom feeds (AtomEntries).
 void TitleLinkList::ParseFeed(const std::string& feed)
 {
     const std::string_view text(feed.data(), std::min(feed.size(), feed.find('\0')));
+    AtomEntries atom(text);
     for (size_t p = text.find("<title"); p != kNone;) {
         const size_t titleTagEnd = text.find('>', p);
         ElementText title;
         if (titleTagEnd == kNone || !ReadElementText(text, titleTagEnd + 1, &title))
             return;
+        std::string alternate;
+        if (atom.IsAtom() && atom.AlternateLink(p, &alternate)) {
+            Pairs.push_back({std::move(title.text), std::move(alternate)});
+            p = text.find("<title", title.stop);
+            continue;
+        }
         const size_t linkStart = text.find("<link", title.stop);
         if (linkStart == kNone)
             return;
@@ -176,7 +247,7 @@ void TitleLinkList::ParseFeed(const std::string& feed)
         if (linkTagEnd == kNone || !ReadElementText(text, linkTagEnd + 1, &link))
             return;
         if (link.text.empty())
-            link.text = HrefOf(text.substr(linkStart, linkTagEnd - linkStart));
+            link.text = AttributeOf(text.substr(linkStart, linkTagEnd - linkStart), "href");
         Pairs.push_back({std::move(title.text), std::move(link.text)});
         p = text.find("<title", link.stop);
     }
