@@ -8,6 +8,8 @@
 struct TitleLink {
     std::string Title;
     std::string Link;
+
+    friend bool operator==(const TitleLink&, const TitleLink&) = default;
 };
 
 // A feed is read into a buffer of this many bytes; a longer feed is not received.
