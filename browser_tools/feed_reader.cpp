@@ -8,6 +8,7 @@
 #include "browser_tools/feed_list.h"
 #include "browser_tools/rss_settings_dlg.h"
 #include "platform/prompter.h"
+#include "platform/resources.h"
 #include "platform/wait_cursor.h"
 #include "platform/window_timers.h"
 
@@ -48,7 +49,7 @@ void FeedReader::ReadFeedsOrDefault()
         return;
     FeedUrls.push_back(UiString(kUiDefaultFeed));
     if (!WriteFeedList(FeedListPath(), FeedUrls))
-        Prompter().Error(UiString(kUiFeedListNotSaved));
+        Prompter().Error(CurrentResources().String(kUiFeedListNotSaved));
 }
 
 // The downloads block the window; the menu bar is painted at once, so each feed's
@@ -148,7 +149,7 @@ void FeedReader::OnRssSettings()
         // Empty lines stay in the list until the next read; the file holds none.
         FeedUrls = SplitString(dialog.FeedText, "\n");
         if (!WriteFeedList(FeedListPath(), FeedUrls))
-            Prompter().Error(UiString(kUiFeedListNotSaved));
+            Prompter().Error(CurrentResources().String(kUiFeedListNotSaved));
         if (settings.m_CHECK_RSS) {
             ReceiveAllFeeds();
         } else {

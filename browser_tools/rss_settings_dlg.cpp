@@ -1,6 +1,5 @@
 #include "browser_tools/rss_settings_dlg.h"
 
-#include "app/ui_strings.h"
 #include "platform/data_exchange.h"
 #include "platform/prompter.h"
 #include "platform/resources.h"
@@ -53,7 +52,7 @@ std::string RangeMessage(int failedId)
         if (field.id != failedId)
             continue;
         char text[256];
-        std::snprintf(text, sizeof text, UiString(kUiRangeMessage).c_str(), field.min, field.max);
+        std::snprintf(text, sizeof text, CurrentResources().String(kUiRangeMessage).c_str(), field.min, field.max);
         return text;
     }
     return {};
