@@ -239,6 +239,10 @@ TEST_F(FeedReaderTest, SettingsDialogWritesTheFeedListAndSwitchesTheHeadlinesOff
     server.Serve("/a.rdf", FeedOf("A", "http://a/", {}), "text/xml");
     Start("m_CHECK_RSS=1\r\n", {server.Url("/a.rdf")});
     ASSERT_TRUE(ShowsHeadline("A", 10000));
+    std::vector<std::pair<int, int>> tickerTimings;
+    reader->SetTickerTiming = [&](int period, int step) { tickerTimings.emplace_back(period, step); };
+    int chipReceipts = 0;
+    reader->ReceiveChipFeeds = [&] { ++chipReceipts; };
     ScriptedPrompter prompter;
     int hoverState = -1;
     bool stayedOpen = false;
@@ -275,6 +279,14 @@ TEST_F(FeedReaderTest, SettingsDialogWritesTheFeedListAndSwitchesTheHeadlinesOff
     EXPECT_EQ(HeadlineText(), "");
     EXPECT_TRUE(reader->HeadlineLink.empty());
     EXPECT_FALSE(web->Timers()->IsRunning(132));
+    EXPECT_EQ(tickerTimings, (std::vector<std::pair<int, int>>{{450, 3}}));
+
+    // With the headlines off, the forced receipt still serves the quick-link chips.
+    const int requests = server.RequestCount("/a.rdf");
+    ChooseFromTools("RSS強制受信");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chipReceipts == 1; }, 5000));
+    EXPECT_EQ(server.RequestCount("/a.rdf"), requests);
+    EXPECT_EQ(HeadlineText(), "");
 }
 
 }  // namespace
