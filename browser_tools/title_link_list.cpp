@@ -195,28 +195,39 @@ public:
         while (m_next != kNone && m_next < title) {
             m_start = m_next;
             m_next = FindElement(m_feed, "<entry", m_next + 1);
+            m_searched = false;
         }
-        const size_t end = m_next == kNone ? m_feed.size() : m_next;
-        for (size_t at = FindElement(m_feed, "<link", m_start); at != kNone && at < end;
-             at = FindElement(m_feed, "<link", at + 1)) {
-            const size_t tagEnd = m_feed.find('>', at);
-            if (tagEnd == kNone)
-                return false;
-            const std::string_view tag = m_feed.substr(at, tagEnd - at);
-            const std::string rel = AttributeOf(tag, "rel");
-            if (rel.empty() || rel == "alternate") {
-                *link = AttributeOf(tag, "href");
-                return !link->empty();
-            }
+        // Titles of one entry (a source's title, say) share its link, found once.
+        if (!m_searched) {
+            m_link = FindAlternate(m_start, m_next == kNone ? m_feed.size() : m_next);
+            m_searched = true;
         }
-        return false;
+        *link = m_link;
+        return !m_link.empty();
     }
 
 private:
+    std::string FindAlternate(size_t start, size_t end) const
+    {
+        for (size_t at = FindElement(m_feed, "<link", start); at != kNone && at < end;
+             at = FindElement(m_feed, "<link", at + 1)) {
+            const size_t tagEnd = m_feed.find('>', at);
+            if (tagEnd == kNone)
+                return {};
+            const std::string_view tag = m_feed.substr(at, tagEnd - at);
+            const std::string rel = AttributeOf(tag, "rel");
+            if (rel.empty() || rel == "alternate")
+                return AttributeOf(tag, "href");
+        }
+        return {};
+    }
+
     std::string_view m_feed;
     bool m_atom = false;
     size_t m_start = 0;  // where the current entry (or the head) begins
     size_t m_next = kNone;
+    bool m_searched = false;
+    std::string m_link;
 };
 
 }  // namespace
