@@ -132,6 +132,20 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// An attribute value may run over lines; as XML reads it, each line end or tab is a
+// blank, and those at the ends go, so that a link stays one line.
+std::string OneLineValue(std::string value)
+{
+    for (char& c : value) {
+        if (c == '\r' || c == '\n' || c == '\t')
+            c = ' ';
+    }
+    const size_t begin = value.find_first_not_of(' ');
+    if (begin == std::string::npos)
+        return {};
+    return value.substr(begin, value.find_last_not_of(' ') + 1 - begin);
+}
+
 // An attribute of a start tag such as Atom's <link rel="alternate" href="..."/>,
 // entities decoded; empty when the tag has none.
 std::string AttributeOf(std::string_view tag, std::string_view name)
@@ -152,7 +166,7 @@ std::string AttributeOf(std::string_view tag, std::string_view name)
         const size_t close = tag.find(tag[p], p + 1);
         if (close == kNone)
             return {};
-        return DecodeEntities(tag.substr(p + 1, close - p - 1));
+        return OneLineValue(DecodeEntities(tag.substr(p + 1, close - p - 1)));
     }
     return {};
 }

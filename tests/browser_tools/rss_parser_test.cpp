@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, ParseFeedTest, ::testing::Values(
               {{"A <b>&amp;</b> B", "http://c/?a&b"}}},
     ParseCase{"an empty link element gives its href",
               "<title>t</title><link rel='x' href='http://h/?a=1&amp;b=2' />\n</item>", {{"t", "http://h/?a=1&b=2"}}},
+    ParseCase{"an href over several lines is one line",
+              "<feed><title>F</title><link href='\r\n http://f/\n\na\tb '/>\n</feed>", {{"F", "http://f/  a b"}}},
     ParseCase{"Atom: the entry's alternate link, wherever it stands",
               "<feed><title>F</title><link rel=\"self\" href=\"http://f/atom\"/>"
               "<link rel=\"alternate\" href=\"http://f/\"/>"
