@@ -428,7 +428,7 @@ void WebDlg::OnTimer(int id)
         RunAutoRefresh();
         break;
     case kTimerHeadline:
-        // The headline ticker comes with the feeds; until then the tick shows nothing.
+        emit HeadlineDue();
         break;
     case kTimerFeeds:
         ReceiveFeeds();
@@ -501,8 +501,8 @@ void WebDlg::ReceiveFeeds()
     const FeedReceiptStep step =
         FeedReceiptTick(QGuiApplication::mouseButtons() != Qt::NoButton, m_settings.m_CHECK_RSS,
                         m_settings.m_CHECK_RSS_AUTOLOAD, m_settings.m_CHECK_RSS_INTERVAL);
-    // The headline feeds and the feed chips are received by the feed code, which is not
-    // there yet: a tick only keeps the timer's rhythm.
+    if (step.receiveHeadlines)
+        emit HeadlineFeedsDue();
     if (step.nextPeriodMs != 0)
         m_timers->SetTimer(kTimerFeeds, step.nextPeriodMs);
     else

@@ -60,6 +60,10 @@ signals:
     void WebWindowClosing();
     // The current tab's page has settled and was captured: time for its favicon.
     void TabExtrasDue(HtmlView* view);
+    // Timer 132: the next feed headline is due in the menu bar.
+    void HeadlineDue();
+    // Timer 133 with headlines on and no mouse button down: receive the headline feeds.
+    void HeadlineFeedsDue();
 
 public:
     // The command line's arguments are opened in new tabs after the saved tabs.
@@ -187,6 +191,8 @@ public:
     // The band's host of the quick links, beside the picture window's bars.
     QWidget* GetToolbarHost() const { return m_toolbarHost; }
     WebDlgSettings& Settings() { return m_settings; }
+    // The window's timers, for the tools that re-arm the feed timers 132 and 133.
+    WindowTimers* Timers() const { return m_timers; }
     // The address the bars show: the current tab's, or the locked tab's while a page
     // opened from it loads in the background.
     const std::string& Url() const override { return m_settings.Url; }

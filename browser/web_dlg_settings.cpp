@@ -90,6 +90,7 @@ struct SettingsKey {
     int def;
     KeyUse use = kRead;
     int floor = INT_MIN;
+    int ceiling = INT_MAX;
 };
 
 // Written between the graph window's rectangle and the two dialogs' rectangles.
@@ -103,17 +104,19 @@ const SettingsKey kNaviKeys[] = {
 };
 
 // A zero-width tab, a zero-height strip or a zero feed period would hang or hide
-// the window: those keys have floors.
+// the window: those keys have floors. The feed and ticker keys keep to the ranges the
+// RSS settings dialog accepts, so a hand-edited value cannot run the ticker or the
+// downloads faster than the user could set them.
 const SettingsKey kSwitchKeys[] = {
     {"tabMode", &WebDlgSettings::tabMode, 0},
     {"m_CHECK_MOUSE_GESTURE", &WebDlgSettings::m_CHECK_MOUSE_GESTURE, 1},
     {"m_CHECK_MOUSE_GESTURE_SENSE", &WebDlgSettings::m_CHECK_MOUSE_GESTURE_SENSE, 30},
     {"m_CHECK_RSS", &WebDlgSettings::m_CHECK_RSS, 1},
     {"m_CHECK_RSS_AUTOLOAD", &WebDlgSettings::m_CHECK_RSS_AUTOLOAD, 0},
-    {"m_CHECK_RSS_INTERVAL", &WebDlgSettings::m_CHECK_RSS_INTERVAL, 30, kRead, 1},
-    {"m_CHECK_RSS_DINTERVAL", &WebDlgSettings::m_CHECK_RSS_DINTERVAL, 15, kRead, 1},
-    {"m_TICKER_SPEED", &WebDlgSettings::m_TICKER_SPEED, 3},
-    {"m_TICKER_SPAN", &WebDlgSettings::m_TICKER_SPAN, 450},
+    {"m_CHECK_RSS_INTERVAL", &WebDlgSettings::m_CHECK_RSS_INTERVAL, 30, kRead, 10, 3600},
+    {"m_CHECK_RSS_DINTERVAL", &WebDlgSettings::m_CHECK_RSS_DINTERVAL, 15, kRead, 5, 60},
+    {"m_TICKER_SPEED", &WebDlgSettings::m_TICKER_SPEED, 3, kRead, 1, 11},
+    {"m_TICKER_SPAN", &WebDlgSettings::m_TICKER_SPAN, 450, kRead, 1, 5000},
     {"ThePaneMode", &WebDlgSettings::ThePaneMode, 1},
     {"TAB_MIN_WIDTH", &WebDlgSettings::TAB_MIN_WIDTH, 140, kRead, 30},
     {"TAB_HEIGHT", &WebDlgSettings::TAB_HEIGHT, 28, kRead, 10},
@@ -157,7 +160,7 @@ void ClampKeys(WebDlgSettings& settings, std::span<const SettingsKey> keys)
 {
     for (const SettingsKey& entry : keys) {
         if (auto* member = std::get_if<int WebDlgSettings::*>(&entry.member))
-            settings.**member = std::max(settings.**member, entry.floor);
+            settings.**member = std::clamp(settings.**member, entry.floor, entry.ceiling);
     }
 }
 

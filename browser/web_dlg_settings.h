@@ -57,12 +57,12 @@ struct WebDlgSettings {
     int tabMode = 0;
     bool m_CHECK_MOUSE_GESTURE = false;
     int m_CHECK_MOUSE_GESTURE_SENSE = 0;
-    bool m_CHECK_RSS = false;
+    bool m_CHECK_RSS = true;
     bool m_CHECK_RSS_AUTOLOAD = false;
-    int m_CHECK_RSS_INTERVAL = 0;   // minutes
-    int m_CHECK_RSS_DINTERVAL = 0;  // seconds
-    int m_TICKER_SPEED = 0;         // pixels
-    int m_TICKER_SPAN = 0;          // milliseconds
+    int m_CHECK_RSS_INTERVAL = 30;   // minutes
+    int m_CHECK_RSS_DINTERVAL = 15;  // seconds
+    int m_TICKER_SPEED = 3;          // pixels
+    int m_TICKER_SPAN = 450;         // milliseconds
     int ThePaneMode = 1;
     int TAB_MIN_WIDTH = 140;
     int TAB_HEIGHT = 28;

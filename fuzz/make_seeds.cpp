@@ -3,6 +3,7 @@
 // A new harness adds one line to kSeeds below.
 #include "app/export_list.h"
 #include "app/url_shortcut.h"
+#include "browser_tools/feed_list.h"
 #include "browser_tools/graph.h"
 #include "browser_tools/page_cache.h"
 #include "fuzz/fuzz_support.h"
@@ -12,6 +13,8 @@
 #include "library/jpeg_comment.h"
 #include "library/similar_survey.h"
 #include "picture_view/keyword_placement.h"
+#include "platform/codepage.h"
+#include "platform/codepage_text.h"
 #include "platform/ini_profile.h"
 
 #include <QApplication>
@@ -195,6 +198,37 @@ Seeds KeywordLayout()
     return {FileText(path), "3\nb 1 2\n\n  a 1 2 0.5 x\r\nc\n"};
 }
 
+Seeds FeedList()
+{
+    const std::string path = fuzz::Environment::Get().Stored("seed_rdf.dat");
+    std::vector<std::string> urls{" http://example.com/index.rdf ", "", "#http://example.com/off.xml",
+                                  "http://example.com/\x83\x5c/atom.xml\r"};
+    WriteFeedList(path, urls);
+    return {FileText(path), "http://a/x.rdf\nhttp://b/y.xml"};
+}
+
+// Feeds as sites write them, in the three character sets the reader knows: RSS 1.0,
+// RSS 2.0 with CDATA and entities, Atom with its links before the titles.
+Seeds RssFeeds()
+{
+    const std::string rss1 =
+        "<rdf:RDF><channel rdf:about=\"http://e/\"><title>\x83\x5c\x95\x5c</title><link>http://e/</link></channel>"
+        "<image><title>logo</title><link>http://e/</link></image>"
+        "<item><title>a &amp;amp; b &#039;c&#039; &#12354;</title>\r\n<link>http://e/1?x=1&amp;y=2</link></item>";
+    const std::string rss2 =
+        "<rss version=\"2.0\"><channel><title><![CDATA[News <b>]]></title><link>http://e/</link>"
+        "<item><title>first\nsecond</title><link>http://e/2</link></item><item><title>last</title></item>";
+    const std::string atom =
+        "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>Blog</title><link rel=\"self\" href=\"http://e/atom\"/>"
+        "<link rel=\"alternate\" href=\"http://e/\"/><entry><link rel=\"edit\" href=\"http://e/e\"/>"
+        "<link href='http://e/3'/><title type=\"html\">entry</title></entry></feed>";
+    std::string euc = "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>" + rss1;
+    SjisToEuc(euc);
+    return {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" + rss1, euc,
+            "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?>\n" + Cp932ToUtf8(rss2),
+            "<?xml version=\"1.0\"?>" + Cp932ToUtf8(atom)};
+}
+
 const std::pair<const char*, std::function<Seeds()>> kSeeds[] = {
     {"library_files", LibraryFiles},
     {"ini_profile", Ini},
@@ -208,6 +242,8 @@ const std::pair<const char*, std::function<Seeds()>> kSeeds[] = {
     {"graph_file", GraphFile},
     {"graph_cache", GraphCache},
     {"keyword_layout", KeywordLayout},
+    {"feed_list", FeedList},
+    {"rss_parser", RssFeeds},
 };
 
 }  // namespace

@@ -240,6 +240,13 @@ std::string Utf8ToAnsi(std::string_view utf8)
     return EncodeCp932(chars);
 }
 
+std::string CodePointToAnsi(char32_t c)
+{
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return " ";
+    return EncodeCp932(std::u32string_view(&c, 1));
+}
+
 void EucToSjis(std::string& text)
 {
     std::string sjis;

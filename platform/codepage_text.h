@@ -33,6 +33,10 @@ std::string Utf16ToAnsi(std::u16string_view utf16);
 // UTF-8 -> CP932. A leading UTF-8 byte-order mark is skipped.
 std::string Utf8ToAnsi(std::string_view utf8);
 
+// One Unicode character -> CP932; a character CP932 cannot hold, a surrogate and a
+// value beyond U+10FFFF each become one blank.
+std::string CodePointToAnsi(char32_t c);
+
 // One Shift-JIS character (lead byte << 8 | trail byte) to its EUC-JP code by the
 // JIS X 0208 arithmetic. Rows CP932 adds beyond JIS X 0208 (leads 0xF0-0xFC) have
 // no EUC-JP form and come out as bytes outside it.

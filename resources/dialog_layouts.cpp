@@ -70,6 +70,37 @@ DialogTemplate FaviconViewerDialog()
     }};
 }
 
+DialogTemplate RssSettingsDialog()
+{
+    return {"", "", 9, 274, 255, {
+        {ControlClass::GroupBox, kNoControlId, 5, 10, 265, 140, 0, ""},
+        {ControlClass::CheckBox, kRssShowCheck, 15, 30, 146, 10, 0, ""},
+        {ControlClass::Static, kNoControlId, 194, 31, 28, 8, 0, ""},
+        {ControlClass::Edit, kRssDisplaySeconds, 225, 25, 25, 14, 0, ""},
+        {ControlClass::UpDown, kRssDisplaySpin, 245, 29, 10, 14, 0, ""},
+        {ControlClass::Static, kNoControlId, 254, 31, 8, 8, 0, ""},
+        {ControlClass::Static, kNoControlId, 10, 49, 104, 8, 0, ""},
+        {ControlClass::Edit, kRssFeedText, 10, 59, 255, 70, kMultiLine | kAutoVScroll, ""},
+        {ControlClass::Static, kNoControlId, 10, 134, 100, 8, 0, ""},
+        {ControlClass::GroupBox, kNoControlId, 5, 155, 265, 65, 0, ""},
+        {ControlClass::Static, kNoControlId, 15, 180, 67, 8, 0, ""},
+        {ControlClass::Edit, kRssTickerSpan, 85, 175, 40, 14, 0, ""},
+        {ControlClass::UpDown, kRssTickerSpanSpin, 120, 175, 10, 14, 0, ""},
+        {ControlClass::Static, kNoControlId, 135, 180, 18, 8, 0, ""},
+        {ControlClass::Static, kNoControlId, 40, 200, 39, 8, 0, ""},
+        {ControlClass::Edit, kRssTickerStep, 85, 195, 40, 14, 0, ""},
+        {ControlClass::UpDown, kRssTickerStepSpin, 120, 195, 10, 14, 0, ""},
+        {ControlClass::Static, kNoControlId, 135, 200, 26, 8, 0, ""},
+        {ControlClass::CheckBox, kRssAutoLoadCheck, 5, 230, 50, 10, 0, ""},
+        {ControlClass::Static, kNoControlId, 70, 231, 42, 8, 0, ""},
+        {ControlClass::Edit, kRssIntervalMinutes, 115, 225, 25, 14, 0, ""},
+        {ControlClass::UpDown, kRssIntervalSpin, 135, 225, 10, 14, 0, ""},
+        {ControlClass::Static, kNoControlId, 145, 231, 8, 8, 0, ""},
+        {ControlClass::PushButton, kIdOk, 160, 230, 50, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdCancel, 215, 230, 50, 14, 0, ""},
+    }};
+}
+
 DialogTemplate AddressBarDialog()
 {
     return {"", "", 9, 183, 14, {
@@ -388,6 +419,7 @@ std::vector<std::pair<int, DialogTemplate>> Layouts()
         {kClosedPagesDialog, ClosedPagesDialog()},
         {kTabSettingsDialog, TabSettingsDialog()},
         {kFaviconViewerDialog, FaviconViewerDialog()},
+        {kRssSettingsDialog, RssSettingsDialog()},
         {kImportDialog, ImportDialog()},
         {kDirFetchDialog, DirFetchDialog()},
         {kTitleStripDialog, TitleStripDialog()},

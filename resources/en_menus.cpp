@@ -132,6 +132,8 @@ MenuTexts EnglishMenuTexts()
         {33093, "4 Minutes"},
         {33094, "8 Minutes"},
         {33095, "Lock"},
+        {33098, "RSS Settings..."},
+        {33099, "Receive RSS Now"},
         {33109, "Expand HTML Links"},
         {33110, "Clear All"},
         {33111, "Find the Active Tab's URL"},

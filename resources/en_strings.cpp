@@ -304,5 +304,7 @@ std::map<int, std::string> EnglishStrings()
         {63340, "Enter a whole number from 128 to 768."},
         {63341, "The export destination is the library folder itself; nothing was exported."},
         {63342, "Files that could not be copied: "},
+        {63430, "Enter a whole number from %d to %d."},
+        {63431, "The feed list lorix_rdf.dat could not be saved."},
     };
 }

@@ -134,6 +134,10 @@ Menu MainMenu(const MenuBuilder& m)
             }),
             m.Command(32933),
             m.Command(32803),
+            Separator(),
+            m.Command(33098),
+            m.Command(33099),
+            Separator(),
             m.Command(33118),
         }),
         m.Sub("Help", {

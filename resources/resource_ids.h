@@ -28,6 +28,21 @@ constexpr int kTabAddressActiveCheck = 1296;
 constexpr int kTabSearchNewCheck = 1297;
 constexpr int kTabSearchActiveCheck = 1298;
 
+// The RSS settings: the headline switch and display period, the feed list, the
+// quick-link ticker's period and step, the periodic receipt with its interval.
+constexpr int kRssSettingsDialog = 220;
+constexpr int kRssShowCheck = 1254;
+constexpr int kRssFeedText = 1255;
+constexpr int kRssDisplaySeconds = 1256;
+constexpr int kRssDisplaySpin = 1257;
+constexpr int kRssAutoLoadCheck = 1258;
+constexpr int kRssTickerSpan = 1259;
+constexpr int kRssTickerSpanSpin = 1260;
+constexpr int kRssTickerStepSpin = 1261;
+constexpr int kRssTickerStep = 1106;
+constexpr int kRssIntervalMinutes = 1105;
+constexpr int kRssIntervalSpin = 1079;
+
 // Controls of the two bars. The engine list's template text holds its items, one a line.
 constexpr int kAddressUrlBox = 1228;
 constexpr int kAddressGoButton = 1229;

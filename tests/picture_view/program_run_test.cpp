@@ -29,6 +29,8 @@ protected:
         for (const char* skin : {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp", "lorix_ui_1_bg_en.bmp"})
             ASSERT_TRUE(QFile::copy(bin + QLatin1Char('/') + QLatin1String(skin), File(skin)));
         QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
+        // No feed is fetched: no test reaches beyond this machine.
+        WriteAll(File("Lorix.ini"), "[WebDlg]\r\nm_CHECK_RSS=0\r\n");
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LORIX_PROGRAM_DIR"), dir.Path());
         environment.insert(QStringLiteral("LORIX_PROMPT_LOG"), File("prompts.log"));

@@ -33,6 +33,10 @@ protected:
         for (const char* skin : {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp", "lorix_ui_1_bg_en.bmp"})
             ASSERT_TRUE(QFile::copy(bin + QLatin1Char('/') + QLatin1String(skin),
                                     QDir(programDir.path()).filePath(QLatin1String(skin))));
+        // No feed is fetched: no test reaches beyond this machine.
+        QFile ini(QDir(programDir.path()).filePath(QStringLiteral("Lorix.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\n");
     }
 
     void TearDown() override

@@ -1,0 +1,163 @@
+#include "browser_tools/feed_reader.h"
+
+#include "app/csv.h"
+#include "app/globals.h"
+#include "app/main_frame.h"
+#include "app/ui_strings.h"
+#include "browser/web_dlg.h"
+#include "browser_tools/feed_list.h"
+#include "browser_tools/rss_settings_dlg.h"
+#include "platform/prompter.h"
+#include "platform/resources.h"
+#include "platform/wait_cursor.h"
+#include "platform/window_timers.h"
+
+#include <QMenuBar>
+
+namespace {
+
+constexpr int kCmdOpenHeadline = 33097;
+constexpr int kCmdRssSettings = 33098;
+constexpr int kCmdForceReceiveRss = 33099;
+constexpr int kTimerHeadline = 132;
+constexpr int kTimerFeeds = 133;
+constexpr int kUiDefaultFeed = 62068;
+constexpr int kUiFeedListNotSaved = 63431;
+
+std::string ProgressText(size_t number, size_t count, const std::string& url)
+{
+    return "Receving RSS...(" + std::to_string(number) + "/" + std::to_string(count) + ") " + url;
+}
+
+}  // namespace
+
+FeedReader::FeedReader(WebDlg& web) : QObject(&web), m_web(web)
+{
+    CommandTable& commands = m_web.ExtendCommands();
+    commands.On(kCmdOpenHeadline, [this] { OpenHeadline(); });
+    commands.On(kCmdRssSettings, [this] { OnRssSettings(); });
+    commands.On(kCmdForceReceiveRss, [this] { OnForceReceiveRss(); });
+    connect(&m_web, &WebDlg::HeadlineDue, this, &FeedReader::ShowNextHeadline);
+    connect(&m_web, &WebDlg::HeadlineFeedsDue, this, &FeedReader::ReceiveAllFeeds);
+    ReadFeedsOrDefault();
+}
+
+void FeedReader::ReadFeedsOrDefault()
+{
+    ReadFeedList(FeedListPath(), &FeedUrls);
+    if (!FeedUrls.empty())
+        return;
+    FeedUrls.push_back(UiString(kUiDefaultFeed));
+    if (!WriteFeedList(FeedListPath(), FeedUrls))
+        Prompter().Error(CurrentResources().String(kUiFeedListNotSaved));
+}
+
+// The downloads block the window; the menu bar is painted at once, so each feed's
+// progress shows before its download begins.
+void FeedReader::ShowHeadline(const std::string& text, bool grey)
+{
+    CMainFrame* frame = m_web.MainFrame;
+    if (!frame)
+        return;
+    frame->SetMenuHeadline(text, grey);
+    frame->menuBar()->repaint();
+}
+
+void FeedReader::ReceiveAllFeeds()
+{
+    WaitCursor wait;
+    HeadlineLink.clear();
+    Headlines.Clear();
+    for (size_t i = 0; i < FeedUrls.size(); ++i) {
+        ShowHeadline(ProgressText(i + 1, FeedUrls.size(), FeedUrls[i]), true);
+        if (!FeedUrls[i].empty())
+            Headlines.ReceiveFeed(FeedUrls[i]);
+    }
+    ShowHeadline("", false);
+    HeadlineIndex = 0;
+    HeadlineLink.clear();
+    ShowNextHeadline();
+}
+
+void FeedReader::ShowNextHeadline()
+{
+    if (!m_web.Settings().m_CHECK_RSS || Headlines.Pairs.empty())
+        return;
+    if (HeadlineIndex < 0 || HeadlineIndex >= static_cast<int>(Headlines.Pairs.size()))
+        HeadlineIndex = 0;
+    const TitleLink& pair = Headlines.Pairs[size_t(HeadlineIndex)];
+    ShowHeadline(pair.Title, false);
+    HeadlineLink = pair.Link;
+    ++HeadlineIndex;
+}
+
+void FeedReader::OpenHeadline()
+{
+    if (!HeadlineLink.empty())
+        m_web.NewTab(-1, HeadlineLink, {});
+}
+
+void FeedReader::RestartHeadlineTimer()
+{
+    if (m_web.Settings().m_CHECK_RSS)
+        m_web.Timers()->SetTimer(kTimerHeadline, m_web.Settings().m_CHECK_RSS_DINTERVAL * 1000);
+    else
+        m_web.Timers()->KillTimer(kTimerHeadline);
+}
+
+void FeedReader::RestartReceiptTimer()
+{
+    if (m_web.Settings().m_CHECK_RSS_AUTOLOAD)
+        m_web.Timers()->SetTimer(kTimerFeeds, m_web.Settings().m_CHECK_RSS_INTERVAL * 60000);
+    else
+        m_web.Timers()->KillTimer(kTimerFeeds);
+}
+
+void FeedReader::OnForceReceiveRss()
+{
+    if (m_web.Settings().m_CHECK_RSS)
+        ReceiveAllFeeds();
+    RestartHeadlineTimer();
+    if (ReceiveChipFeeds)
+        ReceiveChipFeeds();
+    RestartReceiptTimer();
+}
+
+void FeedReader::OnRssSettings()
+{
+    WebDlgSettings& settings = m_web.Settings();
+    PageHoverState = kPageHoverModalDialog;
+    RssSettingsDlg dialog(m_web.window());
+    dialog.m_CHECK_RSS = settings.m_CHECK_RSS ? 1 : 0;
+    dialog.m_CHECK_RSS_AUTOLOAD = settings.m_CHECK_RSS_AUTOLOAD ? 1 : 0;
+    dialog.m_CHECK_RSS_INTERVAL = settings.m_CHECK_RSS_INTERVAL;
+    dialog.m_CHECK_RSS_DINTERVAL = settings.m_CHECK_RSS_DINTERVAL;
+    dialog.m_TICKER_SPAN = settings.m_TICKER_SPAN;
+    dialog.m_TICKER_SPEED = settings.m_TICKER_SPEED;
+    ReadFeedsOrDefault();
+    for (const std::string& url : FeedUrls)
+        dialog.FeedText += url + "\n";
+    if (dialog.RunModal() == kIdOk) {
+        settings.m_CHECK_RSS = dialog.m_CHECK_RSS != 0;
+        settings.m_CHECK_RSS_AUTOLOAD = dialog.m_CHECK_RSS_AUTOLOAD != 0;
+        settings.m_CHECK_RSS_INTERVAL = dialog.m_CHECK_RSS_INTERVAL;
+        settings.m_CHECK_RSS_DINTERVAL = dialog.m_CHECK_RSS_DINTERVAL;
+        settings.m_TICKER_SPAN = dialog.m_TICKER_SPAN;
+        settings.m_TICKER_SPEED = dialog.m_TICKER_SPEED;
+        if (SetTickerTiming)
+            SetTickerTiming(settings.m_TICKER_SPAN, settings.m_TICKER_SPEED);
+        // Empty lines stay in the list until the next read; the file holds none.
+        FeedUrls = SplitString(dialog.FeedText, "\n");
+        if (!WriteFeedList(FeedListPath(), FeedUrls))
+            Prompter().Error(CurrentResources().String(kUiFeedListNotSaved));
+        if (settings.m_CHECK_RSS) {
+            ReceiveAllFeeds();
+        } else {
+            HeadlineLink.clear();
+            ShowHeadline("", false);
+        }
+        RestartHeadlineTimer();
+        RestartReceiptTimer();
+    }
+    PageHoverState = 0;
+}
