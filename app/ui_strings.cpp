@@ -18,6 +18,17 @@ std::array<std::string, kLastUiString - kFirstUiString + 1>& Texts()
     return texts;
 }
 
+bool IsOwn(int id)
+{
+    return id >= kFirstOwnString && id <= kLastOwnString;
+}
+
+std::array<std::string, kLastOwnString - kFirstOwnString + 1>& OwnTexts()
+{
+    static std::array<std::string, kLastOwnString - kFirstOwnString + 1> texts;
+    return texts;
+}
+
 }  // namespace
 
 std::string WeekdayNames[8] = {" "};
@@ -25,6 +36,8 @@ std::string WeekdayNames[8] = {" "};
 const std::string& UiString(int id)
 {
     static const std::string empty;
+    if (IsOwn(id))
+        return OwnTexts()[static_cast<size_t>(id - kFirstOwnString)];
     if (!HasGlobal(id))
         return empty;
     return Texts()[static_cast<size_t>(id - kFirstUiString)];
@@ -35,6 +48,8 @@ void LoadUiStrings()
     for (int id = kFirstUiString; id <= kLastUiString; ++id)
         if (HasGlobal(id))
             Texts()[static_cast<size_t>(id - kFirstUiString)] = CurrentResources().String(id);
+    for (int id = kFirstOwnString; id <= kLastOwnString; ++id)
+        OwnTexts()[static_cast<size_t>(id - kFirstOwnString)] = CurrentResources().String(id);
 }
 
 void InitWeekdayNames()

@@ -1,11 +1,14 @@
 #pragma once
-// The program's messages, labels and formats: string ids 62000 to 62299, loaded once
-// at start-up from the current resources (the English module's when it loaded).
-// Until then every text is empty.
+// The program's messages, labels and formats: string ids 62000 to 62299, and the
+// program's own further messages from 63000 to 63999, loaded once at start-up from the
+// current resources (the English module's when it loaded). Until then every text is
+// empty.
 #include <string>
 
 inline constexpr int kFirstUiString = 62000;
 inline constexpr int kLastUiString = 62299;
+inline constexpr int kFirstOwnString = 63000;
+inline constexpr int kLastOwnString = 63999;
 
 // CP932 text of a UI string; empty for an id without a text or outside the table.
 const std::string& UiString(int id);

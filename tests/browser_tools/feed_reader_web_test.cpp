@@ -37,12 +37,6 @@
 
 namespace {
 
-LoopbackOnlyInterceptor& Interceptor()
-{
-    static LoopbackOnlyInterceptor interceptor;
-    return interceptor;
-}
-
 std::string FeedOf(const std::string& channel, const std::string& channelLink,
                    const std::vector<std::pair<std::string, std::string>>& items)
 {
@@ -68,10 +62,7 @@ class FeedReaderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        WebTestProgramDir();
-        InstallBuiltInResources();
-        LoadUiStrings();
-        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+        PrepareWebTests();
     }
 
     void Start(const std::string& webDlgLines, std::vector<std::string> feeds)
@@ -108,8 +99,7 @@ protected:
     {
         delete frame.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QStringList refused = Interceptor().TakeRefusedHosts();
-        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+        ExpectNoRefusedHosts();
     }
 
     QAction* Headline() const { return frame->menuBar()->actions().value(7); }
