@@ -60,6 +60,8 @@ signals:
     void WebWindowClosing();
     // The current tab's page has settled and was captured: time for its favicon.
     void TabExtrasDue(HtmlView* view);
+    // Time for the quick-link pane's feed chips to receive their feeds.
+    void ChipFeedsDue();
 
 public:
     // The command line's arguments are opened in new tabs after the saved tabs.
