@@ -259,8 +259,13 @@ void QuickLinkPane::mousePressEvent(QMouseEvent* event)
     }
 }
 
-// The second press of a double click does nothing, so the chip opens once.
-void QuickLinkPane::mouseDoubleClickEvent(QMouseEvent*) {}
+// The second press of a double click comes as a press too; the double click takes it
+// back, so the release that follows finds the pane idle and the chip opens once.
+void QuickLinkPane::mouseDoubleClickEvent(QMouseEvent*)
+{
+    if (m_mouseMode == kChipPressed)
+        m_mouseMode = kChipIdle;
+}
 
 void QuickLinkPane::OnLButtonDown(bool control, QPoint point)
 {
