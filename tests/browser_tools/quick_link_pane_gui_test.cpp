@@ -4,6 +4,7 @@
 #include "platform/dialog_builder.h"
 #include "platform/ini_profile.h"
 #include "platform/resources.h"
+#include "platform/resource_tables.h"
 #include "resources/builtin_resources.h"
 #include "resources/resource_ids.h"
 #include "tests/support/menu_driving.h"
@@ -268,6 +269,44 @@ TEST_F(QuickLinkPaneTest, PropertiesDialogRefusesAnEmptyUrl)
     EXPECT_EQ(Chip(0).Label, "renamed");
     EXPECT_EQ(Chip(0).Address, "http://d.jp/new.html");
     EXPECT_EQ(Chip(0).Rect, (ChipRect{10, 3, 10 + 6 * 7 + 3, 21}));
+}
+
+// An empty section gets the two sample chips, saved at once with their given tops; the
+// pane then moves the topmost to 3, which the save at its end stores. A sample feed that
+// cannot be received leaves a plain chip.
+TEST(QuickLinkFirstStartTest, AddsTheTwoSamplesAndSavesEverySlot)
+{
+    TempProgramDir program;
+    ResourceSet tables = JapaneseResources();
+    tables.strings[62072] = kFeedUrl;
+    CurrentResources().Install(tables, false);
+    LoadUiStrings();
+    const QString path = program.File(QStringLiteral("Lorix.ini"));
+    ASSERT_TRUE(Profile().Open(path));
+    QWidget host;
+    auto pane = std::make_unique<QuickLinkPane>(&host);
+
+    const LinkChipList& chips = pane->ChipList();
+    ASSERT_EQ(chips.Count(), 2);
+    EXPECT_EQ(chips.Chips[0].Address, UiString(62069));
+    EXPECT_EQ(chips.Chips[0].Rect, (ChipRect{2, 3, 2 + 6 * 5 + 3, 21}));
+    EXPECT_EQ(chips.Chips[1].Address, kFeedUrl);
+    EXPECT_EQ(chips.Chips[1].Label.size(), 51u);
+    EXPECT_FALSE(chips.Chips[1].bFeed);
+    IniProfile first;
+    ASSERT_TRUE(first.Open(path));
+    EXPECT_EQ(first.GetString("QuickLink", "T0", ""), "wox's");
+    EXPECT_EQ(first.GetInt("QuickLink", "X1", 0), 58);
+    EXPECT_EQ(first.GetInt("QuickLink", "Y1", 0), 2);
+    EXPECT_EQ(first.GetInt("QuickLink", "C99", -1), 0);
+
+    pane.reset();
+    IniProfile last;
+    ASSERT_TRUE(last.Open(path));
+    EXPECT_EQ(last.GetInt("QuickLink", "Y0", 0), 3);
+    EXPECT_EQ(last.GetInt("QuickLink", "Y1", 0), 3);
+    InstallBuiltInResources();
+    LoadUiStrings();
 }
 
 }  // namespace
