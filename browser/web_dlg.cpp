@@ -501,8 +501,7 @@ void WebDlg::ReceiveFeeds()
     const FeedReceiptStep step =
         FeedReceiptTick(QGuiApplication::mouseButtons() != Qt::NoButton, m_settings.m_CHECK_RSS,
                         m_settings.m_CHECK_RSS_AUTOLOAD, m_settings.m_CHECK_RSS_INTERVAL);
-    // The headline feeds and the feed chips are received by the feed code, which is not
-    // there yet: a tick only keeps the timer's rhythm.
+    // The headline feeds are received by the feed code, which is not there yet.
     if (step.receiveChipFeeds)
         emit ChipFeedsDue();
     if (step.nextPeriodMs != 0)
