@@ -310,6 +310,8 @@ void QuickLinkPane::mouseMoveEvent(QMouseEvent* event)
         if (m_hoverChip != -1) {
             const bool edge = NearRightEdge(m_hoverChip, point) || NearLeftEdge(m_hoverChip, point);
             setCursor(edge ? Qt::SizeHorCursor : Qt::ArrowCursor);
+        } else {
+            unsetCursor();
         }
         m_lastHoverChip = m_hoverChip;
         break;
