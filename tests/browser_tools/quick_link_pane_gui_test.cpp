@@ -1,8 +1,10 @@
 #include "browser_tools/quick_link_pane.h"
 
 #include "app/ui_strings.h"
+#include "library/favicon_lookup.h"
 #include "platform/dialog_builder.h"
 #include "platform/ini_profile.h"
+#include "platform/native_path.h"
 #include "platform/resources.h"
 #include "platform/resource_tables.h"
 #include "resources/builtin_resources.h"
@@ -12,6 +14,7 @@
 #include "tests/support/temp_program_dir.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -212,6 +215,30 @@ TEST_F(QuickLinkPaneTest, WheelOverEmptySpaceMovesEveryChip)
     QCoreApplication::sendEvent(pane.get(), &wheel);
     EXPECT_EQ(Chip(0).Rect.top, 5);
     EXPECT_EQ(Chip(2).Rect.top, 5);
+}
+
+// A chip added with a cached favicon takes the colour of the favicon's bottom-left pixel
+// when that pixel is opaque, white otherwise, and makes room for the icon.
+TEST_F(QuickLinkPaneTest, AddedChipTakesItsColourFromTheFavicon)
+{
+    const std::string folder = ProgramDir() + "FaviconCache\\";
+    QDir().mkpath(NativePath(folder));
+    for (const auto& [alpha, colour] : {std::pair{255, 0x3020F0u}, {254, 0xFFFFFFu}}) {
+        LorixImage icon(16, 16, 32);
+        icon.AlphaCreate();
+        icon.SetPixel(0, 0, RgbColor{0xF0, 0x20, 0x30});
+        icon.SetAlpha(0, 0, static_cast<uint8_t>(alpha));
+        ASSERT_TRUE(FaviconCache().Write(folder, "http://e.jp/favicon.ico", &icon));
+        ASSERT_TRUE(pane->AddChip("http://e.jp/page.html", "x", 0, 30, 0x123456));
+        const LinkChip& chip = Chip(pane->ChipList().Count() - 1);
+        EXPECT_TRUE(chip.bHasIcon);
+        EXPECT_EQ(chip.Colour, colour) << alpha;
+        EXPECT_EQ(chip.Rect.Width(), 6 + 21);
+    }
+    pane->LoadChips();  // stored colours win over favicons at load
+    EXPECT_EQ(Chip(3).Colour, 0x3020F0u);
+    EXPECT_EQ(Chip(4).Colour, 0xFFFFFFu);
+    EXPECT_TRUE(Chip(4).bHasIcon);
 }
 
 // A chip beyond the settings file's slots would vanish at the next start.
