@@ -111,6 +111,9 @@ TEST_F(QuickLinkE2eTest, AddTheCurrentPageRenameItAndOpenIt)
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(pane->isVisible());
     EXPECT_EQ(pane->geometry(), QRect(0, 0, web->GetToolbarHost()->width(), 48));
+    EXPECT_EQ(pane->TickerPeriod(), 450);  // the web window's settings arm the ticker
+    EXPECT_EQ(pane->TickerStep(), 3);
+    EXPECT_EQ(pane->CurrentUrl(), page);
     const QPoint spot(300, 20);
     ChooseFromNextMenu(frame, {QString::fromUtf8("ここへ現在のタブのURLを追加")});
     QTest::mouseClick(pane, Qt::RightButton, {}, spot);
