@@ -148,6 +148,11 @@ TEST_F(QuickLinkE2eTest, AddTheCurrentPageRenameItAndOpenIt)
     EXPECT_TRUE(Shows(page));
     EXPECT_EQ(web->Tabs().Count(), tabs + 1);  // the tab setting opens chips in a new tab
 
+    web->SetPaneMode(0);  // the picture window alone: the pane goes with the browser's bars
+    EXPECT_FALSE(pane->isVisible());
+    web->SetPaneMode(2);
+    EXPECT_TRUE(pane->isVisible());
+
     delete frame.data();
     IniProfile closed;
     ASSERT_TRUE(closed.Open(iniPath));
