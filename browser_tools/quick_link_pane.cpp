@@ -631,7 +631,8 @@ void QuickLinkPane::DrawChip(QPainter& painter, int index)
     }
     painter.setPen(ToQColor(chip.TextColour));
     painter.save();
-    painter.setClipRect(r.adjusted(2, 2, -2, -2), Qt::IntersectClip);
+    // The last glyph may reach a pixel past the text margin; only the border is kept clear.
+    painter.setClipRect(r.adjusted(1, 1, -1, -1), Qt::IntersectClip);
     DrawCellText(painter, textLeft, r.bottom() + 1 - 2, chip.Label);
     painter.restore();
 }
