@@ -503,6 +503,8 @@ void WebDlg::ReceiveFeeds()
                         m_settings.m_CHECK_RSS_AUTOLOAD, m_settings.m_CHECK_RSS_INTERVAL);
     if (step.receiveHeadlines)
         emit HeadlineFeedsDue();
+    if (step.receiveChipFeeds)
+        emit ChipFeedsDue();
     if (step.nextPeriodMs != 0)
         m_timers->SetTimer(kTimerFeeds, step.nextPeriodMs);
     else
@@ -1137,7 +1139,10 @@ void WebDlg::LayoutPanes(int cx, int cy, bool updateNow, bool showCurrent)
 // so does the toolbar host, where it was.
 void WebDlg::PlaceBars(const PaneLayout& layout)
 {
+    QWidget* quickLinks = m_toolbarHost ? m_toolbarHost->findChild<QWidget*>(QStringLiteral("QuickLink")) : nullptr;
     if (!layout.browserShown) {
+        if (quickLinks)
+            quickLinks->hide();
         if (m_addressBar)
             m_addressBar->hide();
         if (m_searchBar)
@@ -1148,6 +1153,10 @@ void WebDlg::PlaceBars(const PaneLayout& layout)
     if (m_toolbarHost) {
         m_toolbarHost->setGeometry(layout.toolbarHost.translated(origin));
         m_toolbarHost->show();
+    }
+    if (quickLinks) {
+        quickLinks->setGeometry(layout.quickLinks);
+        quickLinks->show();
     }
     if (m_addressBar) {
         m_addressBar->setGeometry(layout.addressBar.translated(origin));

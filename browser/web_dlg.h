@@ -64,6 +64,8 @@ signals:
     void HeadlineDue();
     // Timer 133 with headlines on and no mouse button down: receive the headline feeds.
     void HeadlineFeedsDue();
+    // Time for the quick-link pane's feed chips to receive their feeds.
+    void ChipFeedsDue();
 
 public:
     // The command line's arguments are opened in new tabs after the saved tabs.

@@ -5,6 +5,8 @@
 #include "browser_tools/feed_reader.h"
 #include "browser_tools/graph_tools.h"
 #include "browser_tools/history_tools.h"
+#include "browser_tools/quick_link_pane.h"
+#include "browser_tools/quick_link_tools.h"
 
 void WireBrowserTools(WebDlg* web)
 {
@@ -13,5 +15,16 @@ void WireBrowserTools(WebDlg* web)
     new GraphTools(*web);  // children of the web window
     new ClosedTabs(*web);
     new HistoryTools(*web);
-    new FeedReader(*web);
+    auto* feeds = new FeedReader(*web);
+    auto* links = new QuickLinkTools(*web);
+    // The forced receipt also refreshes the chips' tickers, and the RSS settings
+    // re-time them.
+    feeds->ReceiveChipFeeds = [links] {
+        if (links->Pane())
+            links->Pane()->ReceiveFeeds();
+    };
+    feeds->SetTickerTiming = [links](int periodMs, int stepPixels) {
+        if (links->Pane())
+            links->Pane()->SetTickerTimer(periodMs, stepPixels);
+    };
 }

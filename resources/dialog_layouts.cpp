@@ -37,6 +37,19 @@ DialogTemplate ToolbarHostDialog()
     return {"", "", 9, 343, 22, {}};
 }
 
+DialogTemplate LinkChipDialog()
+{
+    return {"", "", 9, 243, 65, {
+        {ControlClass::Static, kNoControlId, 5, 10, 23, 8, 0, ""},
+        {ControlClass::Edit, kLinkChipTitleEdit, 35, 5, 175, 14, 0, ""},
+        {ControlClass::Static, kNoControlId, 15, 25, 14, 8, 0, ""},
+        {ControlClass::Edit, kLinkChipUrlEdit, 35, 25, 200, 14, 0, ""},
+        {ControlClass::PushButton, kLinkChipColourButton, 35, 45, 25, 14, 0, ""},
+        {ControlClass::PushButton, kIdOk, 130, 45, 50, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdCancel, 185, 45, 50, 14, 0, ""},
+    }};
+}
+
 DialogTemplate ClosedPagesDialog()
 {
     return {"", "", 9, 463, 358, {}};
@@ -416,6 +429,7 @@ std::vector<std::pair<int, DialogTemplate>> Layouts()
         {kSearchBarDialog, SearchBarDialog()},
         {kAddressBarDialog, AddressBarDialog()},
         {kToolbarHostDialog, ToolbarHostDialog()},
+        {kLinkChipDialog, LinkChipDialog()},
         {kClosedPagesDialog, ClosedPagesDialog()},
         {kTabSettingsDialog, TabSettingsDialog()},
         {kFaviconViewerDialog, FaviconViewerDialog()},

@@ -29,6 +29,15 @@ std::map<int, DialogTemplate> EnglishDialogs()
             "Cancel",
         }}},
         {kToolbarHostDialog, {"", "Tahoma", {}}},
+        {kLinkChipDialog, {"Link Chip Properties", "Tahoma", {
+            "Title",
+            "",
+            "URL",
+            "",
+            "Color...",
+            "OK",
+            "Cancel",
+        }}},
         {kTabSettingsDialog, {"Tab Settings", "Tahoma", {
             "Sets how tabs behave when an item is clicked once\nwith the left button",
             "Favorites", "Open in a new tab", "Activate",

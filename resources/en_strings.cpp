@@ -304,6 +304,8 @@ std::map<int, std::string> EnglishStrings()
         {63340, "Enter a whole number from 128 to 768."},
         {63341, "The export destination is the library folder itself; nothing was exported."},
         {63342, "Files that could not be copied: "},
+        {63400, "There can be at most 100 quick-link chips. No more can be added."},
+        {63401, "Please enter a URL"},
         {63430, "Enter a whole number from %d to %d."},
         {63431, "The feed list lorix_rdf.dat could not be saved."},
     };

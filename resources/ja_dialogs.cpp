@@ -29,6 +29,15 @@ std::map<int, DialogTemplate> JapaneseDialogs()
             "ｷｬﾝｾﾙ",
         }}},
         {kToolbarHostDialog, {"", "ＭＳ Ｐゴシック", {}}},
+        {kLinkChipDialog, {"リンクチップのプロパティ", "MS UI Gothic", {
+            "タイトル",
+            "",
+            "URL",
+            "",
+            "色...",
+            "OK",
+            "キャンセル",
+        }}},
         {kTabSettingsDialog, {"タブ設定", "ＭＳ Ｐゴシック", {
             "各アイテムを左ボタンでシングルクリックしたときの\nタブの挙動を設定します",
             "お気に入り", "新しいタブで開く", "アクティブにする",

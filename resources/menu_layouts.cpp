@@ -357,6 +357,28 @@ Menu KeywordPaneMenu(const MenuBuilder& m)
     }};
 }
 
+// The quick-link pane's menus, by index: on a chip, on the pane.
+Menu QuickLinkMenu(const MenuBuilder& m)
+{
+    return {{
+        Popup("leftclick_onlink", {
+            m.Command(33073),
+            m.Command(33045),
+            Separator(),
+            m.Command(33041),
+            m.Command(33044),
+            Separator(),
+            m.Command(33040),
+        }),
+        Popup("leftclick_onbg", {
+            m.Command(33042),
+            Separator(),
+            m.Command(33043),
+            m.Command(33082),
+        }),
+    }};
+}
+
 // The graph window's menus, by index: on a node, on empty space.
 Menu GraphMenu(const MenuBuilder& m)
 {
@@ -381,5 +403,6 @@ std::map<int, Menu> LocalizedMenus(const MenuTexts& texts, MenuTextUse* use)
             {kFolderPaneMenu, FolderPaneMenu(m)},
             {kTabMenu, TabMenu(m)},
             {kKeywordPaneMenu, KeywordPaneMenu(m)},
-            {kGraphMenu, GraphMenu(m)}};
+            {kGraphMenu, GraphMenu(m)},
+            {kQuickLinkMenu, QuickLinkMenu(m)}};
 }

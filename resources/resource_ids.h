@@ -14,6 +14,13 @@ constexpr int kSearchBarDialog = 207;
 constexpr int kAddressBarDialog = 208;
 // The host of the web window's part of the frame's top band (it holds the quick links).
 constexpr int kToolbarHostDialog = 196;
+// The quick-link pane's context menus (popup 0 on a chip, popup 1 on the pane) and the
+// chip properties dialog with its controls.
+constexpr int kQuickLinkMenu = 213;
+constexpr int kLinkChipDialog = 214;
+constexpr int kLinkChipTitleEdit = 1233;
+constexpr int kLinkChipColourButton = 1234;
+constexpr int kLinkChipUrlEdit = 1235;
 // The window of the recently closed tabs.
 constexpr int kClosedPagesDialog = 218;
 // The new-tab settings of the four places that open pages, and the favicon viewer.

@@ -71,7 +71,9 @@ protected:
         const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
         QFile ini(path);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(("[WebDlg]\r\nThePaneMode=2\r\nm_NaviDlg=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\n" + webDlgLines).c_str());
+        ini.write(("[WebDlg]\r\nThePaneMode=2\r\nm_NaviDlg=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\n" + webDlgLines +
+                   "[QuickLink]\r\n" + std::string(kLoopbackChip))
+                      .c_str());
         ini.close();
         ASSERT_TRUE(Profile().Open(path));
         FramePanes panes;

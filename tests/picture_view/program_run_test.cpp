@@ -30,7 +30,7 @@ protected:
             ASSERT_TRUE(QFile::copy(bin + QLatin1Char('/') + QLatin1String(skin), File(skin)));
         QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
         // No feed is fetched: no test reaches beyond this machine.
-        WriteAll(File("Lorix.ini"), "[WebDlg]\r\nm_CHECK_RSS=0\r\n");
+        WriteAll(File("Lorix.ini"), "[WebDlg]\r\nm_CHECK_RSS=0\r\n[QuickLink]\r\nU0=http://127.0.0.1:1/\r\nT0=loopback\r\n");
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LORIX_PROGRAM_DIR"), dir.Path());
         environment.insert(QStringLiteral("LORIX_PROMPT_LOG"), File("prompts.log"));

@@ -36,7 +36,7 @@ protected:
         // No feed is fetched: no test reaches beyond this machine.
         QFile ini(QDir(programDir.path()).filePath(QStringLiteral("Lorix.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\n");
+        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\n[QuickLink]\r\nU0=http://127.0.0.1:1/\r\nT0=loopback\r\n");
     }
 
     void TearDown() override

@@ -39,7 +39,8 @@ struct FeedlessProgramDir {
     {
         QFile ini(dir.File(QStringLiteral("Lorix.ini")));
         if (ini.open(QIODevice::WriteOnly))
-            ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\n");
+            ini.write(("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\n[QuickLink]\r\n" +
+                       std::string(kLoopbackChip)).c_str());
     }
 
     TempProgramDir dir;
@@ -73,13 +74,14 @@ void PrepareWebTests()
     SharedWebProfile()->setUrlRequestInterceptor(&TestInterceptor());
 }
 
-bool OpenWebTestIni(std::string_view webDlgLines)
+bool OpenWebTestIni(std::string_view webDlgLines, std::string_view quickLinkLines)
 {
     const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
     QFile ini(path);
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const std::string text = "[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\n" + std::string(webDlgLines);
+    const std::string text = "[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\n" + std::string(webDlgLines) +
+                             "[QuickLink]\r\n" + std::string(quickLinkLines);
     if (ini.write(text.data(), qint64(text.size())) != qint64(text.size()))
         return false;
     ini.close();

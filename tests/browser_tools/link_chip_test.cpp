@@ -1,0 +1,256 @@
+#include "browser_tools/link_chip.h"
+
+#include "tests/support/case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kUrl = "http://example.com/page.html";
+
+struct LabelCase {
+    const char* title;
+    const char* label;  // null: the URL
+    friend void PrintTo(const LabelCase& c, std::ostream* os) { case_name::PrintText(c.title, os); }
+};
+class ChipLabelTest : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(ChipLabelTest, TakesTheTitlesFirstWord)
+{
+    const LabelCase& c = GetParam();
+    EXPECT_EQ(MakeChipLabel(c.title, kUrl), c.label ? std::string(c.label) : kUrl);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, ChipLabelTest, ::testing::Values(
+    LabelCase{"  Hello World  ", "Hello"},
+    LabelCase{"abc\x81\x40" "def", "abc"},          // a full-width blank ends the word too
+    LabelCase{"\x88\x81\x40x", "\x88\x81\x40x"},    // 0x81 0x40 straddling two characters is no blank
+    LabelCase{"\x83\x40\x83\x42", "\x83\x40\x83\x42"},
+    LabelCase{"   ", nullptr},
+    LabelCase{"\x81\x40", nullptr},
+    LabelCase{"", nullptr}));
+
+struct WidthCase {
+    const char* label;
+    bool icon;
+    int width;
+    friend void PrintTo(const WidthCase& c, std::ostream* os)
+    {
+        case_name::PrintText(c.label, os);
+        *os << (c.icon ? "_icon" : "");
+    }
+};
+class ChipWidthTest : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(ChipWidthTest, SixPixelsAByte)
+{
+    LinkChip chip;
+    chip.Label = GetParam().label;
+    chip.bHasIcon = GetParam().icon;
+    chip.Rect = {10, 40, 11, 41};
+    UpdateChipGeometry(chip);
+    EXPECT_EQ(chip.Rect, (ChipRect{10, 40, 10 + GetParam().width, 40 + kChipHeight}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, ChipWidthTest, ::testing::Values(
+    WidthCase{"\x82\xa0\x82\xa2\x82\xa4\x82\xa6", false, 51},  // four double-byte characters
+    WidthCase{"\x82\xa0\x82\xa2\x82\xa4\x82\xa6", true, 69},
+    WidthCase{"", true, 18},
+    WidthCase{"", false, 3}));
+
+TEST(ChipGeometryTest, FeedChipKeepsItsWidthButTakesItsTextColour)
+{
+    LinkChip chip;
+    chip.bFeed = true;
+    chip.Label = "abc";
+    chip.Rect = {0, 0, 100, 30};
+    chip.Colour = 0x101010;
+    UpdateChipGeometry(chip);
+    EXPECT_EQ(chip.Rect, (ChipRect{0, 0, 100, 30}));
+    EXPECT_EQ(chip.TextColour, 0xFFFFFFu);
+}
+
+TEST(ChipGeometryTest, MeanOf128IsDark)
+{
+    EXPECT_EQ(ChipTextColour(0x808080), 0xFFFFFFu);
+    EXPECT_EQ(ChipTextColour(0x818181), 0u);
+    EXPECT_EQ(ChipTextColour(0x0000FF), 0xFFFFFFu);
+}
+
+struct FeedUrlCase {
+    const char* url;
+    bool feed;
+    friend void PrintTo(const FeedUrlCase& c, std::ostream* os) { case_name::PrintText(c.url, os); }
+};
+class FeedUrlTest : public ::testing::TestWithParam<FeedUrlCase> {};
+
+TEST_P(FeedUrlTest, ByExtensionOrRssFolder)
+{
+    EXPECT_EQ(IsFeedUrl(GetParam().url), GetParam().feed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Urls, FeedUrlTest, ::testing::Values(
+    FeedUrlCase{"http://a.jp/news.rdf", true},
+    FeedUrlCase{"http://a.jp/index.xml", true},
+    FeedUrlCase{"http://a.jp/feed.rss", true},
+    FeedUrlCase{"http://a.jp/feed.RSS", false},
+    FeedUrlCase{"http://a.jp/feed.rdf?x=1", false},
+    FeedUrlCase{"http://a.jp/rss/top.html", true},
+    FeedUrlCase{"http://a.jp/rss", false},
+    FeedUrlCase{"http://a.jp/page.html", false},
+    FeedUrlCase{"rdf", false}));
+
+TEST(ChipResizeTest, LabelFollowsTheWidthOnACharacterBoundary)
+{
+    LinkChip chip;
+    chip.bFeed = true;
+    chip.Rect = {0, 0, 100, 18};
+    std::string eight;
+    for (int i = 0; i < 8; ++i)
+        eight += "\x82\xa0";
+    chip.Label = eight + "\x82\xa0\x82\xa0";
+    FitLabelToWidth(chip);  // 17 bytes: eight whole characters, then no half of the ninth
+    EXPECT_EQ(chip.Label, eight + "_");
+
+    chip.Label = "abc";
+    FitLabelToWidth(chip);
+    EXPECT_EQ(chip.Label, "abc" + std::string(14, '_'));
+}
+
+// A chip narrower than its height could no longer be grabbed by either edge.
+TEST(ChipResizeTest, NeverNarrowerThanTheChipHeight)
+{
+    LinkChip chip;
+    chip.Rect = {100, 0, 200, 18};
+    ResizeChipRight(chip, 199, 100, 50);
+    EXPECT_EQ(chip.Rect.Width(), kChipMinWidth);
+    ResizeChipRight(chip, 117, 18, 157);
+    EXPECT_EQ(chip.Rect.right, 158);
+    ResizeChipLeft(chip, 400);
+    EXPECT_EQ(chip.Rect.left, 158 - kChipMinWidth);
+    ResizeChipLeft(chip, 20);
+    EXPECT_EQ(chip.Rect.left, 20);
+}
+
+const std::string kSeparator = " \x81\xa1";  // a blank and a black square
+
+LinkChip FeedChip(const std::vector<TitleLink>& items)
+{
+    LinkChip chip;
+    chip.bFeed = true;
+    chip.Label = "label";
+    chip.Rect = {100, 3, 300, 21};
+    chip.Items.Pairs = items;
+    ApplyFeedItems(chip, kSeparator);
+    return chip;
+}
+
+TEST(TickerTextTest, ByNumberOfItems)
+{
+    const LinkChip running = FeedChip({{"CH", "c"}, {"AAAA", "a"}, {"BB", "b"}});
+    EXPECT_EQ(running.TickerText, "CH" + kSeparator + "AAAA" + kSeparator + "BB" + kSeparator + "  ");
+    EXPECT_EQ(running.TickerOffset, -36);
+    EXPECT_TRUE(TickerScrolls(running));
+
+    const LinkChip still = FeedChip({{"Channel", "c"}, {"Article", "a"}});
+    EXPECT_EQ(still.TickerText, "Article");
+    EXPECT_EQ(still.TickerOffset, -12);
+    EXPECT_TRUE(still.bFeed);
+    EXPECT_FALSE(TickerScrolls(still));
+
+    LinkChip single = FeedChip({});
+    single.TickerText = "old";
+    single.bFeed = true;
+    single.Items.Pairs = {{"Channel", "c"}};
+    ApplyFeedItems(single, kSeparator);
+    EXPECT_FALSE(single.bFeed);
+    EXPECT_EQ(single.TickerText, "old");
+}
+
+// The first pass starts deeper inside the chip than every later one.
+TEST(TickerStepTest, RunsOutAndRestartsJustInside)
+{
+    LinkChip chip = FeedChip({{"a", ""}, {"b", ""}, {"c", ""}});
+    chip.TickerText = std::string(100, 'x');
+    std::vector<int> offsets{chip.TickerOffset};
+    while ((offsets.size() < 2 || offsets.back() > offsets[offsets.size() - 2]) && offsets.size() < 1000) {
+        StepTicker(chip, 3);
+        offsets.push_back(chip.TickerOffset);
+    }
+    ASSERT_GE(offsets.size(), 3u);
+    EXPECT_EQ(offsets[1], -33);
+    EXPECT_EQ(offsets[offsets.size() - 2], 600);
+    EXPECT_EQ(offsets.back(), -12);
+    StepTicker(chip, 3);
+    EXPECT_EQ(chip.TickerOffset, -9);
+}
+
+TEST(TickerWheelTest, ANotchMovesACellAndWrapsAtBothEnds)
+{
+    LinkChip chip = FeedChip({{"a", ""}, {"b", ""}, {"c", ""}});
+    const int end = 6 * static_cast<int>(chip.TickerText.size());
+    chip.TickerOffset = 0;
+    WheelTicker(chip, 120);
+    EXPECT_EQ(chip.TickerOffset, end);
+    WheelTicker(chip, -120);
+    EXPECT_EQ(chip.TickerOffset, 0);
+    WheelTicker(chip, -240);
+    EXPECT_EQ(chip.TickerOffset, 12);
+}
+
+struct TickerClickCase {
+    int offset;
+    int x;  // client x; the chip's left edge is at 100
+    const char* link;
+    int sum;
+    friend void PrintTo(const TickerClickCase& c, std::ostream* os) { *os << "offset" << c.offset << "_x" << c.x; }
+};
+class TickerClickTest : public ::testing::TestWithParam<TickerClickCase> {};
+
+// Segments of 6 × (title + separator) bytes: CH [0, 30), AAAA [30, 72), BB [72, 102).
+TEST_P(TickerClickTest, GivesTheItemUnderTheMouse)
+{
+    LinkChip chip = FeedChip({{"CH", "channel"}, {"AAAA", "first"}, {"BB", "second"}});
+    chip.TickerOffset = GetParam().offset;
+    std::string link;
+    int sum = -1;
+    ASSERT_TRUE(TickerLinkAt(chip, GetParam().x, &link, &sum));
+    EXPECT_EQ(link, GetParam().link);
+    EXPECT_EQ(sum, GetParam().sum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, TickerClickTest, ::testing::Values(
+    TickerClickCase{-36, 100, "channel", 30},  // the very left of a fresh ticker
+    TickerClickCase{0, 122, "channel", 30},
+    TickerClickCase{0, 123, "first", 72},      // the text begins 7 pixels left of the chip
+    TickerClickCase{50, 130, "second", 102},
+    TickerClickCase{200, 100, "channel", 0})); // past the last item
+
+// A two-item chip shows only its article; the article is what a click opens.
+TEST(TickerClickTest, TwoItemChipGivesItsArticle)
+{
+    const LinkChip chip = FeedChip({{"Channel", "channel"}, {"Article", "article"}});
+    std::string link;
+    int sum = -1;
+    for (int x : {100, 150, 299}) {
+        ASSERT_TRUE(TickerLinkAt(chip, x, &link, &sum));
+        EXPECT_EQ(link, "article") << x;
+    }
+}
+
+TEST(TickerClickTest, PlainChipOrNoItemsGiveNothing)
+{
+    LinkChip chip = FeedChip({{"CH", "c"}, {"A", "a"}, {"B", "b"}});
+    std::string link;
+    int sum = 0;
+    chip.bFeed = false;
+    EXPECT_FALSE(TickerLinkAt(chip, 120, &link, &sum));
+    chip.bFeed = true;
+    chip.Items.Clear();
+    EXPECT_FALSE(TickerLinkAt(chip, 120, &link, &sum));
+}
+
+}  // namespace
