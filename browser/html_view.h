@@ -128,6 +128,7 @@ public:
     int HighlightCount() const { return m_highlightCount; }
     void SetHighlightCount(int count) { m_highlightCount = count; }
     int ZoomPercent() const { return m_zoomPercent; }
+    void SetZoomPercent(int percent) { m_zoomPercent = percent; }
 
     // The favicon may still be fetched from the network, with so many tries left.
     bool FetchFavicon() const { return m_fetchFavicon; }

@@ -4,6 +4,7 @@
 #include "browser_tools/closed_tabs.h"
 #include "browser_tools/graph_tools.h"
 #include "browser_tools/history_tools.h"
+#include "browser_tools/zone_commands.h"
 
 void WireBrowserTools(WebDlg* web)
 {
@@ -12,4 +13,5 @@ void WireBrowserTools(WebDlg* web)
     new GraphTools(*web);  // children of the web window
     new ClosedTabs(*web);
     new HistoryTools(*web);
+    new ZoneCommands(*web);
 }
