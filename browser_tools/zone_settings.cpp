@@ -16,20 +16,20 @@ std::uint32_t PolicyOf(const ZoneStore& store, std::uint32_t action)
 // the zone asks first: an allow without asking reads as not allowed.
 bool ZoneSettings::Read()
 {
-    ScriptAllowed = PolicyOf(m_store, kUrlActionScriptRun) != kPolicyDisallow;
-    JavaAllowed = PolicyOf(m_store, kUrlActionJavaPermissions) != kPolicyJavaDisabled;
-    SignedActiveXDownloadAllowed = PolicyOf(m_store, kUrlActionDownloadSignedActiveX) == kPolicyQuery;
-    ActiveXAllowed = PolicyOf(m_store, kUrlActionActiveXRun) != kPolicyDisallow;
-    CookieLevel = GetCookiePrivacyLevel(m_store);
+    ScriptAllowed = PolicyOf(*m_store, kUrlActionScriptRun) != kPolicyDisallow;
+    JavaAllowed = PolicyOf(*m_store, kUrlActionJavaPermissions) != kPolicyJavaDisabled;
+    SignedActiveXDownloadAllowed = PolicyOf(*m_store, kUrlActionDownloadSignedActiveX) == kPolicyQuery;
+    ActiveXAllowed = PolicyOf(*m_store, kUrlActionActiveXRun) != kPolicyDisallow;
+    CookieLevel = GetCookiePrivacyLevel(*m_store);
     return true;
 }
 
 bool ZoneSettings::Apply()
 {
-    SetZonePolicy(m_store, kUrlActionScriptRun, ScriptAllowed ? kPolicyAllow : kPolicyDisallow);
-    SetZonePolicy(m_store, kUrlActionJavaPermissions, JavaAllowed ? kPolicyJavaHigh : kPolicyJavaDisabled);
-    SetZonePolicy(m_store, kUrlActionDownloadSignedActiveX, SignedActiveXDownloadAllowed ? kPolicyQuery : kPolicyDisallow);
-    SetZonePolicy(m_store, kUrlActionActiveXRun, ActiveXAllowed ? kPolicyAllow : kPolicyDisallow);
+    SetZonePolicy(*m_store, kUrlActionScriptRun, ScriptAllowed ? kPolicyAllow : kPolicyDisallow);
+    SetZonePolicy(*m_store, kUrlActionJavaPermissions, JavaAllowed ? kPolicyJavaHigh : kPolicyJavaDisabled);
+    SetZonePolicy(*m_store, kUrlActionDownloadSignedActiveX, SignedActiveXDownloadAllowed ? kPolicyQuery : kPolicyDisallow);
+    SetZonePolicy(*m_store, kUrlActionActiveXRun, ActiveXAllowed ? kPolicyAllow : kPolicyDisallow);
     // The stored value is a level, never a level code: the cookie templates stay.
     SetPrivacyLevel(CookieLevel);
     return true;
@@ -42,21 +42,21 @@ void ZoneSettings::SetPrivacyLevel(int code)
     if (code == kPrivacyCodeSaved) {
         if (SavedFirstPartyTemplate == -1)
             SaveTemplates();
-        m_store.SetPrivacyTemplate(kPrivacyFirstParty, static_cast<std::uint32_t>(SavedFirstPartyTemplate));
-        m_store.SetPrivacyTemplate(kPrivacyThirdParty, static_cast<std::uint32_t>(SavedThirdPartyTemplate));
+        m_store->SetPrivacyTemplate(kPrivacyFirstParty, static_cast<std::uint32_t>(SavedFirstPartyTemplate));
+        m_store->SetPrivacyTemplate(kPrivacyThirdParty, static_cast<std::uint32_t>(SavedThirdPartyTemplate));
         return;
     }
     const auto privacyTemplate = static_cast<std::uint32_t>(code - kPrivacyCodeFirst);
-    m_store.SetPrivacyTemplate(kPrivacyFirstParty, privacyTemplate);
-    m_store.SetPrivacyTemplate(kPrivacyThirdParty, privacyTemplate);
+    m_store->SetPrivacyTemplate(kPrivacyFirstParty, privacyTemplate);
+    m_store->SetPrivacyTemplate(kPrivacyThirdParty, privacyTemplate);
 }
 
 bool ZoneSettings::SaveTemplates()
 {
     std::uint32_t firstParty = 0;
     std::uint32_t thirdParty = 0;
-    if (!m_store.GetPrivacyTemplate(kPrivacyFirstParty, &firstParty) ||
-        !m_store.GetPrivacyTemplate(kPrivacyThirdParty, &thirdParty))
+    if (!m_store->GetPrivacyTemplate(kPrivacyFirstParty, &firstParty) ||
+        !m_store->GetPrivacyTemplate(kPrivacyThirdParty, &thirdParty))
         return false;
     SavedFirstPartyTemplate = static_cast<std::int32_t>(firstParty);
     SavedThirdPartyTemplate = static_cast<std::int32_t>(thirdParty);

@@ -17,7 +17,7 @@ inline constexpr int kPrivacyCodeSaved = 13;
 
 class ZoneSettings {
 public:
-    explicit ZoneSettings(ZoneStore& store = InternetZone()) : m_store(store) {}
+    explicit ZoneSettings(ZoneStore& store = InternetZone()) : m_store(&store) {}
 
     // Always true: an action that cannot be read counts as policy 0.
     bool Read();
@@ -37,7 +37,7 @@ public:
     int CookieLevel = kCookieLevelOther;
 
 private:
-    ZoneStore& m_store;
+    ZoneStore* m_store;  // a pointer, so that a copy can be put back whole
 };
 
 int GetCookiePrivacyLevel(const ZoneStore& store);
