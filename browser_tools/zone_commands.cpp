@@ -1,6 +1,5 @@
 #include "browser_tools/zone_commands.h"
 
-#include "app/lorix_app.h"
 #include "app/main_frame.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
@@ -17,7 +16,7 @@ constexpr int kCookieLevels = 6;
 
 }  // namespace
 
-ZoneCommands::ZoneCommands(WebDlg& web, ZoneStore& store) : QObject(&web), m_zone(store)
+ZoneCommands::ZoneCommands(WebDlg& web, ZoneStore& store) : QObject(&web), m_web(web), m_zone(store)
 {
     store.AttachEngine(SharedWebProfile());
     CommandTable& commands = web.ExtendCommands();
@@ -84,5 +83,6 @@ void ZoneCommands::OnToggleActiveX()
 void ZoneCommands::ApplyAndSync()
 {
     m_zone.Apply();
-    theApp.SyncPageSettingsBar();
+    if (m_web.MainFrame)
+        m_web.MainFrame->SyncPageSettingsBar();
 }

@@ -25,7 +25,9 @@ public:
     void OnToggleActiveX();
 
 private:
+    // The frame's page settings bar then shows what the zone holds.
     void ApplyAndSync();
 
+    WebDlg& m_web;
     ZoneSettings m_zone;
 };
