@@ -16,6 +16,9 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int kZoomLabelFormat = 62023;
@@ -23,6 +26,28 @@ constexpr int kMinZoom = 2;
 constexpr int kMaxZoom = 20;
 constexpr int kResetZoom = 10;
 constexpr int kCookieRows = 6;
+
+// The fonts that stand in for the bar's own are wider than the one its places were
+// measured with: where a text would be cut, the texts are drawn a little smaller, all
+// at one size.
+void ShrinkToFit(const std::vector<QWidget*>& controls)
+{
+    constexpr int kSmallestPointSize = 6;
+    int pointSize = controls.front()->font().pointSize();
+    for (QWidget* control : controls) {
+        QFont font = control->font();
+        while (control->sizeHint().width() > control->width() && font.pointSize() > kSmallestPointSize) {
+            font.setPointSize(font.pointSize() - 1);
+            control->setFont(font);
+        }
+        pointSize = std::min(pointSize, font.pointSize());
+    }
+    for (QWidget* control : controls) {
+        QFont font = control->font();
+        font.setPointSize(pointSize);
+        control->setFont(font);
+    }
+}
 
 }  // namespace
 
@@ -50,6 +75,8 @@ PageSettingsBar::PageSettingsBar(QWidget* statusBar, ZoneCommands* zones)
     : TemplateDialog(BarTemplate(kPageSettingsDialog), statusBar), m_zones(zones)
 {
     setWindowFlags(Qt::Widget);
+    // The status bar draws its panes' frames, which must not show through the bar.
+    setAutoFillBackground(true);
     m_slider = qobject_cast<QSlider*>(Control(kPageZoomSlider));
     m_label = qobject_cast<QLabel*>(Control(kPageZoomLabel));
     m_cookieList = qobject_cast<QComboBox*>(Control(kPageCookieList));
@@ -69,6 +96,11 @@ PageSettingsBar::PageSettingsBar(QWidget* statusBar, ZoneCommands* zones)
         connect(qobject_cast<QCheckBox*>(Control(id)), &QCheckBox::clicked, this, &PageSettingsBar::OnZoneCheck);
     connect(m_cookieList, &QComboBox::activated, this, &PageSettingsBar::OnCookieLevel);
     m_label->installEventFilter(this);
+    m_label->setWordWrap(false);
+    m_label->setText(FromCp932(FormatZoomLabel(UiString(kZoomLabelFormat), kMaxZoom * 10)));
+    ShrinkToFit({m_label, Control(kPageJavaScriptCheck), Control(kPageJavaCheck), Control(kPageActiveXCheck),
+                 Control(kPageActiveXDownloadCheck)});
+    m_label->setText(FromCp932(FormatZoomLabel(UiString(kZoomLabelFormat), m_zoom * 10)));
 
     SetBarTip(Control(kPageActiveXCheck), 62037);
     SetBarTip(Control(kPageActiveXDownloadCheck), 62038);
