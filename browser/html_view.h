@@ -52,7 +52,8 @@ struct NavigationRequest {
 };
 
 // The one engine profile all tabs share, created on first use with its storage in
-// the program folder. The application shell appends the user-agent token to it.
+// the program folder. The application shell appends the user-agent token to it, and
+// the Internet zone's script switch rules its pages.
 QWebEngineProfile* SharedWebProfile();
 
 // The URL up to, not including, the first "/" at or after byte 8 (just past

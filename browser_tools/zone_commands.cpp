@@ -1,7 +1,6 @@
 #include "browser_tools/zone_commands.h"
 
 #include "app/main_frame.h"
-#include "browser/html_view.h"
 #include "browser/web_dlg.h"
 
 namespace {
@@ -18,7 +17,6 @@ constexpr int kCookieLevels = 6;
 
 ZoneCommands::ZoneCommands(WebDlg& web, ZoneStore& store) : QObject(&web), m_web(web), m_zone(store)
 {
-    store.AttachEngine(SharedWebProfile());
     CommandTable& commands = web.ExtendCommands();
     for (int level = 0; level < kCookieLevels; ++level) {
         commands.On(kCmdCookieLevelFirst + level, [this, level] { OnCookieLevel(level); });

@@ -12,8 +12,7 @@ class WebDlg;
 class ZoneCommands : public QObject {
     Q_OBJECT
 public:
-    // Registers the commands with the web window and lets the zone's script switch
-    // rule the engine's pages from now on.
+    // Registers the commands with the web window.
     explicit ZoneCommands(WebDlg& web, ZoneStore& store = InternetZone());
 
     ZoneSettings& Zone() { return m_zone; }
