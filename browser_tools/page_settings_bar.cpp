@@ -97,10 +97,11 @@ PageSettingsBar::PageSettingsBar(QWidget* statusBar, ZoneCommands* zones)
     connect(m_cookieList, &QComboBox::activated, this, &PageSettingsBar::OnCookieLevel);
     m_label->installEventFilter(this);
     m_label->setWordWrap(false);
+    const QString untilSet = m_label->text();
     m_label->setText(FromCp932(FormatZoomLabel(UiString(kZoomLabelFormat), kMaxZoom * 10)));
     ShrinkToFit({m_label, Control(kPageJavaScriptCheck), Control(kPageJavaCheck), Control(kPageActiveXCheck),
                  Control(kPageActiveXDownloadCheck)});
-    m_label->setText(FromCp932(FormatZoomLabel(UiString(kZoomLabelFormat), m_zoom * 10)));
+    m_label->setText(untilSet);
 
     SetBarTip(Control(kPageActiveXCheck), 62037);
     SetBarTip(Control(kPageActiveXDownloadCheck), 62038);
