@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
@@ -161,7 +162,7 @@ protected:
 
 // Scripts go off from the Security menu and on again from the bar's check, each taking
 // effect at the next reload; then the zoom slider, dragged with the mouse, zooms the page
-// once it is let go.
+// once it is let go, and a click on the zoom label brings it back to 100 per cent.
 TEST_F(PageSettingsWebTest, SecurityMenuSwitchesScriptsAndTheSliderZoomsThePage)
 {
     HtmlView* view = Open("/script.html", kScriptPage);
@@ -192,6 +193,10 @@ TEST_F(PageSettingsWebTest, SecurityMenuSwitchesScriptsAndTheSliderZoomsThePage)
     ASSERT_GT(bar->Zoom(), 10);
     EXPECT_NEAR(view->page()->zoomFactor(), bar->Zoom() / 10.0, 1e-9);
     EXPECT_EQ(view->ZoomPercent(), bar->Zoom() * 10);
+
+    QTest::mouseClick(bar->ZoomLabel(), Qt::LeftButton, {}, QPoint(3, 3), FirstPressDelay());
+    EXPECT_EQ(bar->ZoomLabel()->text(), QString::fromUtf8("ズーム:100%"));
+    EXPECT_NEAR(view->page()->zoomFactor(), 1.0, 1e-9);
 }
 
 // Choosing a cookie level leaves the zone's cookie templates, and the menu and the bar
