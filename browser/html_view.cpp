@@ -4,6 +4,7 @@
 #include "browser/html_page.h"
 #include "platform/codepage.h"
 #include "platform/native_path.h"
+#include "platform/zone_store.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -31,6 +32,9 @@ QWebEngineProfile* SharedWebProfile()
         profile->setPersistentStoragePath(storage);
         profile->setCachePath(storage);
         ApplyUserAgentToken(profile);
+        // Before any page exists, so that the tabs reopened at start-up load with the
+        // zone's script switch already in force.
+        InternetZone().AttachEngine(profile);
     }
     return profile;
 }

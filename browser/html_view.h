@@ -52,7 +52,8 @@ struct NavigationRequest {
 };
 
 // The one engine profile all tabs share, created on first use with its storage in
-// the program folder. The application shell appends the user-agent token to it.
+// the program folder. The application shell appends the user-agent token to it, and
+// the Internet zone's script switch rules its pages.
 QWebEngineProfile* SharedWebProfile();
 
 // The URL up to, not including, the first "/" at or after byte 8 (just past
@@ -128,6 +129,7 @@ public:
     int HighlightCount() const { return m_highlightCount; }
     void SetHighlightCount(int count) { m_highlightCount = count; }
     int ZoomPercent() const { return m_zoomPercent; }
+    void SetZoomPercent(int percent) { m_zoomPercent = percent; }
 
     // The favicon may still be fetched from the network, with so many tries left.
     bool FetchFavicon() const { return m_fetchFavicon; }

@@ -590,6 +590,23 @@ void WebDlg::UpdateBarButtons()
     PictureWindow->RepaintBar();
 }
 
+void WebDlg::SetTabZoom(int percent)
+{
+    HtmlView* view = CurrentView();
+    if (!view || view->ZoomPercent() == percent)
+        return;
+    view->SetZoomPercent(percent);
+    ApplyZoom(percent, view);
+}
+
+// The engine zooms without a script in the page, so the zone's switches stay as they are.
+void WebDlg::ApplyZoom(int percent, HtmlView* view)
+{
+    constexpr double kEngineMinZoom = 0.25;
+    if (view)
+        view->page()->setZoomFactor(std::max(percent * 0.01, kEngineMinZoom));
+}
+
 void WebDlg::SyncBars()
 {
     if (m_searchBar) {
@@ -979,6 +996,8 @@ void WebDlg::OnCurrentDocumentComplete()
     });
     view->SetFaviconRetries(kTabExtrasRetries);
     m_timers->SetTimer(kTimerTabExtras, kTabExtrasFirstMs);
+    if (view->ZoomPercent() != 100)
+        ApplyZoom(view->ZoomPercent(), view);
 }
 
 // The library follows the pages the user reads, except where it cannot be seen (the

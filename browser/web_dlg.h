@@ -95,6 +95,11 @@ public:
     bool PtInPageArea(const QPoint& screenPoint) const override;
     // Writes the window's bar state into the search bar and the address bar.
     void SyncBars();
+    // The current tab's page zoom in per cent; the tab's own zoom again does nothing.
+    void SetTabZoom(int percent);
+    // Zooms the tab's page through the engine; below the engine's smallest zoom the
+    // page gets that one.
+    void ApplyZoom(int percent, HtmlView* view);
     void FocusCurrentTab() override;
     void FocusAddressBar() override;
     // The graph window lives with the browser tools, which install these two.

@@ -7,6 +7,7 @@
 #include "browser_tools/history_tools.h"
 #include "browser_tools/quick_link_pane.h"
 #include "browser_tools/quick_link_tools.h"
+#include "browser_tools/zone_commands.h"
 
 void WireBrowserTools(WebDlg* web)
 {
@@ -27,4 +28,5 @@ void WireBrowserTools(WebDlg* web)
         if (links->Pane())
             links->Pane()->SetTickerTimer(periodMs, stepPixels);
     };
+    new ZoneCommands(*web);
 }

@@ -1,11 +1,13 @@
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
 #include "browser/web_dlg.h"
+#include "browser_tools/page_settings_bar.h"
 #include "lorix/browser_tools_wiring.h"
 #include "lorix/picture_wiring.h"
 #include "picture_view/preview_popup_dlg.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <memory>
 
@@ -13,11 +15,12 @@ namespace {
 
 // The hover preview is one popup for the whole run; the web window hands it to the
 // picture window and its own tab strip.
-FramePanes LorixPanes(std::unique_ptr<PreviewPopupDlg>& preview)
+FramePanes LorixPanes(std::unique_ptr<PreviewPopupDlg>& preview, QPointer<WebDlg>& madeWeb)
 {
     FramePanes panes;
-    panes.makeWebWindow = [&preview](CMainFrame* frame) -> WebPane* {
+    panes.makeWebWindow = [&preview, &madeWeb](CMainFrame* frame) -> WebPane* {
         auto* web = new WebDlg(frame, QApplication::arguments().mid(1));
+        madeWeb = web;
         if (!preview)
             preview = std::make_unique<PreviewPopupDlg>();
         web->SetPreview(preview.get());
@@ -25,6 +28,7 @@ FramePanes LorixPanes(std::unique_ptr<PreviewPopupDlg>& preview)
         return web;
     };
     panes.makePictureWindow = MakePictureWindow;
+    panes.makePageSettingsBar = [&madeWeb](QWidget* statusBar) { return MakePageSettingsBar(statusBar, madeWeb); };
     return panes;
 }
 
@@ -36,7 +40,8 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     std::unique_ptr<PreviewPopupDlg> preview;
-    if (!theApp.InitInstance(LorixPanes(preview), QApplication::arguments().mid(1)))
+    QPointer<WebDlg> web;
+    if (!theApp.InitInstance(LorixPanes(preview, web), QApplication::arguments().mid(1)))
         return theApp.ExitInstance();
     int result = QApplication::exec();
     theApp.ExitInstance();

@@ -50,6 +50,20 @@ DialogTemplate LinkChipDialog()
     }};
 }
 
+// The cookie list's template text holds its rows, one a line.
+DialogTemplate PageSettingsDialog()
+{
+    return {"", "", 9, 254, 18, {
+        {ControlClass::Static, kPageZoomLabel, 3, 2, 35, 9, 0, ""},
+        {ControlClass::Slider, kPageZoomSlider, 38, 0, 47, 13, 0, ""},
+        {ControlClass::CheckBox, kPageJavaScriptCheck, 88, 0, 43, 12, 0, ""},
+        {ControlClass::CheckBox, kPageJavaCheck, 132, 0, 27, 12, 0, ""},
+        {ControlClass::CheckBox, kPageActiveXCheck, 160, 0, 35, 12, 0, ""},
+        {ControlClass::CheckBox, kPageActiveXDownloadCheck, 196, 0, 27, 12, 0, ""},
+        {ControlClass::ComboBox, kPageCookieList, 226, 0, 28, 104, kDropDownList, ""},
+    }};
+}
+
 DialogTemplate ClosedPagesDialog()
 {
     return {"", "", 9, 463, 358, {}};
@@ -431,6 +445,7 @@ std::vector<std::pair<int, DialogTemplate>> Layouts()
         {kToolbarHostDialog, ToolbarHostDialog()},
         {kLinkChipDialog, LinkChipDialog()},
         {kClosedPagesDialog, ClosedPagesDialog()},
+        {kPageSettingsDialog, PageSettingsDialog()},
         {kTabSettingsDialog, TabSettingsDialog()},
         {kFaviconViewerDialog, FaviconViewerDialog()},
         {kRssSettingsDialog, RssSettingsDialog()},

@@ -38,6 +38,9 @@ std::map<int, DialogTemplate> EnglishDialogs()
             "OK",
             "Cancel",
         }}},
+        {kPageSettingsDialog, {"", "Tahoma", {
+            "Zoom: 100%", "", "JavaScript", "Java", "ActiveX", "AXDL", "Block\nHigh\nMed-high\nMedium\nLow\nAccept",
+        }}},
         {kTabSettingsDialog, {"Tab Settings", "Tahoma", {
             "Sets how tabs behave when an item is clicked once\nwith the left button",
             "Favorites", "Open in a new tab", "Activate",

@@ -38,6 +38,9 @@ std::map<int, DialogTemplate> JapaneseDialogs()
             "OK",
             "キャンセル",
         }}},
+        {kPageSettingsDialog, {"", "MS UI Gothic", {
+            "ズーム: 100%", "", "JavaScript", "Java", "ActiveX", "AXDL", "禁止\n高\n中高\n中\n低\n許可",
+        }}},
         {kTabSettingsDialog, {"タブ設定", "ＭＳ Ｐゴシック", {
             "各アイテムを左ボタンでシングルクリックしたときの\nタブの挙動を設定します",
             "お気に入り", "新しいタブで開く", "アクティブにする",

@@ -50,6 +50,16 @@ constexpr int kRssTickerStep = 1106;
 constexpr int kRssIntervalMinutes = 1105;
 constexpr int kRssIntervalSpin = 1079;
 
+// The page settings bar in the status bar: page zoom, the zone's switches, the cookie level.
+constexpr int kPageSettingsDialog = 226;
+constexpr int kPageZoomSlider = 1272;
+constexpr int kPageJavaScriptCheck = 1273;
+constexpr int kPageJavaCheck = 1274;
+constexpr int kPageActiveXCheck = 1275;
+constexpr int kPageActiveXDownloadCheck = 1276;
+constexpr int kPageZoomLabel = 1278;
+constexpr int kPageCookieList = 1279;
+
 // Controls of the two bars. The engine list's template text holds its items, one a line.
 constexpr int kAddressUrlBox = 1228;
 constexpr int kAddressGoButton = 1229;

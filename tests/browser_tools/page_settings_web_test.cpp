@@ -1,0 +1,258 @@
+#include "app/frame_panes.h"
+#include "app/main_frame.h"
+#include "app/ui_strings.h"
+#include "browser/html_view.h"
+#include "browser/web_dlg.h"
+#include "browser_tools/page_settings_bar.h"
+#include "browser_tools/zone_settings.h"
+#include "lorix/browser_tools_wiring.h"
+#include "platform/ini_profile.h"
+#include "platform/native_path.h"
+#include "platform/zone_store.h"
+#include "resources/builtin_resources.h"
+#include "resources/resource_ids.h"
+#include "tests/support/fake_panes.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/menu_driving.h"
+#include "tests/support/web_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <string>
+
+namespace {
+
+constexpr int kCmdToggleScript = 33061;
+constexpr int kCmdCookieMedium = 33068;
+
+// The page's script writes into the title, so the title tells whether it ran.
+constexpr char kScriptPage[] =
+    "<html><head><title>static</title></head><body><script>document.title='ran';</script>x</body></html>";
+
+LoopbackOnlyInterceptor& Interceptor()
+{
+    static LoopbackOnlyInterceptor interceptor;
+    return interceptor;
+}
+
+QPoint HandleCentre(QSlider* slider)
+{
+    struct Access : QSlider {
+        using QSlider::initStyleOption;
+    };
+    QStyleOptionSlider option;
+    void (QSlider::*initStyleOption)(QStyleOptionSlider*) const = &Access::initStyleOption;
+    (slider->*initStyleOption)(&option);
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+}
+
+// The program's frame with the real web window, its browser tools and the page settings
+// bar in the status bar, as main() makes them.
+class PageSettingsWebTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WebTestProgramDir();
+        InstallBuiltInResources();
+        LoadUiStrings();
+        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+    }
+
+    void SetUp() override
+    {
+        const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\nThePaneMode=2\r\nm_NaviDlg=0\r\n"
+                  "[ProgramData]\r\nm_StatusBar=1\r\n");
+        ini.close();
+        ASSERT_TRUE(Profile().Open(path));
+        FramePanes panes;
+        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
+            web = new WebDlg(owner, {});
+            WireBrowserTools(web);
+            return web;
+        };
+        panes.makePictureWindow = [](WebPane* pane) -> PicturePane* {
+            auto* picture = new FakePicturePane(pane->Widget());
+            picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
+            return picture;
+        };
+        panes.makePageSettingsBar = [this](QWidget* statusBar) { return bar = MakePageSettingsBar(statusBar, web); };
+        frame = new CMainFrame(panes);
+        ASSERT_TRUE(frame->Create());
+        frame->resize(1200, 800);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_NE(bar, nullptr);
+    }
+
+    void TearDown() override
+    {
+        ZoneSettings zone;
+        zone.Read();
+        zone.ScriptAllowed = true;
+        zone.Apply();
+        delete frame.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList refused = Interceptor().TakeRefusedHosts();
+        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+    }
+
+    // Opens the page in a new tab and waits for its document.
+    HtmlView* Open(const std::string& path, const std::string& body)
+    {
+        m_server.Serve(path, body);
+        const std::string url = m_server.Url(path);
+        if (!web->OpenURL(url, true, true))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == url; }, 15000))
+            return nullptr;
+        return web->CurrentView();
+    }
+
+    // F5 on the frame, then the title once the document has completed again.
+    std::string ReloadWithF5(HtmlView* view)
+    {
+        QSignalSpy completed(view, &HtmlView::DocumentComplete);
+        frame->activateWindow();
+        if (!QTest::qWaitForWindowActive(frame))
+            return "<inactive>";
+        QTest::keyClick(frame, Qt::Key_F5);
+        if (!completed.wait(15000))
+            return "<no reload>";
+        QTest::qWait(200);  // time for a script that would still run
+        return view->Title();
+    }
+
+    void ChooseFromSecurityMenu(std::vector<QString> path)
+    {
+        QMenuBar* menuBar = frame->menuBar();
+        QAction* security = FindAction(menuBar->actions(), "セキュリティ(&S)");
+        ASSERT_NE(security, nullptr);
+        ChooseFromNextMenu(frame, std::move(path));
+        QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(security).center());
+    }
+
+    static int FirstPressDelay() { return QApplication::doubleClickInterval() + 10; }
+
+    LoopbackHttpServer m_server;
+    QPointer<CMainFrame> frame;
+    WebDlg* web = nullptr;
+    PageSettingsBar* bar = nullptr;
+};
+
+// Scripts go off from the Security menu and on again from the bar's check, each taking
+// effect at the next reload; then the zoom slider, dragged with the mouse, zooms the page
+// once it is let go, and a click on the zoom label brings it back to 100 per cent.
+TEST_F(PageSettingsWebTest, SecurityMenuSwitchesScriptsAndTheSliderZoomsThePage)
+{
+    HtmlView* view = Open("/script.html", kScriptPage);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Title() == "ran"; }, 5000)) << view->Title();
+    auto* javaScript = qobject_cast<QCheckBox*>(bar->Control(kPageJavaScriptCheck));
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_TRUE(javaScript->isChecked());
+
+    ChooseFromSecurityMenu({QString::fromUtf8("Java スクリプト(&S)")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !javaScript->isChecked(); }, 3000));
+    EXPECT_FALSE(bar->ZoomSlider()->isEnabled());
+    EXPECT_FALSE(frame->Router().Query(kCmdToggleScript).IsChecked());
+    EXPECT_EQ(ReloadWithF5(view), "static");
+
+    QTest::mouseClick(javaScript, Qt::LeftButton, {}, QPoint(5, javaScript->height() / 2), FirstPressDelay());
+    EXPECT_TRUE(frame->Router().Query(kCmdToggleScript).IsChecked());
+    ASSERT_TRUE(bar->ZoomSlider()->isEnabled());
+    EXPECT_EQ(ReloadWithF5(view), "ran");
+
+    QSlider* slider = bar->ZoomSlider();
+    const QPoint handle = HandleCentre(slider);
+    QTest::mousePress(slider, Qt::LeftButton, {}, handle, FirstPressDelay());
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(slider, handle + QPoint(4 * step, 0));
+    EXPECT_DOUBLE_EQ(view->page()->zoomFactor(), 1.0) << "the page waits for the drag to end";
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, handle + QPoint(20, 0));
+    ASSERT_GT(bar->Zoom(), 10);
+    EXPECT_NEAR(view->page()->zoomFactor(), bar->Zoom() / 10.0, 1e-9);
+    EXPECT_EQ(view->ZoomPercent(), bar->Zoom() * 10);
+
+    QTest::mouseClick(bar->ZoomLabel(), Qt::LeftButton, {}, QPoint(3, 3), FirstPressDelay());
+    EXPECT_EQ(bar->ZoomLabel()->text(), QString::fromUtf8("ズーム:100%"));
+    EXPECT_NEAR(view->page()->zoomFactor(), 1.0, 1e-9);
+}
+
+// Choosing a cookie level leaves the zone's cookie templates, and the menu and the bar
+// go on showing the zone's own level.
+TEST_F(PageSettingsWebTest, ACookieLevelFromTheMenuLeavesTheCookiesAsTheyWere)
+{
+    ChooseFromSecurityMenu({QString::fromUtf8("クッキー(&C)"), QString::fromUtf8("高(&H)")});
+    QTest::qWait(300);
+    std::uint32_t firstParty = 0;
+    std::uint32_t thirdParty = 0;
+    InternetZone().GetPrivacyTemplate(kPrivacyFirstParty, &firstParty);
+    InternetZone().GetPrivacyTemplate(kPrivacyThirdParty, &thirdParty);
+    EXPECT_EQ(firstParty, kPrivacyTemplateMedium);
+    EXPECT_EQ(thirdParty, kPrivacyTemplateMedium);
+    EXPECT_TRUE(frame->Router().Query(kCmdCookieMedium).IsChecked());
+    EXPECT_EQ(bar->CookieList()->currentIndex(), 3);
+}
+
+// Zooming goes through the engine: the same percent again leaves the page alone, 20 per
+// cent is the engine's smallest zoom, and scripts stay off while a page zooms.
+TEST_F(PageSettingsWebTest, ZoomGoesThroughTheEngineAndLeavesTheZoneAlone)
+{
+    HtmlView* view = Open("/zoom.html", "<html><body>zoom</body></html>");
+    ASSERT_NE(view, nullptr);
+    ZoneSettings zone;
+    zone.Read();
+    zone.ScriptAllowed = false;
+    zone.Apply();
+
+    web->SetTabZoom(150);
+    EXPECT_NEAR(view->page()->zoomFactor(), 1.5, 1e-9);
+    view->page()->setZoomFactor(1.0);
+    web->SetTabZoom(150);
+    EXPECT_NEAR(view->page()->zoomFactor(), 1.0, 1e-9) << "the same percent is not sent again";
+    web->SetTabZoom(20);
+    EXPECT_NEAR(view->page()->zoomFactor(), 0.25, 1e-9);
+    web->SetTabZoom(100);
+    EXPECT_NEAR(view->page()->zoomFactor(), 1.0, 1e-9);
+
+    std::uint32_t policy = 0;
+    InternetZone().GetActionPolicy(kUrlActionScriptRun, &policy);
+    EXPECT_EQ(policy, kPolicyDisallow);
+    EXPECT_FALSE(SharedWebProfile()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+}
+
+// A zoomed tab keeps its zoom on the next page it loads.
+TEST_F(PageSettingsWebTest, AZoomedTabStaysZoomedWhileItNavigates)
+{
+    HtmlView* view = Open("/first.html", "<html><body>first</body></html>");
+    ASSERT_NE(view, nullptr);
+    web->SetTabZoom(120);
+    m_server.Serve("/second.html", "<html><body>second</body></html>");
+    QSignalSpy completed(view, &HtmlView::DocumentComplete);
+    web->NavigateTab(view, m_server.Url("/second.html"));
+    ASSERT_TRUE(completed.wait(15000));
+    EXPECT_NEAR(view->page()->zoomFactor(), 1.2, 1e-9);
+}
+
+}  // namespace
