@@ -2,6 +2,7 @@
 
 #include "browser/web_dlg.h"
 #include "browser_tools/closed_tabs.h"
+#include "browser_tools/gesture_tools.h"
 #include "browser_tools/graph_tools.h"
 #include "browser_tools/history_tools.h"
 
@@ -12,4 +13,5 @@ void WireBrowserTools(WebDlg* web)
     new GraphTools(*web);  // children of the web window
     new ClosedTabs(*web);
     new HistoryTools(*web);
+    new MouseGestures(*web);
 }

@@ -139,6 +139,7 @@ MenuTexts EnglishMenuTexts()
         {33116, "Force-Add to Full-Text Search"},
         {33117, "Quick Tabs"},
         {33115, "Delete Visit History..."},
+        {33096, "Mouse Gesture Settings..."},
         {33118, "Tab Settings..."},
         {33119, "Favicon Viewer..."},
         {33120, "Last Closed Page\tCtrl+U"},

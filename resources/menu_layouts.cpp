@@ -135,6 +135,7 @@ Menu MainMenu(const MenuBuilder& m)
             m.Command(32933),
             m.Command(32803),
             m.Command(33118),
+            m.Command(33096),
         }),
         m.Sub("Help", {
             m.Command(32837),

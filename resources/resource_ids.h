@@ -27,6 +27,15 @@ constexpr int kTabAddressNewCheck = 1295;
 constexpr int kTabAddressActiveCheck = 1296;
 constexpr int kTabSearchNewCheck = 1297;
 constexpr int kTabSearchActiveCheck = 1298;
+// The mouse-gesture settings with their test pad.
+constexpr int kGestureSettingsDialog = 219;
+constexpr int kGestureEnableCheck = 1248;
+constexpr int kGestureSenseEdit = 1249;
+constexpr int kGestureSenseSpin = 1079;
+constexpr int kGestureTableEdit = 1105;
+constexpr int kGesturePad = 1250;
+constexpr int kGestureResultEdit = 1252;
+constexpr int kGestureDefaultsButton = 1253;
 
 // Controls of the two bars. The engine list's template text holds its items, one a line.
 constexpr int kAddressUrlBox = 1228;
