@@ -3,6 +3,7 @@
 // A new harness adds one line to kSeeds below.
 #include "app/export_list.h"
 #include "app/url_shortcut.h"
+#include "browser_tools/gesture_recognizer.h"
 #include "browser_tools/graph.h"
 #include "browser_tools/page_cache.h"
 #include "fuzz/fuzz_support.h"
@@ -195,6 +196,16 @@ Seeds KeywordLayout()
     return {FileText(path), "3\nb 1 2\n\n  a 1 2 0.5 x\r\nc\n"};
 }
 
+// The built-in table as the program writes it, and a hand-made one with a last line
+// without its line feed, blanks and lines that are dropped.
+Seeds GestureTable()
+{
+    GestureRecognizer gestures;
+    gestures.SetFilePath(fuzz::Environment::Get().Stored("seed_gesture.dat"));
+    gestures.LoadDefaults();
+    return {FileText(gestures.FilePath()), " back , 4 \r\nno comma\r\n,6\nodd,4,6\r\nlast,8"};
+}
+
 const std::pair<const char*, std::function<Seeds()>> kSeeds[] = {
     {"library_files", LibraryFiles},
     {"ini_profile", Ini},
@@ -208,6 +219,7 @@ const std::pair<const char*, std::function<Seeds()>> kSeeds[] = {
     {"graph_file", GraphFile},
     {"graph_cache", GraphCache},
     {"keyword_layout", KeywordLayout},
+    {"gesture_table", GestureTable},
 };
 
 }  // namespace

@@ -14,16 +14,21 @@
 #include "tests/support/web_fixture.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWebEngineProfile>
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +104,39 @@ protected:
         EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
     }
 
+    // A right drag through the offsets from the middle of the page, a move every 12
+    // pixels as a hand gives them; the wheel turned by `wheel` notches half-way.
+    void RightDrag(const std::vector<QPoint>& corners, int wheel = 0)
+    {
+        QPoint at = input->rect().center();
+        QTest::mousePress(input, Qt::RightButton, {}, at);
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const QPoint to = input->rect().center() + corners[i];
+            const QPoint step = (to - at) / std::max(1, (to - at).manhattanLength() / 12);
+            while ((to - at).manhattanLength() > step.manhattanLength() && !step.isNull()) {
+                at += step;
+                QTest::mouseMove(input, at);
+            }
+            at = to;
+            QTest::mouseMove(input, at);
+            if (wheel != 0 && i == corners.size() / 2) {
+                QWheelEvent turn(at, input->mapToGlobal(at), {}, QPoint(0, 120 * wheel), Qt::RightButton, {},
+                                 Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(input, &turn);
+            }
+        }
+        QTest::mouseRelease(input, Qt::RightButton, {}, at);
+    }
+
+    std::string StatusText() const
+    {
+        for (const QLabel* label : frame->statusBar()->findChildren<QLabel*>()) {
+            if (label->text().startsWith(QString::fromUtf8("マウスジェスチャ受付:")))
+                return label->text().toStdString();
+        }
+        return {};
+    }
+
     bool Shows(const std::string& url)
     {
         return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == url; }, 15000);
@@ -115,16 +153,57 @@ protected:
 // context menu, which a right press would open, never comes.
 TEST_F(GestureWebTest, RightDragToTheLeftGoesBackWithoutContextMenu)
 {
-    const QPoint start = input->rect().center();
-    QTest::mousePress(input, Qt::RightButton, {}, start);
-    for (int step = 1; step <= 6; ++step)
-        QTest::mouseMove(input, start - QPoint(step * 12, 0));
-    QTest::mouseRelease(input, Qt::RightButton, {}, start - QPoint(72, 0));
+    RightDrag({{-72, 0}});
 
     EXPECT_TRUE(Shows(first));
+    EXPECT_EQ(StatusText(), "マウスジェスチャ受付:4  back");
     QTest::qWait(500);
     EXPECT_EQ(OpenPopupMenu(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A square matches no gesture: the cursor gives way to the red mark for a moment,
+// nothing runs and no context menu follows.
+TEST_F(GestureWebTest, UnknownStrokeFlashesTheMarkAndRunsNothing)
+{
+    const std::string second = web->CurrentView()->URL();
+    RightDrag({{60, 0}, {60, 60}, {0, 60}, {0, 0}});
+
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 3000));
+    EXPECT_EQ(OpenPopupMenu(), nullptr);
+    EXPECT_EQ(web->CurrentView()->URL(), second);
+    EXPECT_EQ(StatusText(), "マウスジェスチャ受付:6248  ");
+}
+
+// The wheel turned up during the drag shows the tab on the left; the stroke then
+// runs nothing and no context menu follows.
+TEST_F(GestureWebTest, WheelDuringTheDragSwitchesTabsInsteadOfTheStroke)
+{
+    const std::string second = web->CurrentView()->URL();
+    const std::string third = m_server.Url("/first.html?third");
+    ASSERT_TRUE(web->OpenURL(third, true, true));
+    ASSERT_TRUE(Shows(third));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (input = web->CurrentView()->focusProxy()) != nullptr; }, 5000));
+
+    RightDrag({{-72, 0}}, 1);
+
+    EXPECT_EQ(web->CurrentView()->URL(), second);
+    QTest::qWait(500);
+    EXPECT_EQ(OpenPopupMenu(), nullptr);
+    EXPECT_EQ(web->CurrentView()->URL(), second);
+}
+
+// With gestures switched off the page has the right button to itself.
+TEST_F(GestureWebTest, SwitchedOffTheDragIsTheEnginesRightClick)
+{
+    web->Settings().m_CHECK_MOUSE_GESTURE = false;
+    const std::string second = web->CurrentView()->URL();
+    RightDrag({{-72, 0}});
+
+    EXPECT_TRUE(QTest::qWaitFor([] { return OpenPopupMenu() != nullptr; }, 5000));
+    EXPECT_EQ(web->CurrentView()->URL(), second);
 }
 
 // Without movement the press was only a right click: the page gets it at the release
@@ -167,11 +246,7 @@ TEST_F(GestureWebTest, TableTypedInTheSettingsDialogIsSavedAndUsed)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("back,6\r\n"));
 
-    const QPoint start = input->rect().center();
-    QTest::mousePress(input, Qt::RightButton, {}, start);
-    for (int step = 1; step <= 6; ++step)
-        QTest::mouseMove(input, start + QPoint(step * 12, 0));
-    QTest::mouseRelease(input, Qt::RightButton, {}, start + QPoint(72, 0));
+    RightDrag({{72, 0}});
     EXPECT_TRUE(Shows(first));
 }
 
