@@ -118,6 +118,8 @@ MouseGestures::MouseGestures(WebDlg& web)
     LoadGestureTable(m_gestures);
     m_web.ExtendCommands().On(kCmdGestureSettings, [this] { OnGestureSettings(); });
     m_web.RefusalMark = [this](int kind) { ShowRefusalMark(kind); };
+    m_markTimer.setSingleShot(true);
+    connect(&m_markTimer, &QTimer::timeout, this, &MouseGestures::EndRefusalMark);
     // The page's input widget is made and remade by the engine; watching the
     // application's events finds it whichever it is now.
     qApp->installEventFilter(this);
@@ -126,6 +128,8 @@ MouseGestures::MouseGestures(WebDlg& web)
 MouseGestures::~MouseGestures()
 {
     if (m_tracker.Tracking())
+        QApplication::restoreOverrideCursor();
+    if (m_cursorHidden)
         QApplication::restoreOverrideCursor();
     m_web.RefusalMark = nullptr;
 }
@@ -192,6 +196,7 @@ bool MouseGestures::eventFilter(QObject* watched, QEvent* event)
 
 void MouseGestures::StartTracking(QWidget* input, const QMouseEvent& press)
 {
+    EndRefusalMark();
     m_input = input;
     m_pressAt = press.position();
     m_pressAtScreen = press.globalPosition();
@@ -313,12 +318,22 @@ void MouseGestures::ShowRefusalMark(int kind)
 {
     QRect page;
     m_web.GetPageRect(&page);
-    QApplication::setOverrideCursor(Qt::BlankCursor);
+    if (!m_cursorHidden) {
+        QApplication::setOverrideCursor(Qt::BlankCursor);
+        m_cursorHidden = true;
+    }
     m_overlay->ShowMark(page, kind, m_web.mapFromGlobal(QCursor::pos()));
-    QTimer::singleShot(kRefusalMarkMs, m_overlay, [overlay = m_overlay] {
+    m_markTimer.start(kRefusalMarkMs);
+}
+
+void MouseGestures::EndRefusalMark()
+{
+    m_markTimer.stop();
+    if (m_cursorHidden) {
         QApplication::restoreOverrideCursor();
-        overlay->hide();
-    });
+        m_cursorHidden = false;
+    }
+    m_overlay->hide();
 }
 
 void MouseGestures::OnGestureSettings()

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QTimer>
 
 class GestureOverlay;
 class QMouseEvent;
@@ -45,6 +46,7 @@ private:
     void RunAction(GestureAction action);
     void RunWebCommand(int id);
     void ShowStatus(const std::string& text);
+    void EndRefusalMark();
 
     WebDlg& m_web;
     GestureRecognizer m_gestures;
@@ -55,4 +57,7 @@ private:
     QPointF m_pressAt;
     QPointF m_pressAtScreen;
     bool m_replaying = false;
+    // The refusal mark shows for a moment with the cursor hidden.
+    QTimer m_markTimer;
+    bool m_cursorHidden = false;
 };

@@ -251,3 +251,57 @@ TEST_F(GestureWebTest, TableTypedInTheSettingsDialogIsSavedAndUsed)
 }
 
 }  // namespace
+
+namespace {
+
+// Back from a tab's first page, with no tab it was opened from, has nowhere to go.
+TEST_F(GestureWebTest, BackWithNowhereToGoFlashesTheMark)
+{
+    RightDrag({{-72, 0}});
+    ASSERT_TRUE(Shows(first));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !web->CurrentView()->CanGoBack(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 3000));
+
+    RightDrag({{-72, 0}});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BlankCursor; },
+        3000));
+    EXPECT_EQ(web->CurrentView()->URL(), first);
+}
+
+struct CloseCase {
+    const char* path;
+    bool closes;
+    friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.path + 1; }
+};
+class GestureCloseTest : public GestureWebTest, public ::testing::WithParamInterface<CloseCase> {};
+
+// Down then right closes the tab whose page took the stroke, but not a tab that
+// shows a picture, where the stroke is refused.
+TEST_P(GestureCloseTest, DownThenRightClosesTheTab)
+{
+    m_server.Serve(GetParam().path, "<html><body>x</body></html>");
+    const std::string url = m_server.Url(GetParam().path);
+    ASSERT_TRUE(web->OpenURL(url, true, true));
+    ASSERT_TRUE(Shows(url));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (input = web->CurrentView()->focusProxy()) != nullptr; }, 5000));
+    const int tabs = web->Tabs().Count();
+
+    RightDrag({{0, 72}, {72, 72}});
+
+    if (GetParam().closes) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return web->Tabs().Count() == tabs - 1; }, 3000));
+    } else {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BlankCursor; },
+            3000));
+        QTest::qWait(300);
+        EXPECT_EQ(web->Tabs().Count(), tabs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, GestureCloseTest, ::testing::Values(
+    CloseCase{"/page.html", true},
+    CloseCase{"/picture.PNG", false}));
+
+}  // namespace
