@@ -125,13 +125,13 @@ MouseGestures::MouseGestures(WebDlg& web)
     qApp->installEventFilter(this);
 }
 
+// The web window's members are gone by now: only the cursor is put right.
 MouseGestures::~MouseGestures()
 {
     if (m_tracker.Tracking())
         QApplication::restoreOverrideCursor();
     if (m_cursorHidden)
         QApplication::restoreOverrideCursor();
-    m_web.RefusalMark = nullptr;
 }
 
 bool MouseGestures::IsPageInput(QObject* watched) const
