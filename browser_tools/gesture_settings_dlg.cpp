@@ -1,7 +1,6 @@
 #include "browser_tools/gesture_settings_dlg.h"
 
 #include "browser_tools/gesture_recognizer.h"
-#include "platform/codepage.h"
 #include "platform/data_exchange.h"
 #include "platform/resources.h"
 #include "platform/up_down_control.h"

@@ -9,7 +9,6 @@
 #include "browser_tools/gesture_settings_dlg.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
-#include "resources/resource_ids.h"
 
 #include <QApplication>
 #include <QCursor>
