@@ -915,6 +915,8 @@ void WebDlg::GoBack()
     const int opener = m_tabs.FindTabBySerial(m_tabs.CurrentTab()->OpenerSerial);
     if (opener != -1)
         ActivateTab(opener);
+    else if (RefusalMark)
+        RefusalMark(1);
 }
 
 // Without history of its own, forward goes to the first tab opened from this one.
@@ -930,6 +932,8 @@ void WebDlg::GoForward()
     const int child = m_tabs.FindTabByOpener(view->Serial);
     if (child != -1)
         ActivateTab(child);
+    else if (RefusalMark)
+        RefusalMark(2);
 }
 
 void WebDlg::RefreshTab()

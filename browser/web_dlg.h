@@ -113,6 +113,8 @@ public:
     std::function<void()> PlaceGraph;
     // Whether no closed tab is left to list; the closed pages button follows it.
     std::function<bool()> ClosedPagesEmpty;
+    // Flashes the gestures' red mark: 1 when back has nowhere to go, 2 forward.
+    std::function<void(int kind)> RefusalMark;
     // The browser tools register their commands here, beside the window's own.
     CommandTable& ExtendCommands() { return m_commands; }
     bool TryMouseGesture(const QPoint&) override { return false; }

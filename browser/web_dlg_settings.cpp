@@ -81,7 +81,7 @@ void WriteRect(IniProfile& profile, const char* prefix, const WebDlgRect& rect)
 }
 
 // A scalar key of the section: read over its default, clamped to its floor, and
-// written as 0 or 1 for a flag. A fixed key is written for other versions of the
+// written as 0 or 1 for a flag, and brought into its range. A fixed key is written for other versions of the
 // program but never read back: this version always runs with its default.
 enum KeyUse { kRead, kFixed };
 struct SettingsKey {
@@ -106,11 +106,12 @@ const SettingsKey kNaviKeys[] = {
 // A zero-width tab, a zero-height strip or a zero feed period would hang or hide
 // the window: those keys have floors. The feed and ticker keys keep to the ranges the
 // RSS settings dialog accepts, so a hand-edited value cannot run the ticker or the
-// downloads faster than the user could set them.
+// downloads faster than the user could set them. The gesture sensitivity keeps to its
+// dialog's range: 0 would make every jitter a stroke, a huge value no stroke at all.
 const SettingsKey kSwitchKeys[] = {
     {"tabMode", &WebDlgSettings::tabMode, 0},
     {"m_CHECK_MOUSE_GESTURE", &WebDlgSettings::m_CHECK_MOUSE_GESTURE, 1},
-    {"m_CHECK_MOUSE_GESTURE_SENSE", &WebDlgSettings::m_CHECK_MOUSE_GESTURE_SENSE, 30},
+    {"m_CHECK_MOUSE_GESTURE_SENSE", &WebDlgSettings::m_CHECK_MOUSE_GESTURE_SENSE, 30, kRead, 5, 200},
     {"m_CHECK_RSS", &WebDlgSettings::m_CHECK_RSS, 1},
     {"m_CHECK_RSS_AUTOLOAD", &WebDlgSettings::m_CHECK_RSS_AUTOLOAD, 0},
     {"m_CHECK_RSS_INTERVAL", &WebDlgSettings::m_CHECK_RSS_INTERVAL, 30, kRead, 10, 3600},

@@ -4,6 +4,7 @@
 #include "app/export_list.h"
 #include "app/url_shortcut.h"
 #include "browser_tools/feed_list.h"
+#include "browser_tools/gesture_recognizer.h"
 #include "browser_tools/graph.h"
 #include "browser_tools/page_cache.h"
 #include "fuzz/fuzz_support.h"
@@ -229,6 +230,16 @@ Seeds RssFeeds()
             "<?xml version=\"1.0\"?>" + Cp932ToUtf8(atom)};
 }
 
+// The built-in table as the program writes it, and a hand-made one with a last line
+// without its line feed, blanks and lines that are dropped.
+Seeds GestureTable()
+{
+    GestureRecognizer gestures;
+    gestures.SetFilePath(fuzz::Environment::Get().Stored("seed_gesture.dat"));
+    gestures.LoadDefaults();
+    return {FileText(gestures.FilePath()), " back , 4 \r\nno comma\r\n,6\nodd,4,6\r\nlast,8"};
+}
+
 const std::pair<const char*, std::function<Seeds()>> kSeeds[] = {
     {"library_files", LibraryFiles},
     {"ini_profile", Ini},
@@ -244,6 +255,7 @@ const std::pair<const char*, std::function<Seeds()>> kSeeds[] = {
     {"keyword_layout", KeywordLayout},
     {"feed_list", FeedList},
     {"rss_parser", RssFeeds},
+    {"gesture_table", GestureTable},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "browser/web_dlg.h"
 #include "browser_tools/closed_tabs.h"
 #include "browser_tools/feed_reader.h"
+#include "browser_tools/gesture_tools.h"
 #include "browser_tools/graph_tools.h"
 #include "browser_tools/history_tools.h"
 #include "browser_tools/quick_link_pane.h"
@@ -29,4 +30,5 @@ void WireBrowserTools(WebDlg* web)
             links->Pane()->SetTickerTimer(periodMs, stepPixels);
     };
     new ZoneCommands(*web);
+    new MouseGestures(*web);
 }

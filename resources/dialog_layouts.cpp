@@ -427,6 +427,26 @@ DialogTemplate UrlPropertiesDialog()
     }};
 }
 
+DialogTemplate GestureSettingsDialog()
+{
+    return {"", "", 9, 349, 238, {
+        {ControlClass::CheckBox, kGestureEnableCheck, 7, 7, 150, 10, 0, ""},
+        {ControlClass::Static, kNoControlId, 7, 24, 26, 8, 0, ""},
+        {ControlClass::Edit, kGestureSenseEdit, 35, 22, 30, 12, kNumber, ""},
+        {ControlClass::UpDown, kGestureSenseSpin, 65, 22, 10, 12, 0, ""},
+        {ControlClass::Static, kNoControlId, 78, 24, 40, 8, 0, ""},
+        {ControlClass::Static, kNoControlId, 7, 42, 140, 8, 0, ""},
+        {ControlClass::Edit, kGestureTableEdit, 7, 52, 140, 150, kMultiLine | kAutoVScroll, ""},
+        {ControlClass::Static, kNoControlId, 7, 205, 140, 8, 0, ""},
+        {ControlClass::Static, kNoControlId, 155, 7, 187, 18, kMultiLine, ""},
+        {ControlClass::Static, kGesturePad, 155, 28, 187, 150, kStaticEdge, ""},
+        {ControlClass::Edit, kGestureResultEdit, 155, 183, 187, 12, kReadOnly, ""},
+        {ControlClass::PushButton, kGestureDefaultsButton, 7, 217, 50, 14, 0, ""},
+        {ControlClass::PushButton, kIdOk, 237, 217, 50, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdCancel, 292, 217, 50, 14, 0, ""},
+    }};
+}
+
 DialogTemplate PlacementToolDialog()
 {
     return {"", "", 9, 187, 90, {}};
@@ -470,6 +490,7 @@ std::vector<std::pair<int, DialogTemplate>> Layouts()
         {kPrefsDialog, PrefsDialog()},
         {kUrlPropertiesDialog, UrlPropertiesDialog()},
         {kPlacementToolDialog, PlacementToolDialog()},
+        {kGestureSettingsDialog, GestureSettingsDialog()},
     };
 }
 

@@ -41,6 +41,22 @@ std::map<int, DialogTemplate> EnglishDialogs()
         {kPageSettingsDialog, {"", "Tahoma", {
             "Zoom: 100%", "", "JavaScript", "Java", "ActiveX", "AXDL", "Block\nHigh\nMed-high\nMedium\nLow\nAccept",
         }}},
+        {kGestureSettingsDialog, {"Mouse Gesture Settings", "Tahoma", {
+            "Use mouse gestures",
+            "Sensitivity",
+            "",
+            "",
+            "pixels",
+            "Mouse gesture definitions",
+            "",
+            "4:← 6:→ 8:↑ 2:↓",
+            "Try a mouse gesture in the box below:\ndrag with the right mouse button held",
+            "",
+            "",
+            "Defaults",
+            "OK",
+            "Cancel",
+        }}},
         {kTabSettingsDialog, {"Tab Settings", "Tahoma", {
             "Sets how tabs behave when an item is clicked once\nwith the left button",
             "Favorites", "Open in a new tab", "Activate",

@@ -151,6 +151,7 @@ MenuTexts EnglishMenuTexts()
         {33068, "&Medium"},
         {33069, "&Low"},
         {33070, "&Accept All"},
+        {33096, "Mouse Gesture Settings..."},
         {33118, "Tab Settings..."},
         {33119, "Favicon Viewer..."},
         {33120, "Last Closed Page\tCtrl+U"},

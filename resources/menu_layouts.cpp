@@ -155,6 +155,7 @@ Menu MainMenu(const MenuBuilder& m)
             m.Command(33099),
             Separator(),
             m.Command(33118),
+            m.Command(33096),
         }),
         m.Sub("Help", {
             m.Command(32837),

@@ -34,6 +34,15 @@ constexpr int kTabAddressNewCheck = 1295;
 constexpr int kTabAddressActiveCheck = 1296;
 constexpr int kTabSearchNewCheck = 1297;
 constexpr int kTabSearchActiveCheck = 1298;
+// The mouse-gesture settings with their test pad.
+constexpr int kGestureSettingsDialog = 219;
+constexpr int kGestureEnableCheck = 1248;
+constexpr int kGestureSenseEdit = 1249;
+constexpr int kGestureSenseSpin = 1079;
+constexpr int kGestureTableEdit = 1105;
+constexpr int kGesturePad = 1250;
+constexpr int kGestureResultEdit = 1252;
+constexpr int kGestureDefaultsButton = 1253;
 
 // The RSS settings: the headline switch and display period, the feed list, the
 // quick-link ticker's period and step, the periodic receipt with its interval.
