@@ -32,12 +32,6 @@
 
 namespace {
 
-LoopbackOnlyInterceptor& Interceptor()
-{
-    static LoopbackOnlyInterceptor interceptor;
-    return interceptor;
-}
-
 QMenu* OpenPopupMenu()
 {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -49,21 +43,13 @@ class GestureWebTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        WebTestProgramDir();
-        InstallBuiltInResources();
-        LoadUiStrings();
-        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+        PrepareWebTests();
     }
 
     void SetUp() override
     {
         QFile::remove(NativePath(ProgramDir() + "lorix_gesture.dat"));
-        const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
-        QFile ini(path);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\nThePaneMode=2\r\nm_NaviDlg=0\r\n");
-        ini.close();
-        ASSERT_TRUE(Profile().Open(path));
+        ASSERT_TRUE(OpenWebTestIni("ThePaneMode=2\r\nm_NaviDlg=0\r\n"));
         FramePanes panes;
         panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
             web = new WebDlg(owner, {});
@@ -100,8 +86,7 @@ protected:
             menu->close();
         delete frame.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QStringList refused = Interceptor().TakeRefusedHosts();
-        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+        ExpectNoRefusedHosts();
     }
 
     // A right drag through the offsets from the middle of the page, a move every 12

@@ -46,12 +46,6 @@ constexpr int kCmdCookieMedium = 33068;
 constexpr char kScriptPage[] =
     "<html><head><title>static</title></head><body><script>document.title='ran';</script>x</body></html>";
 
-LoopbackOnlyInterceptor& Interceptor()
-{
-    static LoopbackOnlyInterceptor interceptor;
-    return interceptor;
-}
-
 QPoint HandleCentre(QSlider* slider)
 {
     struct Access : QSlider {
@@ -69,21 +63,13 @@ class PageSettingsWebTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        WebTestProgramDir();
-        InstallBuiltInResources();
-        LoadUiStrings();
-        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+        PrepareWebTests();
     }
 
     void SetUp() override
     {
-        const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
-        QFile ini(path);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\nThePaneMode=2\r\nm_NaviDlg=0\r\n"
-                  "[ProgramData]\r\nm_StatusBar=1\r\n");
-        ini.close();
-        ASSERT_TRUE(Profile().Open(path));
+        ASSERT_TRUE(OpenWebTestIni("ThePaneMode=2\r\nm_NaviDlg=0\r\n"
+                                   "[ProgramData]\r\nm_StatusBar=1\r\n"));
         FramePanes panes;
         panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
             web = new WebDlg(owner, {});
@@ -113,8 +99,7 @@ protected:
         zone.Apply();
         delete frame.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QStringList refused = Interceptor().TakeRefusedHosts();
-        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+        ExpectNoRefusedHosts();
     }
 
     // Opens the page in a new tab and waits for its document.
