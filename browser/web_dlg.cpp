@@ -1176,6 +1176,8 @@ void WebDlg::PlaceBars(const PaneLayout& layout)
     if (m_toolbarHost) {
         m_toolbarHost->setGeometry(layout.toolbarHost.translated(origin));
         m_toolbarHost->show();
+        // The picture window's bar band spans the frame's width and comes later.
+        m_toolbarHost->raise();
     }
     if (quickLinks) {
         quickLinks->setGeometry(layout.quickLinks);
