@@ -13,6 +13,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/menu_driving.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
 
 #include <QDir>
@@ -41,23 +42,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(OpenWebTestIni("ThePaneMode=2\r\nm_NaviDlg=0\r\n"));
-        FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
-            web = new WebDlg(owner, {});
-            WireBrowserTools(web);
-            return web;
-        };
-        panes.makePictureWindow = [](WebPane* pane) -> PicturePane* {
-            auto* picture = new FakePicturePane(pane->Widget());
-            picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
-            return picture;
-        };
-        frame = new CMainFrame(panes);
-        ASSERT_TRUE(frame->Create());
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(StartToolsFrame(frame, web));
     }
 
     void TearDown() override

@@ -18,6 +18,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/menu_driving.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
 
 #include <QAbstractButton>
@@ -76,23 +77,7 @@ protected:
                       .c_str());
         ini.close();
         ASSERT_TRUE(Profile().Open(path));
-        FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
-            web = new WebDlg(owner, {});
-            WireBrowserTools(web);
-            return web;
-        };
-        panes.makePictureWindow = [](WebPane* pane) -> PicturePane* {
-            auto* picture = new FakePicturePane(pane->Widget());
-            picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
-            return picture;
-        };
-        frame = new CMainFrame(panes);
-        ASSERT_TRUE(frame->Create());
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(StartToolsFrame(frame, web));
         reader = web->findChild<FeedReader*>();
         ASSERT_NE(reader, nullptr);
     }

@@ -11,6 +11,7 @@
 #include "tests/support/fake_panes.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/menu_driving.h"
+#include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
 
 #include <QFile>
@@ -50,23 +51,7 @@ protected:
     {
         QFile::remove(NativePath(ProgramDir() + "lorix_gesture.dat"));
         ASSERT_TRUE(OpenWebTestIni("ThePaneMode=2\r\nm_NaviDlg=0\r\n"));
-        FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
-            web = new WebDlg(owner, {});
-            WireBrowserTools(web);
-            return web;
-        };
-        panes.makePictureWindow = [](WebPane* pane) -> PicturePane* {
-            auto* picture = new FakePicturePane(pane->Widget());
-            picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
-            return picture;
-        };
-        frame = new CMainFrame(panes);
-        ASSERT_TRUE(frame->Create());
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(StartToolsFrame(frame, web));
 
         m_server.Serve("/first.html", "<html><head><title>first</title></head><body>first</body></html>");
         m_server.Serve("/second.html", "<html><head><title>second</title></head><body>second</body></html>");

@@ -14,6 +14,7 @@
 #include "tests/support/fake_panes.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/menu_driving.h"
+#include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
 
 #include <QApplication>
@@ -70,24 +71,9 @@ protected:
     {
         ASSERT_TRUE(OpenWebTestIni("ThePaneMode=2\r\nm_NaviDlg=0\r\n"
                                    "[ProgramData]\r\nm_StatusBar=1\r\n"));
-        FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
-            web = new WebDlg(owner, {});
-            WireBrowserTools(web);
-            return web;
-        };
-        panes.makePictureWindow = [](WebPane* pane) -> PicturePane* {
-            auto* picture = new FakePicturePane(pane->Widget());
-            picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
-            return picture;
-        };
-        panes.makePageSettingsBar = [this](QWidget* statusBar) { return bar = MakePageSettingsBar(statusBar, web); };
-        frame = new CMainFrame(panes);
-        ASSERT_TRUE(frame->Create());
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(StartToolsFrame(frame, web, [this](FramePanes& panes) {
+            panes.makePageSettingsBar = [this](QWidget* statusBar) { return bar = MakePageSettingsBar(statusBar, web); };
+        }));
         ASSERT_NE(bar, nullptr);
     }
 

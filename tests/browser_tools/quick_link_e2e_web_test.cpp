@@ -13,6 +13,7 @@
 #include "tests/support/fake_panes.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/menu_driving.h"
+#include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
 
 #include <QAbstractButton>
@@ -42,23 +43,7 @@ protected:
         iniPath = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
         ASSERT_TRUE(OpenWebTestIni("ThePaneMode=2\r\nm_NaviDlg=0\r\n",
                                    "U0=http://127.0.0.1:1/kept.html\r\nT0=kept\r\nC0=16777215\r\nX0=2\r\nY0=3\r\n"));
-        FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
-            web = new WebDlg(owner, {});
-            WireBrowserTools(web);
-            return web;
-        };
-        panes.makePictureWindow = [](WebPane* pane) -> PicturePane* {
-            auto* picture = new FakePicturePane(pane->Widget());
-            picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
-            return picture;
-        };
-        frame = new CMainFrame(panes);
-        ASSERT_TRUE(frame->Create());
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(StartToolsFrame(frame, web));
     }
 
     void TearDown() override

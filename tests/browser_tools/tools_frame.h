@@ -1,0 +1,50 @@
+#pragma once
+// The program's frame as the browser tools' web tests start it: the real web window
+// with every browser tool, beside a fake picture window, shown and active.
+#include "app/frame_panes.h"
+#include "app/main_frame.h"
+#include "browser/web_dlg.h"
+#include "lorix/browser_tools_wiring.h"
+#include "platform/ini_profile.h"
+#include "platform/native_path.h"
+#include "tests/support/fake_panes.h"
+
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+
+// Makes the frame into `frame` and its web window into `web`; `adjust` may add to the
+// panes before the frame is made, and `picture`, when given, receives the fake picture
+// window.
+inline ::testing::AssertionResult StartToolsFrame(QPointer<CMainFrame>& frame, WebDlg*& web,
+                                                  const std::function<void(FramePanes&)>& adjust = {},
+                                                  FakePicturePane** picture = nullptr)
+{
+    FramePanes panes;
+    panes.makeWebWindow = [&web](CMainFrame* owner) -> WebPane* {
+        web = new WebDlg(owner, {});
+        WireBrowserTools(web);
+        return web;
+    };
+    panes.makePictureWindow = [picture](WebPane* pane) -> PicturePane* {
+        auto* made = new FakePicturePane(pane->Widget());
+        made->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
+        if (picture)
+            *picture = made;
+        return made;
+    };
+    if (adjust)
+        adjust(panes);
+    frame = new CMainFrame(panes);
+    if (!frame->Create())
+        return ::testing::AssertionFailure() << "the frame was not made";
+    frame->resize(1200, 800);
+    frame->show();
+    frame->activateWindow();
+    if (!QTest::qWaitForWindowActive(frame))
+        return ::testing::AssertionFailure() << "the frame did not become active";
+    return ::testing::AssertionSuccess();
+}
