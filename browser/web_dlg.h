@@ -102,6 +102,8 @@ public:
     std::function<void()> PlaceGraph;
     // Whether no closed tab is left to list; the closed pages button follows it.
     std::function<bool()> ClosedPagesEmpty;
+    // The full-text search over the visited pages, which the browser tools install.
+    std::function<void(const std::string& query)> SearchVisitedPages;
     // The browser tools register their commands here, beside the window's own.
     CommandTable& ExtendCommands() { return m_commands; }
     bool TryMouseGesture(const QPoint&) override { return false; }

@@ -4,12 +4,14 @@
 #include "browser_tools/closed_tabs.h"
 #include "browser_tools/graph_tools.h"
 #include "browser_tools/history_tools.h"
+#include "browser_tools/visited_pages.h"
 
 void WireBrowserTools(WebDlg* web)
 {
     if (!web)
         return;
-    new GraphTools(*web);  // children of the web window
+    auto* graphs = new GraphTools(*web);  // children of the web window
     new ClosedTabs(*web);
     new HistoryTools(*web);
+    new VisitedPages(*web, *graphs);
 }

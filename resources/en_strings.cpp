@@ -304,5 +304,10 @@ std::map<int, std::string> EnglishStrings()
         {63340, "Enter a whole number from 128 to 768."},
         {63341, "The export destination is the library folder itself; nothing was exported."},
         {63342, "Files that could not be copied: "},
+        // The visited pages window's status while it loads its list.
+        {63460, "Loading..."},
+        {63461, "Loading: %d/%d(%4.1f%%) ESC Key to abort."},
+        {63462, "Sorting..."},
+        {63463, "Deleting..."},
     };
 }

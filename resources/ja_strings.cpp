@@ -304,5 +304,10 @@ std::map<int, std::string> JapaneseStrings()
         {63340, "128 から 768 までの整数を入力してください。"},
         {63341, "エクスポート先がライブラリのフォルダと同じです。エクスポートしませんでした。"},
         {63342, "コピーできなかったファイルがあります: "},
+        // The visited pages window's status while it loads its list.
+        {63460, "Loading..."},
+        {63461, "Loading: %d/%d(%4.1f%%) ESC Key to abort."},
+        {63462, "Sorting..."},
+        {63463, "Deleting..."},
     };
 }
