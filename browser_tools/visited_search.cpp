@@ -12,8 +12,13 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,25 +62,78 @@ void AppendSnippet(std::string_view text, size_t hit, size_t wordLength, size_t 
     snippet += '/';
 }
 
+// Every ASCII capital lowered, eight bytes at a time, second bytes of double-byte
+// characters included: this copy only finds candidates quickly. A candidate counts
+// when it starts a character and matches the word by the real folding rule.
+void LowerEveryAsciiLetter(std::string_view text, std::string& out)
+{
+    out.resize(text.size());
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t block;
+        std::memcpy(&block, text.data() + i, 8);
+        const uint64_t low7 = block & ~kHighBits;
+        const uint64_t fromA = low7 + 0x3F3F3F3F3F3F3F3FULL;  // high bit set from 'A' up
+        const uint64_t pastZ = low7 + 0x2525252525252525ULL;  // high bit set past 'Z'
+        const uint64_t capitals = fromA & ~pastZ & ~block & kHighBits;
+        block |= capitals >> 2;
+        std::memcpy(out.data() + i, &block, 8);
+    }
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        out[i] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    }
+}
+
+char FoldLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
+// The word (lower-cased by the rule) against the text from a character start: single
+// bytes fold, double-byte characters compare as they are.
+bool MatchesAt(std::string_view text, size_t at, std::string_view word)
+{
+    for (size_t i = 0; i < word.size();) {
+        if (at + i >= text.size())
+            return false;
+        const size_t length = SjisCharLength(text, at + i);
+        if (length == 2) {
+            if (i + 1 >= word.size() || text[at + i] != word[i] || text[at + i + 1] != word[i + 1])
+                return false;
+        } else if (FoldLowerAscii(text[at + i]) != word[i]) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 // The occurrences of one word; the next look starts one byte after the end of a hit,
 // so two hits with no byte between them count once.
-int CountOccurrences(std::string_view text, std::string_view lower, std::string_view word, std::string& snippet)
+int CountOccurrences(std::string_view text, std::string_view candidates, std::string_view word,
+                     std::string& snippet)
 {
+    std::string pattern;
+    LowerEveryAsciiLetter(word, pattern);
     int count = 0;
     size_t from = 0;
     size_t known = 0;
-    while (from + word.size() <= lower.size()) {
-        const void* found = memmem(lower.data() + from, lower.size() - from, word.data(), word.size());
+    while (from + pattern.size() <= candidates.size()) {
+        const void* found =
+            memmem(candidates.data() + from, candidates.size() - from, pattern.data(), pattern.size());
         if (!found)
             break;
-        const size_t hit = size_t(static_cast<const char*>(found) - lower.data());
-        if (!StartsCharacter(lower, hit, known)) {
+        const size_t hit = size_t(static_cast<const char*>(found) - candidates.data());
+        if (!StartsCharacter(text, hit, known)) {
             known = hit - 1;
             from = hit + 1;
             continue;
         }
-        AppendSnippet(text, hit, word.size(), known, snippet);
-        known = hit;
+        const size_t before = std::exchange(known, hit);
+        if (!MatchesAt(text, hit, word)) {
+            from = hit + 1;
+            continue;
+        }
+        AppendSnippet(text, hit, word.size(), before, snippet);
         ++count;
         if (hit + word.size() + 1 >= text.size())
             break;
@@ -93,16 +151,25 @@ bool InUrlOrTitle(const std::vector<std::string>& words, const std::string& lowe
 
 bool ReadWholeFile(const std::string& storedPath, std::string& out)
 {
-    std::FILE* file = std::fopen(QFile::encodeName(NativePath(storedPath)).constData(), "rb");
-    if (!file)
+    const int file = ::open(QFile::encodeName(NativePath(storedPath)).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
         return false;
-    out.clear();
-    char buffer[65536];
-    size_t read;
-    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        out.append(buffer, read);
-    std::fclose(file);
-    return true;
+    struct stat info {};
+    const size_t expected = ::fstat(file, &info) == 0 && info.st_size > 0 ? size_t(info.st_size) : 0;
+    out.resize(expected + 4096);
+    size_t got = 0;
+    ssize_t read = 0;
+    for (;;) {
+        if (got == out.size())
+            out.resize(out.size() * 2);
+        read = ::read(file, out.data() + got, out.size() - got);
+        if (read <= 0)
+            break;
+        got += size_t(read);
+    }
+    ::close(file);
+    out.resize(got);
+    return read == 0;
 }
 
 // Line ends would break the one-line info text of a row.
@@ -145,16 +212,15 @@ int ScoreCachedText(std::string_view text, std::string_view lowerUrl, const std:
                     std::string& outSnippet)
 {
     outSnippet.clear();
-    if (words.empty())
+    if (words.empty() || SjisToLower(text.substr(0, lowerUrl.size())) != lowerUrl)
         return 0;
-    const std::string lower = SjisToLower(text);
-    if (std::string_view(lower).substr(0, lowerUrl.size()) != lowerUrl)
-        return 0;
+    thread_local std::string candidates;
+    LowerEveryAsciiLetter(text, candidates);
     int total = 0;
     for (const std::string& word : words) {
         if (word.empty())
             continue;
-        const int count = CountOccurrences(text, lower, word, outSnippet);
+        const int count = CountOccurrences(text, candidates, word, outSnippet);
         if (count == 0) {
             outSnippet.clear();
             return 0;
@@ -173,7 +239,7 @@ int ReadTextCache(const std::string& textCacheFolder, const std::vector<std::str
     const std::string lowerUrl = SjisToLower(url);
     if (InUrlOrTitle(words, lowerUrl, SjisToLower(title)))
         return kTitleOrUrlScore;
-    std::string text;
+    thread_local std::string text;
     if (!ReadWholeFile(textCacheFolder + MakeCacheFileName(url), text))
         return 0;
     return ScoreCachedText(text, lowerUrl, words, outSnippet);

@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, ReadTextCacheTest, ::testing::Values(
     ScoreCase{"MatchRightAfterDoubleByteCharacter", "T", "\x83\x63" "c", "c", 1},
     // An upper-case letter as a second byte is not folded: 0x83 0x41 stays itself.
     ScoreCase{"DoubleByteWordWithLetterTrail", "T", "x\x83\x41y", "\x83\x41", 1},
+    ScoreCase{"LetterTrailNeverFoldsIntoAnotherCharacter", "T", "x\x83\x41y", "\x83\x61", 0},
     ScoreCase{"EmptyWordsIgnored", "T", "zebra lion", ",,zebra,,  lion,", 2},
     ScoreCase{"SeparatorsOnlyScoreNothing", "Title", "text", " , \x81\x40\x81\x41", 0}),
     [](const ::testing::TestParamInfo<ScoreCase>& info) { return std::string(info.param.name); });
