@@ -1573,8 +1573,11 @@ bool WebDlg::OnSearch()
 {
     ReadBars();
     // The visited pages are searched in the program's own list, never on the web.
-    if (m_settings.SearchEngineIndex == kVisitedPagesEngine)
+    if (m_settings.SearchEngineIndex == kVisitedPagesEngine) {
+        if (SearchVisitedPages)
+            SearchVisitedPages(m_settings.Query);
         return true;
+    }
     const bool newTab = WantsNewTab(m_settings.m_TC_QB_NEW, ShiftHeld());
     const std::string utf8 = AnsiToUtf8(m_settings.Query);
     if (utf8.empty())

@@ -115,6 +115,8 @@ public:
     std::function<bool()> ClosedPagesEmpty;
     // Flashes the gestures' red mark: 1 when back has nowhere to go, 2 forward.
     std::function<void(int kind)> RefusalMark;
+    // The full-text search over the visited pages, which the browser tools install.
+    std::function<void(const std::string& query)> SearchVisitedPages;
     // The browser tools register their commands here, beside the window's own.
     CommandTable& ExtendCommands() { return m_commands; }
     bool TryMouseGesture(const QPoint&) override { return false; }

@@ -181,6 +181,19 @@ Seeds GraphCache()
     return {FileText(folder + MakeCacheFileName(url))};
 }
 
+// The query, the part separator and the file, as the text cache holds a page.
+Seeds TextCache()
+{
+    const std::string folder = fuzz::Environment::Get().Stored("SeedText\\");
+    QDir().mkpath(NativePath(folder));
+    const std::string url = "http://example.com/dir/page.html";
+    TextCacheWriter writer;
+    writer.Write(folder, url, "Page \x83\x5c", "A zebra \x83\x63 c crossing\r\nZEBRA aaaa\n");
+    const std::string file = FileText(folder + MakeCacheFileName(url));
+    const std::string separator(fuzz::kPartSeparator);
+    return {"zebra C" + separator + file, "aa\x81\x40\x83" + separator + file, file};
+}
+
 Seeds KeywordLayout()
 {
     const std::string path = fuzz::Environment::Get().Stored("seed_key.dat");
@@ -256,6 +269,7 @@ const std::pair<const char*, std::function<Seeds()>> kSeeds[] = {
     {"feed_list", FeedList},
     {"rss_parser", RssFeeds},
     {"gesture_table", GestureTable},
+    {"text_cache", TextCache},
 };
 
 }  // namespace

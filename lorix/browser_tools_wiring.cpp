@@ -9,12 +9,13 @@
 #include "browser_tools/quick_link_pane.h"
 #include "browser_tools/quick_link_tools.h"
 #include "browser_tools/zone_commands.h"
+#include "browser_tools/visited_pages.h"
 
 void WireBrowserTools(WebDlg* web)
 {
     if (!web)
         return;
-    new GraphTools(*web);  // children of the web window
+    auto* graphs = new GraphTools(*web);  // children of the web window
     new ClosedTabs(*web);
     new HistoryTools(*web);
     auto* feeds = new FeedReader(*web);
@@ -31,4 +32,5 @@ void WireBrowserTools(WebDlg* web)
     };
     new ZoneCommands(*web);
     new MouseGestures(*web);
+    new VisitedPages(*web, *graphs);
 }

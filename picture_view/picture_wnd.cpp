@@ -57,6 +57,7 @@ enum BarButton {
     kBarAddBookmark = 16,
     kBarGraph = 17,
     kBarClosedPages = 18,
+    kBarVisitedPages = 19,
     kBarButtonCount = 20,
 };
 
@@ -472,6 +473,10 @@ void PictureWnd::OnBarButton(int index)
         if (CMainFrame* frame = theApp.MainWindow())
             frame->Router().Execute(33083);
         break;
+    case kBarVisitedPages:
+        if (CMainFrame* frame = theApp.MainWindow())
+            frame->Router().Execute(33114);
+        break;
     default: break;
     }
     UpdateBarStates();
@@ -480,7 +485,7 @@ void PictureWnd::OnBarButton(int index)
 bool PictureWnd::IsBarButtonBuilt(int index)
 {
     return (index >= 0 && index <= kBarRefresh) || index == kBarAddBookmark || index == kBarGraph ||
-           index == kBarClosedPages;
+           index == kBarClosedPages || index == kBarVisitedPages;
 }
 
 // The flash blocks for its 120 ms, as short as it is meant to be seen.

@@ -103,6 +103,12 @@ bool AbortRequested()
     return abortRequested;
 }
 
+void RequestAbort()
+{
+    if (IsBusy())
+        abortRequested = true;
+}
+
 void PumpMessages()
 {
     BusyState busy;

@@ -20,6 +20,9 @@ bool IsBusy();
 
 // True once Esc was pressed since the outermost BusyState began.
 bool AbortRequested();
+// Sets the abort flag from the loop's own window, for the ways to stop a loop other
+// than Esc (a click into its window). Does nothing outside a long loop.
+void RequestAbort();
 
 // Handles every waiting event. Call it inside a BusyState: without one, a close
 // deferred during the pump would run as soon as the pump returns, under the loop.

@@ -69,6 +69,20 @@ DialogTemplate ClosedPagesDialog()
     return {"", "", 9, 463, 358, {}};
 }
 
+// The top band's height gives where the list starts; the progress bar and the status
+// stand where the query and the buttons are while the list loads.
+DialogTemplate VisitedPagesDialog()
+{
+    return {"", "", 9, 502, 358, {
+        {ControlClass::GroupBox, kVisitedTopBand, 0, 0, 502, 18, kHidden, ""},
+        {ControlClass::Edit, kVisitedQueryEdit, 4, 3, 200, 12, 0, ""},
+        {ControlClass::PushButton, kVisitedSearchButton, 208, 2, 50, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kVisitedCloseButton, 262, 2, 50, 14, 0, ""},
+        {ControlClass::Progress, kVisitedProgress, 4, 4, 200, 10, kHidden, ""},
+        {ControlClass::Static, kVisitedStatusText, 210, 5, 288, 9, 0, ""},
+    }};
+}
+
 DialogTemplate TabSettingsDialog()
 {
     std::vector<DialogControl> controls{{ControlClass::Static, kNoControlId, 7, 7, 189, 18, kMultiLine, ""}};
@@ -466,6 +480,7 @@ std::vector<std::pair<int, DialogTemplate>> Layouts()
         {kLinkChipDialog, LinkChipDialog()},
         {kClosedPagesDialog, ClosedPagesDialog()},
         {kPageSettingsDialog, PageSettingsDialog()},
+        {kVisitedPagesDialog, VisitedPagesDialog()},
         {kTabSettingsDialog, TabSettingsDialog()},
         {kFaviconViewerDialog, FaviconViewerDialog()},
         {kRssSettingsDialog, RssSettingsDialog()},

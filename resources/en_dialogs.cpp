@@ -87,6 +87,8 @@ std::map<int, DialogTemplate> EnglishDialogs()
         {kFaviconViewerDialog, {"Favicon Viewer", "Tahoma", {"", "Close"}}},
         {kClosedPagesDialog, {"Recently Closed Tabs (left click opens the URL / right click or left click on empty space closes this window / middle click opens it in a new tab without changing the active tab)",
                               "Tahoma", {}}},
+        {kVisitedPagesDialog, {"Recently Visited Pages (the search covers pages browsed at least once with Lorix 0.85 or later)",
+                               "Tahoma", {"", "", "Full-text search", "Close", "", ""}}},
         {kImportDialog, {"Import", "Tahoma", {
             "Top folders (separate several with \",\")",
             "",

@@ -111,6 +111,7 @@ MenuTexts EnglishMenuTexts()
         {33052, "Internet &Options..."},
         {33054, "&Graph\tCtrl+G"},
         {33083, "Recently Closed Pages..."},
+        {33114, "Recently Visited Pages..."},
         {33055, "Duplicate to the Right"},
         {33056, "&Print...\tCtrl+P"},
         {33057, "Page Set&up..."},

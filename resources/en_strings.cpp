@@ -308,5 +308,10 @@ std::map<int, std::string> EnglishStrings()
         {63401, "Please enter a URL"},
         {63430, "Enter a whole number from %d to %d."},
         {63431, "The feed list lorix_rdf.dat could not be saved."},
+        // The visited pages window's status while it loads its list.
+        {63460, "Loading..."},
+        {63461, "Loading: %d/%d(%4.1f%%) ESC Key to abort."},
+        {63462, "Sorting..."},
+        {63463, "Deleting..."},
     };
 }

@@ -87,6 +87,8 @@ std::map<int, DialogTemplate> JapaneseDialogs()
         {kFaviconViewerDialog, {"Favicon ビューワ", "ＭＳ Ｐゴシック", {"", "閉じる"}}},
         {kClosedPagesDialog, {"最近閉じたタブ(左クリックでURLを開きます/右クリック・余白で左クリックでこのウィンドウを閉じます/中クリックで新しいタブでアクティブタブを変更せずに開きます)",
                               "ＭＳ Ｐゴシック", {}}},
+        {kVisitedPagesDialog, {"最近訪問したページ(検索対象ページは Lorix0.85 以降で一度以上ブラウジングされたものです)",
+                               "ＭＳ Ｐゴシック", {"", "", "全文検索", "閉じる", "", ""}}},
         {kImportDialog, {"取り込み", "MS UI Gothic", {
             "トップディレクトリ(「,」で区切って複数指定も可能)",
             "",

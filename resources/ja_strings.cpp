@@ -308,5 +308,10 @@ std::map<int, std::string> JapaneseStrings()
         {63401, "URL を入力してください"},
         {63430, "%d から %d までの整数を入力してください。"},
         {63431, "フィードリスト lorix_rdf.dat を保存できませんでした。"},
+        // The visited pages window's status while it loads its list.
+        {63460, "Loading..."},
+        {63461, "Loading: %d/%d(%4.1f%%) ESC Key to abort."},
+        {63462, "Sorting..."},
+        {63463, "Deleting..."},
     };
 }

@@ -97,6 +97,7 @@ Menu MainMenu(const MenuBuilder& m)
             }),
             m.Command(33054),
             m.Command(33083),
+            m.Command(33114),
             m.Command(33119),
             m.Command(32860),
         }),

@@ -23,6 +23,14 @@ constexpr int kLinkChipColourButton = 1234;
 constexpr int kLinkChipUrlEdit = 1235;
 // The window of the recently closed tabs.
 constexpr int kClosedPagesDialog = 218;
+// The visited pages window and its controls.
+constexpr int kVisitedPagesDialog = 229;
+constexpr int kVisitedSearchButton = 1281;
+constexpr int kVisitedTopBand = 1282;
+constexpr int kVisitedCloseButton = 1283;
+constexpr int kVisitedProgress = 1086;
+constexpr int kVisitedStatusText = 1287;
+constexpr int kVisitedQueryEdit = 1288;
 // The new-tab settings of the four places that open pages, and the favicon viewer.
 constexpr int kTabSettingsDialog = 232;
 constexpr int kFaviconViewerDialog = 233;

@@ -407,11 +407,9 @@ TEST_F(PictureInputTest, BarButtonsActOnThePanesAndTheBrowser)
 TEST_F(PictureInputTest, ButtonsWithoutTheirActionStayDisabledAndEveryButtonHasATip)
 {
     woxBar& bar = *window->PictureBar();
-    for (int button : {15, 19}) {
-        window->SetBarButtonEnable(button, true);
-        EXPECT_FALSE(bar.Model().Buttons()[size_t(button)].enabled) << button;
-    }
-    for (int button : {16, 18}) {  // the bookmark, the closed pages
+    window->SetBarButtonEnable(15, true);  // quick-tab mode has no action of its own here
+    EXPECT_FALSE(bar.Model().Buttons()[15].enabled);
+    for (int button : {16, 18, 19}) {  // the bookmark, the closed pages, the visited pages
         window->SetBarButtonEnable(button, true);
         EXPECT_TRUE(bar.Model().Buttons()[size_t(button)].enabled) << button;
     }

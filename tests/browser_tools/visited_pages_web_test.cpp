@@ -1,0 +1,239 @@
+#include "app/frame_panes.h"
+#include "app/globals.h"
+#include "app/main_frame.h"
+#include "app/ui_strings.h"
+#include "browser/html_view.h"
+#include "browser/search_bar.h"
+#include "browser/web_dlg.h"
+#include "browser_tools/graph.h"
+#include "browser_tools/visited_pages_dlg.h"
+#include "lorix/browser_tools_wiring.h"
+#include "platform/ini_profile.h"
+#include "platform/native_path.h"
+#include "resources/builtin_resources.h"
+#include "resources/resource_ids.h"
+#include "tests/support/fake_panes.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/menu_driving.h"
+#include "tests/support/web_fixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineProfile>
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+LoopbackOnlyInterceptor& Interceptor()
+{
+    static LoopbackOnlyInterceptor interceptor;
+    return interceptor;
+}
+
+std::string Page(const char* title, const char* body)
+{
+    return std::string("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
+}
+
+// The window loads its list inside its own opening; act gets it once the list stands.
+void WhenVisitedPagesListed(std::function<void(VisitedPagesDlg*)> act)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act = std::move(act), ticks = 0]() mutable {
+        auto* dialog = qobject_cast<VisitedPagesDlg*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->IsLoading()) {
+            if (++ticks > 1000)
+                timer->deleteLater();
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+class VisitedPagesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WebTestProgramDir();
+        InstallBuiltInResources();
+        LoadUiStrings();
+        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+    }
+
+    void Start(int paneMode)
+    {
+        const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\nm_NaviDlg=0\r\n"
+                  "ThePaneMode=" + QByteArray::number(paneMode) + "\r\n");
+        ini.close();
+        ASSERT_TRUE(Profile().Open(path));
+        FramePanes panes;
+        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
+            web = new WebDlg(owner, {});
+            WireBrowserTools(web);
+            return web;
+        };
+        panes.makePictureWindow = [this](WebPane* pane) -> PicturePane* {
+            picture = new FakePicturePane(pane->Widget());
+            picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
+            return picture;
+        };
+        frame = new CMainFrame(panes);
+        ASSERT_TRUE(frame->Create());
+        frame->resize(1200, 800);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        // What the preferences switch on: the page texts go to the text cache.
+        web->Settings().m_CHECK_GET_HTML_TEXT = true;
+    }
+
+    void TearDown() override
+    {
+        delete frame.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList refused = Interceptor().TakeRefusedHosts();
+        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+    }
+
+    bool Shows(const std::string& url)
+    {
+        return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == url; }, 15000);
+    }
+
+    // Opens the page in a new tab and waits until its graph node holds the tab's
+    // capture, which the thumbnail cache needs.
+    void Visit(const std::string& url)
+    {
+        ASSERT_TRUE(web->OpenURL(url, true, true));
+        ASSERT_TRUE(Shows(url));
+        const Graph* graph = web->CurrentView()->PageGraph().get();
+        ASSERT_NE(graph, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([graph] { return !graph->nodes.empty() && graph->nodes[0].hasThumbnail; },
+                                    15000));
+    }
+
+    LoopbackHttpServer m_server;
+    QPointer<CMainFrame> frame;
+    WebDlg* web = nullptr;
+    FakePicturePane* picture = nullptr;
+};
+
+// Two visited pages, the View menu's window, a word typed into its search: only the
+// page holding it is listed, and a click on it opens it in a new tab.
+TEST_F(VisitedPagesTest, SearchTypedInTheWindowListsThePageAndAClickOpensIt)
+{
+    Start(2);
+    m_server.Serve("/a.html", Page("Stripes", "<p>A zebra crossing, and another Zebra.</p>"));
+    m_server.Serve("/b.html", Page("Mane", "<p>A lion sleeps.</p>"));
+    const std::string zebra = m_server.Url("/a.html");
+    const std::string lion = m_server.Url("/b.html");
+    Visit(zebra);
+    Visit(lion);
+    const int tabs = web->Tabs().Count();
+
+    std::vector<std::string> listed;
+    std::string firstSearched, snippet;
+    int secondScore = -1;
+    bool buttonOffMeanwhile = false;
+    bool clicked = false;
+    int hoverState = -1;
+    WhenVisitedPagesListed([&](VisitedPagesDlg* dialog) {
+        for (const VisitedPage& page : dialog->List().Pages())
+            listed.push_back(page.URL);
+        buttonOffMeanwhile = !picture->enabled[19];
+        hoverState = PageHoverState;
+        auto* edit = qobject_cast<QLineEdit*>(dialog->Control(kVisitedQueryEdit));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, QStringLiteral("ZEBRA"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        const std::vector<VisitedPage>& pages = dialog->List().Pages();
+        firstSearched = pages.at(0).URL;
+        snippet = pages.at(0).snippet;
+        secondScore = pages.at(1).score;
+        const QPoint firstRow(150, dialog->ListTop() + 5 + 20);
+        QTest::mouseMove(dialog, firstRow);
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, firstRow);
+        clicked = true;
+    });
+    QMenuBar* bar = frame->menuBar();
+    QAction* view = FindAction(bar->actions(), "表示(&V)");
+    ASSERT_NE(view, nullptr);
+    QMenu* menu = ClickOpen(bar, bar->actionGeometry(view), view);
+    ASSERT_NE(menu, nullptr);
+    QAction* item = FindAction(menu->actions(), "最近訪問したページ...");
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicked; }, 20000));
+
+    EXPECT_EQ(listed, (std::vector<std::string>{lion, zebra}));
+    EXPECT_TRUE(buttonOffMeanwhile);
+    EXPECT_EQ(hoverState, kPageHoverModalDialog);
+    EXPECT_EQ(firstSearched, zebra);
+    EXPECT_NE(snippet.find("zebra crossing"), std::string::npos) << snippet;
+    EXPECT_NE(snippet.find("another Zebra"), std::string::npos) << snippet;
+    EXPECT_EQ(secondScore, 0);
+    EXPECT_TRUE(Shows(zebra));
+    EXPECT_EQ(web->Tabs().Count(), tabs + 1);
+    EXPECT_TRUE(picture->enabled[19]);
+    EXPECT_EQ(PageHoverState, 0);
+    EXPECT_FALSE(web->bHistoryDialogOpen);
+}
+
+// The search bar's full-text engine opens the window with its query already searched;
+// Esc closes it and nothing opens.
+TEST_F(VisitedPagesTest, SearchBarsVisitedPagesEngineOpensTheWindowSearched)
+{
+    Start(1);
+    m_server.Serve("/c.html", Page("Stripes", "<p>A zebra crossing.</p>"));
+    m_server.Serve("/d.html", Page("Mane", "<p>A lion sleeps.</p>"));
+    Visit(m_server.Url("/c.html"));
+    Visit(m_server.Url("/d.html"));
+    const int tabs = web->Tabs().Count();
+
+    std::map<std::string, int> scores;
+    std::string best;
+    bool closed = false;
+    std::string query;
+    WhenVisitedPagesListed([&](VisitedPagesDlg* dialog) {
+        for (const VisitedPage& page : dialog->List().Pages())
+            scores[page.URL] = page.score;
+        best = dialog->List().Pages().at(0).URL;
+        query = qobject_cast<QLineEdit*>(dialog->Control(kVisitedQueryEdit))->text().toStdString();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        closed = true;
+    });
+    SearchBar* searchBar = web->GetSearchBar();
+    auto* engines = qobject_cast<QComboBox*>(searchBar->Control(kSearchEngineList));
+    ASSERT_NE(engines, nullptr);
+    engines->setCurrentIndex(13);
+    QLineEdit* edit = searchBar->QueryBox()->lineEdit();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("crossing"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 20000));
+
+    EXPECT_EQ(query, "crossing ");
+    EXPECT_EQ(best, m_server.Url("/c.html"));
+    EXPECT_EQ(scores[m_server.Url("/c.html")], 1);
+    EXPECT_EQ(scores[m_server.Url("/d.html")], 0);
+    EXPECT_EQ(web->Tabs().Count(), tabs);
+}
+
+}  // namespace
