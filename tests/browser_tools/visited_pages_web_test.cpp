@@ -15,6 +15,7 @@
 #include "tests/support/fake_panes.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/menu_driving.h"
+#include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
 
 #include <QComboBox>
@@ -33,12 +34,6 @@
 #include <string>
 
 namespace {
-
-LoopbackOnlyInterceptor& Interceptor()
-{
-    static LoopbackOnlyInterceptor interceptor;
-    return interceptor;
-}
 
 std::string Page(const char* title, const char* body)
 {
@@ -68,38 +63,13 @@ class VisitedPagesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        WebTestProgramDir();
-        InstallBuiltInResources();
-        LoadUiStrings();
-        SharedWebProfile()->setUrlRequestInterceptor(&Interceptor());
+        PrepareWebTests();
     }
 
     void Start(int paneMode)
     {
-        const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
-        QFile ini(path);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write("[WebDlg]\r\nm_CHECK_RSS=0\r\nm_CHECK_RSS_AUTOLOAD=0\r\nm_NaviDlg=0\r\n"
-                  "ThePaneMode=" + QByteArray::number(paneMode) + "\r\n");
-        ini.close();
-        ASSERT_TRUE(Profile().Open(path));
-        FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
-            web = new WebDlg(owner, {});
-            WireBrowserTools(web);
-            return web;
-        };
-        panes.makePictureWindow = [this](WebPane* pane) -> PicturePane* {
-            picture = new FakePicturePane(pane->Widget());
-            picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
-            return picture;
-        };
-        frame = new CMainFrame(panes);
-        ASSERT_TRUE(frame->Create());
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(OpenWebTestIni("m_NaviDlg=0\r\nThePaneMode=" + std::to_string(paneMode) + "\r\n"));
+        ASSERT_TRUE(StartToolsFrame(frame, web, {}, &picture));
         // What the preferences switch on: the page texts go to the text cache.
         web->Settings().m_CHECK_GET_HTML_TEXT = true;
     }
@@ -108,8 +78,7 @@ protected:
     {
         delete frame.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QStringList refused = Interceptor().TakeRefusedHosts();
-        EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+        ExpectNoRefusedHosts();
     }
 
     bool Shows(const std::string& url)
