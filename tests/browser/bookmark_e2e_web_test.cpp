@@ -6,6 +6,7 @@
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "library/picture_db.h"
+#include "lorix/browser_tools_wiring.h"
 #include "lorix/picture_wiring.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/native_path.h"
@@ -63,10 +64,15 @@ protected:
         ExpectNoRefusedHosts();
     }
 
-    void StartProgram()
+    void StartProgram(bool withBrowserTools = false)
     {
         FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* { return web = new WebDlg(owner, {}); };
+        panes.makeWebWindow = [this, withBrowserTools](CMainFrame* owner) -> WebPane* {
+            web = new WebDlg(owner, {});
+            if (withBrowserTools)
+                WireBrowserTools(web);
+            return web;
+        };
         panes.makePictureWindow = [this](WebPane* pane) -> PicturePane* { return picture = static_cast<PictureWnd*>(MakePictureWindow(pane)); };
         frame = new CMainFrame(panes);
         ASSERT_TRUE(frame->Create());
@@ -121,6 +127,20 @@ TEST_F(BookmarkEndToEnd, CtrlDAddsTheLoadedPageAsAShortcutAndAnItemShowingThePag
     // the only green in the picture window.
     EXPECT_TRUE(QTest::qWaitFor([&] { return PixelsNear(picture->grab().toImage(), green) > 60; }, 5000));
     EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// The picture window's bar band spans the frame's width and is made after the web
+// window's bars; the quick-link chips beside it must still be what the mouse reaches.
+TEST_F(BookmarkEndToEnd, TheQuickLinkChipsStandAboveThePictureWindowsBarBand)
+{
+    StartProgram(true);
+    auto* pane = web->GetToolbarHost()->findChild<QWidget*>(QStringLiteral("QuickLink"));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->isVisible(); }, 5000));
+    // The fixture's one chip stands at the pane's top left corner.
+    const QPoint inChip = pane->mapTo(frame.data(), QPoint(6, 6));
+    QWidget* hit = frame->childAt(inChip);
+    EXPECT_TRUE(hit == pane || pane->isAncestorOf(hit)) << (hit ? hit->metaObject()->className() : "nothing");
 }
 
 }  // namespace
