@@ -241,6 +241,8 @@ void VisitedPagesDlg::SetStatus(const std::string& text)
     if (auto* status = qobject_cast<QLabel*>(Control(kVisitedStatusText))) {
         status->setText(FromCp932(text));
         status->show();
+        // The steps that follow hold the event loop; the text must show before them.
+        status->repaint();
     }
 }
 
