@@ -209,8 +209,11 @@ TEST_F(HtmlViewTest, ALinkUnderTheMouseIsShownAndAClickOnItCanBeCancelled)
     QWidget* surface = m_view->focusProxy();
     ASSERT_NE(surface, nullptr);
     const std::string target = m_server.Url("/target.html");
+    // Each try moves the mouse somewhere else on the link: a move to where it already
+    // is reaches the page as no move at all.
+    int tries = 0;
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        QTest::mouseMove(surface, QPoint(50, 50));
+        QTest::mouseMove(surface, QPoint(50 + (++tries % 2) * 10, 50));
         return m_view->StatusText() == target;
     }, 10000));
     ASSERT_FALSE(EventsOf("StatusTextChanged").empty());
