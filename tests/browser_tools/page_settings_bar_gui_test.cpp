@@ -4,6 +4,7 @@
 #include "browser_tools/zone_settings.h"
 #include "resources/builtin_resources.h"
 #include "resources/resource_ids.h"
+#include "tests/support/slider_driving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,17 +25,6 @@ namespace {
 QString Utf8(const char* text)
 {
     return QString::fromUtf8(text);
-}
-
-QPoint HandleCentre(QSlider* slider)
-{
-    struct Access : QSlider {
-        using QSlider::initStyleOption;
-    };
-    QStyleOptionSlider option;
-    void (QSlider::*initStyleOption)(QStyleOptionSlider*) const = &Access::initStyleOption;
-    (slider->*initStyleOption)(&option);
-    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
 }
 
 // The bar in a stand-in status bar, with an owner that records each call and, for the
@@ -75,7 +65,7 @@ TEST_F(PageSettingsBarTest, DraggingShowsTheZoomAndZoomsOnceOnRelease)
 {
     QSlider* slider = bar->ZoomSlider();
     ASSERT_TRUE(slider->isEnabled());
-    const QPoint handle = HandleCentre(slider);
+    const QPoint handle = SliderHandleCentre(slider);
     std::vector<QString> labels;
     QTest::mousePress(slider, Qt::LeftButton, {}, handle, FirstPressDelay());
     for (int step = 1; step <= 5; ++step) {

@@ -11,6 +11,7 @@
 #include "platform/zone_store.h"
 #include "resources/builtin_resources.h"
 #include "resources/resource_ids.h"
+#include "tests/support/slider_driving.h"
 #include "tests/support/fake_panes.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/menu_driving.h"
@@ -46,17 +47,6 @@ constexpr int kCmdCookieMedium = 33068;
 // The page's script writes into the title, so the title tells whether it ran.
 constexpr char kScriptPage[] =
     "<html><head><title>static</title></head><body><script>document.title='ran';</script>x</body></html>";
-
-QPoint HandleCentre(QSlider* slider)
-{
-    struct Access : QSlider {
-        using QSlider::initStyleOption;
-    };
-    QStyleOptionSlider option;
-    void (QSlider::*initStyleOption)(QStyleOptionSlider*) const = &Access::initStyleOption;
-    (slider->*initStyleOption)(&option);
-    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
-}
 
 // The program's frame with the real web window, its browser tools and the page settings
 // bar in the status bar, as main() makes them.
@@ -155,7 +145,7 @@ TEST_F(PageSettingsWebTest, SecurityMenuSwitchesScriptsAndTheSliderZoomsThePage)
     EXPECT_EQ(ReloadWithF5(view), "ran");
 
     QSlider* slider = bar->ZoomSlider();
-    const QPoint handle = HandleCentre(slider);
+    const QPoint handle = SliderHandleCentre(slider);
     QTest::mousePress(slider, Qt::LeftButton, {}, handle, FirstPressDelay());
     for (int step = 1; step <= 5; ++step)
         QTest::mouseMove(slider, handle + QPoint(4 * step, 0));

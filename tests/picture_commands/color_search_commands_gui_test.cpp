@@ -5,6 +5,7 @@
 #include "platform/command_router.h"
 #include "resources/resource_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
+#include "tests/support/slider_driving.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -151,16 +152,7 @@ TEST_F(ColorPickToolTest, DraggingTheSaturationThumbSearchesOnceAtTheRelease)
     ASSERT_NE(tool, nullptr);
     QSignalSpy picks(tool, &ColorPickDlg::ColorPicked);
     QSlider* slider = tool->SaturationSlider();
-    struct Access : QSlider {
-        using QSlider::initStyleOption;
-    };
-    QStyleOptionSlider option;
-    // Through a member pointer: a cast of the slider to Access would name an object
-    // that is not there.
-    void (QSlider::*initStyleOption)(QStyleOptionSlider*) const = &Access::initStyleOption;
-    (slider->*initStyleOption)(&option);
-    const QPoint handle =
-        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+    const QPoint handle = SliderHandleCentre(slider);
     const int before = slider->value();
     QTest::mousePress(slider, Qt::LeftButton, {}, handle, FirstPressDelay());
     for (int step = 1; step <= 4; ++step)
