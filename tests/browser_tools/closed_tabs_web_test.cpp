@@ -32,34 +32,15 @@
 namespace {
 
 // The program's frame with the real web window and its browser tools.
-class ClosedTabsTest : public ::testing::Test {
+class ClosedTabsTest : public ToolsFrameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        PrepareWebTests();
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(OpenWebTestIni("ThePaneMode=2\r\nm_NaviDlg=0\r\n"));
         ASSERT_TRUE(StartToolsFrame(frame, web));
     }
 
-    void TearDown() override
-    {
-        delete frame.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ExpectNoRefusedHosts();
-    }
-
-    bool Shows(const std::string& url)
-    {
-        return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == url; }, 15000);
-    }
-
     LoopbackHttpServer m_server;
-    QPointer<CMainFrame> frame;
-    WebDlg* web = nullptr;
 };
 
 // Three tabs closed in quick succession (within one second, as a user does) come

@@ -59,13 +59,8 @@ std::string FileBytes(const std::string& stored)
 
 // The program's frame with the real web window and its browser tools; the feed list and
 // the "WebDlg" settings are written before the frame is made.
-class FeedReaderTest : public ::testing::Test {
+class FeedReaderTest : public ToolsFrameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        PrepareWebTests();
-    }
-
     void Start(const std::string& webDlgLines, std::vector<std::string> feeds)
     {
         ASSERT_TRUE(WriteFeedList(FeedListPath(), feeds));
@@ -80,13 +75,6 @@ protected:
         ASSERT_TRUE(StartToolsFrame(frame, web));
         reader = web->findChild<FeedReader*>();
         ASSERT_NE(reader, nullptr);
-    }
-
-    void TearDown() override
-    {
-        delete frame.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ExpectNoRefusedHosts();
     }
 
     QAction* Headline() const { return frame->menuBar()->actions().value(7); }
@@ -107,11 +95,6 @@ protected:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(Headline()).center());
     }
 
-    bool Shows(const std::string& url)
-    {
-        return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == url; }, 15000);
-    }
-
     // Walks the Tools menu to the entry with the mouse on the bar and the keyboard in the popup.
     void ChooseFromTools(const char* entry)
     {
@@ -123,8 +106,6 @@ protected:
     }
 
     LoopbackHttpServer server;
-    QPointer<CMainFrame> frame;
-    WebDlg* web = nullptr;
     FeedReader* reader = nullptr;
 };
 

@@ -40,13 +40,8 @@ QMenu* OpenPopupMenu()
 
 // The program's frame with the real web window and its browser tools, one tab that
 // has gone from a first page to a second.
-class GestureWebTest : public ::testing::Test {
+class GestureWebTest : public ToolsFrameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        PrepareWebTests();
-    }
-
     void SetUp() override
     {
         QFile::remove(NativePath(ProgramDir() + "lorix_gesture.dat"));
@@ -69,9 +64,7 @@ protected:
     {
         if (QMenu* menu = OpenPopupMenu())
             menu->close();
-        delete frame.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ExpectNoRefusedHosts();
+        ToolsFrameTest::TearDown();
     }
 
     // A right drag through the offsets from the middle of the page, a move every 12
@@ -107,14 +100,7 @@ protected:
         return {};
     }
 
-    bool Shows(const std::string& url)
-    {
-        return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == url; }, 15000);
-    }
-
     LoopbackHttpServer m_server;
-    QPointer<CMainFrame> frame;
-    WebDlg* web = nullptr;
     QPointer<QWidget> input;
     std::string first;
 };

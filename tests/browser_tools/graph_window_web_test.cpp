@@ -47,13 +47,8 @@ std::string RedIcon()
 
 // The program's frame with the real web window and its browser tools, beside a
 // picture window that records what it is asked.
-class GraphWindowTest : public ::testing::Test {
+class GraphWindowTest : public ToolsFrameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        PrepareWebTests();
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(OpenWebTestIni("ThePaneMode=2\r\nm_NaviDlg=0\r\n"
@@ -61,22 +56,12 @@ protected:
         ASSERT_TRUE(StartToolsFrame(frame, web, {}, &picture));
     }
 
-    void TearDown() override
-    {
-        delete frame.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ExpectNoRefusedHosts();
-    }
-
     bool ShowsPage(const std::string& path)
     {
-        return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == m_server.Url(path); },
-                               15000);
+        return Shows(m_server.Url(path));
     }
 
     LoopbackHttpServer m_server;
-    QPointer<CMainFrame> frame;
-    WebDlg* web = nullptr;
     FakePicturePane* picture = nullptr;
 };
 

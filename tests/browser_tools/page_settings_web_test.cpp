@@ -50,13 +50,8 @@ constexpr char kScriptPage[] =
 
 // The program's frame with the real web window, its browser tools and the page settings
 // bar in the status bar, as main() makes them.
-class PageSettingsWebTest : public ::testing::Test {
+class PageSettingsWebTest : public ToolsFrameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        PrepareWebTests();
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(OpenWebTestIni("ThePaneMode=2\r\nm_NaviDlg=0\r\n"
@@ -73,9 +68,7 @@ protected:
         zone.Read();
         zone.ScriptAllowed = true;
         zone.Apply();
-        delete frame.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ExpectNoRefusedHosts();
+        ToolsFrameTest::TearDown();
     }
 
     // Opens the page in a new tab and waits for its document.
@@ -85,7 +78,7 @@ protected:
         const std::string url = m_server.Url(path);
         if (!web->OpenURL(url, true, true))
             return nullptr;
-        if (!QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == url; }, 15000))
+        if (!Shows(url))
             return nullptr;
         return web->CurrentView();
     }
@@ -116,8 +109,6 @@ protected:
     static int FirstPressDelay() { return QApplication::doubleClickInterval() + 10; }
 
     LoopbackHttpServer m_server;
-    QPointer<CMainFrame> frame;
-    WebDlg* web = nullptr;
     PageSettingsBar* bar = nullptr;
 };
 

@@ -31,13 +31,8 @@ namespace {
 
 // The real frame with its web window and browser tools; the pane starts with one chip,
 // so no sample chip is made.
-class QuickLinkE2eTest : public ::testing::Test {
+class QuickLinkE2eTest : public ToolsFrameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        PrepareWebTests();
-    }
-
     void SetUp() override
     {
         iniPath = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
@@ -46,24 +41,10 @@ protected:
         ASSERT_TRUE(StartToolsFrame(frame, web));
     }
 
-    void TearDown() override
-    {
-        delete frame.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ExpectNoRefusedHosts();
-    }
-
-    bool Shows(const std::string& url)
-    {
-        return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == url; }, 15000);
-    }
-
     QuickLinkPane* Pane() const { return web->GetToolbarHost()->findChild<QuickLinkPane*>(); }
 
     QString iniPath;
     LoopbackHttpServer server;
-    QPointer<CMainFrame> frame;
-    WebDlg* web = nullptr;
 };
 
 // The user right-clicks the empty pane and adds the page of the current tab, renames

@@ -3,11 +3,13 @@
 // with every browser tool, beside a fake picture window, shown and active.
 #include "app/frame_panes.h"
 #include "app/main_frame.h"
+#include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "lorix/browser_tools_wiring.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
 #include "tests/support/fake_panes.h"
+#include "tests/support/web_fixture.h"
 
 #include <QPointer>
 #include <QTest>
@@ -15,6 +17,7 @@
 
 #include <ctime>
 #include <functional>
+#include <string>
 
 // Makes the frame into `frame` and its web window into `web`; `adjust` may add to the
 // panes before the frame is made, and `picture`, when given, receives the fake picture
@@ -48,3 +51,27 @@ inline ::testing::AssertionResult StartToolsFrame(QPointer<CMainFrame>& frame, W
         return ::testing::AssertionFailure() << "the frame did not become active";
     return ::testing::AssertionSuccess();
 }
+
+// The fixture of the browser tools' web tests: the frame a test starts with
+// StartToolsFrame, deleted after the test, which then checks that no page reached
+// beyond loopback.
+class ToolsFrameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { PrepareWebTests(); }
+
+    void TearDown() override
+    {
+        delete frame.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ExpectNoRefusedHosts();
+    }
+
+    // Waits until the current tab shows the page.
+    bool Shows(const std::string& url)
+    {
+        return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == url; }, 15000);
+    }
+
+    QPointer<CMainFrame> frame;
+    WebDlg* web = nullptr;
+};

@@ -59,31 +59,14 @@ void WhenVisitedPagesListed(std::function<void(VisitedPagesDlg*)> act)
     timer->start();
 }
 
-class VisitedPagesTest : public ::testing::Test {
+class VisitedPagesTest : public ToolsFrameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        PrepareWebTests();
-    }
-
     void Start(int paneMode)
     {
         ASSERT_TRUE(OpenWebTestIni("m_NaviDlg=0\r\nThePaneMode=" + std::to_string(paneMode) + "\r\n"));
         ASSERT_TRUE(StartToolsFrame(frame, web, {}, &picture));
         // What the preferences switch on: the page texts go to the text cache.
         web->Settings().m_CHECK_GET_HTML_TEXT = true;
-    }
-
-    void TearDown() override
-    {
-        delete frame.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ExpectNoRefusedHosts();
-    }
-
-    bool Shows(const std::string& url)
-    {
-        return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == url; }, 15000);
     }
 
     // Opens the page in a new tab and waits until its graph node holds the tab's
@@ -99,8 +82,6 @@ protected:
     }
 
     LoopbackHttpServer m_server;
-    QPointer<CMainFrame> frame;
-    WebDlg* web = nullptr;
     FakePicturePane* picture = nullptr;
 };
 
