@@ -40,10 +40,18 @@ std::string FolderOf(const std::string& base, char separator)
     return cut == std::string::npos ? std::string() : base.substr(0, cut + 1);
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
+// Built afresh rather than replaced in place: GCC 12 warns falsely (-Wrestrict) on
+// std::string::replace inlined at -O3.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to)
 {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
+    std::string result;
+    result.reserve(text.size());
+    size_t at = 0;
+    for (size_t hit = text.find(from); hit != std::string_view::npos; hit = text.find(from, at)) {
+        result.append(text.substr(at, hit - at)).append(to);
+        at = hit + from.size();
+    }
+    return result.append(text.substr(at));
 }
 
 }  // namespace
@@ -124,8 +132,8 @@ void LinkExtractor::ScanAttribute(std::string_view html, std::string_view name)
                 end = html.find_first_of(" >", start);
             }
         }
-        std::string value = end == std::string_view::npos ? std::string() : std::string(html.substr(start, end - start));
-        ReplaceAll(value, "&amp;", "&");
+        std::string value = ReplaceAll(end == std::string_view::npos ? std::string_view() : html.substr(start, end - start),
+                                       "&amp;", "&");
         std::erase_if(value, [](char c) { return c == '"' || c == '\''; });
         m_links.push_back(AbsoluteOf(std::move(value)));
         if (end == std::string_view::npos)

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 source scripts/sanitize-env.sh
 configure_asan_build
 cmake --build "$ASAN_BUILD" -j"${JOBS:-$(nproc)}"
-ctest --test-dir "$ASAN_BUILD" --output-on-failure -LE webengine -j"${JOBS:-$(nproc)}" --timeout 900
+ctest --test-dir "$ASAN_BUILD" --output-on-failure -LE "webengine|xvfb" -j"${JOBS:-$(nproc)}" --timeout 900

@@ -9,6 +9,7 @@
 #include "resources/resource_ids.h"
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/picture_view/program_window.h"
+#include "tests/picture_view/real_gl.h"
 #include "tests/support/menu_driving.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -117,8 +118,10 @@ TEST_F(GlCommandsEndToEnd, WhileTheCreditsPlayClosingTheFrameOnlyAsksThemToStop)
 // context until a key press, then gives the window its camera, panes and bars back.
 TEST_F(GlCommandsEndToEnd, CreditsPlayUntilAKeyAndGiveTheWindowBack)
 {
-    if (!picture->InitOpenGL())
+    if (!picture->InitOpenGL()) {
+        ASSERT_FALSE(RealGlRequired()) << "no OpenGL context on Xvfb";
         GTEST_SKIP() << "no OpenGL context here; run under Xvfb (xvfb-run -a) to play the scene";
+    }
     picture->FreeCamera().centerX = 400;
     picture->FreeCamera().Update();
     const double centre = picture->FreeCamera().centerX;

@@ -5,6 +5,7 @@
 #include "picture_view/offscreen_gl.h"
 #include "picture_view/text_bitmap.h"
 #include "picture_view/view_camera.h"
+#include "tests/picture_view/real_gl.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,9 +22,14 @@ protected:
     void SetUp() override
     {
         m_gl = std::make_unique<OffscreenGl>();
-        if (!m_gl->Create(QSize(320, 240)))
-            GTEST_SKIP() << "no OpenGL context on platform \"" << QGuiApplication::platformName().toStdString()
-                         << "\"; run under Xvfb (xvfb-run -a) for the real-context tests";
+        if (!m_gl->Create(QSize(320, 240))) {
+            const std::string why = "no OpenGL context on platform \"" +
+                                    QGuiApplication::platformName().toStdString() +
+                                    "\"; run under Xvfb (xvfb-run -a) for the real-context tests";
+            if (RealGlRequired())
+                FAIL() << why;
+            GTEST_SKIP() << why;
+        }
     }
 
     std::unique_ptr<OffscreenGl> m_gl;

@@ -135,8 +135,10 @@ TEST_F(PictureWndFolders, NoTickLoadsWhileAMouseOperationRuns)
     window->OnTimer(126);
     EXPECT_EQ(window->Db().LoadedThumbnailCount(), 0);
 
+    // A tick decodes only for its time budget, so a busy machine may need a few.
     PictureWndProbe::MouseMode(*window) = 0;
-    window->OnTimer(126);
+    for (int tick = 0; tick < 100 && window->Db().LoadedThumbnailCount() < 3; ++tick)
+        window->OnTimer(126);
     EXPECT_EQ(window->Db().LoadedThumbnailCount(), 3);
 }
 

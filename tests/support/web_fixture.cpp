@@ -5,6 +5,7 @@
 #include "platform/ini_profile.h"
 #include "resources/builtin_resources.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMutexLocker>
 #include <QSignalSpy>
@@ -74,8 +75,17 @@ void PrepareWebTests()
     SharedWebProfile()->setUrlRequestInterceptor(&TestInterceptor());
 }
 
+// The web tests of one process share the folder; the pages an earlier test visited
+// must not turn up in a later test's graphs, visited pages or text search.
+void ClearWebTestCaches()
+{
+    for (const char* cache : {"Graph", "GraphCache", "TextCache"})
+        QDir(WebTestProgramDir().File(QString::fromLatin1(cache))).removeRecursively();
+}
+
 bool OpenWebTestIni(std::string_view webDlgLines, std::string_view quickLinkLines)
 {
+    ClearWebTestCaches();
     const QString path = WebTestProgramDir().File(QStringLiteral("Lorix.ini"));
     QFile ini(path);
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -44,7 +44,8 @@ void PrepareWebTests();
 // samples on first start, and the sample feed chip would fetch from the Internet.
 inline constexpr std::string_view kLoopbackChip = "U0=http://127.0.0.1:1/\r\nT0=loopback\r\nC0=16777215\r\n";
 
-// Writes the program folder's "Lorix.ini" afresh: feed receipt off and the given
+// Writes the program folder's "Lorix.ini" afresh, with no page caches left from an
+// earlier test of the process: feed receipt off and the given
 // [WebDlg] lines, then the [QuickLink] lines (each line ending in CR LF), and opens it
 // as the program's profile. False when the file cannot be written or read.
 bool OpenWebTestIni(std::string_view webDlgLines = {}, std::string_view quickLinkLines = kLoopbackChip);
