@@ -31,8 +31,8 @@ public:
     void Add(const std::string& line) { m_lines.push_back(line); }
     void Clear() { m_lines.clear(); }
 
-    // Writer side: appends one line to whatever is waiting in the file.
-    bool HandOver(const std::string& line);
+    // Writer side: appends the lines, in order, to whatever is waiting in the file.
+    bool HandOver(const std::vector<std::string>& lines);
     // Reader side: takes every waiting line and removes the file. False when there is
     // nothing to take (no file, or not a hand-off file).
     bool TakeAll();
@@ -48,6 +48,7 @@ private:
     std::string m_fileName;
 };
 
-// The command line as the running copy receives it: the arguments joined by blanks,
-// double quotes removed, trimmed at both ends, in CP932.
-std::string HandOverLine(const std::vector<std::string>& arguments);
+// The command line as the running copy receives it: one line for each argument, in
+// order, double quotes removed, trimmed at both ends, in CP932. An argument holding
+// blanks stays one line; empty ones are left out.
+std::vector<std::string> HandOverLines(const std::vector<std::string>& arguments);

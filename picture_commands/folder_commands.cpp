@@ -429,10 +429,14 @@ void DeleteCommands::DeleteSelectedItems(bool deleteFiles)
                 if (deleteFiles && record.entry.kind != kKindFusen && m_db.GetPath(index, path) && !path.empty()) {
                     const std::string file = library + path;
                     // Only the library's own files, and never a folder or a link's target.
-                    if (!IsInsidePath(file, library) || (Exists(file) && !IsRegularFile(file)))
+                    if (!IsInsidePath(file, library) || (Exists(file) && !IsRegularFile(file))) {
                         notDeleted += file + "\n";
-                    else if (IsRegularFile(file) && !QFile::remove(NativePath(file)))
+                    } else if (IsRegularFile(file) && !QFile::moveToTrash(NativePath(file))) {
+                        // The trash is what makes a slip undoable: without it the file and
+                        // its record stay, rather than the file going for good.
                         notDeleted += file + "\n";
+                        continue;
+                    }
                 }
                 m_db.DeleteRecord(index);
             }
