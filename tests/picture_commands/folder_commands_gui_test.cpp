@@ -213,8 +213,9 @@ TEST_F(FolderCommandsTest, DeletesTheChosenItemsAndFilesWhateverTheSelectionOrde
             EXPECT_EQ(IndexOf(name(i)) < 0, gone) << name(i);
             EXPECT_EQ(Exists(name(i)), !gone) << name(i);
             // Later rounds' files take numbered names in the trash.
-            if (round == 0)
+            if (round == 0) {
                 EXPECT_EQ(QFileInfo::exists(trash.filePath(QString::fromStdString("Trash/files/" + std::to_string(i) + ".jpg"))), gone);
+            }
         }
         EXPECT_TRUE(window->Selection().empty());
         ++round;
