@@ -1,8 +1,9 @@
 #pragma once
-// The hand-off file: a later started copy leaves its command line here and the running
-// copy's web window picks the lines up and opens them. Both processes go through this
-// object, and both hold the file's lock around each whole read-modify-write, so that a
-// line is neither lost nor opened twice when they meet.
+// The hand-off file: a later started copy leaves its addresses here, one a line, and
+// the running copy's web window picks the lines up and opens each in a tab of its own.
+// Both processes go through this object, and both hold the file's lock around each
+// whole read-modify-write, so that a line is neither lost nor opened twice when they
+// meet.
 #include <memory>
 #include <string>
 #include <vector>
