@@ -121,8 +121,10 @@ bool LorixApp::ClaimLibrary(const QStringList& arguments)
         m_startAddresses = result.linesWaitInFile ? QStringList() : arguments;
         return true;
     case LibraryClaim::kHandedOver:
-        // Only a copy of the same temporary folder can be asked to come to the front.
-        SingleInstance(QString::fromLatin1(kInstanceName)).Knock();
+        // Only a copy of the same temporary folder can be asked to come to the front;
+        // a start that neither raised a window nor opened a tab says why.
+        if (!SingleInstance(QString::fromLatin1(kInstanceName)).Knock() && arguments.isEmpty())
+            Prompter().Info(CurrentResources().String(kAlreadyRunningString));
         return false;
     case LibraryClaim::kBusy:
         break;

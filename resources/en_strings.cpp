@@ -294,6 +294,7 @@ std::map<int, std::string> EnglishStrings()
         {63160, "There is no online help for Lorix."},
         {63170, "Another copy of Lorix is still using the library and did not let it go in time. Close that copy, then start Lorix again.\nFolder: "},
         {63171, "The read-me file is not there: "},
+        {63172, "Lorix is already running with this library."},
         {63230, "Web page (*.html)|*.html|"},
         {63260, "Graph"},
         {63310, "That name cannot be used.\nA name must not be empty, . or .., nor hold \\ / : * ? \" < > | or control characters."},

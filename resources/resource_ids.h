@@ -102,6 +102,8 @@ constexpr int kNoOnlineHelpString = 63160;
 constexpr int kLibraryBusyString = 63170;
 // The read-me command finds no read-me; its path follows the text.
 constexpr int kReadMeMissingString = 63171;
+// A start with nothing to hand over that cannot bring the running copy to the front.
+constexpr int kAlreadyRunningString = 63172;
 
 // The picture window's context menus: its item area and its folder pane.
 constexpr int kPictureContextMenu = 165;

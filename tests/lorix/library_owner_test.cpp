@@ -67,6 +67,7 @@ protected:
         return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
     }
 
+    int PromptCount() const { return int(ReadAll(dir.File(QStringLiteral("prompts.log"))).count('\n')); }
     bool HandOffWaits() const { return QFile::exists(dir.File(QStringLiteral("lorix_exp_lorix.dat"))); }
     bool Listens(const QString& tempDir) const { return QFile::exists(QDir(tempDir).filePath(QStringLiteral("jmnxr_wcnfj"))); }
 
@@ -108,7 +109,13 @@ TEST_F(LibraryOwnerTest, LaterCopiesOfAnyTemporaryFolderHandEachAddressToTheOwne
     EXPECT_EQ(RunLater(otherTemp.path(), {QStringLiteral("http://127.0.0.1:9/three")}), 0);
     EXPECT_FALSE(HandOffWaits());
     EXPECT_FALSE(Listens(otherTemp.path()));
+    // With nothing to hand over, a copy that can knock raises the owner's window; one
+    // that cannot says the library is in use.
+    const int prompts = PromptCount();
+    EXPECT_EQ(RunLater(temp.path(), {}), 0);
+    EXPECT_EQ(PromptCount(), prompts);
     EXPECT_EQ(RunLater(otherTemp.path(), {}), 0);
+    EXPECT_EQ(PromptCount(), prompts + 1);
     // An option is refused, never handed over as an address.
     EXPECT_EQ(RunLater(otherTemp.path(), {QStringLiteral("--bogus")}), 2);
     EXPECT_FALSE(HandOffWaits());
