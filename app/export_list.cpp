@@ -110,14 +110,15 @@ std::unique_ptr<QLockFile> ExportList::LockFile() const
     return lock;
 }
 
-bool ExportList::HandOver(const std::string& line)
+bool ExportList::HandOver(const std::vector<std::string>& lines)
 {
     auto lock = LockFile();
     if (!lock)
         return false;
     if (!Load())
         Clear();
-    Add(line);
+    for (const std::string& line : lines)
+        Add(line);
     return Save();
 }
 
@@ -135,21 +136,21 @@ bool ExportList::TakeAll()
     return true;
 }
 
-std::string HandOverLine(const std::vector<std::string>& arguments)
+std::vector<std::string> HandOverLines(const std::vector<std::string>& arguments)
 {
-    std::string joined;
+    std::vector<std::string> lines;
     for (const std::string& argument : arguments) {
-        if (!joined.empty())
-            joined += ' ';
-        joined += argument;
+        std::string line;
+        for (char c : argument) {
+            if (c == '"')
+                continue;
+            // One entry is one line of the file: a line end inside an argument would
+            // hand over a second, broken entry.
+            line += (c == '\r' || c == '\n') ? ' ' : c;
+        }
+        line = Trimmed(line);
+        if (!line.empty())
+            lines.push_back(std::move(line));
     }
-    std::string line;
-    for (char c : joined) {
-        if (c == '"')
-            continue;
-        // One entry is one line of the file: a line end inside an argument would hand
-        // over a second, broken entry.
-        line += (c == '\r' || c == '\n') ? ' ' : c;
-    }
-    return Trimmed(line);
+    return lines;
 }

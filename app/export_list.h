@@ -1,8 +1,9 @@
 #pragma once
-// The hand-off file: a later started copy leaves its command line here and the running
-// copy's web window picks the lines up and opens them. Both processes go through this
-// object, and both hold the file's lock around each whole read-modify-write, so that a
-// line is neither lost nor opened twice when they meet.
+// The hand-off file: a later started copy leaves its addresses here, one a line, and
+// the running copy's web window picks the lines up and opens each in a tab of its own.
+// Both processes go through this object, and both hold the file's lock around each
+// whole read-modify-write, so that a line is neither lost nor opened twice when they
+// meet.
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +32,8 @@ public:
     void Add(const std::string& line) { m_lines.push_back(line); }
     void Clear() { m_lines.clear(); }
 
-    // Writer side: appends one line to whatever is waiting in the file.
-    bool HandOver(const std::string& line);
+    // Writer side: appends the lines, in order, to whatever is waiting in the file.
+    bool HandOver(const std::vector<std::string>& lines);
     // Reader side: takes every waiting line and removes the file. False when there is
     // nothing to take (no file, or not a hand-off file).
     bool TakeAll();
@@ -48,6 +49,7 @@ private:
     std::string m_fileName;
 };
 
-// The command line as the running copy receives it: the arguments joined by blanks,
-// double quotes removed, trimmed at both ends, in CP932.
-std::string HandOverLine(const std::vector<std::string>& arguments);
+// The command line as the running copy receives it: one line for each argument, in
+// order, double quotes removed, trimmed at both ends, in CP932. An argument holding
+// blanks stays one line; empty ones are left out.
+std::vector<std::string> HandOverLines(const std::vector<std::string>& arguments);

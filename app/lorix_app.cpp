@@ -2,6 +2,7 @@
 
 #include "app/export_list.h"
 #include "app/globals.h"
+#include "app/library_claim.h"
 #include "app/main_frame.h"
 #include "app/program_settings.h"
 #include "app/ui_strings.h"
@@ -9,12 +10,15 @@
 #include "platform/codepage.h"
 #include "platform/fonts.h"
 #include "platform/ini_profile.h"
+#include "platform/library_lock.h"
 #include "platform/msvc_rand.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
+#include "platform/resources.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 #include "resources/builtin_resources.h"
+#include "resources/resource_ids.h"
 
 #include <QGuiApplication>
 #include <QWebEngineProfile>
@@ -41,14 +45,17 @@ bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& argument
     WatchTerminationSignals([this] { RequestEnd(); });
     // Message boxes without a caption of their own carry the program's name.
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Lorix"));
-    m_instance = std::make_unique<SingleInstance>(QString::fromLatin1(kInstanceName));
-    if (!m_instance->TryLock()) {
-        HandOffToRunningCopy(arguments);
+    // Before anything else: a copy that does not own the library touches none of the
+    // program folder's files, and the texts it may have to show are in place.
+    InstallBuiltInResources();
+    m_englishResources = InstallEnglishResources();
+    LoadUiStrings();
+    if (!ClaimLibrary(arguments))
         return false;
-    }
-    // Without the socket a later copy still hands its arguments over through the
-    // file; only bringing this copy to the front is lost.
-    if (m_instance->Listen())
+    // The socket of the temporary folder only brings this copy to the front; a later
+    // copy reaches it through the hand-off file all the same.
+    m_instance = std::make_unique<SingleInstance>(QString::fromLatin1(kInstanceName));
+    if (m_instance->TryLock() && m_instance->Listen())
         QObject::connect(m_instance.get(), &SingleInstance::Knocked, [this] { BringToFront(); });
 
     tzset();
@@ -58,9 +65,6 @@ bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& argument
     // The stored OpenGL choice is kept for the file only: every view is drawn by the painter.
     UseOpenGL = false;
 
-    InstallBuiltInResources();
-    m_englishResources = InstallEnglishResources();
-    LoadUiStrings();
     InitWeekdayNames();
     InstallFontSubstitutions();
 
@@ -74,27 +78,60 @@ bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& argument
     return true;
 }
 
+// The frame's own destruction saves the library; the lock goes only after it.
 int LorixApp::ExitInstance()
+{
+    delete m_mainWnd.data();
+    StopTakingAddresses();
+    if (m_libraryLock)
+        m_libraryLock->Release();
+    return m_exitCode;
+}
+
+void LorixApp::OnMainWindowClosed()
+{
+    StopTakingAddresses();
+}
+
+// From here on a later copy waits for the library and opens a window of its own,
+// rather than hand its addresses to a window that is gone.
+void LorixApp::StopTakingAddresses()
 {
     if (m_instance)
         m_instance->Release();
-    return 0;
+    if (m_libraryLock)
+        m_libraryLock->StopTakingHandOffs();
 }
 
-// The running copy may still be starting and have no window yet: the file is written
-// whenever it holds the lock, and the knock is only a courtesy.
-void LorixApp::HandOffToRunningCopy(const QStringList& arguments)
+// A closing owner may take many seconds to save a large library; past this a start
+// gives up and says so.
+bool LorixApp::ClaimLibrary(const QStringList& arguments)
 {
+    constexpr int kLibraryWaitMs = 60000;
     std::vector<std::string> cp932;
     for (const QString& argument : arguments)
         cp932.push_back(ToCp932(argument));
-    std::string line = HandOverLine(cp932);
-    if (!line.empty()) {
-        ExportList list;
-        list.SetFile(ProgramDir(), "lorix");
-        list.HandOver(line);
+    ExportList handOff;
+    handOff.SetFile(ProgramDir(), "lorix");
+    m_libraryLock = std::make_unique<LibraryLock>(NativePath(ProgramDir()));
+    const LibraryClaimResult result = ::ClaimLibrary(*m_libraryLock, handOff, HandOverLines(cp932), kLibraryWaitMs);
+    switch (result.claim) {
+    case LibraryClaim::kOwner:
+        m_libraryLock->TakeHandOffs();
+        m_startAddresses = result.linesWaitInFile ? QStringList() : arguments;
+        return true;
+    case LibraryClaim::kHandedOver:
+        // Only a copy of the same temporary folder can be asked to come to the front;
+        // a start that neither raised a window nor opened a tab says why.
+        if (!SingleInstance(QString::fromLatin1(kInstanceName)).Knock() && arguments.isEmpty())
+            Prompter().Info(CurrentResources().String(kAlreadyRunningString));
+        return false;
+    case LibraryClaim::kBusy:
+        break;
     }
-    m_instance->Knock();
+    m_exitCode = 1;
+    Prompter().Error(CurrentResources().String(kLibraryBusyString) + ToCp932(NativePath(ProgramDir())));
+    return false;
 }
 
 void LorixApp::LoadSettingsFile()

@@ -12,6 +12,7 @@
 #include <string>
 
 class CMainFrame;
+class LibraryLock;
 class SingleInstance;
 
 class LorixApp : public CommandTarget {
@@ -20,10 +21,16 @@ public:
     ~LorixApp() override;
 
     // Prepares the process and shows the main frame. False ends the process: in a
-    // second copy, after it handed its arguments to the running copy; or when the
-    // main frame cannot be made.
+    // copy that does not own the library, after it handed its addresses to the owner
+    // or said why it cannot start; or when the main frame cannot be made.
     bool InitInstance(const FramePanes& panes, const QStringList& arguments);
+    // Ends the run after the library is saved; the process's exit code.
     int ExitInstance();
+    // The main frame accepted its close: its window takes no more addresses.
+    void OnMainWindowClosed();
+    // The addresses the web window opens at its start: none when they wait in the
+    // hand-off file instead.
+    const QStringList& StartAddresses() const { return m_startAddresses; }
 
     // 1 when "lorix_en.dll" loaded and its texts, menus and dialogs are in force.
     int EnglishResources() const { return m_englishResources; }
@@ -53,11 +60,15 @@ public:
     const CommandTable& Commands() const override { return m_commands; }
 
 private:
-    void HandOffToRunningCopy(const QStringList& arguments);
+    bool ClaimLibrary(const QStringList& arguments);
+    void StopTakingAddresses();
     void LoadSettingsFile();
     void BringToFront();
 
+    std::unique_ptr<LibraryLock> m_libraryLock;
     std::unique_ptr<SingleInstance> m_instance;
+    QStringList m_startAddresses;
+    int m_exitCode = 0;
     QPointer<CMainFrame> m_mainWnd;
     int m_englishResources = 0;
     CommandTable m_commands;

@@ -485,6 +485,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             m_pictureWindow->SaveSettings();
         }
     }
+    theApp.OnMainWindowClosed();
     event->accept();
 }
 

@@ -6,12 +6,12 @@
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/resources.h"
+#include "platform/trash.h"
 #include "resources/resource_ids.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -37,7 +37,7 @@ void TrashCacheFiles(const std::string& folder)
     QDir dir(NativePath(folder));
     for (const QString& name : dir.entryList({QStringLiteral("*.dat")}, QDir::Files)) {
         QString path = dir.filePath(name);
-        QFile::moveToTrash(path);
+        MoveToTrash(path);
     }
 }
 

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             list.GetAt(i, &line);
     }
     // The writer appends to whatever is there; the reader must then find that line last.
-    if (list.HandOver("http://example.com/ \x83\x5c") && list.TakeAll()) {
+    if (list.HandOver({"http://example.com/ \x83\x5c"}) && list.TakeAll()) {
         std::string line;
         if (!list.GetAt(list.GetCount() - 1, &line) || line != "http://example.com/ \x83\x5c")
             std::abort();

@@ -78,8 +78,8 @@ Seeds HandOff()
 {
     ExportList list;
     list.SetFile(fuzz::Environment::Get().Folder(), "seed");
-    list.HandOver("http://example.com/a");
-    list.HandOver("C:\\pics\\\x83\x5c.jpg");
+    list.HandOver({"http://example.com/a"});
+    list.HandOver({"C:\\pics\\\x83\x5c.jpg"});
     return {FileText(list.Path())};
 }
 

@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
 #include "browser/web_dlg.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -19,7 +21,7 @@ FramePanes LorixPanes(std::unique_ptr<PreviewPopupDlg>& preview, QPointer<WebDlg
 {
     FramePanes panes;
     panes.makeWebWindow = [&preview, &madeWeb](CMainFrame* frame) -> WebPane* {
-        auto* web = new WebDlg(frame, QApplication::arguments().mid(1));
+        auto* web = new WebDlg(frame, theApp.StartAddresses());
         madeWeb = web;
         if (!preview)
             preview = std::make_unique<PreviewPopupDlg>();
@@ -32,16 +34,39 @@ FramePanes LorixPanes(std::unique_ptr<PreviewPopupDlg>& preview, QPointer<WebDlg
     return panes;
 }
 
+// Options are answered before any window, display or library is touched, so they
+// work on a console without a desktop and never disturb a running copy.
+int AnswerOption(const CommandLine& line)
+{
+    switch (line.action) {
+    case CommandLine::kUsage:
+        std::fputs(UsageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::kVersion:
+        std::printf("Lorix %s\n", LORIX_VERSION);
+        return 0;
+    default:
+        std::fprintf(stderr, "lorix: unknown option '%s' (see lorix --help)\n", line.refused.toLocal8Bit().constData());
+        return 2;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine line = ParseCommandLine(arguments);
+    if (line.action != CommandLine::kStart)
+        return AnswerOption(line);
     // The browser engine shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     std::unique_ptr<PreviewPopupDlg> preview;
     QPointer<WebDlg> web;
-    if (!theApp.InitInstance(LorixPanes(preview, web), QApplication::arguments().mid(1)))
+    if (!theApp.InitInstance(LorixPanes(preview, web), line.addresses))
         return theApp.ExitInstance();
     int result = QApplication::exec();
     theApp.ExitInstance();

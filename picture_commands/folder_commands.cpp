@@ -11,6 +11,7 @@
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/resources.h"
+#include "platform/trash.h"
 #include "platform/wait_cursor.h"
 #include "resources/resource_ids.h"
 
@@ -340,7 +341,7 @@ void FolderCommands::OnDeleteFolder()
     FolderNode node;
     const bool known = m_window.Folders().GetNode(m_window.FolderPaneNode(), node) &&
                        SjisCompareNoCase(node.path, folder) == 0;
-    if (!QFile::moveToTrash(NativePath(path))) {
+    if (!MoveToTrash(NativePath(path))) {
         Show(Text(kStrTrashFailed), PromptIcon::kError);
         m_window.update();
         return;
@@ -429,10 +430,14 @@ void DeleteCommands::DeleteSelectedItems(bool deleteFiles)
                 if (deleteFiles && record.entry.kind != kKindFusen && m_db.GetPath(index, path) && !path.empty()) {
                     const std::string file = library + path;
                     // Only the library's own files, and never a folder or a link's target.
-                    if (!IsInsidePath(file, library) || (Exists(file) && !IsRegularFile(file)))
+                    if (!IsInsidePath(file, library) || (Exists(file) && !IsRegularFile(file))) {
                         notDeleted += file + "\n";
-                    else if (IsRegularFile(file) && !QFile::remove(NativePath(file)))
+                    } else if (IsRegularFile(file) && !MoveToTrash(NativePath(file))) {
+                        // The trash is what makes a slip undoable: without it the file and
+                        // its record stay, rather than the file going for good.
                         notDeleted += file + "\n";
+                        continue;
+                    }
                 }
                 m_db.DeleteRecord(index);
             }

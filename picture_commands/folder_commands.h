@@ -41,6 +41,8 @@ public:
 
     void Register();
 
+    // At once and without a question, so each file goes to the desktop trash; one the
+    // trash refuses stays with its record and is named in the message.
     void DeleteSelectedItems(bool deleteFiles);
 
 private:

@@ -8,8 +8,11 @@
 #include "picture_commands/window_dlgs.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/native_path.h"
+#include "platform/codepage.h"
 #include "platform/prompter.h"
+#include "platform/resources.h"
 #include "platform/wait_cursor.h"
+#include "resources/resource_ids.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -159,11 +162,17 @@ bool WindowCommands::ExportToIeFavorites()
     return true;
 }
 
-// From the program folder, whatever folder the program was started in.
+// From the program folder, whatever folder the program was started in. A missing file
+// is said, not left to a desktop that may show nothing at all.
 void WindowCommands::OnOpenReadMe()
 {
     const char* name = m_window.IsEnglishUi() ? "ReadMe_en.txt" : "ReadMe.txt";
-    QDesktopServices::openUrl(QUrl::fromLocalFile(NativePath(ProgramDir() + name)));
+    const QString file = NativePath(ProgramDir() + name);
+    if (!QFileInfo(file).isFile()) {
+        Prompter().Warning(CurrentResources().String(kReadMeMissingString) + ToCp932(file));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 void WindowCommands::OnOpenDistributionPage()

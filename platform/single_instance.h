@@ -1,9 +1,10 @@
 #pragma once
-// One running copy per user and temporary folder. The first copy holds a lock file
-// for its whole run and listens on a local socket of the same name; a later copy
-// finds the lock taken, knocks on the socket so the first copy comes to the front,
-// and ends. The lock decides, not the socket: a first copy still starting up (lock
-// taken, socket not yet listening) is still the first copy.
+// Bringing the running copy to the front. The copy that owns its library (see
+// LibraryLock, which decides who runs) also holds this lock file in the temporary folder
+// for as long as its window is open and listens on a local socket of the same name; a
+// later copy of the same temporary folder knocks on the socket so the window comes to
+// the front. The lock decides who listens: a socket file without its lock is left over
+// from a crashed run.
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>

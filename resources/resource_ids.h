@@ -97,6 +97,13 @@ constexpr int kImportSkippedNamesString = 63130;
 constexpr int kFavoritesMissingString = 63131;
 // The help command's answer: there is no online help to open.
 constexpr int kNoOnlineHelpString = 63160;
+// A start that waited in vain for another copy to let the library go; the program
+// folder follows the text.
+constexpr int kLibraryBusyString = 63170;
+// The read-me command finds no read-me; its path follows the text.
+constexpr int kReadMeMissingString = 63171;
+// A start with nothing to hand over that cannot bring the running copy to the front.
+constexpr int kAlreadyRunningString = 63172;
 
 // The picture window's context menus: its item area and its folder pane.
 constexpr int kPictureContextMenu = 165;

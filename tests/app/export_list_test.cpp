@@ -104,13 +104,13 @@ TEST_F(ExportListTest, TwoWritersInARowKeepBothLinesInOrder)
 {
     ExportList first;
     first.SetFile(ProgramDir(), "lorix");
-    ASSERT_TRUE(first.HandOver("first start"));
+    ASSERT_TRUE(first.HandOver({"first start"}));
     ExportList second;
     second.SetFile(ProgramDir(), "lorix");
-    ASSERT_TRUE(second.HandOver("second start"));
+    ASSERT_TRUE(second.HandOver({"second start", "and its second address"}));
 
     ASSERT_TRUE(list.TakeAll());
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"first start", "second start"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"first start", "second start", "and its second address"}));
     EXPECT_FALSE(list.Exists());
     EXPECT_FALSE(list.TakeAll());
 }
@@ -118,29 +118,30 @@ TEST_F(ExportListTest, TwoWritersInARowKeepBothLinesInOrder)
 TEST_F(ExportListTest, WriterReplacesAFileThatIsNotAHandOffFile)
 {
     WriteFile("garbage\r\n");
-    ASSERT_TRUE(list.HandOver("line"));
+    ASSERT_TRUE(list.HandOver({"line"}));
     EXPECT_EQ(ReadFile(), "LORIXEXPORT_001\r\nline\r\n");
 }
 
-struct LineCase {
+struct LinesCase {
     std::vector<std::string> arguments;
-    std::string line;
-    friend void PrintTo(const LineCase& c, std::ostream* os) { case_name::PrintList(c.arguments, os); }
+    std::vector<std::string> lines;
+    friend void PrintTo(const LinesCase& c, std::ostream* os) { case_name::PrintList(c.arguments, os); }
 };
 
-class HandOverLineTest : public ::testing::TestWithParam<LineCase> {};
+class HandOverLinesTest : public ::testing::TestWithParam<LinesCase> {};
 
-TEST_P(HandOverLineTest, JoinsArgumentsIntoOneLine)
+TEST_P(HandOverLinesTest, GivesEachArgumentALineOfItsOwn)
 {
-    EXPECT_EQ(HandOverLine(GetParam().arguments), GetParam().line);
+    EXPECT_EQ(HandOverLines(GetParam().arguments), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, HandOverLineTest, ::testing::Values(
-    LineCase{{"my page.url", "x"}, "my page.url x"},
-    LineCase{{"\"quoted\""}, "quoted"},
-    LineCase{{"  padded  "}, "padded"},
-    LineCase{{"a\nb"}, "a b"},
-    LineCase{{}, ""},
-    LineCase{{"", ""}, ""}));
+INSTANTIATE_TEST_SUITE_P(CommandLines, HandOverLinesTest, ::testing::Values(
+    LinesCase{{"http://a/1", "http://a/2"}, {"http://a/1", "http://a/2"}},
+    LinesCase{{"my page.url", "x"}, {"my page.url", "x"}},
+    LinesCase{{"\"quoted\""}, {"quoted"}},
+    LinesCase{{"  padded  "}, {"padded"}},
+    LinesCase{{"a\nb"}, {"a b"}},
+    LinesCase{{}, {}},
+    LinesCase{{"", "  ", "z"}, {"z"}}));
 
 }  // namespace

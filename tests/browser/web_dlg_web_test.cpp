@@ -154,8 +154,8 @@ TEST_F(WebDlgTest, EachLineOfTheHandOffFileOpensOneTabAndTheFileIsConsumed)
     WebDlg& dlg = OpenWindow();
     ExportList secondCopy;
     secondCopy.SetFile(ProgramDir(), "lorix");
-    ASSERT_TRUE(secondCopy.HandOver(m_server.Url("/one.html")));
-    ASSERT_TRUE(secondCopy.HandOver(m_server.Url("/two.html")));
+    ASSERT_TRUE(secondCopy.HandOver({m_server.Url("/one.html")}));
+    ASSERT_TRUE(secondCopy.HandOver({m_server.Url("/two.html")}));
 
     ASSERT_TRUE(WaitForTabCount(2, 10000));
     EXPECT_EQ(TabUrl(0), m_server.Url("/one.html"));
@@ -164,7 +164,7 @@ TEST_F(WebDlgTest, EachLineOfTheHandOffFileOpensOneTabAndTheFileIsConsumed)
     EXPECT_FALSE(secondCopy.Exists());
     // The tick that takes a later line would open the first two again if they were
     // still waiting: only the new line comes.
-    ASSERT_TRUE(secondCopy.HandOver(m_server.Url("/one.html#3")));
+    ASSERT_TRUE(secondCopy.HandOver({m_server.Url("/one.html#3")}));
     ASSERT_TRUE(WaitForTabCount(3, 10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg.Tabs().Count(), 3);

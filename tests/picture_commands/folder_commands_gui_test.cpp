@@ -212,6 +212,10 @@ TEST_F(FolderCommandsTest, DeletesTheChosenItemsAndFilesWhateverTheSelectionOrde
             const bool gone = i == 2 || i == 5 || i == 9;
             EXPECT_EQ(IndexOf(name(i)) < 0, gone) << name(i);
             EXPECT_EQ(Exists(name(i)), !gone) << name(i);
+            // Later rounds' files take numbered names in the trash.
+            if (round == 0) {
+                EXPECT_EQ(QFileInfo::exists(trash.filePath(QString::fromStdString("Trash/files/" + std::to_string(i) + ".jpg"))), gone);
+            }
         }
         EXPECT_TRUE(window->Selection().empty());
         ++round;
@@ -239,6 +243,22 @@ TEST_F(FolderCommandsTest, LockedItemsNotesAndPathsOutsideTheLibraryKeepTheirFil
     EXPECT_FALSE(Exists("plain.jpg"));
     ASSERT_EQ(prompts.Messages().size(), 1u);
     EXPECT_NE(prompts.Messages()[0].find("outside.txt"), std::string::npos);
+}
+
+TEST_F(FolderCommandsTest, AFileTheTrashRefusesStaysWithItsRecordAndIsNamed)
+{
+    // A plain file where the trash folder belongs: nothing can be moved there.
+    QFile blocker(trash.filePath(QStringLiteral("Trash")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AddFile("kept.jpg", "mine");
+    SelectPaths({"kept.jpg"});
+    commands->deleting.DeleteSelectedItems(true);
+
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"kept.jpg"}));
+    EXPECT_EQ(ReadFile("kept.jpg"), "mine");
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_NE(prompts.Messages()[0].find("kept.jpg"), std::string::npos);
 }
 
 TEST_F(FolderCommandsTest, DeleteWithNothingSelectedOnlySaysSo)

@@ -218,17 +218,24 @@ public slots:
     void Open(const QUrl& url) { opened.push_back(url.toLocalFile()); }
 };
 
-TEST_F(WindowCommandsTest, ReadMeOpensFromTheProgramFolderWhateverTheCurrentFolder)
+TEST_F(WindowCommandsTest, ReadMeOpensFromTheProgramFolderWhateverTheCurrentFolderAndAMissingOneIsSaid)
 {
     ReadMeRecorder desktop;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "Open");
     const QString kept = QDir::currentPath();
     QDir::setCurrent(QDir::tempPath());
     Commands().OnOpenReadMe();
+    EXPECT_TRUE(desktop.opened.empty());
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_NE(prompts.Messages()[0].find("ReadMe.txt"), std::string::npos);
+
+    WriteFile(QStringLiteral("ReadMe.txt"), "read me");
+    Commands().OnOpenReadMe();
     QDir::setCurrent(kept);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(QFileInfo(desktop.opened[0]).absoluteFilePath(), QFileInfo(dir.File(QStringLiteral("ReadMe.txt"))).absoluteFilePath());
+    EXPECT_EQ(prompts.Messages().size(), 1u);
 }
 
 TEST_F(WindowCommandsTest, BrowseFillsTheApplicationBoxAndCancelThereKeepsIt)

@@ -62,6 +62,34 @@ inline void ChooseFromNextMenu(QObject* owner, std::vector<QString> path)
     timer->start();
 }
 
+// Clicks the entry of the popup menu that opens next with the mouse, as a user does.
+// Call it before the action that opens the menu, whose event loop then runs the click.
+inline void ClickInNextMenu(QObject* owner, const QString& entry)
+{
+    auto* timer = new QTimer(owner);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, entry, ticks = 0]() mutable {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        // A menu without the entry would wait for a user for ever.
+        if (++ticks > 300) {
+            timer->stop();
+            if (menu)
+                menu->close();
+            return;
+        }
+        if (!menu || !menu->isVisible())
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->text() != entry)
+                continue;
+            timer->stop();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return;
+        }
+    });
+    timer->start();
+}
+
 // Polls for the next modal dialog and hands it over, so it works whether the dialog
 // opens from a menu, a key or a direct call; gives up after three seconds rather than
 // wait for a user.

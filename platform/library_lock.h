@@ -1,0 +1,38 @@
+#pragma once
+// One owner for the library of a program folder, whatever temporary folder each copy
+// runs with. Two lock files live in the program folder itself: the library lock, held
+// from before the library opens until the owner's last save is done, and the hand-off
+// lock, held only while the owner's window takes the addresses later copies hand over.
+// A copy that finds the library lock taken and the hand-off lock free meets an owner
+// that is still starting or already closing: it must wait, not hand over.
+#include <QLockFile>
+#include <QString>
+
+class LibraryLock {
+public:
+    // folder is the native path of the program folder.
+    explicit LibraryLock(const QString& folder);
+    ~LibraryLock();
+    LibraryLock(const LibraryLock&) = delete;
+    LibraryLock& operator=(const LibraryLock&) = delete;
+
+    // True when this object now owns the library. A lock left by a process that no
+    // longer runs is taken over.
+    bool TryOwn();
+    bool Owns() const { return m_library.isLocked(); }
+    // Owner: from now on later copies may hand their addresses over. Waits a little
+    // for a copy that is only looking whether the lock is taken.
+    bool TakeHandOffs();
+    // Owner: the window is gone; later copies must wait for the library instead.
+    void StopTakingHandOffs();
+    // Releases both locks: the library is saved and closed.
+    void Release();
+
+    // Another copy: true while the library's owner takes addresses.
+    bool OwnerTakesHandOffs() const;
+
+private:
+    QString m_handOffPath;
+    QLockFile m_library;
+    QLockFile m_handOffs;
+};
