@@ -3,6 +3,7 @@
 // every hit test costs) and the layout with the painting of the whole item area (what
 // every paint costs). The budget of a frame is 16 ms.
 #include "bench/bench_thumbnails.h"
+#include "bench/shared_for_run.h"
 #include "image/lorix_image.h"
 #include "library/picture_db.h"
 #include "picture_view/group_label.h"
@@ -103,8 +104,7 @@ struct Screen {
 
 Screen& TheScreen()
 {
-    static Screen screen;
-    return screen;
+    return SharedForRun<Screen>::Get();
 }
 
 // The slider position: 0 the smallest cells (most records on screen), 100 the largest.
@@ -150,12 +150,10 @@ BENCHMARK(PaintScreen)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 // Fonts and text need a GUI application; the offscreen platform needs no display.
+// The screen goes before the application does.
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksThenRelease<Screen>(argc, argv);
 }
