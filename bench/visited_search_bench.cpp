@@ -2,6 +2,7 @@
 // each, Japanese and English mixed as pages are, against `grep -F` over the same
 // files. The search should reach at least half of grep's throughput: it reads and
 // scans every file whose URL and title do not already hold the words.
+#include "bench/run_program.h"
 #include "browser_tools/page_cache.h"
 #include "browser_tools/visited_search.h"
 #include "platform/native_path.h"
@@ -12,13 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -97,27 +93,6 @@ void BM_FullTextSearch(benchmark::State& state)
 }
 BENCHMARK(BM_FullTextSearch)->Unit(benchmark::kMillisecond);
 
-// Runs a program with its arguments and no shell between, its output thrown away;
-// the wall time from its start to its end, or a negative time when it failed.
-double RunSeconds(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        return -1.0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The comparison: grep counting the matching lines of every file, so that it too
 // reads each file to its end; with argument 1 ignoring case as the search does. The
 // time of grep's start (a run over one empty file, the fastest of several) is taken
@@ -135,9 +110,7 @@ void BM_GrepFixedString(benchmark::State& state)
     QFile(corpus.dir.filePath(QStringLiteral("empty.txt"))).open(QIODevice::WriteOnly);
     for (const QString& name : QDir(corpus.dir.path()).entryList({QStringLiteral("*.dat")}, QDir::Files))
         command.push_back(QFile::encodeName(corpus.dir.filePath(name)).toStdString());
-    double startSeconds = 1e9;
-    for (int run = 0; run < 5; ++run)
-        startSeconds = std::min(startSeconds, RunSeconds(empty));
+    const double startSeconds = StartSeconds(empty);
     if (startSeconds < 0.0)
         state.SkipWithError("grep failed");
     for (auto _ : state) {

@@ -7,6 +7,9 @@
 #include "picture_view/keyword_placement.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -66,16 +69,57 @@ bool TermAt(std::string_view text, size_t at, std::string_view term)
     return true;
 }
 
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// High bits marking the bytes equal to the byte repeated in `repeated`; the lowest
+// mark is always exact (a higher one may be set by the borrow of a lower equal byte).
+inline uint64_t EqualBytes(uint64_t bytes, uint64_t repeated)
+{
+    const uint64_t x = bytes ^ repeated;
+    return (x - kEveryByte) & ~x & kHighBits;
+}
+
 // The same answer as finding the term in the upper-cased text, without making that
 // copy: a search pass runs this over every text of the library at each key press.
+// Eight single-byte characters are looked at together: every one of them starts a
+// character, so the walk goes straight to the first that holds either case of the
+// term's first byte, or past all eight. Only text with double-byte characters is
+// walked a character at a time, so a trail byte never starts a match.
 bool ContainsUpper(std::string_view text, std::string_view term)
 {
     if (term.empty())
         return true;
-    const char first = term.front();
-    for (size_t i = 0; i + term.size() <= text.size(); i += CharLength(text, i))
-        if (UpperAscii(text[i]) == first && TermAt(text, i, term))
+    if (text.size() < term.size())
+        return false;
+    const unsigned char first = static_cast<unsigned char>(term.front());
+    const uint64_t upper = kEveryByte * first;
+    const uint64_t lower = first >= 'A' && first <= 'Z' ? kEveryByte * (first | 0x20u) : upper;
+    const size_t lastStart = text.size() - term.size();
+    size_t i = 0;
+    while (i <= lastStart) {
+        if (i + 8 <= text.size()) {
+            uint64_t bytes;
+            std::memcpy(&bytes, text.data() + i, 8);
+            if ((bytes & kHighBits) == 0) {
+                const uint64_t hits = EqualBytes(bytes, upper) | EqualBytes(bytes, lower);
+                if (hits == 0) {
+                    i += 8;
+                    continue;
+                }
+                i += size_t(std::countr_zero(hits) / 8);
+                if (i > lastStart)
+                    return false;
+                if (TermAt(text, i, term))
+                    return true;
+                ++i;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(UpperAscii(text[i])) == first && TermAt(text, i, term))
             return true;
+        i += CharLength(text, i);
+    }
     return false;
 }
 
