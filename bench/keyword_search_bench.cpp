@@ -2,6 +2,7 @@
 // the page's URL, its title, two keywords), as one search pass runs it over every
 // record at each key press, beside `grep -F -i` over the same texts written one
 // record a line: grep's start is timed apart and taken off, so scan meets scan.
+#include "bench/bench_bookmarks.h"
 #include "bench/run_program.h"
 #include "picture_view/keyword_search.h"
 
@@ -10,49 +11,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kRecords = 100000;
-
-const char* const kSites[] = {"www.example.com", "news.example.jp", "blog.example.org", "shop.example.net",
-                              "wiki.example.info", "photos.example.co.jp", "forum.example.com", "docs.example.dev"};
-const char* const kWords[] = {"weather", "recipe", "travel", "guide", "review", "release", "update", "garden",
-                              "railway", "museum", "concert", "festival", "library", "tutorial", "camera",
-                              "mountain", "river", "harbour", "station", "market", "history", "science",
-                              "\x93\xfa\x96\x7b",         // 日本
-                              "\x83\x6a\x83\x85\x81\x5b\x83\x58",  // ニュース
-                              "\x8e\xca\x90\x5e"};        // 写真
-const char* const kKeywords[] = {"work", "home", "later", "reference", "shopping", "\x8e\xef\x96\xa1",  // 趣味
-                                 "travel", "news", "photo", "music", "cooking", "tools"};
-
-std::string Pick(std::mt19937& random, const char* const* words, size_t count)
-{
-    return words[random() % count];
-}
-
-PictureRecord BookmarkRecord(std::mt19937& random, int i)
-{
-    PictureRecord record;
-    const std::string site = Pick(random, kSites, std::size(kSites));
-    std::string title;
-    std::string slug;
-    for (int w = 0; w < 4; ++w) {
-        const std::string word = Pick(random, kWords, std::size(kWords));
-        title += (w ? " " : "") + word;
-        if (static_cast<unsigned char>(word[0]) < 0x80)
-            slug += (slug.empty() ? "" : "-") + word;
-    }
-    title += " | " + site;
-    record.path = site + "\\" + title.substr(0, 24) + " " + std::to_string(i) + ".url";
-    record.url = "https://" + site + "/" + std::to_string(2010 + i % 15) + "/" + slug + "-" + std::to_string(i) + ".html";
-    record.title = title;
-    record.keywords = {Pick(random, kKeywords, std::size(kKeywords)), Pick(random, kKeywords, std::size(kKeywords))};
-    return record;
-}
 
 struct Bookmarks {
     QTemporaryDir dir;
