@@ -1,8 +1,8 @@
 // One screen of the thumbnail grid at 1920 x 1080 over a library of 100 000
 // bookmark-like records, grouped by month, with the screen's thumbnails decoded: the
 // layout pass alone (what every hit test costs), the layout with the painting of the
-// whole item area (what every paint costs), and a key typed into the search bar up to
-// the search view painted. The budget of a frame is 16 ms.
+// whole item area (what every paint costs), a key typed into the search bar up to the
+// search view painted, and the switch to the directory view. The budget of a frame is 16 ms.
 #include "bench/bench_bookmarks.h"
 #include "bench/bench_thumbnails.h"
 #include "bench/shared_for_run.h"
@@ -189,6 +189,33 @@ void SearchKeystroke(benchmark::State& state)
     screen.db.SetDirty();
 }
 BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// Switching from the newest view to the directory view, up to the painted screen:
+// the order by folder and title, the group ordinals, and one screen laid out and
+// painted. The library is put back in the newest order outside the timing.
+void DirectoryViewSwitch(benchmark::State& state)
+{
+    Screen& screen = TheScreen();
+    QImage buffer(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    ListPaintState paint;
+    paint.selection = &screen.selection;
+    paint.whiteBackground = true;
+    paint.fontNormal = screen.font;
+    paint.fontBig = screen.bigFont;
+    for (auto _ : state) {
+        state.PauseTiming();
+        screen.settings.PictureDrawMode = kViewNewest;
+        screen.view.RefreshOrderForDrawing();
+        state.ResumeTiming();
+        screen.settings.PictureDrawMode = kViewFolder;
+        QPainter painter(&buffer);
+        PaintListBackground(painter, ItemRect{0, 0, kScreenWidth, kScreenHeight}, true);
+        const ListLayout layout = screen.LayOut(ZoomOfSlider(50), true);
+        PaintListLayout(painter, layout, screen.db, paint);
+    }
+    screen.settings.PictureDrawMode = kViewNewest;
+}
+BENCHMARK(DirectoryViewSwitch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
