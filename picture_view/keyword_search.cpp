@@ -80,11 +80,18 @@ inline uint64_t EqualBytes(uint64_t bytes, uint64_t repeated)
     return (x - kEveryByte) & ~x & kHighBits;
 }
 
+// Marks of the bytes equal to either of two bytes: a letter's two cases.
+struct EqualsEither {
+    uint64_t upper;
+    uint64_t lower;
+    uint64_t In(uint64_t bytes) const { return EqualBytes(bytes, upper) | EqualBytes(bytes, lower); }
+};
+
 // The same answer as finding the term in the upper-cased text, without making that
 // copy: a search pass runs this over every text of the library at each key press.
 // Eight single-byte characters are looked at together: every one of them starts a
 // character, so the walk goes straight to the first that holds either case of the
-// term's first byte, or past all eight. Only text with double-byte characters is
+// term's first byte followed by its second, or past all eight. Only text with double-byte characters is
 // walked a character at a time, so a trail byte never starts a match.
 bool ContainsUpper(std::string_view text, std::string_view term)
 {
@@ -93,8 +100,13 @@ bool ContainsUpper(std::string_view text, std::string_view term)
     if (text.size() < term.size())
         return false;
     const unsigned char first = static_cast<unsigned char>(term.front());
-    const uint64_t upper = kEveryByte * first;
-    const uint64_t lower = first >= 'A' && first <= 'Z' ? kEveryByte * (first | 0x20u) : upper;
+    const auto caseMask = [](unsigned char c) {
+        return EqualsEither{kEveryByte * c, kEveryByte * (c >= 'A' && c <= 'Z' ? c | 0x20u : c)};
+    };
+    const EqualsEither firstBytes = caseMask(first);
+    // The term's second byte, checked at the same time, rules out most of the places
+    // where only the first matches; single-letter terms have none.
+    const EqualsEither secondBytes = caseMask(term.size() > 1 ? static_cast<unsigned char>(term[1]) : 0);
     const size_t lastStart = text.size() - term.size();
     size_t i = 0;
     while (i <= lastStart) {
@@ -102,7 +114,13 @@ bool ContainsUpper(std::string_view text, std::string_view term)
             uint64_t bytes;
             std::memcpy(&bytes, text.data() + i, 8);
             if ((bytes & kHighBits) == 0) {
-                const uint64_t hits = EqualBytes(bytes, upper) | EqualBytes(bytes, lower);
+                uint64_t hits = firstBytes.In(bytes);
+                // Marks that are not exact only add places; none that matches is lost.
+                if (hits != 0 && term.size() > 1 && i + 9 <= text.size()) {
+                    uint64_t following;
+                    std::memcpy(&following, text.data() + i + 1, 8);
+                    hits &= secondBytes.In(following);
+                }
                 if (hits == 0) {
                     i += 8;
                     continue;

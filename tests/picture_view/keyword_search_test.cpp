@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Items, SearchFilterTest, ::testing::Values(
     // words, at the very end, and behind double-byte characters are still found,
     // and a trail byte that reads as a letter never starts or continues a match.
     FilterCase{"MatchPastTheFirstWords", {"ZEBRA"}, {}, "", "twenty-four bytes before a Zebra", false, true},
+    FilterCase{"SecondLetterInTheNextWord", {"RA"}, {}, "", "abcdefgRa and more text", false, true},
+    FilterCase{"FirstLetterMuchRepeated", {"RIVER"}, {}, "", "rrrrrrrrrrrrrrrrrRiver", false, true},
     FilterCase{"TermAtTheVeryEnd", {"END"}, {}, "", "0123456789abcdefgEnd", false, true},
     FilterCase{"TermCutByTheEnd", {"END"}, {}, "", "0123456789abcdefgEn", false, false},
     FilterCase{"TrailByteIsNoLetter", {"A"}, {}, "", "\x83\x41\x83\x41\x83\x41\x83\x41\x83\x41", false, false},
