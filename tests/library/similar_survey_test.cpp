@@ -203,16 +203,20 @@ std::vector<ColorHistogram> Ties(std::mt19937& random)
 }
 
 // Bins of big images reach past 32 767, which the distance reads as negative: a copy
-// one pixel across that line lies far away, and copies of saturated bins stay close.
+// one pixel across that line lies far away, a saturated bin (read as -2) lies close
+// to an empty one, and copies of saturated bins stay close.
 std::vector<ColorHistogram> HugeBins(std::mt19937& random)
 {
     std::vector<ColorHistogram> histograms;
     for (int base = 0; base < 80; ++base) {
         ColorHistogram histogram = SpreadHistogram(random);
         histogram.bins[size_t(random() % 48)] = uint16_t(32760 + random() % 16);
-        histogram.bins[size_t(random() % 48)] = 65534;
+        const size_t saturated = 1 + random() % 47;
+        histogram.bins[saturated] = 65534;
         for (int copy = 0; copy < 4; ++copy) {
             histograms.push_back(histogram);
+            if (copy == 1)
+                histograms.back().bins[saturated] = 0;
             const size_t bin = random() % 47;
             MovePixels(histogram, bin, bin + 1, uint16_t(1 + random() % 8));
         }
