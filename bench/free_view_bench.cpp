@@ -1,6 +1,7 @@
 // The free view's visible set over a library of 100 000 items spread over ten years,
 // about 27 a day, below the axis in five rows: at the zoom a run starts with, at the
 // widest zoom the view allows, and the whole ten years in one window.
+#include "bench/shared_for_run.h"
 #include "image/lorix_image.h"
 #include "library/picture_db.h"
 #include "picture_view/free_view_rules.h"
@@ -31,24 +32,16 @@ std::vector<uint8_t> SmallJpeg()
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-// One library for the whole program, in date order, built on first use.
-class TimeAxisLibrary {
-public:
-    static PictureDb& Get()
-    {
-        static TimeAxisLibrary library;
-        return library.m_db;
-    }
-
-private:
+// One library for the whole program, in date order.
+struct TimeAxisLibrary {
     TimeAxisLibrary()
     {
         std::mt19937 random(77);
         std::uniform_real_distribution<double> day(kFirstDay, kFirstDay + kSpanDays);
         const std::vector<uint8_t> jpeg = SmallJpeg();
-        m_db.SetDbFolder(StoredPath(m_dir.path()) + "\\");
-        m_db.CreateDbFiles();
-        m_db.Connect();
+        db.SetDbFolder(StoredPath(dir.path()) + "\\");
+        db.CreateDbFiles();
+        db.Connect();
         for (int i = 0; i < kRecords; ++i) {
             PictureRecord record;
             record.path = "Site\\page_" + std::to_string(i) + ".url";
@@ -57,13 +50,13 @@ private:
             record.entry.y = float(-0.2 - 0.1 * (i % 5));
             record.entry.sourceWidth = 640;
             record.entry.sourceHeight = 480;
-            m_db.Add(record.path, jpeg, record, 640, 480, 32, 32, -1, false);
+            db.Add(record.path, jpeg, record, 640, 480, 32, 32, -1, false);
         }
-        m_db.SortByDate();
+        db.SortByDate();
     }
 
-    QTemporaryDir m_dir;
-    PictureDb m_db;
+    QTemporaryDir dir;
+    PictureDb db;
 };
 
 ViewCamera CameraAt(double zoom)
@@ -80,13 +73,28 @@ ViewCamera CameraAt(double zoom)
 }
 
 // The whole update the window runs: camera, order check, query, box tests and the
-// thumbnails of what is in sight (in memory after the first round).
-void UpdateVisibleItemsAt(benchmark::State& state, double zoom)
+// thumbnails of what is in sight. Warm: the thumbnails are in memory from an update
+// before the timing, as on every update after the first at one place. Cold: every
+// update decodes them all, as the first after a jump does. Left to itself the
+// benchmark would time one cold round or many warm ones depending on the machine.
+void UpdateVisibleItemsAt(benchmark::State& state, double zoom, bool cold)
 {
-    PictureDb& db = TimeAxisLibrary::Get();
+    PictureDb& db = SharedForRun<TimeAxisLibrary>::Get().db;
     ViewCamera camera = CameraAt(zoom);
     std::vector<int> visible;
+    auto freeAll = [&db] {
+        for (int i = 0; i < db.Count(); ++i)
+            if (db.Record(i).thumbnail)
+                db.FreeThumbnail(i);
+    };
+    freeAll();
+    RefreshVisibleSet(db, camera, kTimeStepDays, visible);
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            freeAll();
+            state.ResumeTiming();
+        }
         RefreshVisibleSet(db, camera, kTimeStepDays, visible);
         benchmark::DoNotOptimize(visible.data());
     }
@@ -95,21 +103,21 @@ void UpdateVisibleItemsAt(benchmark::State& state, double zoom)
 
 void UpdateVisibleItemsDefaultZoom(benchmark::State& state)
 {
-    UpdateVisibleItemsAt(state, 0.9);
+    UpdateVisibleItemsAt(state, 0.9, state.range(0) != 0);
 }
-BENCHMARK(UpdateVisibleItemsDefaultZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdateVisibleItemsDefaultZoom)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void UpdateVisibleItemsWidestViewZoom(benchmark::State& state)
 {
-    UpdateVisibleItemsAt(state, 0.1);
+    UpdateVisibleItemsAt(state, 0.1, state.range(0) != 0);
 }
-BENCHMARK(UpdateVisibleItemsWidestViewZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdateVisibleItemsWidestViewZoom)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Ten years in one window put every record in sight. The thumbnails of all of them
 // would not fit in memory (100 000 x 48 KB), so this measures the set alone.
 void VisibleSetWholeSpan(benchmark::State& state)
 {
-    PictureDb& db = TimeAxisLibrary::Get();
+    PictureDb& db = SharedForRun<TimeAxisLibrary>::Get().db;
     const ViewCamera camera = CameraAt(2.0 / kSpanDays);
     std::vector<int> visible;
     for (auto _ : state) {
@@ -122,3 +130,8 @@ void VisibleSetWholeSpan(benchmark::State& state)
 BENCHMARK(VisibleSetWholeSpan)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksThenRelease<TimeAxisLibrary>(argc, argv);
+}

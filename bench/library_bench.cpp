@@ -1,6 +1,8 @@
 // The picture database at the size of a big library: 100 000 records with
 // realistic paths, URLs, captions and keywords and thumbnails of about 5 KB.
+#include "bench/shared_for_run.h"
 #include "image/lorix_image.h"
+#include "library/db_file_names.h"
 #include "library/picture_db.h"
 #include "platform/native_path.h"
 
@@ -10,8 +12,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <random>
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -63,18 +68,10 @@ PictureRecord MakeRecord(std::mt19937& random, int i)
 }
 
 // One library on disk for the whole program, built on first use.
-class BenchLibrary {
-public:
-    static BenchLibrary& Get()
-    {
-        static BenchLibrary library;
-        return library;
-    }
-
+struct BenchLibrary {
     std::string folder;
     std::vector<std::string> paths;
 
-private:
     BenchLibrary()
     {
         folder = StoredPath(m_dir.path()) + "\\";
@@ -106,29 +103,83 @@ private:
     QTemporaryDir m_dir;
 };
 
-// A connected database on the benchmark library, kept for the benchmarks that
-// only read or reorder it.
-PictureDb& Connected()
+BenchLibrary& Library()
 {
-    static PictureDb db;
-    static bool connected = [] {
-        db.SetDbFolder(BenchLibrary::Get().folder);
-        return db.Connect();
-    }();
-    (void)connected;
-    return db;
+    return SharedForRun<BenchLibrary>::Get();
 }
 
+// A connected database on the benchmark library, kept for the benchmarks that
+// only read or reorder it.
+struct ConnectedLibrary {
+    PictureDb db;
+    ConnectedLibrary()
+    {
+        db.SetDbFolder(Library().folder);
+        db.Connect();
+    }
+};
+
+PictureDb& Connected()
+{
+    return SharedForRun<ConnectedLibrary>::Get().db;
+}
+
+// Connect as a start runs it, on a database that has held no records yet; the
+// database is closed again (which rewrites its files) outside the timing.
 void Connect(benchmark::State& state)
 {
-    PictureDb db;
-    db.SetDbFolder(BenchLibrary::Get().folder);
     for (auto _ : state) {
-        if (!db.Connect() || db.Count() != kRecords)
+        auto db = std::make_unique<PictureDb>();
+        db->SetDbFolder(Library().folder);
+        const auto start = std::chrono::steady_clock::now();
+        if (!db->Connect() || db->Count() != kRecords)
             state.SkipWithError("connect failed");
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(Connect)->Unit(benchmark::kMillisecond);
+BENCHMARK(Connect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The plain equivalent: read() of every file Connect reads, from the page cache.
+void ReadConnectFiles(benchmark::State& state)
+{
+    std::vector<char> buffer(1 << 20);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (const char* name : {kIndexFileName, kKeywordFileName, kPathFileName, kUrlFileName, kTitleFileName,
+                                 kColorFileName}) {
+            const int fd = open(QFile::encodeName(NativePath(Library().folder + name)).constData(), O_RDONLY);
+            if (fd < 0) {
+                state.SkipWithError("a file is missing");
+                break;
+            }
+            for (ssize_t got; (got = read(fd, buffer.data(), buffer.size())) > 0;)
+                bytes += size_t(got);
+            close(fd);
+        }
+    }
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(ReadConnectFiles)->Unit(benchmark::kMillisecond);
+
+// What the records of a connected library hold on the heap, the list and its texts.
+void RecordsMemory(benchmark::State& state)
+{
+    double megabytes = 0.0;
+    for (auto _ : state) {
+        const struct mallinfo2 before = mallinfo2();
+        auto db = std::make_unique<PictureDb>();
+        db->SetDbFolder(Library().folder);
+        db->Connect();
+        const struct mallinfo2 after = mallinfo2();
+        megabytes = double((after.uordblks + after.hblkhd) - (before.uordblks + before.hblkhd)) / 1e6;
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["records_MB"] = megabytes;
+}
+BENCHMARK(RecordsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void FlushDb(benchmark::State& state)
 {
@@ -185,7 +236,7 @@ void FindByPath(benchmark::State& state)
 {
     PictureDb& db = Connected();
     db.SortByPath();
-    const auto& paths = BenchLibrary::Get().paths;
+    const auto& paths = Library().paths;
     size_t next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(db.FindByPath(paths[next]));
@@ -207,7 +258,7 @@ BENCHMARK(ColorDistancePass)->Unit(benchmark::kMillisecond);
 // the compaction makes its new file.
 void CopyDataFile(benchmark::State& state)
 {
-    QString data = NativePath(BenchLibrary::Get().folder + "lorix_dat.dat");
+    QString data = NativePath(Library().folder + "lorix_dat.dat");
     QString copy = data + QStringLiteral(".copy");
     for (auto _ : state) {
         QFile::remove(copy);
@@ -249,3 +300,8 @@ void Compaction(benchmark::State& state)
 BENCHMARK(Compaction)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksThenRelease<ConnectedLibrary, BenchLibrary>(argc, argv);
+}

@@ -1,11 +1,15 @@
-// One screen of the thumbnail grid at 1920 x 1080 over a library of 100 000 records,
-// grouped by month, with the screen's thumbnails decoded: the layout pass alone (what
-// every hit test costs) and the layout with the painting of the whole item area (what
-// every paint costs). The budget of a frame is 16 ms.
+// One screen of the thumbnail grid at 1920 x 1080 over a library of 100 000
+// bookmark-like records, grouped by month, with the screen's thumbnails decoded: the
+// layout pass alone (what every hit test costs), the layout with the painting of the
+// whole item area (what every paint costs), a key typed into the search bar up to the
+// search view painted, and the switch to the directory view. The budget of a frame is 16 ms.
+#include "bench/bench_bookmarks.h"
 #include "bench/bench_thumbnails.h"
+#include "bench/shared_for_run.h"
 #include "image/lorix_image.h"
 #include "library/picture_db.h"
 #include "picture_view/group_label.h"
+#include "picture_view/keyword_search.h"
 #include "picture_view/list_layout.h"
 #include "picture_view/list_painter.h"
 #include "picture_view/view_list.h"
@@ -69,9 +73,7 @@ struct Screen {
         if (!db.CreateDbFiles() || !db.Connect())
             std::abort();
         for (int i = 0; i < kRecords; ++i) {
-            PictureRecord record;
-            record.path = "Bench\\item_" + std::to_string(i) + ".jpg";
-            record.title = "item " + std::to_string(i);
+            PictureRecord record = BookmarkRecord(random, i);
             record.entry.kind = kKindPicture;
             record.entry.time = 1100000000 + i * 3600;
             if (!db.Add(record.path, jpegs[size_t(i % kDistinctThumbnails)], record, 640, 480, 128, 128, -1, false))
@@ -103,8 +105,7 @@ struct Screen {
 
 Screen& TheScreen()
 {
-    static Screen screen;
-    return screen;
+    return SharedForRun<Screen>::Get();
 }
 
 // The slider position: 0 the smallest cells (most records on screen), 100 the largest.
@@ -147,15 +148,82 @@ void PaintScreen(benchmark::State& state)
 }
 BENCHMARK(PaintScreen)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// What a key typed into the search bar sets off, up to the painted screen: the new
+// terms, the filter pass over every record with the matches moved to the front, the
+// group ordinals, and the first screen of the search view laid out and painted.
+// Each iteration types the next letter of a word, as a user does.
+void SearchKeystroke(benchmark::State& state)
+{
+    Screen& screen = TheScreen();
+    const std::vector<std::string> typed{"r", "ri", "riv", "rive", "river", "river m", "river mu", "river mus"};
+    QImage buffer(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    ListPaintState paint;
+    paint.selection = &screen.selection;
+    paint.whiteBackground = true;
+    paint.fontNormal = screen.font;
+    paint.fontBig = screen.bigFont;
+    const QFontMetrics metrics(screen.font);
+    const TextWidth titleWidth = [&metrics](const std::string& text) {
+        return metrics.horizontalAdvance(FromCp932(text));
+    };
+    screen.settings.PictureDrawMode = kViewSearch;
+    const ListGeometry geometry = ComputeListGeometry(ZoomOfSlider(50), kScreenWidth, false, false);
+    size_t key = 0;
+    for (auto _ : state) {
+        screen.terms = SplitSearchTerms(typed[key++ % typed.size()], "\x81\x40");
+        screen.settings.PicStartIndex = 0;
+        screen.view.bSearchStale = true;
+        screen.db.SetDirty();
+        screen.view.RefreshOrderForDrawing();
+        screen.view.Columns = geometry.columns;
+        QPainter painter(&buffer);
+        PaintListBackground(painter, ItemRect{0, 0, kScreenWidth, kScreenHeight}, true);
+        const ListLayout layout = LayOutList(geometry, 0, screen.db.Count(), kScreenHeight, [&](int index) {
+            return screen.view.LayoutEntry(index, geometry.style, true, titleWidth);
+        });
+        PaintListLayout(painter, layout, screen.db, paint);
+    }
+    state.counters["matches"] = screen.matchCount;
+    screen.settings.PictureDrawMode = kViewNewest;
+    screen.terms.clear();
+    screen.db.SetDirty();
+}
+BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// Switching from the newest view to the directory view, up to the painted screen:
+// the order by folder and title, the group ordinals, and one screen laid out and
+// painted. The library is put back in the newest order outside the timing.
+void DirectoryViewSwitch(benchmark::State& state)
+{
+    Screen& screen = TheScreen();
+    QImage buffer(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    ListPaintState paint;
+    paint.selection = &screen.selection;
+    paint.whiteBackground = true;
+    paint.fontNormal = screen.font;
+    paint.fontBig = screen.bigFont;
+    for (auto _ : state) {
+        state.PauseTiming();
+        screen.settings.PictureDrawMode = kViewNewest;
+        screen.view.RefreshOrderForDrawing();
+        state.ResumeTiming();
+        screen.settings.PictureDrawMode = kViewFolder;
+        QPainter painter(&buffer);
+        PaintListBackground(painter, ItemRect{0, 0, kScreenWidth, kScreenHeight}, true);
+        const ListLayout layout = screen.LayOut(ZoomOfSlider(50), true);
+        PaintListLayout(painter, layout, screen.db, paint);
+    }
+    screen.settings.PictureDrawMode = kViewNewest;
+}
+BENCHMARK(DirectoryViewSwitch)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 // Fonts and text need a GUI application; the offscreen platform needs no display.
+// The screen goes before the application does.
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksThenRelease<Screen>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // One tick of the thumbnail prefetch and of the eviction over a library of 100 000
 // records whose thumbnails are real JPEG payloads in the data file.
 #include "bench/bench_thumbnails.h"
+#include "bench/shared_for_run.h"
 #include "image/lorix_image.h"
 #include "library/picture_db.h"
 #include "picture_view/thumbnail_prefetch.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -25,31 +27,34 @@ const std::vector<int> kDrawn = [] {
     return drawn;
 }();
 
-// Built on first use and kept open for every benchmark of the run.
-PictureDb& Library()
-{
-    static QTemporaryDir dir;
-    static PictureDb db;
-    static bool built = [] {
+// Kept open for every benchmark of the run.
+struct PrefetchLibrary {
+    QTemporaryDir dir;
+    PictureDb db;
+
+    PrefetchLibrary()
+    {
         std::mt19937 random(99);
         std::vector<std::vector<uint8_t>> jpegs;
         for (int i = 0; i < kDistinctThumbnails; ++i)
             jpegs.push_back(NoisyJpeg(random));
         db.SetDbFolder(StoredPath(dir.path()) + "\\");
         if (!db.CreateDbFiles() || !db.Connect())
-            return false;
+            std::abort();
         for (int i = 0; i < kRecords; ++i) {
             PictureRecord record;
             record.path = "Bench\\item_" + std::to_string(i) + ".url";
             record.entry.kind = kKindFile;
             record.entry.time = 1100000000 + i * 60;
             if (!db.Add(record.path, jpegs[size_t(i % kDistinctThumbnails)], record, 640, 480, 128, 128, -1, false))
-                return false;
+                std::abort();
         }
-        return true;
-    }();
-    (void)built;
-    return db;
+    }
+};
+
+PictureDb& Library()
+{
+    return SharedForRun<PrefetchLibrary>::Get().db;
 }
 
 std::chrono::steady_clock::time_point Now()
@@ -113,3 +118,8 @@ void EvictionTickFullWalk(benchmark::State& state)
 BENCHMARK(EvictionTickFullWalk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksThenRelease<PrefetchLibrary>(argc, argv);
+}

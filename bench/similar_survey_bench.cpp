@@ -1,4 +1,4 @@
-// The similar-thumbnail survey over libraries of 10 000 and 100 000 pictures, one in
+// The similar-thumbnail survey over libraries of 10 000 to 300 000 pictures, one in
 // ten a near copy of another (the duplicates the survey is for), the rest photographs
 // of their own with histograms spread as real ones are: a few strong hues, saturations
 // and lightnesses each. Also reports the longest gap between two progress calls, the
@@ -104,6 +104,6 @@ void SimilarSurvey(benchmark::State& state)
     state.counters["groups"] = groups;
     state.counters["longest_progress_gap_ms"] = longestGap;
 }
-BENCHMARK(SimilarSurvey)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SimilarSurvey)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

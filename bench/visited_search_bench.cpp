@@ -2,6 +2,7 @@
 // each, Japanese and English mixed as pages are, against `grep -F` over the same
 // files. The search should reach at least half of grep's throughput: it reads and
 // scans every file whose URL and title do not already hold the words.
+#include "bench/run_program.h"
 #include "browser_tools/page_cache.h"
 #include "browser_tools/visited_search.h"
 #include "platform/native_path.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -91,18 +94,34 @@ void BM_FullTextSearch(benchmark::State& state)
 BENCHMARK(BM_FullTextSearch)->Unit(benchmark::kMillisecond);
 
 // The comparison: grep counting the matching lines of every file, so that it too
-// reads each file to its end; with argument 1 ignoring case as the search does.
+// reads each file to its end; with argument 1 ignoring case as the search does. The
+// time of grep's start (a run over one empty file, the fastest of several) is taken
+// off each run, so that grep's scan is compared with the search's and a busy
+// machine's slower process starts count for neither.
 void BM_GrepFixedString(benchmark::State& state)
 {
     Corpus& corpus = Pages();
-    const std::string command = "cd '" + QFile::encodeName(corpus.dir.path()).toStdString() + "' && grep -F " +
-                                (state.range(0) ? "-i " : "") + "-c zebra -- *.dat >/dev/null";
+    std::vector<std::string> command{"grep", "-F"};
+    if (state.range(0))
+        command.push_back("-i");
+    command.insert(command.end(), {"-c", "zebra", "--"});
+    std::vector<std::string> empty = command;
+    empty.push_back(QFile::encodeName(corpus.dir.filePath(QStringLiteral("empty.txt"))).toStdString());
+    QFile(corpus.dir.filePath(QStringLiteral("empty.txt"))).open(QIODevice::WriteOnly);
+    for (const QString& name : QDir(corpus.dir.path()).entryList({QStringLiteral("*.dat")}, QDir::Files))
+        command.push_back(QFile::encodeName(corpus.dir.filePath(name)).toStdString());
+    const double startSeconds = StartSeconds(empty);
+    if (startSeconds < 0.0)
+        state.SkipWithError("grep failed");
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0)
+        const double seconds = RunSeconds(command);
+        if (seconds < 0.0)
             state.SkipWithError("grep failed");
+        state.SetIterationTime(std::max(0.0, seconds - startSeconds));
     }
+    state.counters["start_ms"] = startSeconds * 1000.0;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(corpus.bytes));
 }
-BENCHMARK(BM_GrepFixedString)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrepFixedString)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

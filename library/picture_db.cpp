@@ -3,6 +3,7 @@
 #include "app/sjis_text.h"
 #include "library/db_file_names.h"
 #include "library/db_messages.h"
+#include "platform/huge_pages.h"
 
 #include <algorithm>
 
@@ -113,6 +114,10 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
         return true;
     std::vector<uint8_t> bytes(size_t(count * kIndexEntrySize));
     count = file->Read(bytes.data(), int64_t(bytes.size())) / kIndexEntrySize;
+    if (m_records.capacity() < size_t(count)) {
+        m_records.reserve(size_t(count));
+        AdviseHugePages(m_records.data(), m_records.capacity() * sizeof(PictureRecord));
+    }
     m_records.resize(size_t(count));
     for (int64_t i = 0; i < count; ++i)
         m_records[size_t(i)].entry = ReadIndexEntry(bytes.data() + i * kIndexEntrySize);

@@ -214,6 +214,8 @@ public:
     void UpdateColorDistancesOf(const ColorHistogram& reference, const HistogramProgressCallback& callback, int mode,
                                 const std::vector<int>& indices);
     void SetSimilarityKey(int index, uint32_t value) { m_records[size_t(index)].similarityKey = value; }
+    // In place: a search pass sets this on every record at each key press.
+    void SetSearchMatch(int index, bool match) { m_records[size_t(index)].searchMatch = match ? 1 : 0; }
     ColorHistogram& GetHistogram(int index) { return m_records[size_t(index)].histogram; }
 
 private:

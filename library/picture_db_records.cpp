@@ -57,8 +57,7 @@ void PictureDb::SplitRecordPath(int index)
 {
     PictureRecord& record = m_records[size_t(index)];
     int slash = FindLastBackslash(record.path);
-    record.folderPart = record.path.substr(0, size_t(slash + 1));
-    record.filePart = record.path.substr(size_t(slash + 1));
+    record.folderLength = uint32_t(slash + 1);
 }
 
 bool PictureDb::GetPath(int index, std::string& path)

@@ -317,7 +317,7 @@ bool PictureDb::SortByAspect(bool descending)
 bool PictureDb::SortByFolderTitle(bool ascending)
 {
     int32_t key = ascending ? kSortFolderTitleAscending : kSortFolderTitleDescending;
-    return SortWithKey(key, [](const PictureRecord& r) { return FolderTitleKey{r.folderPart, r.title}; },
+    return SortWithKey(key, [](const PictureRecord& r) { return FolderTitleKey{r.FolderPart(), r.title}; },
                        [ascending](const FolderTitleKey& a, const FolderTitleKey& b) {
                            int order = CompareNoCase(a.folder, b.folder);
                            if (order == 0)

@@ -24,149 +24,171 @@ bool Joins(uint32_t leaderKey, uint32_t key)
     return Score(leaderKey) - Score(key) < 7.0;
 }
 
-// Four times the hue-weighted distance before the per-bin truncation: a metric, so its
-// differences to a fixed pivot bound the real distance from below and let most pairs
-// be ruled out without comparing them.
-int64_t PivotDistance(const ColorHistogram& a, const ColorHistogram& b)
+// Widest coarse distance (below) that can still hide a joining pair, in the coarse
+// distance's units of four: the join bound 7 * 195840 / 200 above the leader's key,
+// which is its distance to itself, 0, plus less than one unit of truncation for each
+// of the 48 bins.
+constexpr int64_t kReach = 4 * (6855 + kHistogramBins);
+
+// Sums of four neighbouring bins, weighted four times as the distance weighs them, in
+// the signed reading of the bins that the distance uses. The L1 distance of two such
+// sums never exceeds four times the real distance before its per-bin truncation, so a
+// pair farther apart than kReach here can never join.
+constexpr int kBlocks = kHistogramBins / 4;
+using Coarse = std::array<int32_t, kBlocks>;
+
+Coarse CoarseOf(const ColorHistogram& histogram)
+{
+    Coarse coarse{};
+    for (int k = 0; k < kHistogramBins; ++k)
+        coarse[size_t(k / 4)] += int16_t(histogram.bins[size_t(k)]) * (k < 16 ? 6 : 3);
+    return coarse;
+}
+
+int64_t CoarseDistance(const Coarse& a, const Coarse& b)
 {
     int64_t sum = 0;
-    for (int k = 0; k < kHistogramBins; ++k)
-        sum += int64_t(std::abs(int(a.bins[size_t(k)]) - int(b.bins[size_t(k)]))) * (k < 16 ? 6 : 3);
+    for (int d = 0; d < kBlocks; ++d)
+        sum += std::abs(int64_t(a[size_t(d)]) - b[size_t(d)]);
     return sum;
 }
 
-// Widest gap of pivot distances (times four) that can still hide a joining pair: the
-// join bound 7 * 195840 / 200 above the leader's key, which is its distance to itself,
-// 0, plus less than one unit of truncation for each of the 48 bins.
-constexpr int64_t kPivotReach = 4 * (6855 + kHistogramBins);
-
-constexpr int kPivots = 8;
-
-// One candidate with its distances to the pivots; dead once it led or joined a group.
-struct Candidate {
-    std::array<int32_t, kPivots> pivot;
-    int index;
-};
-
-// The candidates in slices of the widest-spread pivot's distance, one reach wide, each
-// slice ordered by the next pivot's; a leader looks at three slices and within each only
-// at the run near its own distance. Dead entries are swept out now and then.
-class PivotIndex {
+// The candidates in a k-d tree over their coarse sums, each box kept as tight as its
+// points; a query enters a box only when the box's gap to it, a lower bound of the
+// coarse distance to anything inside, is within kReach. Why not a metric tree over the
+// 48 bins themselves: in that many dimensions the distances to any vantage point crowd
+// together (eight pivots ruled out 29 pairs in 30, and the rest still grew with the
+// square of the count; a vantage-point tree did no better), while twelve block sums
+// spread as widely as the histograms differ, so a near copy's neighbourhood touches few
+// boxes. Leaders and members are taken out as they go, and empty boxes are skipped.
+class CoarseTree {
 public:
-    PivotIndex(const std::vector<int>& candidates, const PictureDb& db, int count, int64_t reach);
+    CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count);
 
-    template <typename Visit> void ForNear(int leader, Visit visit);
-    void Remove(int index) { At(index).index = -1; }
-    void Sweep();
+    // Visits every live candidate within kReach of the record's coarse sums; a visit
+    // that returns true takes the candidate out.
+    template <typename Visit> void ForNear(int index, Visit visit);
+    void Remove(int index);
 
 private:
-    struct Place {
-        int slice = -1;
-        int position = -1;
+    static constexpr int kLeafSize = 16;
+    struct Node {
+        int begin = 0;
+        int end = 0;
+        int parent = -1;
+        int left = -1;  // -1 in a leaf
+        int right = -1;
+        int live = 0;
+        Coarse low{};
+        Coarse high{};
     };
-    Candidate& At(int index)
-    {
-        const Place place = m_place[size_t(index)];
-        return m_slices[size_t(place.slice)][size_t(place.position)];
-    }
 
-    int64_t m_reach;
-    std::vector<std::vector<Candidate>> m_slices;
-    std::vector<Place> m_place;
+    int Build(int begin, int end, int parent);
+    template <typename Visit> void Search(int node, const Coarse& query, Visit& visit);
+    void RemoveAt(int position);
+
+    std::vector<Coarse> m_points;  // in tree order
+    std::vector<int> m_index;      // record index at each position, -1 once taken out
+    std::vector<int> m_leafOf;     // leaf node of each position
+    std::vector<int> m_position;   // position of each record index
+    std::vector<Node> m_nodes;
 };
 
-// Pivots spread apart: the first candidate, then each time the one farthest from those chosen.
-std::vector<ColorHistogram> ChoosePivots(const std::vector<int>& candidates, const PictureDb& db)
+CoarseTree::CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count)
+    : m_index(candidates), m_leafOf(candidates.size()), m_position(size_t(count), -1)
 {
-    std::vector<ColorHistogram> pivots{db.Record(candidates.front()).histogram};
-    std::vector<int64_t> nearest(candidates.size(), INT64_MAX);
-    while (int(pivots.size()) < kPivots) {
-        size_t farthest = 0;
-        for (size_t c = 0; c < candidates.size(); ++c) {
-            nearest[c] = std::min(nearest[c], PivotDistance(pivots.back(), db.Record(candidates[c]).histogram));
-            if (nearest[c] > nearest[farthest])
-                farthest = c;
-        }
-        pivots.push_back(db.Record(candidates[farthest]).histogram);
-    }
-    return pivots;
+    m_points.reserve(candidates.size());
+    for (int index : candidates)
+        m_points.push_back(CoarseOf(db.Record(index).histogram));
+    m_nodes.reserve(4 * candidates.size() / kLeafSize + 1);
+    if (!candidates.empty())
+        Build(0, int(candidates.size()), -1);
+    for (size_t p = 0; p < m_index.size(); ++p)
+        m_position[size_t(m_index[p])] = int(p);
 }
 
-PivotIndex::PivotIndex(const std::vector<int>& candidates, const PictureDb& db, int count, int64_t reach)
-    : m_reach(reach), m_place(static_cast<size_t>(count))
+// Splits at the median of the coordinate that spreads widest in the box.
+int CoarseTree::Build(int begin, int end, int parent)
 {
-    if (candidates.empty())
+    const int node = int(m_nodes.size());
+    Node box{begin, end, parent, -1, -1, end - begin, m_points[size_t(begin)], m_points[size_t(begin)]};
+    for (int p = begin + 1; p < end; ++p)
+        for (size_t d = 0; d < kBlocks; ++d) {
+            box.low[d] = std::min(box.low[d], m_points[size_t(p)][d]);
+            box.high[d] = std::max(box.high[d], m_points[size_t(p)][d]);
+        }
+    m_nodes.push_back(box);
+    if (end - begin <= kLeafSize) {
+        for (int p = begin; p < end; ++p)
+            m_leafOf[size_t(p)] = node;
+        return node;
+    }
+    size_t dimension = 0;
+    for (size_t d = 1; d < kBlocks; ++d)
+        if (box.high[d] - box.low[d] > box.high[dimension] - box.low[dimension])
+            dimension = d;
+    // The points and their record indices move together.
+    std::vector<int> order(size_t(end - begin));
+    for (int p = begin; p < end; ++p)
+        order[size_t(p - begin)] = p;
+    const int middle = (end - begin) / 2;
+    std::nth_element(order.begin(), order.begin() + middle, order.end(),
+                     [&](int a, int b) { return m_points[size_t(a)][dimension] < m_points[size_t(b)][dimension]; });
+    std::vector<Coarse> points(order.size());
+    std::vector<int> indices(order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        points[k] = m_points[size_t(order[k])];
+        indices[k] = m_index[size_t(order[k])];
+    }
+    std::copy(points.begin(), points.end(), m_points.begin() + begin);
+    std::copy(indices.begin(), indices.end(), m_index.begin() + begin);
+
+    const int left = Build(begin, begin + middle, node);
+    const int right = Build(begin + middle, end, node);
+    m_nodes[size_t(node)].left = left;
+    m_nodes[size_t(node)].right = right;
+    return node;
+}
+
+void CoarseTree::Remove(int index)
+{
+    const int position = m_position[size_t(index)];
+    if (position >= 0 && m_index[size_t(position)] >= 0)
+        RemoveAt(position);
+}
+
+void CoarseTree::RemoveAt(int position)
+{
+    m_index[size_t(position)] = -1;
+    for (int node = m_leafOf[size_t(position)]; node >= 0; node = m_nodes[size_t(node)].parent)
+        --m_nodes[size_t(node)].live;
+}
+
+template <typename Visit> void CoarseTree::ForNear(int index, Visit visit)
+{
+    if (!m_nodes.empty())
+        Search(0, m_points[size_t(m_position[size_t(index)])], visit);
+}
+
+template <typename Visit> void CoarseTree::Search(int node, const Coarse& query, Visit& visit)
+{
+    const Node& box = m_nodes[size_t(node)];
+    if (box.live == 0)
         return;
-    const std::vector<ColorHistogram> pivots = ChoosePivots(candidates, db);
-    std::vector<Candidate> entries;
-    std::array<double, kPivots> sum{};
-    std::array<double, kPivots> squares{};
-    for (int index : candidates) {
-        Candidate candidate{{}, index};
-        for (int p = 0; p < kPivots; ++p) {
-            const int32_t distance = int32_t(PivotDistance(pivots[size_t(p)], db.Record(index).histogram));
-            candidate.pivot[size_t(p)] = distance;
-            sum[size_t(p)] += distance;
-            squares[size_t(p)] += double(distance) * distance;
-        }
-        entries.push_back(candidate);
+    int64_t gap = 0;
+    for (size_t d = 0; d < kBlocks; ++d)
+        gap += std::max({0, box.low[d] - query[d], query[d] - box.high[d]});
+    if (gap > kReach)
+        return;
+    if (box.left < 0) {
+        for (int p = box.begin; p < box.end; ++p)
+            if (m_index[size_t(p)] >= 0 && CoarseDistance(query, m_points[size_t(p)]) <= kReach &&
+                visit(m_index[size_t(p)]))
+                RemoveAt(p);
+        return;
     }
-    // The two pivots whose distances spread widest order the slices: their windows hold the fewest.
-    std::array<int, kPivots> order;
-    for (int p = 0; p < kPivots; ++p)
-        order[size_t(p)] = p;
-    const double n = double(candidates.size());
-    auto variance = [&](int q) { return squares[size_t(q)] / n - (sum[size_t(q)] / n) * (sum[size_t(q)] / n); };
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return variance(a) > variance(b); });
-    int32_t widest = 0;
-    for (Candidate& candidate : entries) {
-        std::array<int32_t, kPivots> sorted;
-        for (int p = 0; p < kPivots; ++p)
-            sorted[size_t(p)] = candidate.pivot[size_t(order[size_t(p)])];
-        candidate.pivot = sorted;
-        widest = std::max(widest, candidate.pivot[0]);
-    }
-    m_slices.resize(size_t(widest / std::max<int64_t>(reach, 1)) + 1);
-    for (const Candidate& candidate : entries)
-        m_slices[size_t(candidate.pivot[0] / std::max<int64_t>(reach, 1))].push_back(candidate);
-    for (std::vector<Candidate>& slice : m_slices)
-        std::sort(slice.begin(), slice.end(),
-                  [](const Candidate& a, const Candidate& b) { return a.pivot[1] < b.pivot[1]; });
-    Sweep();
-}
-
-void PivotIndex::Sweep()
-{
-    for (size_t s = 0; s < m_slices.size(); ++s) {
-        std::vector<Candidate>& slice = m_slices[s];
-        std::erase_if(slice, [](const Candidate& c) { return c.index < 0; });
-        for (size_t k = 0; k < slice.size(); ++k)
-            m_place[size_t(slice[k].index)] = Place{int(s), int(k)};
-    }
-}
-
-// Visits every live candidate whose pivot distances all lie within reach of the
-// leader's; a visit that returns true takes the candidate out.
-template <typename Visit> void PivotIndex::ForNear(int leader, Visit visit)
-{
-    const std::array<int32_t, kPivots> own = At(leader).pivot;
-    const int64_t width = std::max<int64_t>(m_reach, 1);
-    const int64_t first = std::max<int64_t>(0, (own[0] - m_reach) / width);
-    const int64_t last = std::min<int64_t>(int64_t(m_slices.size()) - 1, (own[0] + m_reach) / width);
-    for (int64_t s = first; s <= last; ++s) {
-        std::vector<Candidate>& slice = m_slices[size_t(s)];
-        auto at = std::lower_bound(slice.begin(), slice.end(), int64_t(own[1]) - m_reach,
-                                   [](const Candidate& c, int64_t bound) { return c.pivot[1] < bound; });
-        for (; at != slice.end() && at->pivot[1] <= int64_t(own[1]) + m_reach; ++at) {
-            if (at->index < 0)
-                continue;
-            bool far = false;
-            for (int p = 0; p < kPivots && !far; ++p)
-                far = p != 1 && std::abs(int64_t(at->pivot[size_t(p)]) - own[size_t(p)]) > m_reach;
-            if (!far && visit(at->index))
-                at->index = -1;
-        }
-    }
+    Search(box.left, query, visit);
+    Search(box.right, query, visit);
 }
 
 std::vector<int> SurveyCandidates(PictureDb& db, const std::vector<int>& indices)
@@ -236,9 +258,7 @@ int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, cons
     for (int index : candidateList)
         isCandidate[size_t(index)] = 1;
 
-    PivotIndex near(candidateList, db, count, kPivotReach);
-    const int sweepEvery = std::max(1000, int(candidateList.size()) / 16);
-    int led = 0;
+    CoarseTree near(candidateList, db, count);
 
     std::vector<Group> groups;
     for (int i = 0; i < count; ++i) {
@@ -248,13 +268,10 @@ int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, cons
         near.Remove(i);
         const ColorHistogram leader = db.Record(i).histogram;
         const uint32_t leaderKey = HistogramDistance(leader, leader);
-        db.SetSimilarityKey(i, leaderKey);
         Group group{i, {}};
         // Every earlier picture has led or joined already, so all those left come later.
         near.ForNear(i, [&](int j) {
-            const uint32_t key = HistogramDistance(leader, db.Record(j).histogram);
-            db.SetSimilarityKey(j, key);
-            if (!Joins(leaderKey, key))
+            if (!Joins(leaderKey, HistogramDistance(leader, db.Record(j).histogram)))
                 return false;
             group.members.push_back(j);
             isCandidate[size_t(j)] = 0;
@@ -262,8 +279,6 @@ int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, cons
         });
         if (!group.members.empty())
             groups.push_back(std::move(group));
-        if (++led % sweepEvery == 0)
-            near.Sweep();
         if (i % 10 == 0 && progress && !progress(i, count))
             return -1;
     }

@@ -7,6 +7,9 @@
 #include "picture_view/keyword_placement.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -66,16 +69,75 @@ bool TermAt(std::string_view text, size_t at, std::string_view term)
     return true;
 }
 
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// High bits marking the bytes equal to the byte repeated in `repeated`; the lowest
+// mark is always exact (a higher one may be set by the borrow of a lower equal byte).
+inline uint64_t EqualBytes(uint64_t bytes, uint64_t repeated)
+{
+    const uint64_t x = bytes ^ repeated;
+    return (x - kEveryByte) & ~x & kHighBits;
+}
+
+// Marks of the bytes equal to either of two bytes: a letter's two cases.
+struct EqualsEither {
+    uint64_t upper;
+    uint64_t lower;
+    uint64_t In(uint64_t bytes) const { return EqualBytes(bytes, upper) | EqualBytes(bytes, lower); }
+};
+
 // The same answer as finding the term in the upper-cased text, without making that
 // copy: a search pass runs this over every text of the library at each key press.
+// Eight single-byte characters are looked at together: every one of them starts a
+// character, so the walk goes straight to the first that holds either case of the
+// term's first byte followed by its second, or past all eight. Only text with double-byte characters is
+// walked a character at a time, so a trail byte never starts a match.
 bool ContainsUpper(std::string_view text, std::string_view term)
 {
     if (term.empty())
         return true;
-    const char first = term.front();
-    for (size_t i = 0; i + term.size() <= text.size(); i += CharLength(text, i))
-        if (UpperAscii(text[i]) == first && TermAt(text, i, term))
+    if (text.size() < term.size())
+        return false;
+    const unsigned char first = static_cast<unsigned char>(term.front());
+    const auto caseMask = [](unsigned char c) {
+        return EqualsEither{kEveryByte * c, kEveryByte * (c >= 'A' && c <= 'Z' ? c | 0x20u : c)};
+    };
+    const EqualsEither firstBytes = caseMask(first);
+    // The term's second byte, checked at the same time, rules out most of the places
+    // where only the first matches; single-letter terms have none.
+    const EqualsEither secondBytes = caseMask(term.size() > 1 ? static_cast<unsigned char>(term[1]) : 0);
+    const size_t lastStart = text.size() - term.size();
+    size_t i = 0;
+    while (i <= lastStart) {
+        if (i + 8 <= text.size()) {
+            uint64_t bytes;
+            std::memcpy(&bytes, text.data() + i, 8);
+            if ((bytes & kHighBits) == 0) {
+                uint64_t hits = firstBytes.In(bytes);
+                // Marks that are not exact only add places; none that matches is lost.
+                if (hits != 0 && term.size() > 1 && i + 9 <= text.size()) {
+                    uint64_t following;
+                    std::memcpy(&following, text.data() + i + 1, 8);
+                    hits &= secondBytes.In(following);
+                }
+                if (hits == 0) {
+                    i += 8;
+                    continue;
+                }
+                i += size_t(std::countr_zero(hits) / 8);
+                if (i > lastStart)
+                    return false;
+                if (TermAt(text, i, term))
+                    return true;
+                ++i;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(UpperAscii(text[i])) == first && TermAt(text, i, term))
             return true;
+        i += CharLength(text, i);
+    }
     return false;
 }
 

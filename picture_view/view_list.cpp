@@ -214,23 +214,17 @@ bool ViewList::MarkSearchMatches()
 {
     PictureDb& db = m_state.db;
     if (m_state.queryKeywords.empty()) {
-        PictureRecord record;
-        for (int i = 0; i < Count(); ++i) {
-            db.GetRecord(i, record);
-            record.searchMatch = 1;
-            db.SetRecord(i, record);
-        }
+        for (int i = 0; i < Count(); ++i)
+            db.SetSearchMatch(i, true);
         m_state.searchMatchCount = Count();
         return false;
     }
     m_state.searchMatchCount = 0;
     m_host.ShowStatus(UiString(kUiSearching));
-    PictureRecord record;
     for (int i = 0; i < Count(); ++i) {
-        db.GetRecord(i, record);
-        record.searchMatch = IsFilteredOut(record) ? 0 : 1;
-        m_state.searchMatchCount += record.searchMatch;
-        db.SetRecord(i, record);
+        const bool match = !IsFilteredOut(db.Record(i));
+        db.SetSearchMatch(i, match);
+        m_state.searchMatchCount += match;
     }
     db.SortMatchesFirst();
     m_host.ShowStatus(std::string());

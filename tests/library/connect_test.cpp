@@ -246,8 +246,8 @@ TEST_F(LibraryTest, PathsComeBackFromCarrierNamesWithoutThePathFile)
     std::string path;
     ASSERT_TRUE(db->GetPath(1, path));  // in path order since the close
     EXPECT_EQ(path, "Trips\\2005\\beach.url");
-    EXPECT_EQ(db->Record(1).folderPart, "Trips\\2005\\");
-    EXPECT_EQ(db->Record(1).filePart, "beach.url");
+    EXPECT_EQ(db->Record(1).FolderPart(), "Trips\\2005\\");
+    EXPECT_EQ(db->Record(1).FilePart(), "beach.url");
     EXPECT_EQ(db->FindPathLinear("note.url"), -1);  // not filled yet: only on request
     db->SortByPathWithProgress(nullptr);
     EXPECT_EQ(db->FindPathLinear("note.url"), 0);

@@ -76,7 +76,7 @@ TEST_F(LibraryTest, PathsAreKeptWholeInMemoryAndCutInTheCarrier)
     std::string path;
     ASSERT_TRUE(db->GetPath(0, path));
     EXPECT_EQ(path, longPath);
-    EXPECT_EQ(db->Record(0).filePart, std::string(149, 'f'));
+    EXPECT_EQ(db->Record(0).FilePart(), std::string(149, 'f'));
     uint8_t raw[304];
     ASSERT_TRUE(db->GetData(0, raw, 304));
     EXPECT_EQ(ReadCarrierHeader(raw).Name(), longPath.substr(0, 255));

@@ -4,6 +4,8 @@
 
 #include "tests/library/library_fixture.h"
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <random>
 #include <set>
@@ -125,33 +127,107 @@ TEST_F(SimilarSurveyTest, AnAbsentReferenceGivesEveryItemTheNoHistogramKey)
     EXPECT_EQ(Key("blue.jpg"), kNoHistogramKey);
 }
 
-// The survey rules pairs out by their distances to pivots; on a library of random
-// histograms with near copies among them it must group exactly as comparing every
-// later candidate with every leader does.
-TEST_F(SimilarSurveyTest, GroupsAsTheComparisonOfEveryPairDoes)
+// Libraries the survey must group exactly as comparing every later candidate with
+// every leader does. Each generator stresses one way a pruning index could miss a
+// member or take a wrong one.
+using HistogramMaker = std::vector<ColorHistogram> (*)(std::mt19937&);
+
+ColorHistogram SpreadHistogram(std::mt19937& random)
 {
-    std::mt19937 random(7);
+    ColorHistogram histogram;
+    for (int group = 0; group < 3; ++group)
+        for (int pixel = 0; pixel < 16384; pixel += 64)
+            histogram.bins[size_t(group * 16 + int(random() % 4) + int(random() % 3) * 4)] += 64;
+    return histogram;
+}
+
+void MovePixels(ColorHistogram& histogram, size_t from, size_t to, uint16_t amount)
+{
+    // Never onto the absent marker, which would take the picture out of the survey.
+    amount = std::min({histogram.bins[from], amount, uint16_t(std::max(0, 65533 - int(histogram.bins[to])))});
+    histogram.bins[from] = uint16_t(histogram.bins[from] - amount);
+    histogram.bins[to] = uint16_t(histogram.bins[to] + amount);
+}
+
+// A third are near copies of an earlier picture.
+std::vector<ColorHistogram> NearCopies(std::mt19937& random)
+{
     std::vector<ColorHistogram> histograms;
-    for (int i = 0; i < 400; ++i) {
-        ColorHistogram histogram;
+    for (int i = 0; i < 600; ++i) {
+        ColorHistogram histogram = SpreadHistogram(random);
         if (i > 0 && random() % 3 == 0) {
             histogram = histograms[random() % unsigned(i)];
             for (int moves = 0; moves < 6; ++moves) {
                 const size_t bin = random() % 47;
-                const uint16_t amount = std::min<uint16_t>(histogram.bins[bin], uint16_t(random() % 400));
-                histogram.bins[bin] = uint16_t(histogram.bins[bin] - amount);
-                histogram.bins[bin + 1] = uint16_t(histogram.bins[bin + 1] + amount);
+                MovePixels(histogram, bin, bin + 1, uint16_t(random() % 400));
             }
-        } else {
-            for (int group = 0; group < 3; ++group)
-                for (int pixel = 0; pixel < 16384; pixel += 64)
-                    histogram.bins[size_t(group * 16 + int(random() % 4) + int(random() % 3) * 4)] += 64;
         }
         histograms.push_back(histogram);
-        AddPicture("p" + std::to_string(1000 + i) + ".jpg", kRed);
-        db->GetHistogram(i) = histogram;
     }
-    std::vector<std::set<int>> expected;
+    return histograms;
+}
+
+// Each link lies just inside the bound of the one before, the chain's ends far
+// outside each other's, and the links come in shuffled order: who leads decides
+// which links join.
+std::vector<ColorHistogram> Chains(std::mt19937& random)
+{
+    std::vector<ColorHistogram> histograms;
+    for (int chain = 0; chain < 40; ++chain) {
+        ColorHistogram link = SpreadHistogram(random);
+        for (int step = 0; step < 8; ++step) {
+            histograms.push_back(link);
+            const size_t bin = 16 + random() % 31;
+            MovePixels(link, bin, bin + 1, uint16_t(3000 + random() % 1600));
+        }
+    }
+    std::shuffle(histograms.begin(), histograms.end(), random);
+    return histograms;
+}
+
+// Copies exactly at the last distance that joins (6854) and the first that does not,
+// built on one lightness bin (a quarter of a pixel's weight each), and identical copies.
+std::vector<ColorHistogram> Ties(std::mt19937& random)
+{
+    std::vector<ColorHistogram> histograms;
+    for (int base = 0; base < 60; ++base) {
+        const ColorHistogram original = SpreadHistogram(random);
+        for (uint16_t raise : {0, 0, 9138, 9139, 9140, 9141}) {
+            ColorHistogram copy = original;
+            copy.bins[40] = uint16_t(copy.bins[40] + raise);
+            histograms.push_back(copy);
+        }
+    }
+    std::shuffle(histograms.begin(), histograms.end(), random);
+    return histograms;
+}
+
+// Bins of big images reach past 32 767, which the distance reads as negative: a copy
+// one pixel across that line lies far away, a saturated bin (read as -2) lies close
+// to an empty one, and copies of saturated bins stay close.
+std::vector<ColorHistogram> HugeBins(std::mt19937& random)
+{
+    std::vector<ColorHistogram> histograms;
+    for (int base = 0; base < 80; ++base) {
+        ColorHistogram histogram = SpreadHistogram(random);
+        histogram.bins[size_t(random() % 48)] = uint16_t(32760 + random() % 16);
+        const size_t saturated = 1 + random() % 47;
+        histogram.bins[saturated] = 65534;
+        for (int copy = 0; copy < 4; ++copy) {
+            histograms.push_back(histogram);
+            if (copy == 1)
+                histograms.back().bins[saturated] = 0;
+            const size_t bin = random() % 47;
+            MovePixels(histogram, bin, bin + 1, uint16_t(1 + random() % 8));
+        }
+    }
+    std::shuffle(histograms.begin(), histograms.end(), random);
+    return histograms;
+}
+
+std::set<std::set<int>> AllPairsGroups(const std::vector<ColorHistogram>& histograms)
+{
+    std::set<std::set<int>> groups;
     std::vector<bool> candidate(histograms.size(), true);
     for (size_t i = 0; i < histograms.size(); ++i) {
         if (!candidate[i])
@@ -165,23 +241,55 @@ TEST_F(SimilarSurveyTest, GroupsAsTheComparisonOfEveryPairDoes)
             }
         }
         if (group.size() > 1)
-            expected.push_back(group);
+            groups.insert(group);
     }
+    return groups;
+}
+
+struct SurveyLibraryCase {
+    const char* name;
+    HistogramMaker make;
+    friend void PrintTo(const SurveyLibraryCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SurveyAgainstAllPairsTest : public SimilarSurveyTest,
+                                  public ::testing::WithParamInterface<SurveyLibraryCase> {};
+
+TEST_P(SurveyAgainstAllPairsTest, FindsTheSameGroupsNumberedLargestFirst)
+{
+    std::mt19937 random(7);
+    const std::vector<ColorHistogram> histograms = GetParam().make(random);
+    const std::set<std::set<int>> expected = AllPairsGroups(histograms);
     ASSERT_GT(expected.size(), 10u);
 
-    const int groups = SurveySimilarThumbnails(*db, {}, nullptr);
-    std::map<uint32_t, std::set<int>> found;
-    for (int i = 0; i < db->Count(); ++i) {
-        const int original = std::stoi(db->Record(i).path.substr(1)) - 1000;
-        if (db->Record(i).similarityKey != kNoGroupKey)
-            found[db->Record(i).similarityKey].insert(original);
+    const std::vector<uint8_t> jpeg = JpegOfColor(kRed);
+    for (size_t i = 0; i < histograms.size(); ++i) {
+        const std::string path = "p" + std::to_string(10000 + i) + ".jpg";
+        ASSERT_TRUE(db->Add(path, jpeg, MakeRecord(path, 1000, kKindPicture), 640, 480, 128, 128, -1, false));
+        db->GetHistogram(int(i)) = histograms[i];
     }
+    const int groups = SurveySimilarThumbnails(*db, {}, nullptr);
+
+    std::map<uint32_t, std::set<int>> found;
+    for (int i = 0; i < db->Count(); ++i)
+        if (db->Record(i).similarityKey != kNoGroupKey)
+            found[db->Record(i).similarityKey].insert(std::stoi(db->Record(i).path.substr(1)) - 10000);
     EXPECT_EQ(groups, int(expected.size()));
     std::set<std::set<int>> foundGroups;
-    for (const auto& [key, members] : found)
+    size_t previousSize = SIZE_MAX;
+    for (const auto& [key, members] : found) {
+        EXPECT_LE(members.size(), previousSize) << "group " << key;
+        previousSize = members.size();
         foundGroups.insert(members);
-    EXPECT_EQ(foundGroups, std::set<std::set<int>>(expected.begin(), expected.end()));
+    }
+    EXPECT_EQ(foundGroups, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Libraries, SurveyAgainstAllPairsTest,
+                         ::testing::Values(SurveyLibraryCase{"NearCopies", NearCopies},
+                                           SurveyLibraryCase{"Chains", Chains}, SurveyLibraryCase{"Ties", Ties},
+                                           SurveyLibraryCase{"HugeBins", HugeBins}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NoGroupKeyTest, StaysPastEveryGroupNumberOfAHugeLibrary)
 {

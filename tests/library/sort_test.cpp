@@ -58,7 +58,7 @@ protected:
     {
         std::string names;
         for (int i = 0; i < db->Count(); ++i)
-            names += db->Record(i).filePart[0];
+            names += db->Record(i).FilePart()[0];
         return names;
     }
 };
@@ -217,7 +217,7 @@ TEST_P(UrlLookupTest, ExactBeforePrefixAndNeverByAnEmptyUrl)
     db->SetRecord(0, record);
     AddTiny({"x.url", 1, 0, 0, 0, 0, 1, 1, "", "http://a/deep/", 0});
     int found = db->FindByUrl(GetParam().url);
-    EXPECT_EQ(found < 0 ? 0 : db->Record(found).filePart[0], GetParam().item);
+    EXPECT_EQ(found < 0 ? 0 : db->Record(found).FilePart()[0], GetParam().item);
 }
 
 INSTANTIATE_TEST_SUITE_P(Urls, UrlLookupTest, ::testing::Values(

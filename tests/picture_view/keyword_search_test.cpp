@@ -79,7 +79,20 @@ INSTANTIATE_TEST_SUITE_P(Items, SearchFilterTest, ::testing::Values(
     FilterCase{"NoKeywordsFlagListsUntagged", {"__NOKEYWORDS__"}, {}, "", "", true, true},
     FilterCase{"NoKeywordsFlagSkipsTagged", {"__NOKEYWORDS__"}, {"dog"}, "", "", true, false},
     FilterCase{"LowerCaseWordIsOnlyText", {"__NOKEYWORDS__"}, {}, "", "", false, false},
-    FilterCase{"EmptyTermFailsKeywords", {"DOG", ""}, {"dog"}, "", "", false, false}));
+    FilterCase{"EmptyTermFailsKeywords", {"DOG", ""}, {"dog"}, "", "", false, false},
+    // Long texts are passed over eight bytes at a time: matches after the first
+    // words, at the very end, and behind double-byte characters are still found,
+    // and a trail byte that reads as a letter never starts or continues a match.
+    FilterCase{"MatchPastTheFirstWords", {"ZEBRA"}, {}, "", "twenty-four bytes before a Zebra", false, true},
+    FilterCase{"SecondLetterInTheNextWord", {"RA"}, {}, "", "abcdefgRa and more text", false, true},
+    FilterCase{"FirstLetterMuchRepeated", {"RIVER"}, {}, "", "rrrrrrrrrrrrrrrrrRiver", false, true},
+    FilterCase{"TermAtTheVeryEnd", {"END"}, {}, "", "0123456789abcdefgEnd", false, true},
+    FilterCase{"TermCutByTheEnd", {"END"}, {}, "", "0123456789abcdefgEn", false, false},
+    FilterCase{"TrailByteIsNoLetter", {"A"}, {}, "", "\x83\x41\x83\x41\x83\x41\x83\x41\x83\x41", false, false},
+    FilterCase{"TrailByteStartsNoMatch", {"AB"}, {}, "", "0123456789\x83\x41" "B", false, false},
+    FilterCase{"LetterAfterDoubleByteText", {"AB"}, {}, "", "\x83\x41\x83\x41\x83\x41\x83\x41xyzab", false, true},
+    FilterCase{"DoubleByteTermInLongText", {"\x93\xfa\x96\x7b"}, {"a keyword of some length"}, "",
+               "an English text and then \x93\xfa\x96\x7b\x8c\xea", false, true}));
 
 TEST(SearchFilterTest, FlagIsForgottenOnceTheWordIsNotTheOnlyTerm)
 {
