@@ -284,6 +284,7 @@ private:
     bool WriteCompactedFile(DbCommit& unit, const CompactionProgressCallback& callback, CompactionProgress& progress,
                             const CompactionPlan& plan);
     std::vector<DbIndexEntry> CompactedEntries(const CompactionPlan& plan) const;
+    bool ApplyChangesPaths(const CompactionPlan& plan) const;
     void ApplyCompactionPlan(const CompactionPlan& plan, const std::vector<DbIndexEntry>& entries);
     void SetDistanceKey(PictureRecord& record, const ColorHistogram& reference, int mode);
 

@@ -147,9 +147,6 @@ bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool drop
     if (!m_open)
         return false;
     FillEmptyPaths();
-    m_sortKey = kSortNone;
-    SetDirty();
-
     CompactionProgress progress;
     progress.total = uint32_t(Count());
     progress.oldSize = uint64_t(m_files.FileSize(m_dataFilePath));
@@ -168,12 +165,26 @@ bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool drop
     if (m_dataFile)
         m_dataFile->Sync();
     const std::vector<DbIndexEntry> entries = CompactedEntries(plan);
-    std::vector<PictureRecord> before = m_records;
+    // Without a new data file the entries stay as they are, and a failed commit
+    // leaves memory agreeing with the files: only a rewrite needs the way back.
+    std::vector<PictureRecord> before;
+    if (plan.rewrite)
+        before = m_records;
     const int loadedBefore = m_loadedThumbnails;
+    const int32_t sortKeyBefore = m_sortKey;
+    const bool staleBefore = m_orderStale;
+    if (plan.rewrite || ApplyChangesPaths(plan)) {
+        m_sortKey = kSortNone;
+        SetDirty();
+    }
     ApplyCompactionPlan(plan, entries);
     if (!CommitLibrary(unit, entries)) {
-        m_records = std::move(before);
-        m_loadedThumbnails = loadedBefore;
+        if (plan.rewrite) {
+            m_records = std::move(before);
+            m_loadedThumbnails = loadedBefore;
+            m_sortKey = sortKeyBefore;
+            m_orderStale = staleBefore;
+        }
         ShowSaveFailure(UiString(kUiSaveIndexFailed));
         return false;
     }
@@ -183,6 +194,16 @@ bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool drop
     }
     ReleaseImageCaches();
     return m_open;
+}
+
+// The records take their carriers' names; a name that differs breaks the path order.
+bool PictureDb::ApplyChangesPaths(const CompactionPlan& plan) const
+{
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        if (plan.steps[i].fate == CompactionPlan::Fate::kCopied && plan.steps[i].name != m_records[i].path)
+            return true;
+    }
+    return false;
 }
 
 std::vector<DbIndexEntry> PictureDb::CompactedEntries(const CompactionPlan& plan) const
