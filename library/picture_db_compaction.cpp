@@ -421,25 +421,27 @@ bool PictureDb::WriteCompactedFile(DbCommit& unit, const CompactionProgressCallb
 // no thumbnail from now on rather than another item's.
 void PictureDb::ApplyCompactionPlan(const CompactionPlan& plan, const std::vector<DbIndexEntry>& entries)
 {
-    std::vector<PictureRecord> kept;
-    kept.reserve(entries.size());
-    for (size_t i = 0; i < m_records.size(); ++i) {
-        PictureRecord& record = m_records[i];
+    // In place: a close that drops nothing moves no record.
+    size_t kept = 0;
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
         const CompactionPlan::Step& step = plan.steps[i];
         if (step.fate == CompactionPlan::Fate::kDropped) {
-            DropImages(record);
+            DropImages(m_records[i]);
             continue;
         }
+        if (kept != i)
+            m_records[kept] = std::move(m_records[i]);
+        PictureRecord& record = m_records[kept];
         if (step.fate == CompactionPlan::Fate::kNoCarrier)
             SetThumbnail(record, nullptr);
-        else
+        record.entry = entries[kept];
+        if (step.fate == CompactionPlan::Fate::kCopied && record.path != step.name) {
             record.path = step.name;
-        record.entry = entries[kept.size()];
-        kept.push_back(std::move(record));
+            SplitRecordPath(int(kept));
+        }
+        ++kept;
     }
-    m_records.swap(kept);
-    for (int i = 0; i < Count(); ++i)
-        SplitRecordPath(i);
+    m_records.erase(m_records.begin() + ptrdiff_t(kept), m_records.end());
 }
 
 bool PictureDb::DeleteRecord(int index)
@@ -454,6 +456,9 @@ bool PictureDb::DeleteRecord(int index)
 
 void PictureDb::RemoveDuplicateNames()
 {
+    auto same = [](const PictureRecord& a, const PictureRecord& b) { return SjisCompareNoCase(a.path, b.path) == 0; };
+    if (std::adjacent_find(m_records.begin(), m_records.end(), same) == m_records.end())
+        return;
     std::vector<PictureRecord> kept;
     kept.reserve(m_records.size());
     for (PictureRecord& record : m_records) {
