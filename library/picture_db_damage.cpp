@@ -20,7 +20,6 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
