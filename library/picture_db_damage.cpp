@@ -49,8 +49,10 @@ void ForgetCarrier(DbIndexEntry& entry)
 // Called by Connect with the index's own claim and the entries it really holds.
 void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
 {
-    int64_t records = std::abs(claimedCount - presentCount);
     const int64_t dataSize = m_files.FileSize(m_dataFilePath);
+    // A damaged count may claim billions: no more records than the data file could
+    // hold carriers for are affected.
+    int64_t records = std::min(std::abs(claimedCount - presentCount), std::max<int64_t>(1, dataSize / kCarrierHeaderSize));
     std::vector<int> beyond;
     for (int i = 0; i < Count(); ++i) {
         if (!CarrierFits(m_records[size_t(i)].entry, dataSize))
