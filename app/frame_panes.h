@@ -21,6 +21,8 @@ public:
     // The "ProgramData" settings; the frame keeps the bars and the placement in them.
     virtual ProgramSettings& Settings() = 0;
     virtual void SaveSettings() = 0;
+    // Writes and closes the library while the frame is still there to show a failure.
+    virtual void CloseLibrary() = 0;
 
     virtual int ViewMode() const = 0;
     virtual void ChangeViewMode(int mode) = 0;

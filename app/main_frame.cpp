@@ -484,6 +484,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             StoreWindowPlacement();
             m_pictureWindow->SaveSettings();
         }
+        m_pictureWindow->CloseLibrary();
     }
     theApp.OnMainWindowClosed();
     event->accept();

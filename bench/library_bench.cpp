@@ -2,6 +2,7 @@
 // realistic paths, URLs, captions and keywords and thumbnails of about 5 KB.
 #include "bench/shared_for_run.h"
 #include "image/lorix_image.h"
+#include "library/csv_transfer.h"
 #include "library/db_file_names.h"
 #include "library/picture_db.h"
 #include "platform/native_path.h"
@@ -298,6 +299,39 @@ void Compaction(benchmark::State& state)
     }
 }
 BENCHMARK(Compaction)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The window's close of a library nothing changed in: the compaction with its check
+// for vanished files (every item's file exists), the CSV backup and the close. The
+// first close after the build writes what it must; the timed ones find nothing to do.
+void CloseUnchanged(benchmark::State& state)
+{
+    const std::string folder = Library().folder;
+    static const bool filesMade = [&] {
+        for (const std::string& path : Library().paths) {
+            const QString native = NativePath(folder + "Favorites\\" + path);
+            QDir().mkpath(native.section(QLatin1Char('/'), 0, -2));
+            QFile(native).open(QIODevice::WriteOnly);
+        }
+        return true;
+    }();
+    (void)filesMade;
+    auto closeOnce = [&](bool timed) {
+        PictureDb db;
+        db.SetDbFolder(folder);
+        if (timed)
+            state.PauseTiming();
+        const bool connected = db.Connect();
+        if (timed)
+            state.ResumeTiming();
+        if (!connected || !db.Compaction(nullptr, true) || db.Count() != kRecords ||
+            !WriteCsvBackup(db, folder + "lorix_dat.csv") || !db.Close())
+            state.SkipWithError("close failed");
+    };
+    closeOnce(false);
+    for (auto _ : state)
+        closeOnce(true);
+}
+BENCHMARK(CloseUnchanged)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -185,6 +185,23 @@ bool ExportCsv(const PictureDb& db, const std::string& path)
     return written && writer.Commit();
 }
 
+// The backup is for restoring the texts by hand, so it only has to follow the
+// library; rewriting an unchanged one would only cost the close its time.
+bool WriteCsvBackup(const PictureDb& db, const std::string& path)
+{
+    std::string text = std::string(kCsvHeader) + std::string(kLineEnd);
+    for (int i = 0; i < db.Count(); ++i) {
+        const PictureRecord& record = db.Record(i);
+        if (record.entry.kind != kKindFusen)
+            text += CsvLine(record) + std::string(kLineEnd);
+    }
+    QFile present(NativePath(path));
+    if (present.size() == qint64(text.size()) && present.open(QIODevice::ReadOnly) &&
+        present.readAll() == QByteArrayView(text.data(), qsizetype(text.size())))
+        return true;
+    return WriteFileAtomically(NativePath(path), text);
+}
+
 bool ExportText(const PictureDb& db, const std::string& path)
 {
     SafeFileWriter writer(NativePath(path));

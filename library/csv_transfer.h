@@ -21,6 +21,8 @@ inline constexpr char kTextExportFileName[] = "lorix_database.txt";
 // Paths are taken as the records hold them, so a library whose paths may still
 // sit only in the data file needs FixFusenNames first.
 bool ExportCsv(const PictureDb& db, const std::string& path);
+// The same file as ExportCsv, written only when it would differ from the one there.
+bool WriteCsvBackup(const PictureDb& db, const std::string& path);
 
 // The listing of seven lines an item ("Number: i/n", path, URL, local file time,
 // caption, keywords, an empty line); sticky notes are left out but keep their numbers.

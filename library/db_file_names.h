@@ -7,6 +7,8 @@ inline constexpr char kPathFileName[] = "lorix_fnm.dat";
 inline constexpr char kUrlFileName[] = "lorix_url.dat";
 inline constexpr char kTitleFileName[] = "lorix_ttl.dat";
 inline constexpr char kColorFileName[] = "lorix_col.dat";
+// Present only while a unit of new library files is being put in place.
+inline constexpr char kCommitFileName[] = "lorix_commit.dat";
 // An index with a foreign magic is kept under this suffix instead of being deleted,
 // so a library written by another version can still be recovered by hand.
 inline constexpr char kRejectedSuffix[] = ".rejected";

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,6 +33,13 @@ public:
     }
 
     bool Flush() override { return m_device->flush(); }
+
+    bool Sync() override { return m_device->flush() && ::fsync(m_device->handle()) == 0; }
+
+    bool Truncate(int64_t size) override { return m_device->flush() && m_device->resize(size); }
+
+    // Qt reports a write that failed with ENOSPC as a resource error.
+    bool DiskFull() const override { return m_device->error() == QFileDevice::ResourceError; }
 
     bool Commit() override
     {
@@ -103,6 +111,11 @@ bool DbFiles::Remove(const std::string& path)
 bool DbFiles::Rename(const std::string& from, const std::string& to)
 {
     return QFile::rename(NativePath(from), NativePath(to));
+}
+
+bool DbFiles::Replace(const std::string& from, const std::string& to)
+{
+    return ::rename(QFile::encodeName(NativePath(from)).constData(), QFile::encodeName(NativePath(to)).constData()) == 0;
 }
 
 bool DbFiles::SyncFolder(const std::string& folder)

@@ -19,6 +19,12 @@ public:
     virtual int64_t Write(const void* buffer, int64_t length) = 0;
     // Pushes buffered bytes to the operating system; false on a write error.
     virtual bool Flush() = 0;
+    // Flushes and makes the bytes durable without closing the file.
+    virtual bool Sync() = 0;
+    // Cuts the file to the given size: gives back what a failed append left.
+    virtual bool Truncate(int64_t size) = 0;
+    // The last failed write or flush failed for want of space.
+    virtual bool DiskFull() const = 0;
     // Finishes the file: a whole-file replacement is synced and renamed over its
     // target; a plain file is flushed, synced and closed. False when any of that failed.
     virtual bool Commit() = 0;
@@ -41,6 +47,8 @@ public:
     virtual bool Remove(const std::string& path);
     // Fails when the target exists.
     virtual bool Rename(const std::string& from, const std::string& to);
+    // Puts the file in the target's place in one step, whether or not the target exists.
+    virtual bool Replace(const std::string& from, const std::string& to);
     // Makes the renames and replacements inside a folder durable.
     virtual bool SyncFolder(const std::string& folder);
 };

@@ -380,8 +380,10 @@ bool ImportEngine::ImportEntry(const ScanEntry& entry, ImportProgress& progress,
     result.lastImportY = record.entry.y;
     record.histogram = ComputeImageHistogram(image);
     if (!AddRecord(index, jpeg, record, sourceWidth, sourceHeight)) {
-        Prompter().MessageBox("ImageAdd Error\nPlease use compaction tool or decrease images\n", PromptButtons::kOk,
-                              PromptIcon::kNone);
+        // The library has said the disk is full; advice to compact would not help.
+        if (!m_db.DiskWasFull())
+            Prompter().MessageBox("ImageAdd Error\nPlease use compaction tool or decrease images\n", PromptButtons::kOk,
+                                  PromptIcon::kNone);
         return false;
     }
     return true;

@@ -31,8 +31,12 @@ bool PictureDb::WriteBareHeader(const std::string& path, const char* magic)
     return file && file->Write(bytes, kDbHeaderSize) == kDbHeaderSize && file->Commit();
 }
 
+// A unit of library files stopped half-way is finished (or withdrawn) first: the
+// empty files made below would otherwise stand in for a data file that was only
+// waiting for its last rename.
 bool PictureDb::CreateDbFiles()
 {
+    DbCommit::Recover(m_files, m_dbFolder);
     bool ok = true;
     for (auto [name, magic] : {std::pair{kIndexFileName, kIndexMagic}, std::pair{kDataFileName, kDataMagic}}) {
         std::string path = DbPath(name);
@@ -50,6 +54,8 @@ bool PictureDb::Connect()
         DropImages(record);
     m_records.clear();
     m_damage = {};
+    m_diskFull = false;
+    DbCommit::Recover(m_files, m_dbFolder);
     int64_t claimedCount = 0;
     int64_t presentCount = 0;
     if (!ReadIndexFile(&claimedCount, &presentCount))
@@ -138,11 +144,6 @@ void PictureDb::ReadSideFiles()
 bool PictureDb::OpenDataFile()
 {
     m_dataFilePath = DbPath(kDataFileName);
-    // A compaction stopped between its two renames leaves the previous data file only
-    // under the backup name, and the index on disk still belongs to that file.
-    const std::string backup = m_dataFilePath + kBackupSuffix;
-    if (!m_files.Exists(m_dataFilePath) && m_files.Exists(backup))
-        m_files.Rename(backup, m_dataFilePath);
     m_dataFile = m_files.OpenForUpdate(m_dataFilePath);
     return m_dataFile != nullptr;
 }
@@ -164,19 +165,20 @@ bool PictureDb::Close()
         MarkSorted(kSortPath);
     }
     RemoveDuplicateNames();
+    FillEmptyPaths();
+    // The carriers the index will point to reach the disk before the index does.
+    if (m_dataFile)
+        m_dataFile->Sync();
+    DbCommit unit(m_files, m_dbFolder);
+    const bool saved = CommitLibrary(unit, CurrentEntries());
     m_open = false;
     CloseDataFile();
-    if (!SaveIndex()) {
-        ShowDbMessage(UiString(kUiSaveIndexFailedAtClose), PromptIcon::kWarning);
-        return false;
-    }
-    bool sideFilesWritten = WriteSideFiles();
     for (PictureRecord& record : m_records)
         DropImages(record);
     m_records.clear();
     SetDirty();
-    if (!sideFilesWritten) {
-        ShowDbMessage(UiString(kUiSaveIndexFailedAtClose), PromptIcon::kWarning);
+    if (!saved) {
+        ShowSaveFailure(UiString(kUiSaveIndexFailedAtClose));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 // thumbnails in memory. Records are addressed by their index in the list; every sort
 // reorders the list in place, so an index holds only until the next sort.
 #include "library/color_histogram.h"
+#include "library/db_commit.h"
 #include "library/db_files.h"
 #include "library/db_format.h"
 #include "library/picture_record.h"
@@ -105,6 +106,12 @@ public:
     bool MayCompact() const { return !m_damage.found || !m_damage.copies.empty(); }
     int DamagedRecords() const { return m_damage.records; }
     const std::vector<std::string>& DamageCopies() const { return m_damage.copies; }
+    // Records a damaged index had lost that were rebuilt from their carriers, and
+    // those the last save listed that could not be.
+    int RecoveredRecords() const { return m_damage.recovered; }
+    int UnrecoveredRecords() const { return m_damage.unrecovered; }
+    // The last failed write of the library's files failed because the disk is full.
+    bool DiskWasFull() const { return m_diskFull; }
 
     // --- Records and strings -----------------------------------------------------
     bool GetRecord(int index, PictureRecord& record) const;
@@ -186,25 +193,28 @@ public:
     int FindByUrl(const std::string& url) const;
 
     // --- Flush and compaction --------------------------------------------------------
+    // The index and the side files go to the disk as one unit (see DbCommit), and
+    // only the files whose bytes changed are rewritten.
     bool FlushDb();
-    bool SaveIndex();
+    // Rewrites the data file only when carriers are to be dropped or moved; the
+    // check for vanished files runs either way.
     bool Compaction(const CompactionProgressCallback& callback, bool dropVanished);
-    bool ReplaceFromTempDataFile(const std::string& newDataPath);
     bool DeleteRecord(int index);
     void RemoveDuplicateNames();
     void ReplacePathPrefix(const std::string& oldPrefix, const std::string& newPrefix,
                            const PrefixProgressCallback& callback);
 
     // --- Side files ------------------------------------------------------------------
-    bool WriteKwdFile();
+    // Each writer stages its file in the unit being committed.
+    bool WriteKwdFile(DbCommit& unit);
     bool ReadKwdFile();
-    bool WriteFnmFile();
+    bool WriteFnmFile(DbCommit& unit);
     bool ReadFnmFile();
-    bool WriteUrlFile();
+    bool WriteUrlFile(DbCommit& unit);
     bool ReadUrlFile();
-    bool WriteTtlFile();
+    bool WriteTtlFile(DbCommit& unit);
     bool ReadTtlFile();
-    bool WriteColFile();
+    bool WriteColFile(DbCommit& unit);
     bool ReadColFile();
 
     // --- Colour histograms and similarity keys ---------------------------------------
@@ -229,8 +239,13 @@ private:
     void ReadSideFiles();
     bool OpenDataFile();
     void CloseDataFile();
-    bool WriteSideFiles();
+    void FillEmptyPaths();
+    bool StageSideFiles(DbCommit& unit);
+    bool CommitLibrary(DbCommit& unit, const std::vector<DbIndexEntry>& entries);
+    std::vector<DbIndexEntry> CurrentEntries() const;
     bool SaveAll(int failureMessage);
+    // The given message, or the full disk named as such.
+    void ShowSaveFailure(const std::string& otherwise);
     bool ReadCarrierName(int index, std::string& name);
     bool WriteCarrierName(int index, const std::string& name);
     bool AppendCarrier(std::span<const uint8_t> payload, const DbCarrierHeader& header, int64_t* offset);
@@ -248,22 +263,31 @@ private:
     bool MatchesIndex(int64_t count) const;
     int SideFileRecord(int64_t count, int64_t index) const;
     std::vector<int> EarlierSave();
-    bool WriteTextSideFile(const char* name, const char* magic, const std::function<void(std::string&)>& lines);
+    bool WriteTextSideFile(DbCommit& unit, const char* name, const char* magic,
+                           const std::function<void(std::string&)>& lines);
     bool ReadTextSideFile(const char* name, const char* magic,
                           const std::function<void(int index, std::string_view value)>& apply);
+    bool ForEachSideFileLine(const char* name, const char* magic, const std::function<bool(int64_t count)>& accept,
+                             const std::function<void(int64_t index, std::string_view value)>& line);
+    bool LastSavedPaths(std::vector<std::string>& paths);
+    void ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved);
     bool CopyFile(const std::string& from, const std::string& to);
     void CheckAgreement(int64_t claimedCount, int64_t presentCount);
     void NoteUnreadableCarrier(int index);
+    void NoteDamagedCarrierName();
+    void RebuildLostRecords();
+    void ShowDamage();
     void ReportUnreadCarrier(int index, const std::string& readError);
     int CountUnreadableCarriers();
     void ReportDamage(int records);
     bool CopyDamagedFilesAside();
-    bool WriteCompactedFile(const std::string& tmpPath, const CompactionProgressCallback& callback,
-                            CompactionProgress& progress, bool dropVanished, CompactionPlan& plan);
+    void PlanCompaction(const CompactionProgressCallback& callback, CompactionProgress& progress, bool dropVanished,
+                        CompactionPlan& plan);
+    bool WriteCompactedFile(DbCommit& unit, const CompactionProgressCallback& callback, CompactionProgress& progress,
+                            const CompactionPlan& plan);
     std::vector<DbIndexEntry> CompactedEntries(const CompactionPlan& plan) const;
+    bool ApplyChangesPaths(const CompactionPlan& plan) const;
     void ApplyCompactionPlan(const CompactionPlan& plan, const std::vector<DbIndexEntry>& entries);
-    void RestoreOldDataFile(const std::string& newDataPath);
-    bool WriteIndexFile(const std::vector<DbIndexEntry>& entries);
     void SetDistanceKey(PictureRecord& record, const ColorHistogram& reference, int mode);
 
     DbFiles& m_files;
@@ -280,9 +304,15 @@ private:
     // Where the records of a save stopped before its side files were all written
     // went in the index read (see EarlierSave); empty for a library saved whole.
     std::vector<int> m_earlierSave;
+    // While records rebuilt after damage take their texts: the record each line of
+    // the side files belongs to, found by the path the paths file gives that line.
+    const std::vector<int>* m_linesByName = nullptr;
     struct Damage {
         bool found = false;
         int records = 0;
+        int recovered = 0;
+        int unrecovered = 0;
         std::vector<std::string> copies;
     } m_damage;
+    bool m_diskFull = false;
 };

@@ -9,6 +9,8 @@
 #include "app/sjis_text.h"
 #include "library/db_file_names.h"
 #include "library/db_messages.h"
+#include "platform/codepage.h"
+#include "platform/native_path.h"
 
 #include <algorithm>
 
@@ -20,84 +22,96 @@ struct PictureDb::CompactionPlan {
         uint16_t sourceWidth = 0;
         uint16_t sourceHeight = 0;
         std::string name;
+        // The carrier's own name was damaged: the copy carries the record's.
+        bool renamed = false;
     };
     std::vector<Step> steps;
+    // Carriers move or are dropped: only then is the data file rewritten.
+    bool rewrite = false;
 };
 
-bool PictureDb::SaveIndex()
+namespace {
+
+constexpr int kUiDiskFull = 63170;
+
+// Names are cut to the field's length when stored, so a long path matches the
+// carrier name it begins with.
+bool CarrierNameMatches(const std::string& name, const std::string& path)
+{
+    return name == path || (name.size() + 2 >= size_t(kAppendNameLimit) && path.compare(0, name.size(), name) == 0);
+}
+
+}  // namespace
+
+std::vector<DbIndexEntry> PictureDb::CurrentEntries() const
 {
     std::vector<DbIndexEntry> entries;
     entries.reserve(m_records.size());
     for (const PictureRecord& record : m_records)
         entries.push_back(record.entry);
-    return WriteIndexFile(entries);
+    return entries;
 }
 
-bool PictureDb::WriteIndexFile(const std::vector<DbIndexEntry>& entries)
+// The index and every side file in one unit, so that the next start never reads
+// side files of another save against this index.
+bool PictureDb::CommitLibrary(DbCommit& unit, const std::vector<DbIndexEntry>& entries)
 {
     DbFileHeader header = m_indexHeader;
     header.count = uint32_t(entries.size());
     header.firstEntryOffset = std::max<uint16_t>(header.firstEntryOffset, kDbHeaderSize);
-    std::vector<uint8_t> bytes(header.firstEntryOffset + entries.size() * kIndexEntrySize, 0);
-    WriteFileHeader(header, bytes.data());
-    uint8_t* at = bytes.data() + header.firstEntryOffset;
+    std::string bytes(header.firstEntryOffset + entries.size() * kIndexEntrySize, '\0');
+    auto* out = reinterpret_cast<uint8_t*>(bytes.data());
+    WriteFileHeader(header, out);
+    uint8_t* at = out + header.firstEntryOffset;
     for (const DbIndexEntry& entry : entries) {
         WriteIndexEntry(entry, at);
         at += kIndexEntrySize;
     }
-    auto file = m_files.BeginReplace(DbPath(kIndexFileName));
-    if (!file || file->Write(bytes.data(), int64_t(bytes.size())) != int64_t(bytes.size()) || !file->Commit())
-        return false;
-    // The index is the library: make its new name durable before anything relies on it.
-    m_files.SyncFolder(m_dbFolder);
-    m_indexHeader = header;
-    return true;
+    const bool committed = unit.Stage(kIndexFileName, bytes) && StageSideFiles(unit) && unit.Commit();
+    m_diskFull = !committed && unit.DiskFull();
+    if (committed)
+        m_indexHeader = header;
+    return committed;
 }
 
-// A side file that could not be rewritten is removed: left in place, its old
-// lines would be read against the new index and land on the wrong records.
-bool PictureDb::WriteSideFiles()
+void PictureDb::FillEmptyPaths()
 {
-    struct Writer {
-        bool (PictureDb::*write)();
-        const char* name;
-    };
-    // The paths file goes last: while it is still the one of the save before, it
-    // tells which records the other side files of that save belong to (see
-    // EarlierSave). The paths the URL lookup needs are filled in first.
-    const Writer writers[] = {{&PictureDb::WriteKwdFile, kKeywordFileName}, {&PictureDb::WriteUrlFile, kUrlFileName},
-                              {&PictureDb::WriteTtlFile, kTitleFileName},   {&PictureDb::WriteColFile, kColorFileName},
-                              {&PictureDb::WriteFnmFile, kPathFileName}};
     for (int i = 0; i < Count() && m_dataFile; ++i) {
         if (m_records[size_t(i)].path.empty())
             FillEmptyPathFromCarrier(i);
     }
-    bool ok = true;
-    for (const Writer& writer : writers) {
-        if (!(this->*writer.write)()) {
-            m_files.Remove(DbPath(writer.name));
-            ok = false;
-        }
-    }
-    return ok;
 }
 
-// The index, the data file's buffer and the side files; false (after the given
-// message) when any of them did not reach the disk.
+bool PictureDb::StageSideFiles(DbCommit& unit)
+{
+    return WriteKwdFile(unit) && WriteUrlFile(unit) && WriteTtlFile(unit) && WriteColFile(unit) && WriteFnmFile(unit);
+}
+
+// A full disk is named as such, with the folder that needs the space: the user can
+// act on that, and on nothing vaguer.
+void PictureDb::ShowSaveFailure(const std::string& otherwise)
+{
+    if (m_diskFull)
+        ShowDbMessage(FormatDbMessage(UiString(kUiDiskFull).c_str(), ToCp932(NativePath(m_dbFolder)).c_str()),
+                      PromptIcon::kWarning);
+    else
+        ShowDbMessage(otherwise, PromptIcon::kWarning);
+}
+
+// The index, the data file's carriers and the side files; false (after the given
+// message) when they did not reach the disk, with the files of the last save kept.
 bool PictureDb::SaveAll(int failureMessage)
 {
-    if (!SaveIndex()) {
-        ShowDbMessage(UiString(failureMessage), PromptIcon::kWarning);
-        return false;
-    }
+    FillEmptyPaths();
     if (m_dataFile)
-        m_dataFile->Flush();
-    bool sideFilesWritten = WriteSideFiles();
+        m_dataFile->Sync();
+    DbCommit unit(m_files, m_dbFolder);
+    const bool saved = CommitLibrary(unit, CurrentEntries());
     SetDirty();
     ReleaseImageCaches();
-    if (!sideFilesWritten)
-        ShowDbMessage(UiString(failureMessage), PromptIcon::kWarning);
-    return sideFilesWritten;
+    if (!saved)
+        ShowSaveFailure(UiString(failureMessage));
+    return saved;
 }
 
 // A library that did not open has nothing in memory worth writing: an empty list
@@ -126,39 +140,70 @@ bool PictureDb::CopyFile(const std::string& from, const std::string& to)
     return target->Commit();
 }
 
+// The new data file, the index pointing into it and the side files are committed
+// as one unit; until that succeeded nothing in memory has changed.
 bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool dropVanished)
 {
     if (!m_open)
         return false;
-    SaveAll(kUiSaveIndexFailed);
-    std::string index = DbPath(kIndexFileName);
-    if (!CopyFile(index, index + kBackupSuffix))
-        return false;
-    m_sortKey = kSortNone;
-    SetDirty();
-
-    std::string tmpPath = m_dataFilePath + kTempSuffix;
+    FillEmptyPaths();
     CompactionProgress progress;
     progress.total = uint32_t(Count());
     progress.oldSize = uint64_t(m_files.FileSize(m_dataFilePath));
     CompactionPlan plan;
-    if (!WriteCompactedFile(tmpPath, callback, progress, dropVanished, plan))
-        return false;
-    if (!ReplaceFromTempDataFile(tmpPath))
-        return false;
-    // The new data file and the index that points into it stand or fall together:
-    // an index that cannot be written puts the old data file back.
-    std::vector<DbIndexEntry> entries = CompactedEntries(plan);
-    if (!WriteIndexFile(entries)) {
-        ShowDbMessage(UiString(kUiSaveIndexFailed), PromptIcon::kWarning);
-        RestoreOldDataFile(tmpPath);
+    PlanCompaction(callback, progress, dropVanished, plan);
+    DbCommit unit(m_files, m_dbFolder);
+    if (plan.rewrite && !WriteCompactedFile(unit, callback, progress, plan)) {
+        ShowSaveFailure(UiString(kUiSaveIndexFailed));
         return false;
     }
+    if (!plan.rewrite && callback) {
+        progress.phase = 2;
+        progress.written = progress.oldSize;
+        callback(progress);
+    }
+    if (m_dataFile)
+        m_dataFile->Sync();
+    const std::vector<DbIndexEntry> entries = CompactedEntries(plan);
+    // Without a new data file the entries stay as they are, and a failed commit
+    // leaves memory agreeing with the files: only a rewrite needs the way back.
+    std::vector<PictureRecord> before;
+    if (plan.rewrite)
+        before = m_records;
+    const int loadedBefore = m_loadedThumbnails;
+    const int32_t sortKeyBefore = m_sortKey;
+    const bool staleBefore = m_orderStale;
+    if (plan.rewrite || ApplyChangesPaths(plan)) {
+        m_sortKey = kSortNone;
+        SetDirty();
+    }
     ApplyCompactionPlan(plan, entries);
-    if (!WriteSideFiles())
-        ShowDbMessage(UiString(kUiSaveIndexFailed), PromptIcon::kWarning);
+    if (!CommitLibrary(unit, entries)) {
+        if (plan.rewrite) {
+            m_records = std::move(before);
+            m_loadedThumbnails = loadedBefore;
+            m_sortKey = sortKeyBefore;
+            m_orderStale = staleBefore;
+        }
+        ShowSaveFailure(UiString(kUiSaveIndexFailed));
+        return false;
+    }
+    if (plan.rewrite) {
+        CloseDataFile();
+        m_open = OpenDataFile();
+    }
     ReleaseImageCaches();
-    return true;
+    return m_open;
+}
+
+// The records take their carriers' names; a name that differs breaks the path order.
+bool PictureDb::ApplyChangesPaths(const CompactionPlan& plan) const
+{
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        if (plan.steps[i].fate == CompactionPlan::Fate::kCopied && plan.steps[i].name != m_records[i].path)
+            return true;
+    }
+    return false;
 }
 
 std::vector<DbIndexEntry> PictureDb::CompactedEntries(const CompactionPlan& plan) const
@@ -264,112 +309,111 @@ private:
 
 }  // namespace
 
-bool PictureDb::WriteCompactedFile(const std::string& tmpPath, const CompactionProgressCallback& callback,
-                                   CompactionProgress& progress, bool dropVanished, CompactionPlan& plan)
+// Reads every carrier's header (the vanished-file check needs their names) and
+// decides where each carrier goes. The new layout is the old one whenever nothing
+// was dropped or added since the last compaction; then the data file is left alone.
+void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, CompactionProgress& progress,
+                               bool dropVanished, CompactionPlan& plan)
 {
     auto report = [&] {
         if (callback)
             callback(progress);
     };
-    auto out = m_files.CreateFile(tmpPath);
+    report();
+    plan.steps.assign(m_records.size(), {});
+    CarrierSource source(m_dataFile.get());
+    int64_t end = kDbHeaderSize;
+    bool moves = false;
+    uint8_t raw[kCarrierHeaderSize];
+    for (int i = Count() - 1; i >= 0; --i) {
+        const PictureRecord& record = m_records[size_t(i)];
+        CompactionPlan::Step& step = plan.steps[size_t(i)];
+        if (record.entry.carrierOffset < 0)
+            continue;
+        if (!source.Read(record.entry.carrierOffset, raw, kCarrierHeaderSize) || raw[0] != 'D' || raw[1] != 'A') {
+            NoteUnreadableCarrier(i);
+            moves = true;
+            continue;
+        }
+        const DbCarrierHeader carrierHeader = ReadCarrierHeader(raw);
+        step.name = carrierHeader.Name();
+        step.sourceWidth = carrierHeader.sourceWidth;
+        step.sourceHeight = carrierHeader.sourceHeight;
+        if (step.name.empty()) {
+            step.name = record.path;
+        } else if (!record.path.empty() && !CarrierNameMatches(step.name, record.path) &&
+                   !m_files.Exists(m_libraryFolder + step.name)) {
+            // A name that names no file is a damaged header, never a vanished file:
+            // the record keeps its own path and texts.
+            NoteDamagedCarrierName();
+            step.name = record.path;
+            step.renamed = true;
+        }
+        if (dropVanished && !step.renamed && HasJpegPayload(record.entry.kind) &&
+            !m_files.Exists(m_libraryFolder + step.name)) {
+            step.fate = CompactionPlan::Fate::kDropped;
+            moves = true;
+            ++progress.done;
+            ++progress.dropped;
+            report();
+            continue;
+        }
+        step.fate = CompactionPlan::Fate::kCopied;
+        step.offset = end;
+        moves = moves || step.renamed || end != record.entry.carrierOffset;
+        end = RoundUpTo16(end + kCarrierHeaderSize + record.entry.payloadLength);
+        ++progress.done;
+        report();
+    }
+    plan.rewrite = moves || end != m_files.FileSize(m_dataFilePath);
+}
+
+// Copies the carriers to the places the plan gave them, in reverse record order.
+bool PictureDb::WriteCompactedFile(DbCommit& unit, const CompactionProgressCallback& callback,
+                                   CompactionProgress& progress, const CompactionPlan& plan)
+{
+    auto report = [&] {
+        if (callback)
+            callback(progress);
+    };
+    auto out = unit.Stage(kDataFileName);
     if (!out)
         return false;
     auto writeFailed = [&] {
-        ShowDbMessage("Compaction Write Error");
-        out.reset();
-        m_files.Remove(tmpPath);
+        m_diskFull = out->DiskFull();
         return false;
     };
     CarrierSink sink(*out);
     uint8_t header[kDbHeaderSize] = {};
     WriteFileHeader(DbFileHeader::WithMagic(kDataMagic), header);
     sink.Append(header, kDbHeaderSize);
-    report();
-
-    plan.steps.assign(m_records.size(), {});
     CarrierSource source(m_dataFile.get());
     std::vector<uint8_t> carrier;
     for (int i = Count() - 1; i >= 0; --i) {
-        const PictureRecord& record = m_records[size_t(i)];
-        CompactionPlan::Step& step = plan.steps[size_t(i)];
-        if (record.entry.carrierOffset < 0)
+        const CompactionPlan::Step& step = plan.steps[size_t(i)];
+        if (step.fate != CompactionPlan::Fate::kCopied)
             continue;
-        int length = record.entry.payloadLength + kCarrierHeaderSize;
+        const DbIndexEntry& entry = m_records[size_t(i)].entry;
+        const int length = entry.payloadLength + kCarrierHeaderSize;
         carrier.assign(size_t(RoundUpTo16(length)), 0);
-        if (!source.Read(record.entry.carrierOffset, carrier.data(), length) || carrier[0] != 'D' ||
-            carrier[1] != 'A') {
-            NoteUnreadableCarrier(i);
-            continue;
+        if (!source.Read(entry.carrierOffset, carrier.data(), length))
+            return false;
+        if (step.renamed) {
+            DbCarrierHeader carrierHeader = ReadCarrierHeader(carrier.data());
+            carrierHeader.SetName(step.name, kRenameNameLimit);
+            WriteCarrierHeader(carrierHeader, carrier.data());
         }
-        DbCarrierHeader carrierHeader = ReadCarrierHeader(carrier.data());
-        step.name = carrierHeader.Name();
-        step.sourceWidth = carrierHeader.sourceWidth;
-        step.sourceHeight = carrierHeader.sourceHeight;
-        if (step.name.empty())
-            step.name = record.path;
-        if (dropVanished && HasJpegPayload(record.entry.kind) && !m_files.Exists(m_libraryFolder + step.name)) {
-            step.fate = CompactionPlan::Fate::kDropped;
-            ++progress.done;
-            ++progress.dropped;
-            report();
-            continue;
-        }
-        step.offset = sink.Position();
-        if (!sink.Append(carrier.data(), carrier.size()))
+        if (sink.Position() != step.offset || !sink.Append(carrier.data(), carrier.size()))
             return writeFailed();
-        step.fate = CompactionPlan::Fate::kCopied;
-        ++progress.done;
         progress.written = uint64_t(sink.Position());
         report();
     }
     if (!sink.Flush() || !out->Commit())
         return writeFailed();
     progress.phase = 2;
-    progress.written = uint64_t(m_files.FileSize(tmpPath));
+    progress.written = uint64_t(m_files.FileSize(unit.StagedPath(kDataFileName)));
     report();
     return true;
-}
-
-// Each step can be undone, so a failed swap leaves the old data file open under
-// its name; the new file is of no use then and is removed.
-bool PictureDb::ReplaceFromTempDataFile(const std::string& newDataPath)
-{
-    std::string backup = m_dataFilePath + kBackupSuffix;
-    auto fail = [&](const char* message) {
-        ShowDbMessage(message);
-        m_files.Remove(newDataPath);
-        m_open = OpenDataFile();
-        return false;
-    };
-    if (m_files.Exists(backup) && !m_files.Remove(backup))
-        return fail("ReplaceFromTempDataFile del error");
-    CloseDataFile();
-    m_open = false;
-    if (!m_files.Rename(m_dataFilePath, backup))
-        return fail("ReplaceFromTempDataFile ren error");
-    if (!m_files.Rename(newDataPath, m_dataFilePath)) {
-        m_files.Rename(backup, m_dataFilePath);
-        return fail("ReplaceFromTempDataFile ren2 error");
-    }
-    if (!OpenDataFile()) {
-        m_files.Rename(m_dataFilePath, newDataPath);
-        m_files.Rename(backup, m_dataFilePath);
-        return fail("ReplaceFromTempDataFile connect error");
-    }
-    m_files.SyncFolder(m_dbFolder);
-    m_open = true;
-    return true;
-}
-
-// Undoes a successful swap: the new data file goes back to its temporary name
-// (and is removed), the previous one back to its own.
-void PictureDb::RestoreOldDataFile(const std::string& newDataPath)
-{
-    CloseDataFile();
-    m_files.Rename(m_dataFilePath, newDataPath);
-    m_files.Rename(m_dataFilePath + kBackupSuffix, m_dataFilePath);
-    m_files.Remove(newDataPath);
-    m_open = OpenDataFile();
 }
 
 // Drops the records the plan dropped and gives the others their new entries and
@@ -377,25 +421,27 @@ void PictureDb::RestoreOldDataFile(const std::string& newDataPath)
 // no thumbnail from now on rather than another item's.
 void PictureDb::ApplyCompactionPlan(const CompactionPlan& plan, const std::vector<DbIndexEntry>& entries)
 {
-    std::vector<PictureRecord> kept;
-    kept.reserve(entries.size());
-    for (size_t i = 0; i < m_records.size(); ++i) {
-        PictureRecord& record = m_records[i];
+    // In place: a close that drops nothing moves no record.
+    size_t kept = 0;
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
         const CompactionPlan::Step& step = plan.steps[i];
         if (step.fate == CompactionPlan::Fate::kDropped) {
-            DropImages(record);
+            DropImages(m_records[i]);
             continue;
         }
+        if (kept != i)
+            m_records[kept] = std::move(m_records[i]);
+        PictureRecord& record = m_records[kept];
         if (step.fate == CompactionPlan::Fate::kNoCarrier)
             SetThumbnail(record, nullptr);
-        else
+        record.entry = entries[kept];
+        if (step.fate == CompactionPlan::Fate::kCopied && record.path != step.name) {
             record.path = step.name;
-        record.entry = entries[kept.size()];
-        kept.push_back(std::move(record));
+            SplitRecordPath(int(kept));
+        }
+        ++kept;
     }
-    m_records.swap(kept);
-    for (int i = 0; i < Count(); ++i)
-        SplitRecordPath(i);
+    m_records.erase(m_records.begin() + ptrdiff_t(kept), m_records.end());
 }
 
 bool PictureDb::DeleteRecord(int index)
@@ -410,6 +456,9 @@ bool PictureDb::DeleteRecord(int index)
 
 void PictureDb::RemoveDuplicateNames()
 {
+    auto same = [](const PictureRecord& a, const PictureRecord& b) { return SjisCompareNoCase(a.path, b.path) == 0; };
+    if (std::adjacent_find(m_records.begin(), m_records.end(), same) == m_records.end())
+        return;
     std::vector<PictureRecord> kept;
     kept.reserve(m_records.size());
     for (PictureRecord& record : m_records) {

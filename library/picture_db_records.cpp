@@ -138,11 +138,15 @@ bool PictureDb::AppendCarrier(std::span<const uint8_t> payload, const DbCarrierH
     *offset = end + lead;
     if (m_dataFile->Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size()) && m_dataFile->Flush())
         return true;
+    m_diskFull = m_dataFile->DiskFull();
     // The bytes that did not reach the disk would stay buffered and fail every later
     // seek, so that the carriers already there would read as damage. A fresh handle
-    // drops them; whatever part did reach the end of the file is dead space.
+    // drops them, and the part that did reach the file is cut off again: on a full
+    // disk that is the very space the saves that follow need.
     m_dataFile.reset();
     m_dataFile = m_files.OpenForUpdate(m_dataFilePath);
+    if (m_dataFile)
+        m_dataFile->Truncate(end);
     return false;
 }
 
@@ -163,7 +167,7 @@ bool PictureDb::Add(const std::string& name, std::span<const uint8_t> payload, c
     header.SetName(name, kAppendNameLimit);
     int64_t offset = -1;
     if (!AppendCarrier(payload, header, &offset)) {
-        ShowDbMessage("Add error", PromptIcon::kWarning);
+        ShowSaveFailure("Add error");
         return false;
     }
     PictureRecord placed = record;

@@ -79,7 +79,7 @@ std::vector<std::string_view> SplitAtBlanks(std::string_view line)
 // records really read identifies it as well.
 bool PictureDb::MatchesIndex(int64_t count) const
 {
-    return count == int64_t(m_indexHeader.count) || count == int64_t(Count()) ||
+    return m_linesByName || count == int64_t(m_indexHeader.count) || count == int64_t(Count()) ||
            (!m_earlierSave.empty() && count == int64_t(m_earlierSave.size()));
 }
 
@@ -88,6 +88,8 @@ int PictureDb::SideFileRecord(int64_t count, int64_t index) const
 {
     if (index < 0)
         return -1;
+    if (m_linesByName)
+        return index < int64_t(m_linesByName->size()) ? (*m_linesByName)[size_t(index)] : -1;
     if (count != int64_t(m_indexHeader.count) && count != int64_t(Count()))
         return index < int64_t(m_earlierSave.size()) ? m_earlierSave[size_t(index)] : -1;
     return index < Count() ? int(index) : -1;
@@ -142,18 +144,18 @@ std::vector<int> PictureDb::EarlierSave()
     return any ? where : std::vector<int>();
 }
 
-bool PictureDb::WriteTextSideFile(const char* name, const char* magic, const std::function<void(std::string&)>& lines)
+bool PictureDb::WriteTextSideFile(DbCommit& unit, const char* name, const char* magic,
+                                  const std::function<void(std::string&)>& lines)
 {
     std::string text = std::string(magic) + "\r\n" + std::to_string(Count()) + "\r\n";
     lines(text);
-    auto file = m_files.BeginReplace(DbPath(name));
-    return file && file->Write(text.data(), int64_t(text.size())) == int64_t(text.size()) && file->Commit();
+    return unit.Stage(name, text);
 }
 
-// Applies the value lines of a text side file whose magic and count match the
-// index. Lines naming no record of the list are skipped.
-bool PictureDb::ReadTextSideFile(const char* name, const char* magic,
-                                 const std::function<void(int index, std::string_view value)>& apply)
+// Calls line for each "index value" line of a text side file with this magic whose
+// count accept takes; false when the file is missing, foreign or refused.
+bool PictureDb::ForEachSideFileLine(const char* name, const char* magic, const std::function<bool(int64_t count)>& accept,
+                                    const std::function<void(int64_t index, std::string_view value)>& line)
 {
     auto file = m_files.OpenForReading(DbPath(name));
     if (!file)
@@ -162,23 +164,76 @@ bool PictureDb::ReadTextSideFile(const char* name, const char* magic,
     text.resize(size_t(file->Read(text.data(), int64_t(text.size()))));
     std::vector<std::string_view> lines = SplitLines(text);
     int64_t count = -1;
-    if (lines.size() < 2 || lines[0] != magic || !ParseInt(lines[1], count) || !MatchesIndex(count))
+    if (lines.size() < 2 || lines[0] != magic || !ParseInt(lines[1], count) || !accept(count))
         return false;
     for (size_t i = 2; i < lines.size(); ++i) {
         size_t blank = lines[i].find(' ');
         int64_t index = -1;
-        if (blank == std::string_view::npos || !ParseInt(lines[i].substr(0, blank), index))
-            continue;
-        const int record = SideFileRecord(count, index);
-        if (record >= 0)
-            apply(record, lines[i].substr(blank + 1));
+        if (blank != std::string_view::npos && ParseInt(lines[i].substr(0, blank), index))
+            line(index, lines[i].substr(blank + 1));
     }
     return true;
 }
 
-bool PictureDb::WriteKwdFile()
+// Applies the value lines of a text side file whose magic and count match the
+// index. Lines naming no record of the list are skipped.
+bool PictureDb::ReadTextSideFile(const char* name, const char* magic,
+                                 const std::function<void(int index, std::string_view value)>& apply)
 {
-    return WriteTextSideFile(kKeywordFileName, kKeywordMagic, [this](std::string& out) {
+    int64_t count = -1;
+    return ForEachSideFileLine(
+        name, magic,
+        [&](int64_t stated) {
+            count = stated;
+            return MatchesIndex(stated);
+        },
+        [&](int64_t index, std::string_view value) {
+            const int record = SideFileRecord(count, index);
+            if (record >= 0)
+                apply(record, value);
+        });
+}
+
+// The paths of the last save, by the line numbers its side files use; false when
+// the paths file cannot tell.
+bool PictureDb::LastSavedPaths(std::vector<std::string>& paths)
+{
+    paths.clear();
+    return ForEachSideFileLine(
+        kPathFileName, kPathMagic, [](int64_t) { return true; },
+        [&](int64_t index, std::string_view value) {
+            // Bounded, so that a damaged line number cannot claim the memory.
+            if (index < 0 || index >= int64_t(1) << 24)
+                return;
+            if (size_t(index) >= paths.size())
+                paths.resize(size_t(index) + 1);
+            paths[size_t(index)] = value;
+        });
+}
+
+void PictureDb::ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved)
+{
+    std::unordered_map<std::string, int> byPath;
+    for (int record : rebuilt)
+        byPath.emplace(m_records[size_t(record)].path, record);
+    std::vector<int> where(saved.size(), -1);
+    for (size_t i = 0; i < saved.size(); ++i) {
+        auto found = byPath.find(saved[i]);
+        if (found != byPath.end())
+            where[i] = found->second;
+    }
+    m_linesByName = &where;
+    ReadKwdFile();
+    ReadTextSideFile(kUrlFileName, kUrlMagic,
+                     [this](int index, std::string_view value) { m_records[size_t(index)].url = value; });
+    ReadTtlFile();
+    ReadColFile();
+    m_linesByName = nullptr;
+}
+
+bool PictureDb::WriteKwdFile(DbCommit& unit)
+{
+    return WriteTextSideFile(unit, kKeywordFileName, kKeywordMagic, [this](std::string& out) {
         for (int i = 0; i < Count(); ++i) {
             std::vector<std::string> keywords = SplitKeywordsAtWhiteSpace(m_records[size_t(i)].keywords);
             if (keywords.empty())
@@ -212,9 +267,9 @@ bool PictureDb::ReadKwdFile()
     });
 }
 
-bool PictureDb::WriteFnmFile()
+bool PictureDb::WriteFnmFile(DbCommit& unit)
 {
-    return WriteTextSideFile(kPathFileName, kPathMagic, [this](std::string& out) {
+    return WriteTextSideFile(unit, kPathFileName, kPathMagic, [this](std::string& out) {
         for (int i = 0; i < Count(); ++i) {
             if (m_records[size_t(i)].path.empty() && m_dataFile)
                 FillEmptyPathFromCarrier(i);
@@ -231,9 +286,9 @@ bool PictureDb::ReadFnmFile()
     });
 }
 
-bool PictureDb::WriteUrlFile()
+bool PictureDb::WriteUrlFile(DbCommit& unit)
 {
-    return WriteTextSideFile(kUrlFileName, kUrlMagic, [this](std::string& out) {
+    return WriteTextSideFile(unit, kUrlFileName, kUrlMagic, [this](std::string& out) {
         for (int i = 0; i < Count(); ++i) {
             PictureRecord& record = m_records[size_t(i)];
             std::string url;
@@ -247,16 +302,17 @@ bool PictureDb::WriteUrlFile()
 bool PictureDb::ReadUrlFile()
 {
     if (!m_files.Exists(DbPath(kUrlFileName))) {
-        WriteUrlFile();
+        DbCommit unit(m_files, m_dbFolder);
+        WriteUrlFile(unit) && unit.Commit();
         return true;
     }
     return ReadTextSideFile(kUrlFileName, kUrlMagic,
                             [this](int index, std::string_view value) { m_records[size_t(index)].url = value; });
 }
 
-bool PictureDb::WriteTtlFile()
+bool PictureDb::WriteTtlFile(DbCommit& unit)
 {
-    return WriteTextSideFile(kTitleFileName, kTitleMagic, [this](std::string& out) {
+    return WriteTextSideFile(unit, kTitleFileName, kTitleMagic, [this](std::string& out) {
         for (int i = 0; i < Count(); ++i) {
             if (!m_records[size_t(i)].title.empty())
                 AppendValueLine(out, i, m_records[size_t(i)].title);
@@ -270,7 +326,7 @@ bool PictureDb::ReadTtlFile()
                             [this](int index, std::string_view value) { m_records[size_t(index)].title = value; });
 }
 
-bool PictureDb::WriteColFile()
+bool PictureDb::WriteColFile(DbCommit& unit)
 {
     std::vector<uint8_t> bytes(kColorHeaderSize + size_t(Count()) * kColorRecordSize, 0);
     bytes[0] = 'C';
@@ -284,16 +340,17 @@ bool PictureDb::WriteColFile()
             at += 2;
         }
     }
-    auto file = m_files.BeginReplace(DbPath(kColorFileName));
-    return file && file->Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size()) && file->Commit();
+    return unit.Stage(kColorFileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // The fourth magic byte is not looked at. A file cut short leaves the histograms
 // it no longer holds absent.
 bool PictureDb::ReadColFile()
 {
-    for (PictureRecord& record : m_records)
-        record.histogram.MarkAbsent();
+    if (!m_linesByName) {
+        for (PictureRecord& record : m_records)
+            record.histogram.MarkAbsent();
+    }
     auto file = m_files.OpenForReading(DbPath(kColorFileName));
     uint8_t header[kColorHeaderSize];
     if (!file || file->Read(header, kColorHeaderSize) != kColorHeaderSize)
@@ -302,7 +359,7 @@ bool PictureDb::ReadColFile()
     if (header[0] != 'C' || header[1] != 'L' || header[2] != '2' || !MatchesIndex(count))
         return false;
     const bool earlier = count != int64_t(m_indexHeader.count) && count != int64_t(Count());
-    size_t records = earlier ? m_earlierSave.size() : m_records.size();
+    size_t records = m_linesByName ? m_linesByName->size() : earlier ? m_earlierSave.size() : m_records.size();
     std::vector<uint8_t> bytes(records * kColorRecordSize);
     size_t complete = size_t(file->Read(bytes.data(), int64_t(bytes.size()))) / kColorRecordSize;
     for (size_t r = 0; r < complete; ++r) {

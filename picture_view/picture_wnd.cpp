@@ -238,17 +238,7 @@ void PictureWnd::RestoreFreeCamera()
 void PictureWnd::OnDestroy()
 {
     WaitCursor wait;
-    if (m_dbConnected) {
-        // A damaged library was copied aside at its opening; its run still drops no
-        // record, since the files it misses may be what the damage hid.
-        if (m_db.MayCompact())
-            m_db.Compaction(nullptr, !m_db.IsDamaged());
-        // Taken after the compaction, so the backup lists what the next run finds. A
-        // failed write keeps the last backup whole; nobody is left to tell at exit.
-        ExportCsv(m_db, ProgramDir() + kCsvBackupFileName);
-        m_db.Close();
-        m_dbConnected = false;
-    }
+    CloseLibrary();
     if (m_creationCompleted) {
         RememberFreeCamera();
         RememberReopenFolder();
@@ -260,6 +250,24 @@ void PictureWnd::OnDestroy()
     DestroySortSearchBar();
     if (ThePictureWnd == this)
         ThePictureWnd = nullptr;
+}
+
+// Called by the frame while it is still on screen, so that a save that fails is
+// reported where the user can read it; the destruction only catches what is left.
+void PictureWnd::CloseLibrary()
+{
+    if (!m_dbConnected)
+        return;
+    WaitCursor wait;
+    // A damaged library was copied aside at its opening; its run still drops no
+    // record, since the files it misses may be what the damage hid.
+    if (m_db.MayCompact())
+        m_db.Compaction(nullptr, !m_db.IsDamaged());
+    // Taken after the compaction, so the backup lists what the next run finds. A
+    // failed write keeps the last backup whole.
+    WriteCsvBackup(m_db, ProgramDir() + kCsvBackupFileName);
+    m_db.Close();
+    m_dbConnected = false;
 }
 
 // Made hidden and left so: the strip exists for the writes the picture window makes

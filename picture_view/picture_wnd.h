@@ -55,6 +55,8 @@ public:
     // 0, or -1 when the creation failed.
     int OnCreate();
     void OnDestroy();
+    // Compacts, backs up and closes the library (once).
+    void CloseLibrary() override;
 
     QWidget* Widget() override { return this; }
     ProgramSettings& Settings() override { return m_settings; }

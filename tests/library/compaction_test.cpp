@@ -3,6 +3,8 @@
 #include "tests/library/faulty_db_files.h"
 #include "tests/library/library_fixture.h"
 
+#include <map>
+
 namespace {
 
 constexpr RgbColor kRed{220, 30, 30};
@@ -76,9 +78,8 @@ TEST_F(CompactionTest, KeepsExactlyTheLiveCarriersInReverseOrder)
     for (int i = 0; i < 3; ++i)
         expected += RoundUpTo16(kCarrierHeaderSize + db->GetDataSize(i));
     EXPECT_EQ(after.size(), expected);
-    EXPECT_EQ(ReadAll(File("lorix_dat.dat.bak")), before);
-    EXPECT_TRUE(QFileInfo::exists(File("lorix_idx.dat.bak")));
     EXPECT_FALSE(QFileInfo::exists(File("lorix_dat.dat.tmp")));
+    EXPECT_FALSE(QFileInfo::exists(File("lorix_commit.dat")));
     EXPECT_EQ(db->CurrentSortKey(), kSortNone);
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back().phase, 2);
@@ -151,45 +152,54 @@ TEST_P(CompactionFaultTest, LeavesTheLibraryWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CompactionFaultTest, ::testing::Values(
-    FaultCase{"CarrierWrite", [](FaultyDbFiles& f) { f.failWritesOf = ".tmp"; f.writesBeforeFailure = 0; },
-              "Compaction Write Error"},
-    FaultCase{"IndexWrite", [](FaultyDbFiles& f) { f.failCommitOf = "lorix_idx.dat"; }, ""},
-    FaultCase{"RenameOldAside", [](FaultyDbFiles& f) { f.failRenameTo = "lorix_dat.dat.bak"; },
-              "ReplaceFromTempDataFile ren error"},
-    FaultCase{"RenameNewIn", [](FaultyDbFiles& f) { f.failRenameFrom = ".tmp"; },
-              "ReplaceFromTempDataFile ren2 error"}),
+    FaultCase{"CarrierWrite", [](FaultyDbFiles& f) { f.failWritesOf = "lorix_dat.dat.tmp"; f.writesBeforeFailure = 0; },
+              ""},
+    FaultCase{"IndexWrite", [](FaultyDbFiles& f) { f.failWritesOf = "lorix_idx.dat.tmp"; }, ""},
+    FaultCase{"CommitRecord", [](FaultyDbFiles& f) { f.failCommitOf = "lorix_commit.dat"; }, ""},
+    FaultCase{"RenameNewIn", [](FaultyDbFiles& f) { f.failRenameFrom = "lorix_dat.dat.tmp"; }, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CompactionTest, FailedIndexWriteIsReportedAndKeepsTheOldFiles)
+// Any file of the save that cannot be written keeps the whole save from happening:
+// every file stays as the last save left it, and the failure is reported.
+class FailedSaveTest : public CompactionTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedSaveTest, IsReportedAndKeepsTheOldFiles)
 {
     MakeThreeItemsOneReplacedTwice();
     ASSERT_TRUE(db->FlushDb());
-    QByteArray index = ReadAll(File("lorix_idx.dat"));
-    QByteArray keywords = ReadAll(File("lorix_kwd.dat"));
+    std::map<QString, QByteArray> before;
+    for (const char* name : {"lorix_idx.dat", "lorix_kwd.dat", "lorix_fnm.dat", "lorix_col.dat", "lorix_url.dat"})
+        before[QString::fromLatin1(name)] = ReadAll(File(name));
     FaultyDbFiles files;
     Reopen(&files);
-    files.failCommitOf = "lorix_idx.dat";
+    files.failWritesOf = std::string(GetParam()) + ".tmp";
     AddItem("d.url", 4);
     prompts.messages.clear();
     EXPECT_FALSE(db->FlushDb());
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.icons[0], PromptIcon::kWarning);
-    EXPECT_EQ(ReadAll(File("lorix_idx.dat")), index);
-    EXPECT_EQ(ReadAll(File("lorix_kwd.dat")), keywords);
+    for (const auto& [name, bytes] : before)
+        EXPECT_EQ(ReadAll(dir.File(name)), bytes) << name.toStdString();
     EXPECT_FALSE(db->Close());
-    files.failCommitOf.clear();
+    files.failWritesOf.clear();
     OpenLibrary();
     EXPECT_EQ(db->Count(), 3);
 }
 
+INSTANTIATE_TEST_SUITE_P(Files, FailedSaveTest, ::testing::Values("lorix_idx.dat", "lorix_kwd.dat", "lorix_col.dat"),
+                         [](const auto& info) { return std::string(info.param).substr(6, 3); });
+
+// b's entry points past the file and b's carrier is cut off as well.
 TEST_F(CompactionTest, UnreadableCarrierLeavesTheRecordWithoutThumbnail)
 {
     AddItem("a.url", 1, kRed);
+    const int64_t end = QFileInfo(File("lorix_dat.dat")).size();
     AddItem("b.url", 2, kGreen);
     db->Close();
     QByteArray index = ReadAll(File("lorix_idx.dat"));
-    le::PutI64(reinterpret_cast<uint8_t*>(index.data()) + 256 + 64, 1 << 30);  // b points past the file
+    le::PutI64(reinterpret_cast<uint8_t*>(index.data()) + 256 + 64, 1 << 30);
     WriteAll(File("lorix_idx.dat"), index);
+    WriteAll(File("lorix_dat.dat"), ReadAll(File("lorix_dat.dat")).left(int(end)));
     OpenLibrary();
     EXPECT_TRUE(db->IsDamaged());
     ASSERT_TRUE(db->Compaction(nullptr, false));
@@ -203,6 +213,30 @@ TEST_F(CompactionTest, UnreadableCarrierLeavesTheRecordWithoutThumbnail)
     ASSERT_TRUE(db->LoadThumbnail(1));
     EXPECT_EQ(db->Record(1).thumbnail->at(0), 128);  // grey, never a's picture
     EXPECT_TRUE(db->Compaction(nullptr, false));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// A damaged offset whose record's carrier is still whole in the data file: the
+// record finds it again by its name.
+TEST_F(CompactionTest, AnOffsetPastTheFileFindsTheRecordsOwnCarrier)
+{
+    AddItem("a.url", 1, kRed);
+    AddItem("b.url", 2, kGreen);
+    db->Close();
+    QByteArray index = ReadAll(File("lorix_idx.dat"));
+    le::PutI64(reinterpret_cast<uint8_t*>(index.data()) + 256 + 64, 1 << 30);
+    WriteAll(File("lorix_idx.dat"), index);
+    OpenLibrary();
+    EXPECT_TRUE(db->IsDamaged());
+    EXPECT_EQ(db->RecoveredRecords(), 1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(Dominant(1), 1);
+    ASSERT_TRUE(db->Compaction(nullptr, false));
+    prompts.messages.clear();
+    Reopen();
+    EXPECT_FALSE(db->IsDamaged());
+    EXPECT_EQ(Dominant(0), 2);
+    EXPECT_EQ(Dominant(1), 1);
     EXPECT_TRUE(prompts.messages.empty());
 }
 

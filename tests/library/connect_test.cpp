@@ -76,13 +76,17 @@ protected:
     }
 };
 
-TEST_F(DamagedIndexTest, TruncatedIndexKeepsTheCompleteEntries)
+// The complete entries are read as they are; the record of the cut one is rebuilt
+// from its carrier, with its texts from the side files.
+TEST_F(DamagedIndexTest, TruncatedIndexKeepsTheCompleteEntriesAndRebuildsTheRest)
 {
     MakeThreeRecords();
     QByteArray index = ReadAll(File("lorix_idx.dat"));
     WriteAll(File("lorix_idx.dat"), index.left(256 + 64 * 2 + 30));
     OpenLibrary();
-    ExpectWhole(2);
+    ExpectWhole(3);
+    EXPECT_EQ(db->RecoveredRecords(), 1);
+    EXPECT_EQ(db->UnrecoveredRecords(), 0);
 }
 
 TEST_F(DamagedIndexTest, HugeCountIsBoundedByTheFileSize)
@@ -139,14 +143,14 @@ TEST_P(LibraryDamageTest, CopiesBothFilesAsideAndReportsOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, LibraryDamageTest, ::testing::Values(
-    DamageCase{"IndexCutAtItsHeader", [](QByteArray& index, QByteArray&) { index.truncate(256); }, 3, 0},
-    DamageCase{"IndexCutInsideAnEntry", [](QByteArray& index, QByteArray&) { index.truncate(256 + 64 + 30); }, 2, 1},
+    DamageCase{"IndexCutAtItsHeader", [](QByteArray& index, QByteArray&) { index.truncate(256); }, 3, 3},
+    DamageCase{"IndexCutInsideAnEntry", [](QByteArray& index, QByteArray&) { index.truncate(256 + 64 + 30); }, 2, 3},
     DamageCase{"FirstEntryOffsetFlipped",
                [](QByteArray& index, QByteArray&) {
                    index[8] = char(~index[8]);
                    index[9] = char(~index[9]);
                },
-               3, 0},
+               3, 3},
     DamageCase{"DataFileEmpty", [](QByteArray&, QByteArray& data) { data.clear(); }, 3, 3},
     DamageCase{"DataFileCutInsideItsHeader", [](QByteArray&, QByteArray& data) { data.truncate(200); }, 3, 3}));
 

@@ -1,7 +1,8 @@
 // The program killed in the middle of writing its library: a child process runs a
-// flush or a compaction on a file layer that kills it before its n-th write, rename or
-// removal, for every n until the run gets through. Reopened afterwards, the library
-// holds every record flushed before, with its thumbnail, keywords and caption.
+// flush, a compaction or a close on a file layer that kills it before its n-th write,
+// sync, rename or removal, for every n until the run gets through. Reopened
+// afterwards, the library is the one of its last committed save, every record with
+// its own caption, keywords, URL and thumbnail, and nothing reads as damaged.
 #include "library/db_file_names.h"
 #include "tests/library/library_fixture.h"
 
@@ -39,6 +40,11 @@ public:
         Step();
         return DbFiles::Rename(from, to);
     }
+    bool Replace(const std::string& from, const std::string& to) override
+    {
+        Step();
+        return DbFiles::Replace(from, to);
+    }
 
     void Step()
     {
@@ -66,6 +72,17 @@ private:
             m_owner.Step();
             return m_inner->Flush();
         }
+        bool Sync() override
+        {
+            m_owner.Step();
+            return m_inner->Sync();
+        }
+        bool Truncate(int64_t size) override
+        {
+            m_owner.Step();
+            return m_inner->Truncate(size);
+        }
+        bool DiskFull() const override { return m_inner->DiskFull(); }
         bool Commit() override
         {
             m_owner.Step();
@@ -87,48 +104,81 @@ struct Item {
     std::string path;
     std::string title;
     std::vector<std::string> keywords;
+    std::string url;
     RgbColor color;
 };
 
 const std::vector<Item> kFlushed = {
-    {"a\\\x83\x5c.jpg", "first \x95\x5c", {"red", "\x90\xd4"}, {200, 40, 40}},
-    {"b\\two.url", "second", {"green"}, {40, 200, 40}},
-    {"c.png", "", {}, {40, 40, 200}},
+    {"a\\\x83\x5c.jpg", "first \x95\x5c", {"red", "\x90\xd4"}, "http://example.com/a", {200, 40, 40}},
+    {"b\\two.url", "second", {"green"}, "http://example.com/two", {40, 200, 40}},
+    {"c.png", "", {}, "", {40, 40, 200}},
+    {"d\\four.url", "fourth", {"x", "y"}, "http://example.com/4", {200, 200, 40}},
 };
+
+// Every thumbnail the same size, as the import makes them: an index read against
+// the wrong data file then finds a whole carrier at every offset and says nothing.
+std::vector<uint8_t> EqualSizeJpeg(RgbColor color)
+{
+    std::vector<uint8_t> jpeg = JpegOfColor(color);
+    jpeg.resize(4096, 0);
+    return jpeg;
+}
 
 void AddItem(PictureDb& db, const Item& item)
 {
-    PictureRecord record = MakeRecord(item.path, 5000);
+    // Distinct times, so that the date order is not the path order.
+    PictureRecord record = MakeRecord(item.path, 5000 + 3 * item.color.red + 2 * item.color.green + item.color.blue);
     record.title = item.title;
     record.keywords = item.keywords;
-    const std::vector<uint8_t> jpeg = JpegOfColor(item.color);
-    EXPECT_TRUE(db.Add(item.path, jpeg, record, 640, 480, 128, 128, -1, false));
+    record.url = item.url;
+    EXPECT_TRUE(db.Add(item.path, EqualSizeJpeg(item.color), record, 640, 480, 128, 128, -1, false));
 }
+
+void SetTitle(PictureDb& db, const std::string& path, const std::string& title)
+{
+    const int index = db.FindPathLinear(path);
+    PictureRecord record;
+    ASSERT_TRUE(db.GetRecord(index, record));
+    record.title = title;
+    db.SetRecord(index, record);
+}
+
+// What a user would see of each record: its texts and its thumbnail's colour.
+using LibraryState = std::map<std::string, std::string>;
 
 struct Scenario {
     const char* name;
-    std::function<void(PictureDb&)> run;
+    // Each step ends in a save; a kill may leave the state after any of them.
+    std::vector<std::function<void(PictureDb&)>> steps;
 };
 
 const Scenario kScenarios[] = {
     {"flush of new records",
-     [](PictureDb& db) {
-         AddItem(db, {"d.jpg", "fourth", {"new"}, {9, 9, 9}});
-         AddItem(db, {"e\\f.jpg", "", {"x", "y"}, {90, 90, 90}});
+     {[](PictureDb& db) {
+         AddItem(db, {"e.jpg", "fifth", {"new"}, "http://example.com/5", {9, 9, 9}});
+         AddItem(db, {"f\\g.jpg", "", {"x", "y"}, "", {90, 90, 90}});
          db.FlushDb();
-     }},
-    {"compaction",
-     [](PictureDb& db) { db.Compaction(nullptr, false); }},
-    {"compaction dropping a vanished file",
-     [](PictureDb& db) { db.Compaction(nullptr, true); }},
-    {"close after a change",
-     [](PictureDb& db) {
-         PictureRecord record;
-         db.GetRecord(0, record);
-         db.SetRecord(0, record);
-         db.SetDirty();
+     }}},
+    {"compaction", {[](PictureDb& db) { db.Compaction(nullptr, false); }}},
+    {"compaction dropping a vanished file", {[](PictureDb& db) { db.Compaction(nullptr, true); }}},
+    // The records change their order between the saves: side files of one save read
+    // against the index of the other would cross every text.
+    {"flush in date order, then a close in path order",
+     {[](PictureDb& db) {
+          SetTitle(db, "c.png", "third");
+          db.SortByDate();
+          db.FlushDb();
+      },
+      [](PictureDb& db) {
+          SetTitle(db, "b\\two.url", "second, changed");
+          db.Close();
+      }}},
+    {"the close of the window",
+     {[](PictureDb& db) {
+         SetTitle(db, "a\\\x83\x5c.jpg", "first, changed");
+         db.Compaction(nullptr, true);
          db.Close();
-     }},
+     }}},
 };
 
 class CrashSafetyTest : public ::testing::TestWithParam<Scenario> {
@@ -146,7 +196,7 @@ protected:
             AddItem(db, item);
         }
         // An item whose file is gone, for the compaction that drops such items.
-        AddItem(db, {"gone.jpg", "gone", {"gone"}, {1, 1, 1}});
+        AddItem(db, {"gone.jpg", "gone", {"gone"}, "http://example.com/gone", {1, 1, 1}});
         // Replaced carriers leave space behind for the compaction to reclaim.
         AddItem(db, kFlushed[0]);
         db.DeleteRecord(db.Count() - 1);
@@ -174,8 +224,9 @@ protected:
             WriteAll(path, bytes);
     }
 
-    // Runs the scenario in a child killed before its n-th write; true when it was killed.
-    bool RunKilledAt(int n)
+    // Runs the first steps of the scenario in a child killed before its n-th write,
+    // sync, rename or removal (never, for a negative n); true when it was killed.
+    bool RunKilledAt(int n, size_t steps)
     {
         std::fflush(nullptr);
         const pid_t child = ::fork();
@@ -183,10 +234,11 @@ protected:
             KillingDbFiles files;
             PictureDb db(files);
             db.SetDbFolder(ProgramDir());
-            if (!db.Connect())
+            if (!db.CreateDbFiles() || !db.Connect())
                 ::_exit(3);
             files.writesLeft = n;
-            GetParam().run(db);
+            for (size_t i = 0; i < steps; ++i)
+                GetParam().steps[i](db);
             ::_exit(0);
         }
         int status = 0;
@@ -199,19 +251,32 @@ protected:
         return false;
     }
 
-    void ExpectFlushedRecords(int n)
+    // The library as the next start finds it, opened as the program opens it.
+    LibraryState Reopened()
     {
-        SCOPED_TRACE("killed before write " + std::to_string(n));
+        prompts.messages.clear();
         PictureDb db;
         db.SetDbFolder(ProgramDir());
-        ASSERT_TRUE(db.Connect());
-        for (const Item& item : kFlushed) {
-            const int index = db.FindPathLinear(item.path);
-            ASSERT_GE(index, 0) << item.path;
-            EXPECT_TRUE(db.LoadThumbnail(index)) << item.path;
-            EXPECT_EQ(db.Record(index).title, item.title);
-            EXPECT_EQ(db.Record(index).keywords, item.keywords);
+        EXPECT_TRUE(db.CreateDbFiles());
+        EXPECT_TRUE(db.Connect());
+        LibraryState state;
+        for (int i = 0; i < db.Count(); ++i) {
+            std::string path;
+            db.GetPath(i, path);
+            const PictureRecord& record = db.Record(i);
+            std::string value = record.title + "|" + record.url + "|";
+            for (const std::string& keyword : record.keywords)
+                value += keyword + ",";
+            if (db.LoadThumbnail(i)) {
+                const ThumbnailBuffer& pixels = *db.Record(i).thumbnail;
+                value += "|" + std::to_string(pixels[0] / 16) + "." + std::to_string(pixels[1] / 16) + "." +
+                         std::to_string(pixels[2] / 16);
+            }
+            state[path] = value;
         }
+        EXPECT_FALSE(db.IsDamaged());
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+        return state;
     }
 
     TempProgramDir dir;
@@ -219,14 +284,24 @@ protected:
     std::map<QString, QByteArray> saved;
 };
 
-TEST_P(CrashSafetyTest, EveryFlushedRecordSurvivesAKillAtEveryWrite)
+// After a kill at any step the library is the one of the last save that was
+// committed: the state before the scenario or after one of its steps, never a mix.
+TEST_P(CrashSafetyTest, AKillAtEveryStepLeavesTheLastCommittedLibrary)
 {
+    std::vector<LibraryState> committed;
+    for (size_t steps = 0; steps <= GetParam().steps.size(); ++steps) {
+        Restore();
+        ASSERT_FALSE(RunKilledAt(-1, steps));
+        committed.push_back(Reopened());
+    }
     int n = 0;
     for (; n < 1000; ++n) {
         Restore();
-        if (!RunKilledAt(n))
+        if (!RunKilledAt(n, GetParam().steps.size()))
             break;
-        ExpectFlushedRecords(n);
+        SCOPED_TRACE("killed before step " + std::to_string(n));
+        const LibraryState state = Reopened();
+        EXPECT_NE(std::find(committed.begin(), committed.end(), state), committed.end());
         if (HasFailure())
             return;
     }

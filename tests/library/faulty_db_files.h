@@ -7,11 +7,19 @@
 
 class FaultyDbFiles : public DbFiles {
 public:
-    std::string failWritesOf;  // name suffix of a file created in place
+    std::string failWritesOf;  // name suffix of a file created or updated in place
     int writesBeforeFailure = 0;
     std::string failCommitOf;  // name suffix of a whole-file rewrite
     std::string failRenameFrom;  // name suffix of a rename source
     std::string failRenameTo;    // name suffix of a rename target
+
+    std::unique_ptr<DbFile> OpenForUpdate(const std::string& path) override
+    {
+        auto file = DbFiles::OpenForUpdate(path);
+        if (file && Matches(path, failWritesOf))
+            return std::make_unique<FaultyFile>(std::move(file), writesBeforeFailure, false);
+        return file;
+    }
 
     std::unique_ptr<DbFile> CreateFile(const std::string& path) override
     {
@@ -33,6 +41,10 @@ public:
     {
         return !Matches(from, failRenameFrom) && !Matches(to, failRenameTo) && DbFiles::Rename(from, to);
     }
+    bool Replace(const std::string& from, const std::string& to) override
+    {
+        return !Matches(from, failRenameFrom) && !Matches(to, failRenameTo) && DbFiles::Replace(from, to);
+    }
 
 private:
     static bool Matches(const std::string& path, const std::string& suffix)
@@ -51,18 +63,24 @@ private:
         int64_t Read(void* buffer, int64_t length) override { return m_inner->Read(buffer, length); }
         int64_t Write(const void* buffer, int64_t length) override
         {
-            if (m_writesLeft == 0)
+            if (m_writesLeft == 0) {
+                m_full = true;
                 return m_inner->Write(buffer, length / 2);  // a short write, as on a full disk
+            }
             if (m_writesLeft > 0)
                 --m_writesLeft;
             return m_inner->Write(buffer, length);
         }
         bool Flush() override { return m_inner->Flush(); }
+        bool Sync() override { return m_inner->Sync(); }
+        bool Truncate(int64_t size) override { return m_inner->Truncate(size); }
+        bool DiskFull() const override { return m_full; }
         bool Commit() override { return !m_failCommit && m_inner->Commit(); }
 
     private:
         std::unique_ptr<DbFile> m_inner;
         int m_writesLeft;
         bool m_failCommit;
+        bool m_full = false;
     };
 };

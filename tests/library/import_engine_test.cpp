@@ -2,10 +2,12 @@
 
 #include "app/file_helpers.h"
 #include "app/sjis_text.h"
+#include "app/ui_strings.h"
 #include "library/db_file_names.h"
 #include "library/file_scanner.h"
 #include "platform/codepage.h"
 #include "resources/builtin_resources.h"
+#include "tests/library/faulty_db_files.h"
 #include "tests/library/library_fixture.h"
 
 #include <QDateTime>
@@ -364,6 +366,43 @@ TEST_F(ImportEngineTest, AbortAfterTheFirstEntryRestoresTheZoneAndFlushes)
     EXPECT_FALSE(busy);
     EXPECT_EQ(CountOnDisk(), 1u);
     EXPECT_EQ(progress.progressText, "1/3 (33.3%)");
+}
+
+// The disk fills up on the third thumbnail: the run stops there, the two added before
+// are saved, the half-written carrier is cut off again, and the message says why.
+TEST_F(ImportEngineTest, AFullDiskStopsTheImportAndKeepsWhatWasAddedBefore)
+{
+    for (const char* name : {"a.url", "b.url", "c.url", "d.url"})
+        WriteShortcut(name, kBaseTime);
+    FaultyDbFiles files;
+    files.failWritesOf = kDataFileName;
+    files.writesBeforeFailure = 2;
+    Reopen(&files);
+    InstallBuiltInResources();
+    LoadUiStrings();
+    const ImportOptions options = engine->options;
+    engine = std::make_unique<ImportEngine>(*db, thumbnails, zone, clock);
+    engine->options = options;
+    engine->busy = &busy;
+    prompts.messages.clear();
+    ImportLibrary();
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const std::string diskFull = UiString(63170);
+    ASSERT_NE(diskFull.find('%'), std::string::npos);
+    EXPECT_EQ(prompts.messages[0].substr(0, diskFull.find('%')), diskFull.substr(0, diskFull.find('%')));
+    EXPECT_NE(prompts.messages[0].find(ToCp932(dir.Path())), std::string::npos) << "names where";
+    EXPECT_EQ(db->Count(), 2);
+    EXPECT_EQ(CountOnDisk(), 2u);
+    int64_t end = kDbHeaderSize;
+    for (int i = 0; i < db->Count(); ++i)
+        end = std::max(end, RoundUpTo16(db->Record(i).entry.carrierOffset + kCarrierHeaderSize + db->GetDataSize(i)));
+    EXPECT_EQ(QFileInfo(File(kDataFileName)).size(), end) << "the failed tail stayed";
+    files.failWritesOf.clear();
+    Reopen();
+    ASSERT_EQ(db->Count(), 2);
+    for (int i = 0; i < 2; ++i)
+        ExpectThumbnailNear(i, ColorOf(db->Record(i).path));
 }
 
 TEST_F(ImportEngineTest, KeepsTheStoredTimeAndPutsItBackOnTheFile)

@@ -65,6 +65,16 @@ public:
         files[to] = bytes;
         return true;
     }
+    bool Replace(const std::string& from, const std::string& to) override
+    {
+        auto it = files.find(from);
+        if (it == files.end())
+            return false;
+        Bytes bytes = it->second;
+        files.erase(it);
+        files[to] = bytes;
+        return true;
+    }
     bool SyncFolder(const std::string&) override { return true; }
 
 private:
@@ -107,6 +117,15 @@ private:
             return length;
         }
         bool Flush() override { return true; }
+        bool Sync() override { return true; }
+        bool Truncate(int64_t size) override
+        {
+            if (m_readOnly || size < 0)
+                return false;
+            m_bytes->resize(size_t(size));
+            return true;
+        }
+        bool DiskFull() const override { return false; }
         bool Commit() override
         {
             if (m_owner)

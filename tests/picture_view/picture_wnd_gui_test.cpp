@@ -144,7 +144,7 @@ TEST_F(PictureWndTest, EndOfRunCompactsClosesAndSavesTheCamera)
     window->FreeCamera().zoom = 2.0;
     window.reset();
 
-    EXPECT_TRUE(QFileInfo::exists(File("lorix_idx.dat.bak")));  // the compaction's copy of the old index
+    EXPECT_FALSE(QFileInfo::exists(File("lorix_commit.dat")));  // the unit of files was finished
     Profile().Open(File("Lorix.ini"));
     EXPECT_DOUBLE_EQ(Profile().GetReal(kProgramDataSection, "LastExitX", 0), 16000.0);
     EXPECT_DOUBLE_EQ(Profile().GetReal(kProgramDataSection, "LastExitY", 0), 2.25);

@@ -88,6 +88,7 @@ public:
         if (savesToProfile)
             settings.Save(Profile());
     }
+    void CloseLibrary() override {}
     int ViewMode() const override { return settings.PictureDrawMode; }
     void ChangeViewMode(int mode) override { settings.PictureDrawMode = mode; }
     bool IsCreditsPlaying() const override { return creditsPlaying; }

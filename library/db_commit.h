@@ -1,0 +1,49 @@
+#pragma once
+// Several files of the library replaced as one unit. Each new file is written and
+// synced under its staging name; then a small commit record naming them all is put
+// in place atomically, and only after that are the staged files renamed over their
+// targets. A run killed before the record leaves the old files (the staged ones are
+// thrown away at the next start); killed after it, the next start finishes the
+// renames. Either way the index, the data file and the side files stay one library.
+#include "library/db_files.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DbCommit {
+public:
+    DbCommit(DbFiles& files, std::string folder) : m_files(files), m_folder(std::move(folder)) {}
+    DbCommit(const DbCommit&) = delete;
+    DbCommit& operator=(const DbCommit&) = delete;
+    // Whatever was staged and not committed is thrown away.
+    ~DbCommit();
+
+    // A new version of the named file of the folder, to be written whole.
+    std::unique_ptr<DbFile> Stage(const char* name);
+    // Stages the bytes, checked and synced; false when any of that failed. A file
+    // that already holds exactly these bytes is left alone.
+    bool Stage(const char* name, std::string_view bytes);
+    // A staged write failed for want of space.
+    bool DiskFull() const { return m_diskFull; }
+    // The staging path of a file, for the work that writes it through Stage.
+    std::string StagedPath(const char* name) const;
+    // Puts every staged file in place. False when the unit could not be committed;
+    // then nothing was replaced. After the record is written, the unit counts as
+    // committed even if a rename failed: the next start finishes it.
+    bool Commit();
+
+    // Run once at every start, before anything creates missing files: finishes a
+    // committed unit, throws away the staging of an unfinished one.
+    static void Recover(DbFiles& files, const std::string& folder);
+
+private:
+    bool Holds(const std::string& path, std::string_view bytes);
+
+    DbFiles& m_files;
+    std::string m_folder;
+    std::vector<std::string> m_staged;
+    bool m_committed = false;
+    bool m_diskFull = false;
+};

@@ -1,0 +1,210 @@
+// A real 25-item library with its index or data file damaged, opened and closed
+// once in a child process as the program does: every record whose carrier is whole
+// comes back with its caption, keywords, URL and thumbnail, the rest are reported,
+// the damaged originals are kept as they were, and a second run changes nothing.
+#include "library/db_file_names.h"
+#include "tests/library/library_fixture.h"
+
+#include <QDirIterator>
+
+#include <functional>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kItems = 25;
+
+std::string ItemPath(int i) { return "f" + std::to_string(i % 3) + "\\item" + std::to_string(i) + ".url"; }
+
+RgbColor ItemColor(int i) { return {uint8_t(i * 10), uint8_t(250 - i * 10), uint8_t(i % 2 ? 200 : 30)}; }
+
+struct Damage {
+    std::string name;
+    const char* file;
+    std::function<void(QByteArray&)> apply;
+    friend void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+};
+
+std::vector<Damage> Damages()
+{
+    std::vector<Damage> damages;
+    auto cut = [](int length) { return [length](QByteArray& b) { b.truncate(length); }; };
+    for (int length : {256, 300, 1000})
+        damages.push_back({"index cut at " + std::to_string(length), kIndexFileName, cut(length)});
+    for (int entries = 1; entries < kItems; ++entries) {
+        const int length = kDbHeaderSize + entries * kIndexEntrySize;
+        damages.push_back({"index cut after entry " + std::to_string(entries), kIndexFileName, cut(length)});
+    }
+    damages.push_back({"index count flipped", kIndexFileName, [](QByteArray& b) {
+                           for (int at = 12; at < 16; ++at)
+                               b[at] = char(b[at] ^ 0xFF);
+                       }});
+    damages.push_back({"carrier header name flipped", kDataFileName, [](QByteArray& b) {
+                           b[310] = char(b[310] ^ 0xFF);
+                           b[311] = char(b[311] ^ 0xFF);
+                       }});
+    damages.push_back({"data file cut in half", kDataFileName, [](QByteArray& b) { b.truncate(b.size() / 2); }});
+    return damages;
+}
+
+class DamageRecoveryTest : public ::testing::TestWithParam<Damage> {
+protected:
+    void SetUp() override
+    {
+        QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
+        PictureDb db;
+        db.SetDbFolder(ProgramDir());
+        ASSERT_TRUE(db.CreateDbFiles());
+        ASSERT_TRUE(db.Connect());
+        for (int i = 0; i < kItems; ++i) {
+            const QString file = dir.File(QStringLiteral("Favorites/") + NativePath(ItemPath(i)));
+            QFileInfo(file).dir().mkpath(QStringLiteral("."));
+            WriteAll(file, "[InternetShortcut]\r\n");
+            PictureRecord record = MakeRecord(ItemPath(i), 1000 + i);
+            record.title = "caption " + std::to_string(i);
+            record.keywords = {"k" + std::to_string(i), "shared"};
+            record.url = "http://example.com/" + std::to_string(i);
+            ASSERT_TRUE(db.Add(ItemPath(i), JpegOfColor(ItemColor(i)), record, 640, 480, 128, 128, -1, false));
+        }
+        ASSERT_TRUE(db.Close());
+        // As the program leaves it after a run: compacted.
+        EXPECT_TRUE(RunOnce().empty());
+    }
+
+    // One start and close of the program's library, in a child process; returns the
+    // messages it showed.
+    std::vector<std::string> RunOnce()
+    {
+        const QString log = dir.File(QStringLiteral("messages.txt"));
+        QFile::remove(log);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            RecordingPrompter childPrompts;
+            {
+                PictureDb db;
+                db.SetDbFolder(ProgramDir());
+                if (!db.CreateDbFiles() || !db.Connect())
+                    ::_exit(3);
+                if (db.MayCompact())
+                    db.Compaction(nullptr, !db.IsDamaged());
+                db.Close();
+            }
+            QFile out(log);
+            out.open(QIODevice::WriteOnly);
+            for (const std::string& message : childPrompts.messages)
+                out.write(QByteArray::fromStdString(message) + '\x1e');
+            out.close();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::vector<std::string> messages;
+        for (const QByteArray& message : ReadAll(log).split('\x1e'))
+            if (!message.isEmpty())
+                messages.push_back(message.toStdString());
+        return messages;
+    }
+
+    std::map<QString, QByteArray> LibraryFiles() const
+    {
+        std::map<QString, QByteArray> files;
+        QDirIterator it(dir.Path(), {QStringLiteral("lorix_*")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files[QFileInfo(path).fileName()] = ReadAll(path);
+        }
+        return files;
+    }
+
+    // The items whose carriers the damaged data file still holds whole.
+    std::vector<bool> WholeCarriers(const QByteArray& data) const
+    {
+        std::vector<bool> whole(kItems, false);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+        for (int64_t at = kDbHeaderSize; at + kCarrierHeaderSize <= data.size();) {
+            const DbCarrierHeader header = ReadCarrierHeader(bytes + at);
+            const int64_t end = at + kCarrierHeaderSize + header.payloadLength;
+            for (int i = 0; i < kItems; ++i)
+                if (header.Name() == ItemPath(i) && end <= data.size())
+                    whole[size_t(i)] = true;
+            at = RoundUpTo16(end);
+        }
+        return whole;
+    }
+
+    TempProgramDir dir;
+    RecordingPrompter prompts;
+};
+
+TEST_P(DamageRecoveryTest, IntactCarriersComeBackWithTheirTexts)
+{
+    const Damage& damage = GetParam();
+    const QString damagedPath = dir.File(QString::fromLatin1(damage.file));
+    QByteArray damaged = ReadAll(damagedPath);
+    const std::vector<bool> whole = WholeCarriers(ReadAll(dir.File(QString::fromLatin1(kDataFileName))));
+    damage.apply(damaged);
+    WriteAll(damagedPath, damaged);
+    const std::map<QString, QByteArray> originals = LibraryFiles();
+    // A carrier whose name alone was damaged is still whole: only a cut loses any.
+    const bool cut = damage.name == "data file cut in half";
+    const std::vector<bool> wholeAfter = cut ? WholeCarriers(damaged) : whole;
+
+    const std::vector<std::string> messages = RunOnce();
+    ASSERT_EQ(messages.size(), 1u) << "the damage is told once";
+
+    PictureDb db;
+    db.SetDbFolder(ProgramDir());
+    ASSERT_TRUE(db.Connect());
+    EXPECT_FALSE(db.IsDamaged());
+    int lost = 0;
+    for (int i = 0; i < kItems; ++i) {
+        SCOPED_TRACE(ItemPath(i));
+        const int index = db.FindPathLinear(ItemPath(i));
+        if (!wholeAfter[size_t(i)]) {
+            ++lost;
+            continue;
+        }
+        ASSERT_GE(index, 0);
+        const PictureRecord& record = db.Record(index);
+        EXPECT_EQ(record.title, "caption " + std::to_string(i));
+        EXPECT_EQ(record.keywords, (std::vector<std::string>{"k" + std::to_string(i), "shared"}));
+        EXPECT_EQ(record.url, "http://example.com/" + std::to_string(i));
+        ASSERT_TRUE(db.LoadThumbnail(index));
+        const ThumbnailBuffer& pixels = *db.Record(index).thumbnail;
+        EXPECT_NEAR(pixels[2], ItemColor(i).red, 12);  // bottom-up BGR
+        EXPECT_NEAR(pixels[1], ItemColor(i).green, 12);
+    }
+    EXPECT_EQ(lost > 0, cut);
+
+    // The set-aside copies hold the damaged files as they were.
+    int copies = 0;
+    QDirIterator it(dir.Path(), {QStringLiteral("*.damaged-*")}, QDir::Files);
+    while (it.hasNext()) {
+        const QString copy = it.next();
+        const QString original = QFileInfo(copy).fileName().section(QStringLiteral(".damaged-"), 0, 0);
+        ASSERT_TRUE(originals.count(original)) << original.toStdString();
+        EXPECT_EQ(ReadAll(copy), originals.at(original)) << original.toStdString();
+        ++copies;
+    }
+    EXPECT_EQ(copies, 2);
+
+    db.Close();
+    const std::map<QString, QByteArray> afterFirst = LibraryFiles();
+    EXPECT_TRUE(RunOnce().empty());
+    EXPECT_EQ(LibraryFiles(), afterFirst) << "a second run changed the library";
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, DamageRecoveryTest, ::testing::ValuesIn(Damages()),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+}  // namespace
