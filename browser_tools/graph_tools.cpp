@@ -139,7 +139,7 @@ void GraphTools::TakePageText(HtmlView* view, bool checkAge)
     QPointer<HtmlView> guarded(view);
     const int serial = view->Serial;
     const std::string url = view->URL();
-    view->page()->toPlainText([this, guarded, serial, url](const QString& text) {
+    view->page()->toPlainText([this, guarded, serial, url, checkAge](const QString& text) {
         if (!guarded || guarded->URL() != url)
             return;
         m_pageTexts[serial] = PageText{url, guarded->Title(), ToCp932(text)};

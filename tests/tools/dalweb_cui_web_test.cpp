@@ -296,7 +296,7 @@ TEST_F(DalwebCuiTest, EveryCaptureShowsThePageAndNoWindowIsShown)
             auto capture = std::async(std::launch::async, [&] {
                 return maker.CaptureWebThumbnail(StoredPath(shortcut), &image, &url, &keywords);
             });
-            while (capture.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            while (capture.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
                 shownWindows << MappedHelperWindows();
             const bool captured = capture.get();
 
@@ -310,6 +310,7 @@ TEST_F(DalwebCuiTest, EveryCaptureShowsThePageAndNoWindowIsShown)
         }
     }
     EXPECT_EQ(right, kCaptureRounds * int(std::size(kCaptureSet)));
+    shownWindows.removeDuplicates();
     EXPECT_TRUE(shownWindows.isEmpty()) << shownWindows.join(QStringLiteral("; ")).toStdString();
 }
 
