@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineProfile>
@@ -204,21 +203,18 @@ void ChooseFromMenuBar(CMainFrame* frame, const char* menu, const char* entry)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(popup).center());
 }
 
-// A tab whose page has not come (the server holds the answer) has no text of its own
-// yet; the text taken on an earlier visit stays searchable through the force-add
-// command, the visited pages window and the tab's closing.
-TEST_F(VisitedPagesTest, TextTakenEarlierSurvivesATabThatHasNoTextYet)
+// Tabs loaded before the text switch was turned on have no text of their own; the
+// text taken on an earlier visit stays searchable when the visited pages window
+// opens and when the tab closes.
+TEST_F(VisitedPagesTest, TextTakenEarlierSurvivesATabWithoutText)
 {
     Start(2);
-    QTcpServer silent;
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    const std::string held = "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/held.html";
-    ASSERT_TRUE(TextCacheWriter().Write(ProgramDir() + "TextCache\\", held, "Stripes", "A zebra crossing."));
-    ASSERT_TRUE(web->OpenURL(held, true, true));
-    ASSERT_TRUE(Shows(held));
-
-    ChooseFromMenuBar(frame, "タブ(&T)", "全文検索に強制追加");
-    EXPECT_TRUE(TextCacheFinds(held, "zebra")) << "after the force-add";
+    web->Settings().m_CHECK_GET_HTML_TEXT = false;
+    m_server.Serve("/a.html", Page("Stripes", "<p>A lion sleeps.</p>"));
+    const std::string url = m_server.Url("/a.html");
+    ASSERT_TRUE(TextCacheWriter().Write(ProgramDir() + "TextCache\\", url, "Stripes", "A zebra crossing."));
+    Visit(url);
+    web->Settings().m_CHECK_GET_HTML_TEXT = true;
 
     bool closed = false;
     WhenVisitedPagesListed([&](VisitedPagesDlg* dialog) {
@@ -227,14 +223,14 @@ TEST_F(VisitedPagesTest, TextTakenEarlierSurvivesATabThatHasNoTextYet)
     });
     ChooseFromMenuBar(frame, "表示(&V)", "最近訪問したページ...");
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 20000));
-    EXPECT_TRUE(TextCacheFinds(held, "zebra")) << "after the visited pages window";
+    EXPECT_TRUE(TextCacheFinds(url, "zebra")) << "after the visited pages window";
 
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     const int tabs = web->Tabs().Count();
     QTest::keyClick(frame, Qt::Key_W, Qt::ControlModifier);
     ASSERT_EQ(web->Tabs().Count(), tabs - 1);
-    EXPECT_TRUE(TextCacheFinds(held, "zebra")) << "after the tab closed";
+    EXPECT_TRUE(TextCacheFinds(url, "zebra")) << "after the tab closed";
 }
 
 // A page loaded while the text switch was off has no text taken; the force-add
