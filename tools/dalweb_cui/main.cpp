@@ -83,8 +83,6 @@ bool ParseArguments(int argc, char** argv, Arguments* args)
 // so only a frame of one of those backdrops counts as empty, never "not white".
 bool IsUniform(const QImage& frame, QRgb* colour)
 {
-    if (frame.isNull())
-        return true;
     const QRgb first = frame.pixel(0, 0);
     for (int y = 0; y < frame.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
@@ -203,6 +201,8 @@ private:
 
     bool IsBackdrop(const QImage& frame) const
     {
+        if (frame.isNull())
+            return true;
         QRgb colour = 0;
         if (!IsUniform(frame, &colour))
             return false;
