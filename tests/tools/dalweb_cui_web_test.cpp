@@ -259,7 +259,8 @@ QStringList MappedHelperWindows()
 {
     QProcess tree;
     tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    tree.waitForFinished();
+    if (!tree.waitForFinished() || tree.exitStatus() != QProcess::NormalExit || tree.exitCode() != 0)
+        return {QStringLiteral("the window list could not be read (xwininfo, from x11-utils)")};
     QStringList mapped;
     for (const QString& line : QString::fromLocal8Bit(tree.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         if (!line.contains(QStringLiteral("\"dalweb_cui\"")))
