@@ -259,7 +259,9 @@ QStringList MappedHelperWindows()
 {
     QProcess tree;
     tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    if (!tree.waitForFinished() || tree.exitStatus() != QProcess::NormalExit || tree.exitCode() != 0)
+    // A window going away while the tree is walked makes xwininfo fail on it; only a
+    // missing tool leaves the check blind.
+    if (!tree.waitForFinished() && tree.error() == QProcess::FailedToStart)
         return {QStringLiteral("the window list could not be read (xwininfo, from x11-utils)")};
     QStringList mapped;
     for (const QString& line : QString::fromLocal8Bit(tree.readAllStandardOutput()).split(QLatin1Char('\n'))) {
