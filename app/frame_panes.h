@@ -12,6 +12,7 @@
 class CMainFrame;
 class HoverPreview;
 class LorixImage;
+class QImage;
 class QWidget;
 struct ProgramSettings;
 
@@ -114,6 +115,8 @@ public:
     virtual void RefreshTab() = 0;
     // Adds the current page to the library as a shortcut with the page's capture.
     virtual void Addbookmark() = 0;
+    // The current tab's page as it shows now; false without a tab or with its page hidden.
+    virtual bool CapturePage(QImage* image) { (void)image; return false; }
     // "m_TC_FV_NEW": an item opened from the picture window goes to a new tab.
     virtual bool OpensPicturesInNewTab() const = 0;
     // "bBigImage": resting on a thumbnail shows it at full size.

@@ -175,9 +175,10 @@ public:
 
     // The current tab's page as it shows now, the top-left square (page_capture.h);
     // false when there is no current tab or its page is hidden.
-    bool CapturePage(QImage* image);
-    // The tab's strip thumbnail from its page; with the hover preview on, the full
-    // capture is kept as well. False when captures are off or the page is covered or hidden.
+    bool CapturePage(QImage* image) override;
+    // The tab's strip thumbnail from its page; the full capture is kept as well, for the
+    // closed pages window and the hover preview. False when captures are off or the page
+    // is covered or hidden.
     bool CaptureTabThumbnail(HtmlView* view, const std::string& url);
     // Writes a shortcut for the current page into the folder selected in the picture
     // window (else "Favorites\") and adds it to the library with the page's capture.

@@ -24,9 +24,10 @@ bool WebDlg::CaptureTabThumbnail(HtmlView* view, const std::string& url)
         return false;
     const int side = TabThumbnailSide(m_settings.TAB_HEIGHT);
     const QImage thumbnail = ShrinkCapture(capture, side);
+    // Kept whatever the preview switch says: the closed pages window shows it.
+    view->SetPageCapture(capture);
     if (m_settings.bBigImage) {
         HidePreview();
-        view->SetPageCapture(capture);
         emit TabCaptured(view->Serial, url, capture, true);
     } else {
         emit TabCaptured(view->Serial, url, thumbnail, false);

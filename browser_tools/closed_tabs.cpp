@@ -24,10 +24,14 @@ ClosedTabs::ClosedTabs(WebDlg& web) : QObject(&web), m_web(web)
     connect(&m_web, &WebDlg::TabClosing, this, &ClosedTabs::OnTabClosing);
 }
 
+// The tab on show is captured as it goes; a tab behind it keeps the capture taken
+// when it was last left.
 void ClosedTabs::OnTabClosing(HtmlView* view)
 {
-    if (view)
-        m_closed.Add(view->URL(), view->Title(), view->PageCapture());
+    if (!view)
+        return;
+    m_web.CaptureTabThumbnail(view, view->URL());
+    m_closed.Add(view->URL(), view->Title(), view->PageCapture());
 }
 
 void ClosedTabs::ReopenLastClosed()

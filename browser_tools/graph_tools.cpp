@@ -99,7 +99,7 @@ void GraphTools::OnDocumentComplete(HtmlView* view)
         m_window->update();
     }
     if (m_web.Settings().m_CHECK_GET_HTML_TEXT)
-        TakePageText(view);
+        TakePageText(view, true);
 }
 
 void GraphTools::OnTitleChanged(HtmlView* view)
@@ -133,17 +133,17 @@ bool GraphTools::LoadTabThumbnail(HtmlView* view, const std::string& url)
 }
 
 // The engine hands the text over later; it is kept for the writes that must happen
-// at once (a closing tab, the force-add command) and written now when it is stale.
-void GraphTools::TakePageText(HtmlView* view)
+// at once (a closing tab, the visited pages window) and written when it comes.
+void GraphTools::TakePageText(HtmlView* view, bool checkAge)
 {
     QPointer<HtmlView> guarded(view);
     const int serial = view->Serial;
     const std::string url = view->URL();
-    view->page()->toPlainText([this, guarded, serial, url](const QString& text) {
+    view->page()->toPlainText([this, guarded, serial, url, checkAge](const QString& text) {
         if (!guarded || guarded->URL() != url)
             return;
         m_pageTexts[serial] = PageText{url, guarded->Title(), ToCp932(text)};
-        CachePageText(guarded, true);
+        CachePageText(guarded, checkAge);
     });
 }
 
@@ -153,15 +153,30 @@ bool GraphTools::CachePageText(HtmlView* view, bool checkAge)
         return false;
     if (checkAge && TextCacheIsFresh(ProgramDir(), view->URL()))
         return false;
-    const auto taken = m_pageTexts.find(view->Serial);
-    const bool current = taken != m_pageTexts.end() && taken->second.url == view->URL();
+    const PageText* taken = TakenText(view);
     TextCacheWriter writer;
-    writer.Write(ProgramDir() + "TextCache\\", view->URL(), view->Title(),
-                 current ? taken->second.text : std::string());
+    writer.Write(ProgramDir() + "TextCache\\", view->URL(), view->Title(), taken ? taken->text : std::string());
     return true;
 }
 
-void GraphTools::OnAddToFullTextSearch() { CachePageText(m_web.CurrentView(), false); }
+const GraphTools::PageText* GraphTools::TakenText(HtmlView* view) const
+{
+    const auto taken = m_pageTexts.find(view->Serial);
+    return taken != m_pageTexts.end() && taken->second.url == view->URL() ? &taken->second : nullptr;
+}
+
+// A page whose text was not taken at its load's end (it was loaded with the switch
+// off, or the text is still on its way) is asked for it now.
+void GraphTools::OnAddToFullTextSearch()
+{
+    HtmlView* view = m_web.CurrentView();
+    if (!view || !m_web.Settings().m_CHECK_GET_HTML_TEXT)
+        return;
+    if (TakenText(view))
+        CachePageText(view, false);
+    else
+        TakePageText(view, false);
+}
 
 void GraphTools::OnTabClosing(HtmlView* view)
 {

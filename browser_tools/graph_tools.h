@@ -63,7 +63,8 @@ private:
     void OnTabClosing(HtmlView* view);
     void OnTabExtrasDue(HtmlView* view);
     void SaveGraphs();
-    void TakePageText(HtmlView* view);
+    void TakePageText(HtmlView* view, bool checkAge);
+    const PageText* TakenText(HtmlView* view) const;
     bool CallbackGraph(int code, const std::string& url);
     bool LoadTabThumbnail(HtmlView* view, const std::string& url);
     void ShowFavicon(HtmlView* view, const TabFavicon& favicon);

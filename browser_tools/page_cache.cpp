@@ -111,10 +111,31 @@ bool ReadGraphCache(const std::string& folder, const std::string& key, std::stri
     return true;
 }
 
+namespace {
+
+// Whether the file holds page text beyond its URL and title lines.
+bool HoldsPageText(const std::string& path)
+{
+    QFile file(NativePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const qsizetype urlEnd = bytes.indexOf('\n');
+    const qsizetype titleEnd = urlEnd < 0 ? -1 : bytes.indexOf('\n', urlEnd + 1);
+    return titleEnd >= 0 && titleEnd + 1 < bytes.size();
+}
+
+}  // namespace
+
+// A tab asked for its text before the engine handed it over (still loading, never
+// loaded, closed at once) has none; the text taken earlier stays searchable.
 bool TextCacheWriter::Write(const std::string& folder, const std::string& url, const std::string& title,
                             const std::string& text)
 {
-    return WriteCacheFile(folder + MakeCacheFileName(url), url + '\n' + title + '\n' + text);
+    const std::string path = folder + MakeCacheFileName(url);
+    if (text.empty() && HoldsPageText(path))
+        return true;
+    return WriteCacheFile(path, url + '\n' + title + '\n' + text);
 }
 
 bool TextCacheIsFresh(const std::string& programFolder, const std::string& url)

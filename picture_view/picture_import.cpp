@@ -5,6 +5,7 @@
 #include "picture_view/picture_wnd.h"
 
 #include "app/sjis_text.h"
+#include "app/url_shortcut.h"
 #include "app/ui_strings.h"
 #include "library/file_scanner.h"
 #include "library/import_engine.h"
@@ -24,6 +25,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
 
 #include <cstdio>
@@ -268,8 +270,12 @@ void PictureWnd::MakeWebThumbnails()
         if (m_db.GetPath(index, path))
             paths.push_back(m_favoritesFolder + path);
     }
+    LorixImage openPage;
+    if (CaptureOpenPage(paths, &openPage))
+        m_webCaptureImage = &openPage;
     if (!paths.empty())
         ImportFileList(paths, true);
+    m_webCaptureImage = nullptr;
     RestoreCameraPlace(kept);
     m_selection.clear();
     // Replaced records may no longer match the search they were listed by.
@@ -279,6 +285,20 @@ void PictureWnd::MakeWebThumbnails()
     m_db.GetSelectMarks(m_selection);
     update();
     m_webCapture = false;
+}
+
+// One item whose page the split pane shows already is taken from the tab as the user
+// sees it, rather than loaded once more by the capture program.
+bool PictureWnd::CaptureOpenPage(const std::vector<std::string>& paths, LorixImage* capture)
+{
+    if (paths.size() != 1 || !m_webWindow || m_webWindow->PaneMode() != 1)
+        return false;
+    std::string url;
+    if (!ReadUrlShortcut(paths.front(), &url) || url != m_webWindow->Url())
+        return false;
+    m_webWindow->Widget()->repaint();
+    QImage page;
+    return m_webWindow->CapturePage(&page) && capture->FromQImage(page);
 }
 
 void PictureWnd::RestoreCameraPlace(const ViewCamera& kept)

@@ -358,6 +358,7 @@ private:
     void PrepareImport(ImportEngine& engine);
     void TakeImportResult(const ImportResult& result);
     void MoveCameraToLastImport();
+    bool CaptureOpenPage(const std::vector<std::string>& paths, LorixImage* capture);
     void RestoreCameraPlace(const ViewCamera& kept);
     void OnImportSubfolderUrls();
     void OnImportIeFavorites();

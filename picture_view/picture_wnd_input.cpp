@@ -527,8 +527,11 @@ void PictureWnd::TrackHotItem(const QPoint& point)
     m_lastHotItem = hot;
 }
 
+// A preview still waiting for its delay would otherwise pop up beside a pointer that
+// is no longer over the window.
 void PictureWnd::leaveEvent(QEvent* event)
 {
+    HideHoverPreviewIfOn();
     if (m_mouseMode == kMouseIdle && m_hotItem != -1) {
         m_hotItem = -1;
         m_lastHotItem = -1;

@@ -16,6 +16,7 @@
 #include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -120,6 +121,48 @@ TEST_F(ClosedTabsTest, ClickInTheClosedPagesWindowOpensThePage)
     EXPECT_FALSE(web->bHistoryDialogOpen);
     const WebDlgRect kept = web->Settings().LatWinRect;
     EXPECT_EQ(QRect(QPoint(kept.left, kept.top), QPoint(kept.right - 1, kept.bottom - 1)), shownAt);
+}
+
+// With the settings a new user has, the window shows the closed page as it looked:
+// its cell holds the page's colour, not an empty grey box.
+TEST_F(ClosedTabsTest, ClosedPagesWindowShowsTheClosedPagesCapture)
+{
+    m_server.Serve("/blue.html", "<html><head><title>Blue</title></head>"
+                                 "<body style='background:#3366cc'>&nbsp;</body></html>");
+    const std::string blue = m_server.Url("/blue.html");
+    ASSERT_TRUE(web->OpenURL(blue, true, true));
+    ASSERT_TRUE(Shows(blue));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_FALSE(web->CurrentView() && web->CurrentView()->URL() == blue);
+
+    QColor centre;
+    bool seen = false;
+    WhenDialogOpens([&](QDialog* dialog) {
+        auto* closed = qobject_cast<ClosedPagesDlg*>(dialog);
+        if (closed) {
+            QPoint cell(-1, -1);
+            for (int y = 0; y < closed->height() && cell.y() < 0; ++y)
+                for (int x = 0; x < closed->ClientWidth() && cell.x() < 0; ++x)
+                    if (closed->HitTest(QPoint(x, y)) == 0)
+                        cell = QPoint(x, y);
+            const int half = ClosedPagesDlg::kCellWidth / 2;
+            centre = closed->grab().toImage().pixelColor(cell + QPoint(half, half));
+            seen = true;
+        }
+        dialog->reject();
+    });
+    QMenuBar* bar = frame->menuBar();
+    QAction* view = FindAction(bar->actions(), "表示(&V)");
+    ASSERT_NE(view, nullptr);
+    ChooseFromNextMenu(frame, {QString::fromUtf8("最近閉じたページ...")});
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 10000));
+
+    EXPECT_NEAR(centre.red(), 0x33, 8);
+    EXPECT_NEAR(centre.green(), 0x66, 8);
+    EXPECT_NEAR(centre.blue(), 0xCC, 8);
 }
 
 // The user is asked first; Yes moves the page and text caches to the trash, which

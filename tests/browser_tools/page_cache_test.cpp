@@ -161,6 +161,23 @@ TEST(TextCacheTest, AFileYoungerThanAnHourIsFreshAndTheWriterKeepsUrlTitleAndTex
     }
 }
 
+TEST(TextCacheTest, AnEmptyTextNeverReplacesTheTextTaken)
+{
+    TempProgramDir dir;
+    ASSERT_TRUE(QDir(dir.Path()).mkpath(QStringLiteral("TextCache")));
+    const std::string folder = ProgramDir() + "TextCache\\";
+    const std::string url = "http://a/p.html";
+    const QString path = NativePath(folder + MakeCacheFileName(url));
+
+    ASSERT_TRUE(TextCacheWriter().Write(folder, url, "T", ""));  // nothing yet: URL and title are kept
+    EXPECT_EQ(FileBytes(path), url + "\nT\n");
+    ASSERT_TRUE(TextCacheWriter().Write(folder, url, "T", "words"));
+    ASSERT_TRUE(TextCacheWriter().Write(folder, url, "New", ""));
+    EXPECT_EQ(FileBytes(path), url + "\nT\nwords");
+    ASSERT_TRUE(TextCacheWriter().Write(folder, url, "New", "other"));
+    EXPECT_EQ(FileBytes(path), url + "\nNew\nother");
+}
+
 // An ICO whose mask hides the corner pixels, written by Qt's own ICO writer.
 QByteArray MaskedIco()
 {

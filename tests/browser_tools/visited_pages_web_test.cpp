@@ -6,6 +6,8 @@
 #include "browser/search_bar.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/graph.h"
+#include "browser_tools/page_cache.h"
+#include "browser_tools/visited_search.h"
 #include "browser_tools/visited_pages_dlg.h"
 #include "lorix/browser_tools_wiring.h"
 #include "platform/ini_profile.h"
@@ -184,6 +186,67 @@ TEST_F(VisitedPagesTest, SearchBarsVisitedPagesEngineOpensTheWindowSearched)
     EXPECT_EQ(scores[m_server.Url("/c.html")], 1);
     EXPECT_EQ(scores[m_server.Url("/d.html")], 0);
     EXPECT_EQ(web->Tabs().Count(), tabs);
+}
+
+bool TextCacheFinds(const std::string& url, const char* word)
+{
+    std::string snippet;
+    return ReadTextCache(ProgramDir() + "TextCache\\", {word}, url, std::string(), snippet) > 0;
+}
+
+void ChooseFromMenuBar(CMainFrame* frame, const char* menu, const char* entry)
+{
+    QMenuBar* bar = frame->menuBar();
+    QAction* popup = FindAction(bar->actions(), menu);
+    ASSERT_NE(popup, nullptr) << menu;
+    ChooseFromNextMenu(frame, {QString::fromUtf8(entry)});
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(popup).center());
+}
+
+// Tabs loaded before the text switch was turned on have no text of their own; the
+// text taken on an earlier visit stays searchable when the visited pages window
+// opens and when the tab closes.
+TEST_F(VisitedPagesTest, TextTakenEarlierSurvivesATabWithoutText)
+{
+    Start(2);
+    web->Settings().m_CHECK_GET_HTML_TEXT = false;
+    m_server.Serve("/a.html", Page("Stripes", "<p>A lion sleeps.</p>"));
+    const std::string url = m_server.Url("/a.html");
+    ASSERT_TRUE(TextCacheWriter().Write(ProgramDir() + "TextCache\\", url, "Stripes", "A zebra crossing."));
+    Visit(url);
+    web->Settings().m_CHECK_GET_HTML_TEXT = true;
+
+    bool closed = false;
+    WhenVisitedPagesListed([&](VisitedPagesDlg* dialog) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        closed = true;
+    });
+    ChooseFromMenuBar(frame, "表示(&V)", "最近訪問したページ...");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 20000));
+    EXPECT_TRUE(TextCacheFinds(url, "zebra")) << "after the visited pages window";
+
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    const int tabs = web->Tabs().Count();
+    QTest::keyClick(frame, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(web->Tabs().Count(), tabs - 1);
+    EXPECT_TRUE(TextCacheFinds(url, "zebra")) << "after the tab closed";
+}
+
+// A page loaded while the text switch was off has no text taken; the force-add
+// command takes it then.
+TEST_F(VisitedPagesTest, ForceAddTakesTheTextOfAPageLoadedWithTheSwitchOff)
+{
+    Start(2);
+    web->Settings().m_CHECK_GET_HTML_TEXT = false;
+    m_server.Serve("/a.html", Page("Stripes", "<p>A zebra crossing.</p>"));
+    const std::string url = m_server.Url("/a.html");
+    Visit(url);
+    web->Settings().m_CHECK_GET_HTML_TEXT = true;
+
+    ChooseFromMenuBar(frame, "タブ(&T)", "全文検索に強制追加");
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TextCacheFinds(url, "zebra"); }, 10000));
 }
 
 }  // namespace

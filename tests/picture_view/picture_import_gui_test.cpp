@@ -8,6 +8,7 @@
 #include "tests/picture_view/picture_wnd_probe.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/picture_view/picture_wnd_setup.h"
+#include "tests/support/fake_panes.h"
 #include "tests/support/temp_program_dir.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <memory>
 
 namespace {
@@ -113,6 +115,70 @@ TEST_F(PictureImportTest, WebThumbnailsKeepTheSelectionAndTheView)
     EXPECT_DOUBLE_EQ(window->FreeCamera().zoom, 3.0);
     EXPECT_FALSE(window->IsWebCapture());
 }
+
+// One item whose page the split pane shows is taken from the open tab; otherwise the
+// capture program is asked, which this program folder does not hold.
+struct OpenPageCase {
+    const char* name;
+    int paneMode;
+    const char* tabUrl;
+    int items;
+    bool fromTab;
+    friend void PrintTo(const OpenPageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OpenPageCaptureTest : public PictureImportTest, public ::testing::WithParamInterface<OpenPageCase> {
+protected:
+    void SetUp() override
+    {
+        PreparePictureWindowFolder(dir);
+        window = std::make_unique<PictureWnd>(nullptr, &web);
+        ASSERT_EQ(window->OnCreate(), 0);
+    }
+
+    void WriteShortcutTo(const char* relative, const char* url)
+    {
+        QFile file(dir.File(QStringLiteral("Favorites/") + QString::fromLatin1(relative)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[InternetShortcut]\r\nURL=") + url + "\r\n");
+    }
+
+    FakeWebPane web;
+};
+
+TEST_P(OpenPageCaptureTest, TakesTheOpenTabsPageOnlyForItsOneItemInTheSplitPane)
+{
+    QDir().mkpath(dir.File(QStringLiteral("Favorites")));
+    WriteShortcutTo("a.url", "http://127.0.0.1:1/a.html");
+    WriteShortcutTo("b.url", "http://127.0.0.1:1/b.html");
+    window->ImportFileList({Library() + "a.url", Library() + "b.url"}, false);
+    ASSERT_EQ(window->Db().Count(), 2);
+    web.paneMode = GetParam().paneMode;
+    web.url = GetParam().tabUrl;
+    web.page = QImage(300, 200, QImage::Format_RGB888);
+    web.page.fill(QColor(200, 40, 60));
+    window->Selection() = GetParam().items == 1 ? std::vector<int>{0} : std::vector<int>{0, 1};
+
+    window->MakeWebThumbnails();
+
+    LorixImage saved;
+    const bool captured = saved.Load(NativePath(window->ScreenShotsFolder() + "a.jpg"), kFormatJpg);
+    EXPECT_EQ(captured, GetParam().fromTab);
+    if (captured) {
+        EXPECT_EQ(saved.Width(), 300);
+        const RgbColor centre = saved.GetPixel(150, 100);
+        EXPECT_NEAR(centre.red, 200, 8);
+        EXPECT_NEAR(centre.green, 40, 8);
+        EXPECT_NEAR(centre.blue, 60, 8);
+    }
+    EXPECT_FALSE(window->IsWebCapture());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, OpenPageCaptureTest, ::testing::Values(
+    OpenPageCase{"SplitPaneShowsTheItem", 1, "http://127.0.0.1:1/a.html", 1, true},
+    OpenPageCase{"TabShowsAnotherPage", 1, "http://127.0.0.1:1/b.html", 1, false},
+    OpenPageCase{"BrowserHidden", 0, "http://127.0.0.1:1/a.html", 1, false},
+    OpenPageCase{"TwoItems", 1, "http://127.0.0.1:1/a.html", 2, false}));
 
 TEST_F(PictureImportTest, FolderPaneImportWalksTheFolderAndKeepsTheView)
 {

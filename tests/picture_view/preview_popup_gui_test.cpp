@@ -1,9 +1,11 @@
 // The hover preview's window, and what the picture window asks of it for the
 // thumbnail under the pointer.
 #include "picture_view/preview_popup_dlg.h"
+#include "platform/native_path.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -123,6 +125,31 @@ TEST_F(PreviewSwitchTest, HidingThePreviewFollowsItsSwitch)
     web.previewOn = true;
     window->HideHoverPreview();
     EXPECT_EQ(preview.calls, (std::vector<std::string>{"hide"}));
+}
+
+// The pointer rests on a thumbnail, then leaves the window before the delay is over:
+// nothing may pop up beside a pointer that is somewhere else by then.
+TEST_F(PreviewSwitchTest, LeavingTheWindowDropsAPendingPreview)
+{
+    PreviewPopupDlg popup;
+    web.preview = &popup;
+    web.previewOn = true;
+    AddItem("site\\page.url", kKindFile, "http://127.0.0.1/p");
+    ASSERT_TRUE(QDir().mkpath(NativePath(window->ScreenShotsFolder())));
+    ASSERT_TRUE(LorixImage(64, 48).Save(NativePath(window->ScreenShotsFolder() + "page.jpg"), kFormatJpg));
+    window->resize(900, 700);
+    window->show();
+    window->SetViewMode(kViewNewest);
+
+    QTest::mouseMove(window.get(), PointOver("site\\page.url"));
+    ASSERT_EQ(popup.Model().CurrentState(), PreviewPopupModel::kPending);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window.get(), &leave);
+
+    EXPECT_EQ(popup.Model().CurrentState(), PreviewPopupModel::kHidden);
+    QTest::qWait(2 * PreviewPopupModel::kDelayMs);  // long past the delay the request armed
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(popup.Model().CurrentState(), PreviewPopupModel::kHidden);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "image/lorix_image.h"
 #include "platform/ini_profile.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <map>
@@ -43,6 +44,13 @@ public:
     void GoForward() override { ++forwards; }
     void RefreshTab() override { ++refreshes; }
     void Addbookmark() override { ++bookmarks; }
+    bool CapturePage(QImage* image) override
+    {
+        if (page.isNull())
+            return false;
+        *image = page;
+        return true;
+    }
     bool OpensPicturesInNewTab() const override { return picturesInNewTab; }
     bool HoverPreviewOn() const override { return previewOn; }
     HoverPreview* Preview() const override { return preview; }
@@ -74,6 +82,7 @@ public:
     bool picturesInNewTab = true;
     bool previewOn = false;
     HoverPreview* preview = nullptr;
+    QImage page;  // what the current tab shows; none without a tab
 };
 
 class FakePicturePane : public QWidget, public PicturePane {

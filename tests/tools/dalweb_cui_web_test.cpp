@@ -3,15 +3,22 @@
 #include "platform/native_path.h"
 #include "tests/support/loopback_http_server.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -184,6 +191,130 @@ TEST_F(DalwebCuiTest, ImportCaptureRunsTheHelperFromTheProgramFolder)
     EXPECT_EQ(image.GetPixel(300, 300), kPageBlue);
     EXPECT_EQ(keywords + "\r\n", kKeywordLine);
     EXPECT_EQ(QDir(m_outputs.path()).entryList(QDir::Files), QStringList{QStringLiteral("page.url")});
+}
+
+// The pages and pictures the capture set is made of: solid pages light and dark, a
+// page far longer than the view, and bare picture addresses in both formats, light and
+// dark, smaller and larger than the view, the pictures sent in slow pieces so the
+// engine shows its picture backdrop long before the picture.
+struct CaptureFixture {
+    const char* path;
+    RgbColor colour;
+};
+
+const CaptureFixture kCaptureSet[] = {
+    {"/light.html", {0xE8, 0xF0, 0xD8}},
+    {"/dark.html", {0x20, 0x30, 0x40}},
+    {"/long.html", {0xD0, 0xE8, 0xF8}},
+    {"/light.jpg", {0xF0, 0xD0, 0x70}},
+    {"/dark.jpg", {0x30, 0x20, 0x30}},
+    {"/light.png", {0xA0, 0xF0, 0xC0}},
+    {"/dark.png", {0x10, 0x20, 0x40}},
+    {"/wide.png", {0xF8, 0xF8, 0xF0}},
+};
+constexpr int kCaptureRounds = 3;
+
+QString CssColour(RgbColor c)
+{
+    return QColor(c.red, c.green, c.blue).name();
+}
+
+std::string PictureBytes(const CaptureFixture& fixture, QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(fixture.colour.red, fixture.colour.green, fixture.colour.blue));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, QByteArray(fixture.path).endsWith(".png") ? "PNG" : "JPG", 95);
+    return bytes.toStdString();
+}
+
+void ServeCaptureSet(LoopbackHttpServer& server)
+{
+    const QSize pictureSizes[] = {{400, 300}, {900, 640}, {200, 150}, {300, 300}, {1200, 300}};
+    int picture = 0;
+    for (const CaptureFixture& fixture : kCaptureSet) {
+        const QByteArray path(fixture.path);
+        if (path.endsWith(".html")) {
+            const QString body = path == "/long.html"
+                                     ? QStringLiteral("<div style='height:20000px'></div><p>end</p>")
+                                     : QString();
+            server.Serve(fixture.path, QStringLiteral("<html><body style='margin:0;background:%1'>%2</body></html>")
+                                           .arg(CssColour(fixture.colour), body)
+                                           .toStdString());
+            continue;
+        }
+        LoopbackHttpServer::Response response;
+        response.body = PictureBytes(fixture, pictureSizes[picture++]);
+        response.headers = {{"Content-Type", path.endsWith(".png") ? "image/png" : "image/jpeg"}};
+        response.chunkBytes = 512;
+        response.chunkPauseMs = 3;
+        server.Serve(fixture.path, response);
+    }
+}
+
+// Any window of the helper that is mapped on the screen, by the X server's own list.
+QStringList MappedHelperWindows()
+{
+    QProcess tree;
+    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    // A window going away while the tree is walked makes xwininfo fail on it; only a
+    // missing tool leaves the check blind.
+    if (!tree.waitForFinished() && tree.error() == QProcess::FailedToStart)
+        return {QStringLiteral("the window list could not be read (xwininfo, from x11-utils)")};
+    QStringList mapped;
+    for (const QString& line : QString::fromLocal8Bit(tree.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (!line.contains(QStringLiteral("\"dalweb_cui\"")))
+            continue;
+        const QString id = line.trimmed().section(QLatin1Char(' '), 0, 0);
+        QProcess window;
+        window.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        window.waitForFinished();
+        if (window.readAllStandardOutput().contains("IsViewable"))
+            mapped << line.trimmed();
+    }
+    return mapped;
+}
+
+// Run as the import runs it, for a shortcut to each address of the set, over and over;
+// the X server's window list is read all the while.
+TEST_F(DalwebCuiTest, EveryCaptureShowsThePageAndNoWindowIsShown)
+{
+    ServeCaptureSet(m_server);
+    ItemThumbnailMaker maker;
+    int right = 0;
+    QStringList shownWindows;
+    BuiltProgramFolder builtFolder;
+    for (int round = 0; round < kCaptureRounds; ++round) {
+        for (const CaptureFixture& fixture : kCaptureSet) {
+            const QString shortcut = Output("page.url");
+            QFile file(shortcut);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("[InternetShortcut]\r\nURL=" + QByteArray::fromStdString(m_server.Url(fixture.path)) + "\r\n");
+            file.close();
+
+            LorixImage image;
+            std::string url, keywords;
+            auto capture = std::async(std::launch::async, [&] {
+                return maker.CaptureWebThumbnail(StoredPath(shortcut), &image, &url, &keywords);
+            });
+            while (capture.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                shownWindows << MappedHelperWindows();
+            const bool captured = capture.get();
+
+            const RgbColor centre = captured ? image.GetPixel(image.Width() / 2, image.Height() / 2) : RgbColor{};
+            const bool near = std::abs(centre.red - fixture.colour.red) <= 40 &&
+                              std::abs(centre.green - fixture.colour.green) <= 40 &&
+                              std::abs(centre.blue - fixture.colour.blue) <= 40;
+            EXPECT_TRUE(captured && near) << fixture.path << " round " << round << ": centre " << int(centre.red)
+                                          << "," << int(centre.green) << "," << int(centre.blue);
+            right += captured && near;
+        }
+    }
+    EXPECT_EQ(right, kCaptureRounds * int(std::size(kCaptureSet)));
+    shownWindows.removeDuplicates();
+    EXPECT_TRUE(shownWindows.isEmpty()) << shownWindows.join(QStringLiteral("; ")).toStdString();
 }
 
 struct BadArguments {

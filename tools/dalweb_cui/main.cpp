@@ -4,12 +4,13 @@
 //   dalweb_cui URL BMP-PATH SIZE [KWD-PATH]
 //
 // The page is laid out in a SIZE x SIZE view that is never shown on screen, with
-// page scripts switched off, and written as a 24-bit BMP of exactly that size. With
+// page scripts switched off, and written as a 24-bit BMP of exactly that size once the
+// engine has drawn it (for a bare picture address, once the picture is drawn). With
 // KWD-PATH, one CR LF line of the words of the page's keywords meta tag follows, in
 // CP932 and separated by single blanks, as the import engine splits them.
 //
-// Exit codes: 0 done, 1 bad arguments, 2 the page did not load, 3 out of time,
-// 4 an output file could not be written.
+// Exit codes: 0 done, 1 bad arguments, 2 the page did not load, 3 out of time (also a
+// picture that was never drawn), 4 an output file could not be written.
 //
 // Qt WebEngine needs a display (Xvfb will do). Run as root it also needs
 // QTWEBENGINE_DISABLE_SANDBOX=1 in the environment; the helper leaves that choice
@@ -29,11 +30,14 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -42,7 +46,8 @@ enum ExitCode { kDone = 0, kBadArguments = 1, kLoadFailed = 2, kOutOfTime = 3, k
 
 // A page that never answers must not hold the import engine (which waits for us) for ever.
 constexpr int kRunLimitMs = 60000;
-// The first real frame comes some tens of milliseconds after the load finished.
+// The first real frame comes some tens of milliseconds after the load finished; a page
+// or picture not drawn by then is given up on.
 constexpr int kFirstFrameLimitMs = 3000;
 constexpr int kGrabPollMs = 20;
 constexpr int kMaxSize = 8192;
@@ -72,23 +77,35 @@ bool ParseArguments(int argc, char** argv, Arguments* args)
     return args->url.isValid() && !args->bmpPath.isEmpty() && (argc == 4 || !args->kwdPath.isEmpty());
 }
 
-// Before the engine has painted its first frame, a grab shows only the page's empty
-// background. A page that is nothing but that colour in truth is written once the
-// wait for a frame has run out.
-bool IsBlank(const QImage& frame, QColor background)
+// Until the engine has painted the page, a grab shows one colour all over: the view's
+// empty backdrop, or for a bare picture address the picture viewer's dark backdrop
+// before the picture is drawn on it. A page may be any colour itself, dark ones too,
+// so only a frame of one of those backdrops counts as empty, never "not white".
+bool IsUniform(const QImage& frame, QRgb* colour)
 {
-    const QImage image = frame.convertToFormat(QImage::Format_RGB32);
-    if (image.isNull())
-        return true;
-    const QRgb empty = background.rgb();
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[x] != empty)
-                return false;
-        }
+    const QRgb first = frame.pixel(0, 0);
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        if (!std::all_of(line, line + frame.width(), [first](QRgb pixel) { return pixel == first; }))
+            return false;
     }
+    *colour = first;
     return true;
+}
+
+// For a document that is a bare picture: the backdrop the engine's picture viewer
+// draws around it, as CSS gives it ("rgb(14, 14, 14)"); empty for any other document.
+const char kPictureBackdropScript[] =
+    "document.contentType.startsWith('image/') && document.body"
+    "  ? getComputedStyle(document.body).backgroundColor : ''";
+
+std::optional<QRgb> ParseCssColour(const QString& text)
+{
+    static const QRegularExpression rgb(QStringLiteral("^rgba?\\((\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const QRegularExpressionMatch match = rgb.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return qRgb(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
 
 // Runs in the application's own script world, which page scripts being off does not stop.
@@ -147,6 +164,11 @@ public:
         m_view.setPage(m_page);
         m_view.setAttribute(Qt::WA_DontShowOnScreen);
         m_view.resize(args.size, args.size);
+        // The engine's render widget needs an OpenGL window. Made without one, the view's
+        // window is made again when the first page arrives, and that new window is mapped
+        // on the screen whatever the view's attribute says; made with one, it never is.
+        m_view.winId();
+        m_view.windowHandle()->setSurfaceType(QSurface::OpenGLSurface);
         connect(m_page, &QWebEnginePage::loadFinished, this, &PageCapture::OnLoadFinished);
         m_pollTimer.setInterval(kGrabPollMs);
         connect(&m_pollTimer, &QTimer::timeout, this, &PageCapture::PollFrame);
@@ -170,15 +192,41 @@ private:
         }
         m_loaded = true;
         m_sinceLoad.start();
-        m_pollTimer.start();
+        m_page->runJavaScript(QString::fromLatin1(kPictureBackdropScript), QWebEngineScript::ApplicationWorld,
+                              [this](const QVariant& backdrop) {
+                                  m_pictureBackdrop = ParseCssColour(backdrop.toString());
+                                  m_pollTimer.start();
+                              });
     }
 
+    bool IsBackdrop(const QImage& frame) const
+    {
+        if (frame.isNull())
+            return true;
+        QRgb colour = 0;
+        if (!IsUniform(frame, &colour))
+            return false;
+        return colour == m_page->backgroundColor().rgb() || colour == m_pictureBackdrop;
+    }
+
+    // A frame is taken once it shows more than a backdrop and the next grab shows the
+    // same, so that a picture still being drawn is not taken half done. A page that
+    // never settles (an animation) gives its last frame at the time limit; a page that
+    // is its backdrop colour in truth is that frame, but a picture never drawn is no
+    // capture at all.
     void PollFrame()
     {
-        const QImage frame = m_view.grab().toImage();
-        if (IsBlank(frame, m_page->backgroundColor()) && m_sinceLoad.elapsed() < kFirstFrameLimitMs)
+        const QImage frame = m_view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const bool content = !IsBackdrop(frame);
+        const bool settled = content && frame == m_lastFrame;
+        m_lastFrame = content ? frame : QImage();
+        if (!settled && m_sinceLoad.elapsed() < kFirstFrameLimitMs)
             return;
         m_pollTimer.stop();
+        if (!content && m_pictureBackdrop) {
+            QCoreApplication::exit(kOutOfTime);
+            return;
+        }
         if (!WriteBitmap(frame)) {
             QCoreApplication::exit(kWriteFailed);
             return;
@@ -210,6 +258,8 @@ private:
     QWebEnginePage* m_page = nullptr;
     QTimer m_pollTimer;
     QElapsedTimer m_sinceLoad;
+    QImage m_lastFrame;  // the previous grab when it showed more than a backdrop
+    std::optional<QRgb> m_pictureBackdrop;
     bool m_loaded = false;
 };
 
