@@ -86,20 +86,25 @@ bool StartsReferenceAfterAmpersand(std::string_view rest)
 
 // The feed is CP932 by now, where the conversion wrote what CP932 lacks as character
 // references and the source's own "&" as "&#38;" wherever a reference followed it. So
-// "&#38;" is the feed's "&" and may start one of its entities; any other such
-// reference is a letter of the text and stays as it is.
+// "&#38;" is the feed's "&" and may start one of its entities, and a reference to a
+// letter CP932 lacks stays as it is. A "\" or a control character is never written
+// so by the conversion: such a reference is the feed's own.
 std::string DecodeEntities(std::string_view text)
 {
     std::string decoded;
     decoded.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
-        const size_t converted = CharacterReferenceLength(text, at);
-        if (converted > 0 && text.substr(at, converted) != "&#38;") {
-            decoded.append(text.substr(at, converted));
-            at += converted;
+        const size_t reference = CharacterReferenceLength(text, at);
+        char32_t value = 0;
+        if (reference > 0)
+            ParseCodePoint(text.substr(at + 2, reference - 3), 10, &value);
+        if (reference > 0 && value != U'&' && value != U'\\' && value >= 0x20 && value != 0x7F) {
+            decoded.append(text.substr(at, reference));
+            at += reference;
             continue;
         }
         if (text[at] == '&') {
+            const size_t converted = value == U'&' ? reference : 0;
             const size_t start = at + (converted > 0 ? converted : 1);
             const size_t semicolon = text.find(';', start);
             std::string replacement;

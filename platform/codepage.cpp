@@ -224,6 +224,8 @@ std::string EncodeChars(std::u32string_view chars, Form form)
     std::string out;
     std::string run;  // UTF-8 of the characters CP932 holds, converted together
     auto flush = [&] {
+        if (run.empty())
+            return;
         std::string bytes;
         ConvertEncoding(run, "UTF-8", "CP932", &bytes);
         out += bytes;

@@ -145,12 +145,12 @@ TEST_F(BookmarkEndToEnd, APageTitleBeyondCp932KeepsItsLettersThroughCtrlDAndARes
 
     QLineEdit* address = web->GetAddressBar()->UrlBox()->lineEdit();
     address->setFocus();
-    QTest::keyClicks(address, QString::fromStdString(server.Url("/cafe.html")));
+    address->setText(QString::fromStdString(server.Url("/cafe.html")));
     QTest::keyClick(address, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const HtmlView* view = web->CurrentView();
         return view && FromCp932(view->Title()) == title && !view->Busy();
-    }, 15000));
+    }, 15000)) << (web->CurrentView() ? web->CurrentView()->Title() + " " + web->CurrentView()->URL() : "no view");
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame->windowTitle().contains(title); }, 5000)) << frame->windowTitle().toStdString();
 
     frame->activateWindow();
