@@ -122,7 +122,8 @@ std::string SjisTruncate(std::string_view text, size_t maxBytes)
 {
     size_t end = 0;
     while (end < text.size()) {
-        size_t next = end + SjisCharLength(text, end);
+        const size_t reference = CharacterReferenceLength(text, end);
+        size_t next = end + (reference ? reference : SjisCharLength(text, end));
         if (next > maxBytes)
             break;
         end = next;

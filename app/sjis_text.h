@@ -28,7 +28,9 @@ int SjisCompareNoCase(std::string_view a, std::string_view b);
 // the second byte of a character, so the head and tail are cut on boundaries.
 std::string_view TrimAsciiSpace(std::string_view text);
 
-// The longest head of the text of at most maxBytes bytes that ends on a character boundary.
+// The longest head of the text of at most maxBytes bytes that ends on a character
+// boundary; a character reference counts as one character, so a cut never leaves
+// its digits standing as text.
 std::string SjisTruncate(std::string_view text, size_t maxBytes);
 
 // Byte index of the first / last occurrence of the byte where a character starts;

@@ -7,8 +7,11 @@
 #include "platform/codepage.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
+#include "platform/resources.h"
+#include "resources/resource_ids.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -48,7 +51,15 @@ void WebDlg::OnSaveAs()
     std::string path;
     if (!Prompter().SaveFile(request, &path))
         return;
-    view->page()->save(NativePath(path), QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+    // The engine saves in the background and reports nothing back; a folder that
+    // cannot take the page is found before, so the user hears of it.
+    const QString target = NativePath(path);
+    const QFileInfo folder(QFileInfo(target).absolutePath());
+    if (!folder.isDir() || !folder.isWritable()) {
+        Prompter().Error(CurrentResources().String(kFileNotWrittenString) + "\n" + ToCp932(target));
+        return;
+    }
+    view->page()->save(target, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
 }
 
 // The engine prints in the background; the page must not go away under it, so the

@@ -77,18 +77,48 @@ bool ResolveEntity(std::string_view name, std::string* text)
     return false;
 }
 
+// Whether "&" followed by the text would read back as a character reference, so that
+// a "&" standing for itself must be written as one.
+bool StartsReferenceAfterAmpersand(std::string_view rest)
+{
+    return CharacterReferenceLength("&" + std::string(rest.substr(0, kLongestReference)), 0) > 0;
+}
+
+// The feed is CP932 by now, where the conversion wrote what CP932 lacks as character
+// references and the source's own "&" as "&#38;" wherever a reference followed it. So
+// "&#38;" is the feed's "&" and may start one of its entities, and a reference to a
+// letter CP932 lacks stays as it is. A "\" or a control character is never written
+// so by the conversion: such a reference is the feed's own.
 std::string DecodeEntities(std::string_view text)
 {
     std::string decoded;
     decoded.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
+        const size_t reference = CharacterReferenceLength(text, at);
+        char32_t value = 0;
+        if (reference > 0)
+            ParseCodePoint(text.substr(at + 2, reference - 3), 10, &value);
+        if (reference > 0 && value != U'&' && value != U'\\' && value >= 0x20 && value != 0x7F) {
+            decoded.append(text.substr(at, reference));
+            at += reference;
+            continue;
+        }
         if (text[at] == '&') {
-            const size_t semicolon = text.find(';', at + 1);
+            const size_t converted = value == U'&' ? reference : 0;
+            const size_t start = at + (converted > 0 ? converted : 1);
+            const size_t semicolon = text.find(';', start);
             std::string replacement;
-            if (semicolon != kNone && semicolon - at <= kLongestReference &&
-                ResolveEntity(text.substr(at + 1, semicolon - at - 1), &replacement)) {
+            if (semicolon != kNone && semicolon - start < kLongestReference &&
+                ResolveEntity(text.substr(start, semicolon - start), &replacement)) {
+                if (replacement == "&" && StartsReferenceAfterAmpersand(text.substr(semicolon + 1)))
+                    replacement = "&#38;";
                 decoded += replacement;
                 at = semicolon + 1;
+                continue;
+            }
+            if (converted > 0) {
+                decoded.append(text.substr(at, converted));
+                at += converted;
                 continue;
             }
         }

@@ -3,6 +3,7 @@
 #include "platform/codepage_text.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/codepage.h"
+#include "platform/native_path.h"
 
 #include <cstdlib>
 
@@ -17,12 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ConvertEncoding(bytes, "EUC-JP", "CP932", &converted);
     const QString wide = FromCp932(bytes);
     ToCp932(wide);
-    ToCp932Strict(wide, &converted);
     Cp932ToUtf8(bytes);
-    Utf8ToCp932(bytes);
-    // Text that converts strictly comes back byte for byte.
-    std::string strict;
-    if (ToCp932Strict(wide, &strict) && FromCp932(strict) != wide)
+    CharacterReferenceLength(bytes, 0);
+    // Every text read as UTF-8 (an invalid sequence read as U+FFFD) comes back whole
+    // through CP932, and the CP932 written is valid; as a file name and as a path
+    // it names the same file again.
+    const QString text = QString::fromUtf8(bytes.data(), qsizetype(size));
+    const std::string cp932 = ToCp932(text);
+    if (FromCp932(cp932) != text || !ConvertEncoding(cp932, "CP932", "UTF-8", &converted))
+        std::abort();
+    const std::string utf8 = text.toStdString();
+    if (Cp932ToUtf8(Utf8ToCp932(utf8)) != utf8 || FromCp932(CharsToCp932(Utf8ToChars(utf8, U'?'))) != text)
+        std::abort();
+    if (FromCp932(FileNameToCp932(text)) != text || NativePath(StoredPath(text)) != text)
         std::abort();
 
     AnsiToUtf8(bytes);

@@ -80,11 +80,7 @@ bool ListFolderSorted(const std::string& folder, FolderListing* listing)
     const QFileInfoList entries =
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& info : entries) {
-        std::string name;
-        if (!ToCp932Strict(info.fileName(), &name)) {
-            ++listing->skippedNames;
-            continue;
-        }
+        std::string name = FileNameToCp932(info.fileName());
         if (info.isDir()) {
             // A linked folder can lead back into its own tree; the walk would never end.
             if (!info.isSymLink())
@@ -125,7 +121,6 @@ void ImportScanner::Reset()
 {
     m_entries.clear();
     m_seenPaths.clear();
-    m_skippedNames = 0;
     m_folderCount = 0;
     m_cancelled = false;
     m_total = 0;
@@ -180,7 +175,6 @@ bool ImportScanner::ScanFolder(const std::string& folder, const ScanCallback& ca
     FolderListing listing;
     if (!ListFolderSorted(folder, &listing))
         return false;
-    m_skippedNames += listing.skippedNames;
     // Windows lists a folder's files and sub-folders in one name order; the walk goes
     // down into each sub-folder where its name comes.
     auto file = listing.files.begin();

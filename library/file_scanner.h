@@ -49,9 +49,6 @@ public:
     int Count() const { return int(m_entries.size()); }
     ScanEntry Entry(int index) const { return m_entries[size_t(index)]; }
     void SetEntry(int index, const ScanEntry& entry) { m_entries[size_t(index)] = entry; }
-    // Names met in the listings that CP932 cannot write: they are left out, since a
-    // stored path with "?" in it would name no file.
-    int SkippedNames() const { return m_skippedNames; }
 
 private:
     void Reset();
@@ -60,7 +57,6 @@ private:
     std::vector<ScanEntry> m_entries;
     std::unordered_set<std::string> m_seenPaths;  // upper case: one entry per file
     std::string m_extensions = "JPG";
-    int m_skippedNames = 0;
     int m_folderCount = 0;
     bool m_cancelled = false;
     int64_t m_total = 0;
@@ -80,7 +76,6 @@ struct ListedFile {
 struct FolderListing {
     std::vector<ListedFile> files;
     std::vector<std::string> folders;  // names only
-    int skippedNames = 0;
 };
 // The files and sub-folders of a folder (stored form, ending in "\"), each sorted
 // case-insensitively; false when the folder cannot be listed.

@@ -22,13 +22,6 @@ bool IsSystemFolderName(const QString& name)
     return name == QLatin1String("RECYCLER") || name == QLatin1String("System Volume Information");
 }
 
-// A name the tree can hold: CP932 has every character, and no "\" would split it
-// once it stands in a stored path.
-bool ToStoredFolderName(const QString& name, std::string* stored)
-{
-    return !name.contains(QLatin1Char('\\')) && ToCp932Strict(name, stored);
-}
-
 bool CanList(const QString& folder)
 {
     const QFileInfo info(folder);
@@ -70,10 +63,9 @@ bool FolderTree::HasSubFolders(const std::string& path)
     const QString folder = NativePath(path);
     if (!CanList(folder))
         return false;
-    std::string name;
     for (QDirIterator it(folder, kFolderFilter); it.hasNext();) {
         it.next();
-        if (!IsSystemFolderName(it.fileName()) && ToStoredFolderName(it.fileName(), &name))
+        if (!IsSystemFolderName(it.fileName()))
             return true;
     }
     return false;
@@ -87,11 +79,10 @@ bool FolderTree::ListSubFolders(const std::string& path, std::vector<std::string
     if (!CanList(folder))
         return false;
     std::vector<std::string> names;
-    std::string name;
     for (QDirIterator it(folder, kFolderFilter); it.hasNext();) {
         it.next();
-        if (!IsSystemFolderName(it.fileName()) && ToStoredFolderName(it.fileName(), &name))
-            names.push_back(name);
+        if (!IsSystemFolderName(it.fileName()))
+            names.push_back(FileNameToCp932(it.fileName()));
     }
     std::sort(names.begin(), names.end(), ListsBefore);
     for (const std::string& each : names)

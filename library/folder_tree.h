@@ -43,8 +43,8 @@ public:
     bool MarkAncestors(int index);
 
     // Sub-folders as the tree lists them: sorted without regard to ASCII case, the
-    // system folders "RECYCLER" and "System Volume Information" left out, and names
-    // that CP932 cannot hold skipped. A folder that cannot be listed has none.
+    // system folders "RECYCLER" and "System Volume Information" left out. A folder
+    // that cannot be listed has none.
     static bool HasSubFolders(const std::string& path);
     static bool ListSubFolders(const std::string& path, std::vector<std::string>& folders);
 

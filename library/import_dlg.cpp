@@ -30,9 +30,8 @@ std::vector<std::string> DroppedFilePaths(const QList<QUrl>& urls)
 {
     std::vector<std::string> paths;
     for (const QUrl& url : urls) {
-        std::string path;
-        if (url.isLocalFile() && StoredPathStrict(url.toLocalFile(), &path))
-            paths.push_back(path);
+        if (url.isLocalFile())
+            paths.push_back(StoredPath(url.toLocalFile()));
     }
     return paths;
 }

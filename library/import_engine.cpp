@@ -11,8 +11,6 @@
 #include "platform/message_pump.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
-#include "platform/resources.h"
-#include "resources/resource_ids.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -99,13 +97,6 @@ void PollEscape(ImportProgress& progress)
         progress.SetAbort();
 }
 
-std::string SkippedNamesNote(int count)
-{
-    if (count == 0)
-        return {};
-    return " " + Format(CurrentResources().String(kImportSkippedNamesString), count);
-}
-
 }  // namespace
 
 int ImportClock::DayOfMonth(int64_t time) const
@@ -170,18 +161,15 @@ void ImportEngine::Status(int id)
         statusText(UiString(id));
 }
 
-// The status line leaves the passes behind once the run is over; only the names left
-// out stay to be read.
+// The status line leaves the passes behind once the run is over.
 ImportResult ImportEngine::Run(bool fileListMode, const std::string& folders, const std::vector<std::string>& paths,
                                ImportProgress& progress)
 {
     if (!m_db.IsOpen())
         return {};
     const ImportResult result = RunPasses(fileListMode, folders, paths, progress);
-    if (statusText) {
-        const std::string note = SkippedNamesNote(result.skippedNames);
-        statusText(note.empty() ? note : note.substr(1));
-    }
+    if (statusText)
+        statusText({});
     return result;
 }
 
@@ -202,17 +190,13 @@ ImportResult ImportEngine::RunPasses(bool fileListMode, const std::string& folde
     };
     int64_t total = fileListMode ? scanner.ScanPaths(paths, callback) : scanner.ScanFolderList(folders, callback);
     result.found = scanner.Count();
-    result.skippedNames = scanner.SkippedNames();
     result.aborted = progress.IsAbort();
-    if (total == 0) {
-        if (statusText && result.skippedNames)
-            statusText(UiString(62090) + SkippedNamesNote(result.skippedNames));
+    if (total == 0)
         return result;
-    }
     progress.ShowScanText(Format(UiString(62084), 100.0, scanner.Count(), std::max<int64_t>(total >> 10, 1) / 1024.0));
     progress.SetSurveyBar(0);
     if (statusText)
-        statusText(UiString(62091) + SkippedNamesNote(result.skippedNames));
+        statusText(UiString(62091));
 
     Survey(scanner, progress, result);
     result.aborted = progress.IsAbort();

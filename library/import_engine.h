@@ -79,7 +79,6 @@ struct ImportResult {
     int replaced = 0;  // to be replaced in the survey
     int skipped = 0;
     int failures = 0;
-    int skippedNames = 0;  // names CP932 cannot write
     bool aborted = false;
     double lastImportX = -1.0;  // day position of the last item placed; -1 when none
     double lastImportY = 0.0;

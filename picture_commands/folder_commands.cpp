@@ -234,7 +234,7 @@ void FolderCommands::CreateFolder(bool playlist)
     FolderNameDlg dialog(kNewFolderDialog, playlist ? "NewList" : "NewDir", prompt, &m_window);
     if (dialog.RunModal() != kIdOk)
         return;
-    if (!dialog.Valid() || !IsAcceptableFolderName(dialog.Name())) {
+    if (!IsAcceptableFolderName(dialog.Name())) {
         Show(Text(kStrBadName), PromptIcon::kError);
         return;
     }
@@ -261,9 +261,9 @@ std::string FolderCommands::RenameOnDisk()
     const std::string prompt = UiString(kUiRenamePrompt1) + parent + UiString(kUiRenamePrompt2) + name +
                                UiString(kUiRenamePrompt3);
     FolderNameDlg dialog(kRenameFolderDialog, name, prompt, &m_window);
-    if (dialog.RunModal() != kIdOk || (dialog.Valid() && dialog.Name().empty()))
+    if (dialog.RunModal() != kIdOk || dialog.Name().empty())
         return std::string();
-    if (!dialog.Valid() || !IsAcceptableFolderName(dialog.Name())) {
+    if (!IsAcceptableFolderName(dialog.Name())) {
         Show(Text(kStrBadName), PromptIcon::kError);
         return std::string();
     }

@@ -42,7 +42,7 @@ void FolderNameDlg::OnButton(int id)
 {
     if (id == kIdOk) {
         if (auto* box = qobject_cast<QLineEdit*>(Control(m_edit)))
-            m_valid = ToCp932Strict(box->text(), &m_name);
+            m_name = ToCp932(box->text());
     }
     TemplateDialog::OnButton(id);
 }

@@ -10,10 +10,8 @@ public:
     // dialog is the new-folder or the rename template.
     FolderNameDlg(int dialog, const std::string& name, const std::string& prompt, QWidget* parent);
 
-    // The name typed, in CP932, once the dialog closed with OK; Valid() is false when
-    // it holds a character CP932 cannot hold.
+    // The name typed, in CP932, once the dialog closed with OK.
     const std::string& Name() const { return m_name; }
-    bool Valid() const { return m_valid; }
 
 protected:
     void OnButton(int id) override;
@@ -21,7 +19,6 @@ protected:
 private:
     int m_edit = 0;
     std::string m_name;
-    bool m_valid = true;
 };
 
 class PictureDb;

@@ -65,12 +65,7 @@ void FusenDlg::OnButton(int id)
 {
     if (id == kIdOk) {
         auto* box = qobject_cast<QPlainTextEdit*>(Control(kFusenTextBox));
-        std::string text;
-        if (box && !ToCp932Strict(FromBoxText(box->toPlainText()), &text)) {
-            Prompter().Warning(CurrentResources().String(kFusenUnencodableString));
-            box->setFocus();
-            return;
-        }
+        const std::string text = box ? ToCp932(FromBoxText(box->toPlainText())) : std::string();
         if (text.size() > size_t(kFusenTextLimit)) {
             Prompter().Warning(TooLongMessage(int(text.size())));
             box->setFocus();

@@ -1,7 +1,6 @@
 #include "picture_commands/fusen_search_dlg.h"
 
 #include "platform/codepage.h"
-#include "platform/prompter.h"
 #include "platform/resources.h"
 #include "resources/resource_ids.h"
 
@@ -24,19 +23,10 @@ FusenSearchDlg::FusenSearchDlg(QWidget* parent) : TemplateDialog(SearchTemplate(
         box->setFocus();
 }
 
-// A character CP932 cannot hold would become "?" and find every note with a question
-// mark; no note can hold it, so it is refused like the editor refuses it.
 void FusenSearchDlg::done(int result)
 {
     auto* box = qobject_cast<QLineEdit*>(Control(kFusenSearchBox));
-    if (result == kIdOk && box) {
-        std::string text;
-        if (!ToCp932Strict(box->text(), &text)) {
-            Prompter().Warning(CurrentResources().String(kFusenUnencodableString));
-            box->setFocus();
-            return;
-        }
-        Text = text;
-    }
+    if (result == kIdOk && box)
+        Text = ToCp932(box->text());
     TemplateDialog::done(result);
 }

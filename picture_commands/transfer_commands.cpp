@@ -3,8 +3,12 @@
 #include "library/csv_transfer.h"
 #include "picture_commands/jpeg_comment_dlg.h"
 #include "picture_view/picture_wnd.h"
+#include "platform/codepage.h"
+#include "platform/native_path.h"
 #include "platform/prompter.h"
+#include "platform/resources.h"
 #include "platform/wait_cursor.h"
+#include "resources/resource_ids.h"
 
 #include <QApplication>
 
@@ -30,6 +34,11 @@ FileDialogRequest CsvRequest(bool save)
     return request;
 }
 
+void ReportPath(int messageId, const std::string& path)
+{
+    Prompter().Error(CurrentResources().String(messageId) + "\n" + ToCp932(NativePath(path)));
+}
+
 }  // namespace
 
 TransferCommands::TransferCommands(PictureWnd& window, PictureDb& db) : m_window(window), m_db(db) {}
@@ -51,7 +60,8 @@ void TransferCommands::Register()
     commands.OnUpdate(kCmdJpegCommentTool, [this](CommandUi& ui) { ui.Enable(!m_window.Selection().empty()); });
 }
 
-// A failed write leaves the file as it was; as the program always has, it says nothing.
+// A failed write leaves the file as it was and says so, naming the path as the
+// user's file manager shows it.
 void TransferCommands::OnExportCsv()
 {
     std::string path;
@@ -61,6 +71,8 @@ void TransferCommands::OnExportCsv()
     m_db.FixFusenNames();
     if (ExportCsv(m_db, path))
         m_db.FlushDb();
+    else
+        ReportPath(kFileNotWrittenString, path);
 }
 
 void TransferCommands::ExportText()
@@ -77,6 +89,8 @@ void TransferCommands::ExportText()
     m_db.FixFusenNames();
     if (::ExportText(m_db, path))
         m_db.FlushDb();
+    else
+        ReportPath(kFileNotWrittenString, path);
 }
 
 // The updated items keep their place in the selection, whose web thumbnails are then
@@ -89,6 +103,8 @@ void TransferCommands::OnImportCsv()
     WaitCursor wait;
     const CsvImportReport report =
         ImportCsv(m_db, path, m_window.Selection(), [this](const std::string& text) { m_window.SetStatusText(text); });
+    if (report.result == CsvImportResult::kUnreadable)
+        ReportPath(kFileNotReadString, path);
     if (report.result != CsvImportResult::kDone)
         return;
     m_window.MakeWebThumbnails();

@@ -2,6 +2,11 @@
 // Code-page conversion at the edge between the model's CP932 bytes and Qt.
 // Everything goes through glibc iconv with the names "CP932", "EUC-JP" and "UTF-8";
 // the process locale is never touched.
+//
+// A character CP932 cannot hold is written into the CP932 text as a decimal numeric
+// character reference ("&#233;", "&#128512;") and read back as that character, so no
+// letter is lost and stored files stay valid CP932. Text CP932 can hold converts byte
+// for byte as it always has.
 #include <QString>
 #include <string>
 #include <string_view>
@@ -32,16 +37,31 @@ inline size_t SjisCharLength(std::string_view text, size_t at)
 // cannot hold.
 bool ConvertEncoding(std::string_view in, const char* from, const char* to, std::string* out);
 
+// Byte length of the character reference that starts at `at` and that the
+// conversions read back as one character; 0 where none starts there. Code that cuts
+// CP932 text keeps such a reference whole.
+size_t CharacterReferenceLength(std::string_view text, size_t at);
+
 // CP932 bytes -> UTF-16. An invalid byte becomes U+FFFD; the rest still converts.
 QString FromCp932(std::string_view bytes);
 
-// UTF-16 -> CP932 bytes. A character CP932 cannot hold becomes "?".
+// UTF-16 -> CP932 bytes. A lone surrogate, which is no character, becomes "?".
 std::string ToCp932(const QString& text);
 
-// UTF-16 -> CP932 bytes, refusing text with a character CP932 cannot hold
-// (for names of files and folders the program creates or imports).
-bool ToCp932Strict(const QString& text, std::string* out);
+// One name of a native path -> CP932, as ToCp932, except that "\" and the control
+// characters are references too: in a stored path "\" would split the name, and a
+// line end would split a list of paths.
+std::string FileNameToCp932(const QString& name);
 
-// The same pair for UTF-8 bytes in std::string.
+// Unicode characters -> CP932 bytes; a value that is no character becomes "?".
+std::string CharsToCp932(std::u32string_view chars);
+
+// UTF-8 -> Unicode characters; a sequence that is invalid or cut off by the end of
+// the text becomes one `invalid` for its longest valid head.
+std::u32string Utf8ToChars(std::string_view utf8, char32_t invalid);
+void AppendUtf8(std::string& out, char32_t c);
+
+// The same pair for UTF-8 bytes in std::string. Invalid CP932 becomes U+FFFD,
+// invalid UTF-8 "?".
 std::string Cp932ToUtf8(std::string_view cp932);
 std::string Utf8ToCp932(std::string_view utf8);

@@ -18,89 +18,6 @@ bool InRange(unsigned char byte, ByteRange range)
     return byte >= range.low && byte <= range.high;
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-std::string Utf8Of(std::u32string_view chars)
-{
-    std::string utf8;
-    utf8.reserve(chars.size() * 3);
-    for (char32_t c : chars)
-        AppendUtf8(utf8, c);
-    return utf8;
-}
-
-// Text almost always converts whole; only when it does not is it converted one
-// character at a time, so that each character CP932 lacks becomes one blank.
-std::string EncodeCp932(std::u32string_view chars)
-{
-    std::string whole;
-    if (ConvertEncoding(Utf8Of(chars), "UTF-8", "CP932", &whole))
-        return whole;
-    std::string result;
-    for (char32_t c : chars) {
-        std::string one;
-        result += ConvertEncoding(Utf8Of(std::u32string_view(&c, 1)), "UTF-8", "CP932", &one) ? one : " ";
-    }
-    return result;
-}
-
-// The well-formed UTF-8 sequences: their length and the range of the second byte
-// (the later bytes are always 0x80-0xBF). Overlong forms and surrogates fall outside.
-struct Utf8Lead {
-    size_t length;
-    ByteRange second;
-};
-
-bool ClassifyUtf8Lead(unsigned char lead, Utf8Lead* form)
-{
-    if (InRange(lead, {0xC2, 0xDF})) *form = {2, {0x80, 0xBF}};
-    else if (lead == 0xE0) *form = {3, {0xA0, 0xBF}};
-    else if (lead == 0xED) *form = {3, {0x80, 0x9F}};
-    else if (InRange(lead, {0xE1, 0xEF})) *form = {3, {0x80, 0xBF}};
-    else if (lead == 0xF0) *form = {4, {0x90, 0xBF}};
-    else if (lead == 0xF4) *form = {4, {0x80, 0x8F}};
-    else if (InRange(lead, {0xF1, 0xF3})) *form = {4, {0x80, 0xBF}};
-    else return false;
-    return true;
-}
-
-// Decodes the character at `at` and advances past it. A sequence that is invalid
-// or cut off by the end of the text yields one blank for its longest valid head.
-char32_t DecodeUtf8(std::string_view text, size_t& at)
-{
-    unsigned char lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80)
-        return lead;
-    Utf8Lead form;
-    if (!ClassifyUtf8Lead(lead, &form))
-        return kBlank;
-    char32_t c = lead & (0xFF >> (form.length + 1));
-    for (size_t k = 1; k < form.length; ++k) {
-        ByteRange range = k == 1 ? form.second : ByteRange{0x80, 0xBF};
-        if (at >= text.size() || !InRange(static_cast<unsigned char>(text[at]), range))
-            return kBlank;
-        c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    }
-    return c;
-}
-
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -128,11 +45,12 @@ void AppendJis0208AsSjis(std::string& out, unsigned char c1, unsigned char c2)
 }
 
 // JIS X 0212 has no arithmetic road to CP932; the few characters CP932 shares
-// with it (IBM extensions) are found through the code-page tables.
+// with it (IBM extensions) are found through the code-page tables, the others
+// become references.
 void AppendJis0212AsSjis(std::string& out, std::string_view triple)
 {
-    std::string sjis;
-    out += ConvertEncoding(triple, "EUC-JP", "CP932", &sjis) ? sjis : " ";
+    std::string utf8;
+    out += ConvertEncoding(triple, "EUC-JP", "UTF-8", &utf8) ? Utf8ToCp932(utf8) : " ";
 }
 
 bool EucByteAt(std::string_view text, size_t at, ByteRange range)
@@ -226,25 +144,21 @@ std::string Utf16ToAnsi(std::u16string_view utf16)
     chars.reserve(utf16.size());
     for (size_t at = 0; at < utf16.size();)
         chars += DecodeUtf16(utf16, at);
-    return EncodeCp932(chars);
+    return CharsToCp932(chars);
 }
 
 std::string Utf8ToAnsi(std::string_view utf8)
 {
     if (utf8.starts_with("\xEF\xBB\xBF"))
         utf8.remove_prefix(3);
-    std::u32string chars;
-    chars.reserve(utf8.size());
-    for (size_t at = 0; at < utf8.size();)
-        chars += DecodeUtf8(utf8, at);
-    return EncodeCp932(chars);
+    return CharsToCp932(Utf8ToChars(utf8, kBlank));
 }
 
 std::string CodePointToAnsi(char32_t c)
 {
     if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
         return " ";
-    return EncodeCp932(std::u32string_view(&c, 1));
+    return CharsToCp932(std::u32string_view(&c, 1));
 }
 
 void EucToSjis(std::string& text)

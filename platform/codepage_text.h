@@ -1,8 +1,9 @@
 #pragma once
 // Conversions of whole texts between CP932 and the encodings that come in from
 // feeds and the network: UTF-8, UTF-16 and EUC-JP. Input is never trusted: a
-// truncated or invalid sequence, and a character CP932 cannot hold, each become
-// one blank, and nothing is read or written past the end. The conversions at the
+// truncated or invalid sequence becomes one blank, and nothing is read or written
+// past the end. A character CP932 cannot hold is a character reference, as
+// everywhere (platform/codepage.h). The conversions at the
 // edge to Qt, and ConvertEncoding under all of them, are in platform/codepage.h.
 #include "platform/codepage.h"
 
@@ -33,8 +34,8 @@ std::string Utf16ToAnsi(std::u16string_view utf16);
 // UTF-8 -> CP932. A leading UTF-8 byte-order mark is skipped.
 std::string Utf8ToAnsi(std::string_view utf8);
 
-// One Unicode character -> CP932; a character CP932 cannot hold, a surrogate and a
-// value beyond U+10FFFF each become one blank.
+// One Unicode character -> CP932; a surrogate and a value beyond U+10FFFF, which
+// are no characters, become one blank.
 std::string CodePointToAnsi(char32_t c);
 
 // One Shift-JIS character (lead byte << 8 | trail byte) to its EUC-JP code by the
@@ -50,5 +51,5 @@ void SjisToEuc(std::string& text);
 unsigned char EucPairToSjis(unsigned char& c1, unsigned char& c2);
 
 // EUC-JP -> CP932, in place. JIS X 0208 pairs become double-byte characters,
-// 0x8E pairs half-width katakana and 0x8F triples JIS X 0212 characters that CP932 holds.
+// 0x8E pairs half-width katakana and 0x8F triples JIS X 0212 characters.
 void EucToSjis(std::string& text);

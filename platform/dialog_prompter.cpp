@@ -61,7 +61,6 @@ QString DescriptionWithoutPatterns(QString description)
     return description.trimmed();
 }
 
-// A name CP932 cannot hold would come back as a path to nothing; it counts as no choice.
 bool RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode, std::string* path)
 {
     QFileDialog dialog(QApplication::activeWindow(), FromCp932(request.title));
@@ -75,7 +74,8 @@ bool RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mod
     OpenPromptScope open;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    return StoredPathStrict(dialog.selectedFiles().constFirst(), path);
+    *path = StoredPath(dialog.selectedFiles().constFirst());
+    return true;
 }
 
 }  // namespace
@@ -126,7 +126,10 @@ bool DialogPrompter::PickFolder(std::string_view title, std::string_view initial
     OpenPromptScope open;
     const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), FromCp932(title),
                                                              NativePath(initialFolder));
-    return !chosen.isEmpty() && StoredPathStrict(chosen, folder);
+    if (chosen.isEmpty())
+        return false;
+    *folder = StoredPath(chosen);
+    return true;
 }
 
 bool DialogPrompter::PickColor(std::uint32_t initial, std::uint32_t* colour)

@@ -5,21 +5,22 @@
 #include <QCoreApplication>
 #include <QDir>
 
+// Each name is decoded on its own, so that a "\" a name holds as a reference stays
+// part of that name and only the stored separators become "/".
 QString NativePath(std::string_view stored)
 {
-    QString native = FromCp932(stored);
-    native.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return native;
+    QString native;
+    size_t start = 0;
+    for (size_t at = 0; at < stored.size(); at += SjisCharLength(stored, at)) {
+        if (stored[at] != '\\')
+            continue;
+        native += FromCp932(stored.substr(start, at - start)) + QLatin1Char('/');
+        start = at + 1;
+    }
+    return native + FromCp932(stored.substr(start));
 }
 
 namespace {
-
-QString WithBackslashes(const QString& native)
-{
-    QString path = QDir::fromNativeSeparators(native);
-    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return path;
-}
 
 QString ProgramFolderNative()
 {
@@ -33,12 +34,14 @@ QString ProgramFolderNative()
 
 std::string StoredPath(const QString& native)
 {
-    return ToCp932(WithBackslashes(native));
-}
-
-bool StoredPathStrict(const QString& native, std::string* stored)
-{
-    return ToCp932Strict(WithBackslashes(native), stored);
+    std::string stored;
+    const QStringList names = QDir::fromNativeSeparators(native).split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            stored += '\\';
+        stored += FileNameToCp932(names[i]);
+    }
+    return stored;
 }
 
 std::string ProgramDir()

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-// Stored path -> native path: CP932 decoded, every "\" character made "/".
-// A relative stored path stays relative (to the current folder).
+// Stored path -> native path: CP932 decoded name by name, every "\" separator made
+// "/". A relative stored path stays relative (to the current folder).
 QString NativePath(std::string_view stored);
 
-// Native path -> stored path. Characters CP932 cannot hold become "?"; use
-// StoredPathStrict where such a name must be refused instead.
+// Native path -> stored path. Every native name maps to one stored name and back:
+// what CP932 cannot hold, and a "\" or a control character inside a name, are
+// character references (FileNameToCp932).
 std::string StoredPath(const QString& native);
-bool StoredPathStrict(const QString& native, std::string* stored);
 
 // The program folder in stored form with a trailing "\": the executable's folder,
 // or LORIX_PROGRAM_DIR when that is set (tests give each run a folder of its own).

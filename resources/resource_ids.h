@@ -91,8 +91,6 @@ constexpr int kAddressUpButton = 1289;
 constexpr int kImportDialog = 130;
 constexpr int kDirFetchDialog = 150;
 
-// The status note on file names an import left out because CP932 cannot write them.
-constexpr int kImportSkippedNamesString = 63130;
 // The favourites import finds no favourites folder to copy.
 constexpr int kFavoritesMissingString = 63131;
 // The help command's answer: there is no online help to open.
@@ -148,9 +146,11 @@ constexpr int kFusenTextBox = 1041;
 constexpr int kFusenTextColorSwatch = 1042;
 constexpr int kFusenBackColorSwatch = 1043;
 constexpr int kFusenSearchBox = 1043;
-// The note editor's refusals: text CP932 cannot hold, and text over its byte limit.
-constexpr int kFusenUnencodableString = 63135;
+// The note editor's refusal of text over its byte limit.
 constexpr int kFusenTooLongString = 63136;
+// A file chosen in a file dialog that could not be written or read; the path follows.
+constexpr int kFileNotWrittenString = 63137;
+constexpr int kFileNotReadString = 63138;
 
 // The library's maintenance dialogs and their controls: the compaction tool, the
 // keyword bulk replace, the similar-thumbnail survey and its prompt on a previous result.

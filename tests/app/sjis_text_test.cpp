@@ -191,6 +191,14 @@ TEST(MakeSafeFileName, CutsLongTitlesOnACharacterBoundary)
     name = std::string(200, 'x');
     MakeSafeFileName(name);
     EXPECT_EQ(name, std::string(130, 'x'));
+
+    // A character reference is one letter: a cut through it would leave its digits as text.
+    name = std::string(126, 'x') + "&#233;";
+    MakeSafeFileName(name);
+    EXPECT_EQ(name, std::string(126, 'x'));
+    name = std::string(124, 'x') + "&#233;&#233;";  // the first fits exactly
+    MakeSafeFileName(name);
+    EXPECT_EQ(name, std::string(124, 'x') + "&#233;");
 }
 
 TEST(StripLineEnd, RemovesOnlyTheLineEnd)

@@ -9,6 +9,7 @@
 #include "lorix/browser_tools_wiring.h"
 #include "lorix/picture_wiring.h"
 #include "picture_view/picture_wnd.h"
+#include "platform/codepage.h"
 #include "platform/native_path.h"
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/loopback_http_server.h"
@@ -16,9 +17,12 @@
 #include "tests/support/web_fixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <gtest/gtest.h>
@@ -127,6 +131,72 @@ TEST_F(BookmarkEndToEnd, CtrlDAddsTheLoadedPageAsAShortcutAndAnItemShowingThePag
     // the only green in the picture window.
     EXPECT_TRUE(QTest::qWaitFor([&] { return PixelsNear(picture->grab().toImage(), green) > 60; }, 5000));
     EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// Letters CP932 lacks stay whole from the page's title to the frame, the shortcut's
+// file name and the library item's caption, also after a restart.
+TEST_F(BookmarkEndToEnd, APageTitleBeyondCp932KeepsItsLettersThroughCtrlDAndARestart)
+{
+    const QString title = QString::fromUtf8("Caf\xC3\xA9 M\xC3\xBCller \xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1");
+    server.Serve("/cafe.html", "<html><head><meta charset='utf-8'><title>" + title.toStdString() +
+                                   "</title></head><body></body></html>");
+    ScriptedPrompter prompter;
+    StartProgram();
+
+    QLineEdit* address = web->GetAddressBar()->UrlBox()->lineEdit();
+    address->setFocus();
+    address->setText(QString::fromStdString(server.Url("/cafe.html")));
+    QTest::keyClick(address, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const HtmlView* view = web->CurrentView();
+        return view && FromCp932(view->Title()) == title && !view->Busy();
+    }, 15000)) << (web->CurrentView() ? web->CurrentView()->Title() + " " + web->CurrentView()->URL() : "no view");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->windowTitle().contains(title); }, 5000)) << frame->windowTitle().toStdString();
+
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+
+    // The name rules drop the blanks; every letter is the page's own.
+    const QString fileName = QString::fromUtf8("Caf\xC3\xA9M\xC3\xBCller\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1.url");
+    EXPECT_TRUE(QFileInfo::exists(WebTestProgramDir().File(QStringLiteral("Favorites/") + fileName)));
+    const std::string stored = StoredPath(fileName);
+    ASSERT_GE(picture->Db().FindPathLinear(stored), 0);
+
+    delete frame.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    StartProgram();
+    const int index = picture->Db().FindPathLinear(stored);
+    ASSERT_GE(index, 0);
+    std::string caption;
+    ASSERT_TRUE(picture->Db().GetTitle(index, caption));
+    EXPECT_EQ(FromCp932(caption), title);
+    EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// A first start offers the user's favourites; a shortcut whose name CP932 cannot
+// hold is imported like any other.
+TEST_F(BookmarkEndToEnd, AFavouriteNamedBeyondCp932IsImportedAtStart)
+{
+    QTemporaryDir home;
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    const QString name = QString::fromUtf8("Caf\xC3\xA9 \xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1.url");
+    QDir(home.path()).mkpath(QStringLiteral("Favorites"));
+    QFile shortcut(home.filePath(QStringLiteral("Favorites/") + name));
+    ASSERT_TRUE(shortcut.open(QIODevice::WriteOnly));
+    shortcut.write("[InternetShortcut]\r\nURL=http://127.0.0.1:1/\r\n");
+    shortcut.close();
+
+    ScriptedPrompter prompter;
+    prompter.AnswerButton(kIdYes);  // import the favourites
+    prompter.AnswerButton(kIdNo);   // no page captures now
+    StartProgram();
+    qputenv("HOME", previousHome);
+
+    const int index = picture->Db().FindPathLinear(StoredPath(name));
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(QFileInfo::exists(NativePath(ProgramDir() + "Favorites\\" + picture->Db().Record(index).path)));
 }
 
 // The picture window's bar band spans the frame's width and is made after the web

@@ -1,6 +1,7 @@
 #include "browser_tools/feed_charset.h"
 #include "browser_tools/title_link_list.h"
 
+#include "platform/codepage.h"
 #include "tests/support/case_name.h"
 #include "tests/support/loopback_http_server.h"
 
@@ -119,15 +120,20 @@ INSTANTIATE_TEST_SUITE_P(Declarations, FeedCharsetTest, ::testing::Values(
     CharsetCase{"a byte-order mark before Shift_JIS", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>",
                 FeedCharset::kUtf8}));
 
-// Each feed received over loopback: a UTF-8 feed's Japanese titles arrive in CP932.
+// Each feed received over loopback: a UTF-8 feed's Japanese titles arrive in CP932,
+// and letters CP932 lacks, written out or as XML references, as character references.
 TEST(ReceiveFeed, ConvertsTheFeedToCp932)
 {
     LoopbackHttpServer server;
-    server.Serve("/u.rdf", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><title>\xE3\x81\x82</title><link>x</link>",
+    server.Serve("/u.rdf", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><title>\xE3\x81\x82</title><link>x</link>"
+                           "<item><title>caf\xC3\xA9 \xC3\xBCn\xC3\xAF" "code</title><link>y</link></item>"
+                           "<item><title>caf&#233; &#xFC;n&#239;code &amp;#233;</title><link>z</link></item>",
                  "application/rss+xml");
     TitleLinkList list;
     ASSERT_TRUE(list.ReceiveFeed(server.Url("/u.rdf")));
-    EXPECT_EQ(list.Pairs, (Pairs{{"\x82\xA0", "x"}}));
+    EXPECT_EQ(list.Pairs, (Pairs{{"\x82\xA0", "x"},
+                                 {"caf&#233; &#252;n&#239;code", "y"},
+                                 {"caf&#233; &#252;n&#239;code &#38;#233;", "z"}}));
 }
 
 struct ReceiveCase {
@@ -171,13 +177,14 @@ TEST(ReceiveFeed, FetchesNothingForAnEmptyOrSwitchedOffAddress)
 }
 
 // The real feeds: read in place from the shared fixtures beside the project, served
-// over loopback, their titles compared byte for byte with glibc iconv's CP932.
+// over loopback, their titles compared byte for byte with the program's CP932, and an
+// EUC-JP feed with glibc iconv's.
 QString FixtureFolder()
 {
     return QDir(QString::fromLocal8Bit(qgetenv("LORIX_SOURCE_DIR"))).filePath(QStringLiteral("../shared/fixtures/feeds"));
 }
 
-std::string Iconv(const std::string& in, const char* from, bool blankUnmappable)
+std::string Iconv(const std::string& in, const char* from)
 {
     iconv_t cd = iconv_open("CP932", from);
     EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
@@ -191,16 +198,8 @@ std::string Iconv(const std::string& in, const char* from, bool blankUnmappable)
         const size_t result = iconv(cd, &src, &left, &dst, &room);
         out.append(buffer, size_t(dst - buffer));
         if (result == size_t(-1) && errno != E2BIG) {
-            EXPECT_TRUE(blankUnmappable) << "iconv failed at " << in.size() - left;
-            if (!blankUnmappable)
-                break;
-            // Skip the one UTF-8 character CP932 lacks, as the program blanks it.
-            size_t skip = 1;
-            while (skip < left && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80)
-                ++skip;
-            out += ' ';
-            src += skip;
-            left -= skip;
+            ADD_FAILURE() << "iconv failed at " << in.size() - left;
+            break;
         }
     }
     iconv_close(cd);
@@ -209,7 +208,7 @@ std::string Iconv(const std::string& in, const char* from, bool blankUnmappable)
 
 std::string Cp932Of(const char* utf8)
 {
-    return Iconv(utf8, "UTF-8", true);
+    return Utf8ToCp932(utf8);
 }
 
 struct RealFeedCase {
@@ -249,7 +248,7 @@ TEST_P(RealFeedTest, GivesTheChannelAndItsItemsInCp932)
     EXPECT_EQ(list.Pairs[GetParam().item], (TitleLink{Cp932Of(GetParam().itemTitle), GetParam().itemLink}));
     // An EUC-JP feed comes out whole as glibc's EUC-JP to CP932 conversion makes it.
     if (DetectFeedCharset(raw) == FeedCharset::kEuc) {
-        EXPECT_EQ(FeedTextToCp932(raw), Iconv(raw, "EUC-JP", false));
+        EXPECT_EQ(FeedTextToCp932(raw), Iconv(raw, "EUC-JP"));
     }
 }
 

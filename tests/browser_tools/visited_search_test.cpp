@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Pages, ReadTextCacheTest, ::testing::Values(
     ScoreCase{"DoubleByteWordWithLetterTrail", "T", "x\x83\x41y", "\x83\x41", 1},
     ScoreCase{"LetterTrailNeverFoldsIntoAnotherCharacter", "T", "x\x83\x41y", "\x83\x61", 0},
     ScoreCase{"EmptyWordsIgnored", "T", "zebra lion", ",,zebra,,  lion,", 2},
+    // "Caf\u00E9" as the page text holds it, and "caf\u00E9" as the search bar gives it.
+    ScoreCase{"LettersBeyondCp932FoldOnlyTheirAsciiPart", "T", "Le Caf&#233; du coin", "caf&#233;", 1},
     ScoreCase{"SeparatorsOnlyScoreNothing", "Title", "text", " , \x81\x40\x81\x41", 0}),
     [](const ::testing::TestParamInfo<ScoreCase>& info) { return std::string(info.param.name); });
 

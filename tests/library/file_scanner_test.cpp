@@ -86,16 +86,21 @@ TEST_F(ScannerTest, SkipsPreviewFoldersOnlyInUpperCase)
     EXPECT_EQ(FoundPaths(), (std::vector<std::string>{"lib\\preview\\shown.url"}));
 }
 
-TEST_F(ScannerTest, NamesCp932CannotWriteAreSkippedAndCounted)
+TEST_F(ScannerTest, NamesCp932CannotHoldAreFoundWithReferences)
 {
     MakeFile(QStringLiteral("lib/ok.url"));
     MakeFile(QString::fromUtf8("lib/\xED\x95\x9C.url"));                 // Hangul
     MakeFile(QString::fromUtf8("lib/\xED\x95\x9C\xEA\xB8\x80/inner.url"));  // a folder of such a name
     MakeFile(QString::fromUtf8("lib/\xE6\x97\xA5\xE6\x9C\xAC.url"));      // Japanese, which CP932 holds
+    MakeFile(QString::fromUtf8("lib/a\\b\nc.url"));                       // a separator and a line end
     scanner.SetExtensionList("URL");
     scanner.ScanFolderList(Folder("lib"), nullptr);
-    EXPECT_EQ(FoundPaths(), (std::vector<std::string>{"lib\\ok.url", "lib\\\x93\xfa\x96\x7b.url"}));
-    EXPECT_EQ(scanner.SkippedNames(), 2);
+    const std::vector<std::string> expected = {"lib\\&#54620;&#44544;\\inner.url", "lib\\&#54620;.url",
+                                               "lib\\a&#92;b&#10;c.url", "lib\\ok.url",
+                                               "lib\\\x93\xfa\x96\x7b.url"};
+    ASSERT_EQ(FoundPaths(), expected);
+    for (const std::string& path : expected)
+        EXPECT_TRUE(QFileInfo::exists(NativePath(Folder() + path))) << path;
 }
 
 TEST_F(ScannerTest, PathsTakeListedFilesAndWalkFoldersOnceEach)

@@ -150,14 +150,14 @@ TEST_F(FolderTreeTest, SystemFoldersAreHiddenOnlyUnderTheirExactNames)
     EXPECT_EQ(Paths(), (Strings{"", "A\\", "b\\", "c\\", "Recycler\\"}));
 }
 
-TEST_F(FolderTreeTest, NamesThatCannotBeStoredAreSkipped)
+TEST_F(FolderTreeTest, EveryNameIsListedWithReferencesWhereCp932Lacks)
 {
     MakeFolder("caf\xc3\xa9");  // no CP932 character for e acute
     MakeFolder("back\\slash");
     MakeFolder("\xe5\x86\x99\xe7\x9c\x9f");  // CP932 has these
     OpenRoot();
 
-    EXPECT_EQ(Paths(), (Strings{"", "A\\", "b\\", "c\\", "\x8e\xca\x90\x5e\\"}));
+    EXPECT_EQ(Paths(), (Strings{"", "A\\", "b\\", "back&#92;slash\\", "c\\", "caf&#233;\\", "\x8e\xca\x90\x5e\\"}));
 }
 
 TEST_F(FolderTreeTest, ExpandToPathOpensEveryLevelAndMarksTheWayUp)

@@ -4,6 +4,7 @@
 #include "app/file_helpers.h"
 #include "app/ui_strings.h"
 #include "platform/codepage.h"
+#include "platform/native_path.h"
 #include "resources/builtin_resources.h"
 #include "tests/library/library_fixture.h"
 
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -141,16 +143,20 @@ TEST_F(ImportDlgTest, DroppedFilesAreImportedWithTheirWholePaths)
     QDir().mkpath(folder);
     const QString file = folder + QLatin1Char('/') + QString(40, QLatin1Char('f')) + QStringLiteral(".url");
     WriteAll(file, "[InternetShortcut]\r\n");
-    const QString foreign = dir.File(QString::fromUtf8("\xED\x95\x9C.url"));
+    const QString foreign = dir.File(QString::fromUtf8("Favorites/\xED\x95\x9C.url"));
     WriteAll(foreign, "[InternetShortcut]\r\n");
     std::vector<std::string> paths = DroppedFilePaths(
         {QUrl::fromLocalFile(file), QUrl::fromLocalFile(foreign), QUrl(QStringLiteral("http://example.com/x.url"))});
-    ASSERT_EQ(paths.size(), 1u);
+    // Only the web address is no file; a name CP932 cannot hold is a file like any other.
+    ASSERT_EQ(paths.size(), 2u);
     EXPECT_GT(paths[0].size(), 260u);
+    EXPECT_EQ(NativePath(paths[1]), foreign);
     ImportDlg dialog;
     dialog.RunFiles(owner->engine, paths);
-    ASSERT_EQ(db->Count(), 1);
-    EXPECT_EQ(db->Record(0).title, std::string(40, 'f'));
+    ASSERT_EQ(db->Count(), 2);
+    std::vector<std::string> titles = {db->Record(0).title, db->Record(1).title};
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"&#54620;", std::string(40, 'f')}));
 }
 
 TEST_F(ImportDlgTest, BrowsePutsTheChosenFolderInPlaceOfTheList)

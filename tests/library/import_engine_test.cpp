@@ -6,11 +6,13 @@
 #include "library/db_file_names.h"
 #include "library/file_scanner.h"
 #include "platform/codepage.h"
+#include "platform/native_path.h"
 #include "resources/builtin_resources.h"
 #include "tests/library/faulty_db_files.h"
 #include "tests/library/library_fixture.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <cmath>
 #include <map>
@@ -446,23 +448,16 @@ TEST_F(ImportEngineTest, NothingFoundEndsBeforeAnyPass)
     EXPECT_EQ(db->Count(), 0);
 }
 
-TEST_F(ImportEngineTest, TheStatusLineCountsNamesLeftOut)
+TEST_F(ImportEngineTest, NamesCp932CannotHoldAreImportedWithTheirLetters)
 {
-    InstallBuiltInResources();
     WriteShortcut("a.url", kBaseTime);
-    WriteAll(dir.File(QString::fromUtf8("Favorites/\xED\x95\x9C.url")), "[InternetShortcut]\r\n");
-    std::vector<std::string> status;
-    engine->statusText = [&status](const std::string& text) { status.push_back(text); };
+    WriteAll(dir.File(QString::fromUtf8("Favorites/Caf\xC3\xA9 \xED\x95\x9C.url")),
+             "[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n");
     ImportResult result = ImportLibrary();
-    EXPECT_EQ(result.skippedNames, 1);
-    EXPECT_EQ(result.added, 1);
-    const std::string note = Utf8ToCp932("(CP932 \xE3\x81\xA7\xE6\x89\xB1\xE3\x81\x88\xE3\x81\xAA\xE3\x81\x84"
-                                         "\xE5\x90\x8D\xE5\x89\x8D 1 \xE4\xBB\xB6\xE3\x82\x92"
-                                         "\xE3\x82\xB9\xE3\x82\xAD\xE3\x83\x83\xE3\x83\x97)");
-    ASSERT_FALSE(status.empty());
-    EXPECT_TRUE(std::any_of(status.begin(), status.end(),
-                            [&note](const std::string& text) { return text.find(note) != std::string::npos; }));
-    EXPECT_EQ(status.back(), note);  // the passes are over; the note stays
+    EXPECT_EQ(result.added, 2);
+    const int index = IndexOf("Caf&#233; &#54620;.url");
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(QFileInfo::exists(NativePath(Library() + db->Record(index).path)));
 }
 
 TEST_F(ImportEngineTest, TheStatusLineLeavesThePassesBehindAtTheEnd)

@@ -126,7 +126,7 @@ TEST_F(FolderCommandsTest, RenameOntoAnExistingFolderChangesNothing)
 TEST_F(FolderCommandsTest, RefusesNamesThatWouldLeaveTheParentFolder)
 {
     AddFile("x\\a\\1.jpg");
-    for (const QString& name : {QStringLiteral(".."), QStringLiteral("c/d"), QStringLiteral("\u00e9\u20ac")}) {
+    for (const QString& name : {QStringLiteral(".."), QStringLiteral("c/d")}) {
         ClickFolder("x\\a\\");
         AnswerName(name);
         commands->folders.RenameFolder();
@@ -134,9 +134,28 @@ TEST_F(FolderCommandsTest, RefusesNamesThatWouldLeaveTheParentFolder)
         AnswerName(name);
         commands->folders.OnNewFolder();
     }
-    EXPECT_EQ(prompts.Messages().size(), 6u);
+    EXPECT_EQ(prompts.Messages().size(), 4u);
     EXPECT_EQ(Paths(), (std::vector<std::string>{"x\\a\\1.jpg"}));
     EXPECT_EQ(QDir(NativeFile("x")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("a")});
+}
+
+// A name CP932 cannot hold is a folder name like any other: on disk with its letters,
+// in the library as references.
+TEST_F(FolderCommandsTest, RenamesAndCreatesFoldersNamedBeyondCp932)
+{
+    AddFile("x\\a\\1.jpg", "mine");
+    ClickFolder("x\\a\\");
+    AnswerName(QStringLiteral("\u00e9\u20ac"));
+    commands->folders.RenameFolder();
+    ClickFolder("x\\");
+    AnswerName(QStringLiteral("\u00fc"));
+    commands->folders.OnNewFolder();
+
+    EXPECT_TRUE(prompts.Messages().empty());
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"x\\&#233;&#8364;\\1.jpg"}));
+    EXPECT_EQ(ReadFile("x\\&#233;&#8364;\\1.jpg"), "mine");
+    EXPECT_EQ(QDir(NativeFile("x")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("\u00e9\u20ac"), QStringLiteral("\u00fc")}));
 }
 
 TEST_F(FolderCommandsTest, NewFolderTwiceFailsTheSecondTime)

@@ -7,6 +7,7 @@
 #include "platform/dialog_builder.h"
 #include "platform/resources.h"
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <sys/resource.h>
@@ -110,25 +111,27 @@ TEST_F(FusenCommandsTest, ABlankNoteStoresNothingButKeepsTheChosenColourAndTheMa
     EXPECT_TRUE(window->AnchorSet());
 }
 
-TEST_F(FusenCommandsTest, TheEditorRefusesTextCp932CannotHoldOrOverItsLimit)
+TEST_F(FusenCommandsTest, TheEditorKeepsLettersCp932LacksAndRefusesTextOverItsLimit)
 {
-    for (const QString& text : {QString::fromUtf8("note \xF0\x9F\x98\x80"), QString(kFusenTextLimit + 1, u'a')}) {
+    AnswerNextDialog({{}, true, true, [](QDialog* dialog) {
+        dialog->findChild<QPlainTextEdit*>()->setPlainText(QString(kFusenTextLimit + 1, u'a'));
+    }});
+    commands->fusen.NewFusen(500.0, 0.0);
+    EXPECT_EQ(window->Db().Count(), 0);
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_NE(prompts.Messages()[0].find("8000"), std::string::npos);
+
+    for (const QString& text : {QString(kFusenTextLimit, u'a'), QString::fromUtf8("note \xF0\x9F\x98\x80")}) {
         AnswerNextDialog({{}, true, true, [text](QDialog* dialog) {
             dialog->findChild<QPlainTextEdit*>()->setPlainText(text);
         }});
-        commands->fusen.NewFusen(500.0, 0.0);
+        commands->fusen.NewFusen(500.0 + window->Db().Count(), 0.0);
     }
-    EXPECT_EQ(window->Db().Count(), 0);
-    ASSERT_EQ(prompts.Messages().size(), 2u);
-    EXPECT_EQ(prompts.Messages()[0], CurrentResources().String(kFusenUnencodableString));
-    EXPECT_NE(prompts.Messages()[1].find("8000"), std::string::npos);
-
-    AnswerNextDialog({{}, true, true, [](QDialog* dialog) {
-        dialog->findChild<QPlainTextEdit*>()->setPlainText(QString(kFusenTextLimit, u'a'));
-    }});
-    commands->fusen.NewFusen(500.0, 0.0);
-    ASSERT_EQ(window->Db().Count(), 1);
-    EXPECT_EQ(NoteOf(0).text.size(), size_t(kFusenTextLimit));
+    ASSERT_EQ(window->Db().Count(), 2);
+    EXPECT_EQ(prompts.Messages().size(), 1u);
+    std::vector<std::string> texts = {NoteOf(0).text, NoteOf(1).text};
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{std::string(kFusenTextLimit, 'a'), "note &#128512;"}));
 }
 
 TEST_F(FusenCommandsTest, EditingKeepsCreationDatePlaceAndMarksAndGetsANewName)
@@ -255,13 +258,6 @@ TEST_F(FusenCommandsTest, NextAndPreviousUseTheStoredTextAndSayWhenNothingIsTher
     AddNote("only one", 200.0);
     Run(kCmdFindNext);  // no search text yet: nothing happens
     EXPECT_TRUE(prompts.Messages().empty());
-    // A search for text no note can hold is refused, not turned into "?".
-    AnswerNextDialog({{}, true, true, [](QDialog* dialog) {
-        dialog->findChild<QLineEdit*>()->setText(QString::fromUtf8("\xF0\x9F\x98\x80"));
-    }});
-    Run(32859);
-    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{CurrentResources().String(kFusenUnencodableString)});
-    EXPECT_TRUE(commands->fusen.FusenSearchText().empty());
     AnswerNextDialog({{"  ONLY  "}});
     Run(32859);
     EXPECT_EQ(commands->fusen.FusenSearchText(), "ONLY");
@@ -271,8 +267,7 @@ TEST_F(FusenCommandsTest, NextAndPreviousUseTheStoredTextAndSayWhenNothingIsTher
     commands->fusen.SetFusenSearchText("missing");
     Run(kCmdFindNext);
     Run(kCmdFindPrevious);
-    EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{CurrentResources().String(kFusenUnencodableString),
-                                                             UiString(62146), UiString(62147)}));
+    EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{UiString(62146), UiString(62147)}));
 }
 
 TEST_F(FusenCommandsTest, WithoutAMarkedPointANewNoteGoesATenthIntoTheView)

@@ -8,6 +8,7 @@
 #include "platform/command_router.h"
 #include "picture_view/wox_bar.h"
 #include "platform/native_path.h"
+#include "platform/resources.h"
 #include "resources/resource_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/support/menu_driving.h"
@@ -53,6 +54,26 @@ protected:
                                     false));
     }
 
+    // "ファイル" > "エクスポート" > the CSV entry, clicked; the XML entry beside it is grey.
+    void ClickCsvExport()
+    {
+        QMenuBar* bar = frame->menuBar();
+        QAction* file = FindAction(bar->actions(), "ファイル(&F)");
+        ASSERT_NE(file, nullptr);
+        QMenu* fileMenu = ClickOpen(bar, bar->actionGeometry(file), file);
+        ASSERT_NE(fileMenu, nullptr);
+        QAction* exportEntry = FindAction(fileMenu->actions(), "エクスポート");
+        ASSERT_NE(exportEntry, nullptr);
+        QMenu* exportMenu = ClickOpen(fileMenu, fileMenu->actionGeometry(exportEntry), exportEntry);
+        ASSERT_NE(exportMenu, nullptr);
+        QAction* xml = FindAction(exportMenu->actions(), "XMLファイルへエクスポート...");
+        QAction* csv = FindAction(exportMenu->actions(), "CSVファイルへエクスポート...");
+        ASSERT_TRUE(xml && csv);
+        EXPECT_FALSE(xml->isEnabled());
+        EXPECT_TRUE(csv->isEnabled());
+        QTest::mouseClick(exportMenu, Qt::LeftButton, {}, exportMenu->actionGeometry(csv).center());
+    }
+
     TempProgramDir dir;
     ScriptedPrompter prompts;
     QPointer<CMainFrame> frame;
@@ -70,22 +91,7 @@ TEST_F(PictureWindowEndToEnd, CsvExportChosenFromTheMenuBarWritesTheFile)
     picture->repaint();
     const std::string target = ProgramDir() + "out.csv";
     prompts.AnswerPath(target);
-
-    QMenuBar* bar = frame->menuBar();
-    QAction* file = FindAction(bar->actions(), "ファイル(&F)");
-    ASSERT_NE(file, nullptr);
-    QMenu* fileMenu = ClickOpen(bar, bar->actionGeometry(file), file);
-    ASSERT_NE(fileMenu, nullptr);
-    QAction* exportEntry = FindAction(fileMenu->actions(), "エクスポート");
-    ASSERT_NE(exportEntry, nullptr);
-    QMenu* exportMenu = ClickOpen(fileMenu, fileMenu->actionGeometry(exportEntry), exportEntry);
-    ASSERT_NE(exportMenu, nullptr);
-    QAction* xml = FindAction(exportMenu->actions(), "XMLファイルへエクスポート...");
-    QAction* csv = FindAction(exportMenu->actions(), "CSVファイルへエクスポート...");
-    ASSERT_TRUE(xml && csv);
-    EXPECT_FALSE(xml->isEnabled());
-    EXPECT_TRUE(csv->isEnabled());
-    QTest::mouseClick(exportMenu, Qt::LeftButton, {}, exportMenu->actionGeometry(csv).center());
+    ClickCsvExport();
 
     ASSERT_EQ(prompts.Records().size(), 1u);
     EXPECT_EQ(prompts.Records()[0].kind, ScriptedPrompter::Kind::kSaveFile);
@@ -96,6 +102,27 @@ TEST_F(PictureWindowEndToEnd, CsvExportChosenFromTheMenuBarWritesTheFile)
     EXPECT_EQ(written.readAll().toStdString(), std::string("FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT,URL\r\n"
                                                            "a.jpg,,,0,0,\r\n"
                                                            "b.jpg,\"night, city\",cat dog,3,0,\r\n"));
+}
+
+// A folder whose name CP932 cannot hold takes the export like any other (the dialog
+// hands over its stored form); where the file cannot be written the user is told so,
+// with the path as the file manager shows it.
+TEST_F(PictureWindowEndToEnd, CsvExportReachesAFolderBeyondCp932AndNamesAPathItCannotWrite)
+{
+    AddItem("a.jpg", "caf\xC3\xA9", {}, 0);
+    const QString cafe = dir.File(QString::fromUtf8("caf\xC3\xA9"));
+    ASSERT_TRUE(QDir().mkpath(cafe));
+    prompts.AnswerPath(StoredPath(cafe + QStringLiteral("/export.csv")));
+    ClickCsvExport();
+    EXPECT_TRUE(QFileInfo::exists(cafe + QStringLiteral("/export.csv")));
+    EXPECT_TRUE(prompts.Messages().empty());
+
+    const QString missing = dir.File(QString::fromUtf8("gone/caf\xC3\xA9/export.csv"));
+    prompts.AnswerPath(StoredPath(missing));
+    ClickCsvExport();
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(FromCp932(prompts.Messages()[0]), FromCp932(CurrentResources().String(kFileNotWrittenString)) +
+                                                     QLatin1Char('\n') + missing);
 }
 
 // The bar's colour button orders the library by closeness to the selected item.

@@ -55,14 +55,14 @@ INSTANTIATE_TEST_SUITE_P(Euc, EucToSjisTest, ::testing::Values(
     ConversionCase{"shift 2 cut off", "\x8E", " "},
     ConversionCase{"shift 2 without katakana", "\x8E" "a", " a"},
     ConversionCase{"JIS X 0212 that CP932 holds", "\x8F\xA2\xB7", "\x81\x60"},
-    ConversionCase{"JIS X 0212 that CP932 lacks", "\x8F\xB0\xA1" "a", " a"},
+    ConversionCase{"JIS X 0212 that CP932 lacks", "\x8F\xB0\xA1" "a", "&#19970;a"},
     ConversionCase{"shift 3 cut off", "\x8F\xB0", "  "},
     ConversionCase{"C1 controls are invalid", "\x80\x90\x9F\xA0\xFF", "     "},
     ConversionCase{"empty", "", ""}));
 
 class Utf8ToAnsiTest : public ::testing::TestWithParam<ConversionCase> {};
 
-TEST_P(Utf8ToAnsiTest, ConvertsEachCharacterOrWritesABlank)
+TEST_P(Utf8ToAnsiTest, ConvertsEachCharacterAndBlanksInvalidSequences)
 {
     HeapBytes input(GetParam().input);
     EXPECT_EQ(Utf8ToAnsi(input.View()), GetParam().sjis) << GetParam().what;
@@ -76,20 +76,21 @@ INSTANTIATE_TEST_SUITE_P(Utf8, Utf8ToAnsiTest, ::testing::Values(
     ConversionCase{"two-byte form", "\xC3\x97", "\x81\x7E"},  // multiplication sign
     ConversionCase{"truncated E3 at the end", "a\xE3", "a "},
     ConversionCase{"truncated E3 81 at the end", "a\xE3\x81", "a "},
-    ConversionCase{"four-byte emoji", "a\xF0\x9F\x98\x80z", "a z"},
+    ConversionCase{"four-byte emoji", "a\xF0\x9F\x98\x80z", "a&#128512;z"},
     ConversionCase{"truncated emoji", "\xF0\x9F\x98", " "},
     ConversionCase{"lone continuation byte", "a\x80z", "a z"},
     ConversionCase{"overlong slash", "\xC0\xAF", "  "},
     ConversionCase{"encoded surrogate", "\xED\xA0\x80", "   "},
-    ConversionCase{"no CP932 form", "a\xC3\xA9z", "a z"},  // e with acute accent
+    ConversionCase{"no CP932 form", "a\xC3\xA9z", "a&#233;z"},  // e with acute accent
+    ConversionCase{"typed reference", "&#233;", "&#38;#233;"},
     ConversionCase{"empty", "", ""}));
 
-TEST(Utf16ToAnsi, SkipsTheByteOrderMarkAndBlanksWhatCp932Lacks)
+TEST(Utf16ToAnsi, SkipsTheByteOrderMarkAndBlanksLoneSurrogates)
 {
     EXPECT_EQ(Utf16ToAnsi(u"\uFEFF\u3042a"), "\x82\xA0" "a");
     EXPECT_EQ(Utf16ToAnsi(u"\uFFFE" "a"), "a");
-    EXPECT_EQ(Utf16ToAnsi(u"a\u00E9b"), "a b");
-    EXPECT_EQ(Utf16ToAnsi(u"a\U0001F600b"), "a b");      // one character, one blank
+    EXPECT_EQ(Utf16ToAnsi(u"a\u00E9b"), "a&#233;b");
+    EXPECT_EQ(Utf16ToAnsi(u"a\U0001F600b"), "a&#128512;b");  // one character, one reference
     const char16_t loneHigh[] = {u'a', 0xD83D};
     EXPECT_EQ(Utf16ToAnsi(std::u16string_view(loneHigh, 2)), "a ");
     const char16_t loneLow[] = {0xDE00, u'a'};

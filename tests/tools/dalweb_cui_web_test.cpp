@@ -27,7 +27,7 @@ const RgbColor kPageBlue{0x33, 0x66, 0xCC};
 
 // A blue page whose own script would paint it red, with a keywords tag in mixed case
 // written with commas, blanks and a Japanese comma, one word in Japanese and one
-// (an emoji) that CP932 cannot hold.
+// (an emoji) that CP932 cannot hold, kept as its character reference.
 const char kKeywordPage[] =
     "<html><head><meta charset=\"utf-8\">"
     "<meta name=\"KeyWords\" content=\" apple, banana\xE3\x80\x81 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80, cherry \">"
@@ -35,7 +35,7 @@ const char kKeywordPage[] =
     "<body style=\"background:#3366cc\"><p>text</p>"
     "<script>document.body.style.background = '#ff0000';</script></body></html>";
 // The same words as the keywords line holds them: CP932, one blank apart.
-const char kKeywordLine[] = "apple banana \x93\xfa\x96\x7b cherry\r\n";
+const char kKeywordLine[] = "apple banana \x93\xfa\x96\x7b &#128512; cherry\r\n";
 
 QString HelperPath()
 {

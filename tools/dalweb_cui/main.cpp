@@ -119,17 +119,14 @@ const char kKeywordsScript[] =
     "})()";
 
 // The meta tag lists its words with commas (Japanese pages also with "、" or "，")
-// and blanks; the import engine splits at single blanks, and a word that CP932
-// cannot hold is left out rather than stored as "?". Words past the length the engine
-// reads are left out whole rather than cut.
+// and blanks; the import engine splits at single blanks. Words past the length the
+// engine reads are left out whole rather than cut.
 std::string KeywordsLine(const QString& content)
 {
     static const QRegularExpression separators(QStringLiteral("[,\\x{3001}\\x{FF0C}\\s\\x{3000}]+"));
     std::string line;
     for (const QString& word : content.split(separators, Qt::SkipEmptyParts)) {
-        std::string bytes;
-        if (!ToCp932Strict(word, &bytes))
-            continue;
+        const std::string bytes = ToCp932(word);
         const std::size_t separator = line.empty() ? 0 : 1;
         if (line.size() + separator + bytes.size() > kMaxKeywordsLine)
             break;
