@@ -32,7 +32,7 @@ struct PictureDb::CompactionPlan {
 
 namespace {
 
-constexpr int kUiDiskFull = 63170;
+constexpr int kUiDiskFull = 63174;
 
 // Names are cut to the field's length when stored, so a long path matches the
 // carrier name it begins with.

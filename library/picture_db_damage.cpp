@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kUiLibraryDamaged = 63132;
-constexpr int kUiRecordsRecovered = 63171;
+constexpr int kUiRecordsRecovered = 63175;
 constexpr char kDamagedSuffix[] = ".damaged-";
 
 bool CarrierFits(const DbIndexEntry& entry, int64_t dataSize)

@@ -270,8 +270,8 @@ std::map<int, std::string> EnglishStrings()
         {63136, "The sticky note is too long (at most %d bytes; now %d bytes)."},
         {63137, "The file could not be written:"},
         {63138, "The file could not be read:"},
-        {63170, "The disk is full: the library in %s could not be written. What was saved before is kept; free some space on that disk."},
-        {63171, "%d of the items the damaged index had lost were rebuilt from the data file; %d could not be recovered."},
+        {63174, "The disk is full: the library in %s could not be written. What was saved before is kept; free some space on that disk."},
+        {63175, "%d of the items the damaged index had lost were rebuilt from the data file; %d could not be recovered."},
         // The tips of the picture window's button bar, one per button.
         {63140, "Pictures only"},
         {63141, "Directory tree pane"},

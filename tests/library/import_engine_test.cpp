@@ -390,7 +390,7 @@ TEST_F(ImportEngineTest, AFullDiskStopsTheImportAndKeepsWhatWasAddedBefore)
     ImportLibrary();
 
     ASSERT_EQ(prompts.messages.size(), 1u);
-    const std::string diskFull = UiString(63170);
+    const std::string diskFull = UiString(63174);
     ASSERT_NE(diskFull.find('%'), std::string::npos);
     EXPECT_EQ(prompts.messages[0].substr(0, diskFull.find('%')), diskFull.substr(0, diskFull.find('%')));
     EXPECT_NE(prompts.messages[0].find(ToCp932(dir.Path())), std::string::npos) << "names where";
