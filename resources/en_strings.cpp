@@ -82,7 +82,7 @@ std::map<int, std::string> EnglishStrings()
         {62030, "Do you really want to delete the visit history data?\n\n - The files deleted are "},
         {62031, "\n - History in the current graphs is not deleted\n - Close the tabs to delete the history in their graphs\n\n"},
         {62032, "File name:%s\r\nVisits:%d  Last visit:%d.%d.%d %d:%02d:%02d"},
-        {62033, "Do you want to fetch every web thumbnail?\nPlease do no other work while they are fetched.\nThis can take a long time.\nYou can do this at any time."},
+        {62033, "Do you want to fetch every web thumbnail?\nPlease do no other work while they are fetched.\nThis can take a long time."},
         {62034, "No links were found"},
         {62035, "No pictures were found"},
         {62036, "Search the favorites"},

@@ -218,3 +218,19 @@ TEST_F(ResourceTablesTest, EnglishModuleCarriesEveryAcceleratorToolbarAndDialog)
         }
     }
 }
+
+// The start-up offer to fetch every web thumbnail may promise a later run only while
+// some menu carries a command that makes them.
+TEST_F(ResourceTablesTest, WebThumbnailOfferPromisesNoLaterRunWithoutAMenuCommand)
+{
+    ASSERT_TRUE(s_englishLoaded);
+    const std::set<int> webThumbnailCommands = {32950, 33112};
+    bool inAMenu = false;
+    for (const auto& [id, menu] : Ja().menus)
+        for (int command : MenuCommands(menu))
+            inAMenu = inAMenu || webThumbnailCommands.count(command);
+    if (inAMenu)
+        GTEST_SKIP() << "a menu offers the command";
+    EXPECT_EQ(Ja().strings.at(62033).find(Cp932("いつでも")), std::string::npos);
+    EXPECT_EQ(En().strings.at(62033).find("any time"), std::string::npos);
+}
