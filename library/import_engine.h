@@ -80,6 +80,11 @@ struct ImportResult {
     int skipped = 0;
     int failures = 0;
     int skippedNames = 0;  // names CP932 cannot write
+    // Left out: the library's data file keeps no longer path, so the next close would
+    // drop such a record.
+    std::vector<std::string> tooLongPaths;
+    // Imported with their URL cut to the longest a shortcut gives.
+    std::vector<std::string> cutUrlPaths;
     bool aborted = false;
     double lastImportX = -1.0;  // day position of the last item placed; -1 when none
     double lastImportY = 0.0;

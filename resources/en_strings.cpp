@@ -292,6 +292,8 @@ std::map<int, std::string> EnglishStrings()
         {63158, "Recently closed pages"},
         {63159, "Visited pages"},
         {63160, "There is no online help for Lorix."},
+        {63180, "(%d items left out, their path is longer than the library keeps: %s)"},
+        {63181, "(%d URLs longer than 64 KiB were cut: %s)"},
         {63230, "Web page (*.html)|*.html|"},
         {63260, "Graph"},
         {63310, "That name cannot be used.\nA name must not be empty, . or .., nor hold \\ / : * ? \" < > | or control characters."},

@@ -93,6 +93,10 @@ constexpr int kDirFetchDialog = 150;
 
 // The status note on file names an import left out because CP932 cannot write them.
 constexpr int kImportSkippedNamesString = 63130;
+// The status notes on shortcuts an import left out because their path is longer than
+// the library keeps, and on those whose URL it cut.
+constexpr int kImportTooLongPathsString = 63180;
+constexpr int kImportCutUrlsString = 63181;
 // The favourites import finds no favourites folder to copy.
 constexpr int kFavoritesMissingString = 63131;
 // The help command's answer: there is no online help to open.
