@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 class HtmlView;
 class NewWindowRequest;
@@ -305,6 +306,8 @@ private:
     QPoint BandOrigin() const;
 
     TabModel m_tabs;
+    // The tabs loading a page the user asked for in the tab in front, by serial.
+    std::unordered_set<int> m_userLoads;
     std::map<int, QPointer<HtmlView>> m_views;  // by serial
     CurrentTabRelay m_currentTab;
     WebDlgSettings m_settings;

@@ -199,9 +199,6 @@ public:
     // The bar's hover report: the pointer over the bookmark button flashes the folder
     // that would receive the bookmark.
     void OnBarHotChange(int index);
-    // Only buttons whose action exists may show as live; the web window's wish to
-    // enable one of the others is refused.
-    static bool IsBarButtonBuilt(int index);
 
     // Pane and view toggles, and the refresh after the library changed under the view.
     void OnToggleToolBar();

@@ -404,17 +404,15 @@ TEST_F(PictureInputTest, BarButtonsActOnThePanesAndTheBrowser)
     EXPECT_EQ(window->Settings().m_DETAIL_REPORT, 1);
 }
 
-TEST_F(PictureInputTest, ButtonsWithoutTheirActionStayDisabledAndEveryButtonHasATip)
+TEST_F(PictureInputTest, TheWebWindowEnablesTheBrowserButtonsAndEveryButtonHasATip)
 {
     woxBar& bar = *window->PictureBar();
-    window->SetBarButtonEnable(15, true);  // quick-tab mode has no action of its own here
-    EXPECT_FALSE(bar.Model().Buttons()[15].enabled);
-    for (int button : {16, 18, 19}) {  // the bookmark, the closed pages, the visited pages
+    for (int button : {11, 15, 16, 18, 19}) {  // back, quick tabs, the bookmark, the closed and visited pages
+        window->SetBarButtonEnable(button, false);
+        EXPECT_FALSE(bar.Model().Buttons()[size_t(button)].enabled) << button;
         window->SetBarButtonEnable(button, true);
         EXPECT_TRUE(bar.Model().Buttons()[size_t(button)].enabled) << button;
     }
-    window->SetBarButtonEnable(11, true);
-    EXPECT_TRUE(bar.Model().Buttons()[11].enabled);
     ASSERT_EQ(bar.Model().Buttons().size(), 20u);
     for (int button = 0; button < 20; ++button)
         EXPECT_FALSE(bar.TipText(button).isEmpty()) << button;
