@@ -205,6 +205,7 @@ public:
     void OnToggleFolderPane();
     void OnToggleKeywordPane();
     void OnToggleDetail();
+    // Shows the folder pane with the current item's folder selected and in sight.
     void SyncFolderPane();
     void ReloadView(bool clearSelection);
     void RelayoutPanes();
@@ -348,6 +349,7 @@ private:
     void FillFolderTree();
     void StartPrefetchTimer();
     FolderPaneView FolderPane() const;
+    void ScrollFolderRowIntoView(int node);
     void BindImportCommands();
     bool MayImport();
     void PrepareImport(ImportEngine& engine);
