@@ -97,6 +97,8 @@ constexpr int kImportSkippedNamesString = 63130;
 // the library keeps, and on those whose URL it cut.
 constexpr int kImportTooLongPathsString = 63180;
 constexpr int kImportCutUrlsString = 63181;
+// The application chosen to open items with is no file that can be run.
+constexpr int kNotExecutableString = 63182;
 // The favourites import finds no favourites folder to copy.
 constexpr int kFavoritesMissingString = 63131;
 // The help command's answer: there is no online help to open.
