@@ -10,6 +10,7 @@
 #include "app/export_list.h"
 #include "app/frame_panes.h"
 #include "browser/current_tab_relay.h"
+#include "browser/page_capture.h"
 #include "browser/pane_layout.h"
 #include "browser/search_bar.h"
 #include "browser/tab_model.h"
@@ -136,7 +137,7 @@ public:
     void ActivateTab(int index);
     void ToggleTabLock();
     void NewHomeTab() override;
-    void ToggleQuickTab();
+    void ToggleQuickTab() override;
     void RefreshAllTabs();
     void AutoRefreshTab(int index);
     // Sets the current tab's automatic refresh period, 0 for off; the countdown starts now.
@@ -179,7 +180,8 @@ public:
     bool CapturePage(QImage* image);
     // The tab's strip thumbnail from its page; with the hover preview on, the full
     // capture is kept as well. False when captures are off or the page is covered or hidden.
-    bool CaptureTabThumbnail(HtmlView* view, const std::string& url);
+    // A page still blank is grabbed again until settleLimitMs have passed.
+    bool CaptureTabThumbnail(HtmlView* view, const std::string& url, int settleLimitMs = kCaptureSettleLimitMs);
     // Writes a shortcut for the current page into the folder selected in the picture
     // window (else "Favorites\") and adds it to the library with the page's capture.
     void Addbookmark() override;

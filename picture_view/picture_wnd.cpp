@@ -462,10 +462,7 @@ void PictureWnd::OnBarButton(int index)
     case kBarNewTab: m_webWindow->NewHomeTab(); break;
     case kBarRefresh: m_webWindow->RefreshTab(); break;
     case kBarAddBookmark: m_webWindow->Addbookmark(); break;
-    case kBarQuickTab:
-        if (CMainFrame* frame = theApp.MainWindow())
-            frame->Router().Execute(33117);
-        break;
+    case kBarQuickTab: m_webWindow->ToggleQuickTab(); break;
     case kBarGraph:
         // The graph window belongs to the browser tools: the command reaches them.
         if (CMainFrame* frame = theApp.MainWindow())

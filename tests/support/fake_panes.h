@@ -42,6 +42,7 @@ public:
     void GoBack() override { ++backs; }
     void GoForward() override { ++forwards; }
     void RefreshTab() override { ++refreshes; }
+    void ToggleQuickTab() override { ++quickTabToggles; }
     void Addbookmark() override { ++bookmarks; }
     bool OpensPicturesInNewTab() const override { return picturesInNewTab; }
     bool HoverPreviewOn() const override { return previewOn; }
@@ -69,6 +70,7 @@ public:
     int backs = 0;
     int forwards = 0;
     int refreshes = 0;
+    int quickTabToggles = 0;
     int bookmarks = 0;
     int webFlushes = 0;
     bool picturesInNewTab = true;
