@@ -384,7 +384,7 @@ void PictureWnd::OnLButtonUp(Qt::KeyboardModifiers keys, Qt::MouseButtons button
 void PictureWnd::EndMouseMode(Qt::KeyboardModifiers keys, const QPoint& point)
 {
     const int ended = m_mouseMode;
-    if (ended == kMouseScaleTool || ended == kMouseRotateTool || ended == kMouseDepthTool) {
+    if (IsToolMode(ended)) {
         if (!m_dragged) {
             m_mouseMode = kMouseIdle;
             OnSetCursor();
