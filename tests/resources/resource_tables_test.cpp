@@ -90,7 +90,7 @@ TEST_F(ResourceTablesTest, TextsAreCp932Bytes)
         {62054, "　"},
         {62065, "すみませんが、IE6.0 以上でしか動作しません。プログラムは起動できません"},
         {62032, "ファイル名:%s\r\n閲覧回数:%d  最終訪問:%d.%d.%d %d:%02d:%02d"},
-        {62204, "実行ファイル(*)|*|全て(*.*)|*.*||"}  // programs carry no ".exe" here,
+        {62204, "実行ファイル(*)|*|全て(*.*)|*.*||"},  // programs carry no ".exe" here
         {128, "Welcome - Lorix"},
         {32814, "前に移動\n前[←]"},
     };
