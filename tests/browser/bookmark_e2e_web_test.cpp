@@ -100,7 +100,7 @@ protected:
     void MakeLibrary(const std::vector<std::pair<std::string, std::string>>& items)
     {
         QDir folder(WebTestProgramDir().Path());
-        for (const QString& name : folder.entryList({QStringLiteral("lorix_*")}, QDir::Files))
+        for (const QString& name : folder.entryList({QStringLiteral("lorix_*.dat"), QStringLiteral("lorix_*.csv")}, QDir::Files))
             folder.remove(name);
         QDir(WebTestProgramDir().File(QStringLiteral("Favorites"))).removeRecursively();
         PictureDb db;
@@ -139,6 +139,7 @@ protected:
 
     static constexpr int32_t kOldTime = 1262304000;  // 2010-01-01
 
+    ScriptedPrompter prompter;
     LoopbackHttpServer server;
     QPointer<CMainFrame> frame;
     WebDlg* web = nullptr;
@@ -150,7 +151,6 @@ TEST_F(BookmarkEndToEnd, CtrlDAddsTheLoadedPageAsAShortcutAndAnItemShowingThePag
     const QColor green(0, 160, 0);
     server.Serve("/green.html", "<html><head><title>Green: page</title></head>"
                                 "<body style='background:#00a000;margin:0'></body></html>");
-    ScriptedPrompter prompter;
     StartProgram();
 
     QLineEdit* address = web->GetAddressBar()->UrlBox()->lineEdit();
@@ -228,26 +228,35 @@ TEST_F(BookmarkEndToEnd, OnlyALoadTheUserStartsInFrontCountsAnOpenAndMovesTheSel
 
     const std::vector<int> chosen = {Item("b.url"), Item("c.url")};
     picture->Selection() = chosen;
-    QSignalSpy frontReloaded(front, &HtmlView::DocumentComplete);
+    QSignalSpy frontLoaded(front, &HtmlView::DocumentComplete);
     behindLoaded.clear();
     const QPoint emptyStrip(web->Strip()->width() - 10, 10);
     QTest::mouseDClick(web->Strip(), Qt::LeftButton, {}, emptyStrip);  // reloads every tab
     QTest::mouseRelease(web->Strip(), Qt::LeftButton, {}, emptyStrip);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frontReloaded.count() > 0 && behindLoaded.count() > 0; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontLoaded.count() > 0 && behindLoaded.count() > 0; }, 15000));
     EXPECT_EQ(picture->Selection(), chosen);
     EXPECT_EQ(OpenCount("a.url"), 1);
     EXPECT_EQ(OpenCount("b.url"), 0);
     EXPECT_EQ(FileTime("a.url"), openedAt);
     EXPECT_EQ(FileTime("b.url"), kOldTime);
 
+    // The selection moves as the user leaves a page; the open counts once it is there.
+    const auto loadsInFront = [&](const char* page) {
+        return QTest::qWaitFor([&] { return frontLoaded.count() > 0 && front->URL() == server.Url(page); }, 15000);
+    };
+    frontLoaded.clear();
     TypeAddress(server.Url("/c.html"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->Selection() == std::vector<int>{Item("c.url")}; }, 15000));
+    ASSERT_TRUE(loadsInFront("/c.html"));
+    EXPECT_EQ(picture->Selection(), std::vector<int>{Item("c.url")});
+    EXPECT_EQ(OpenCount("c.url"), 1);
     woxBar& bar = *picture->PictureBar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar.Model().Buttons()[11].enabled; }, 5000));
+    frontLoaded.clear();
     QTest::mouseClick(&bar, Qt::LeftButton, {}, ButtonCentre(bar, 11));  // back
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->Selection() == std::vector<int>{Item("a.url")}; }, 15000));
+    ASSERT_TRUE(loadsInFront("/a.html"));
+    EXPECT_EQ(picture->Selection(), std::vector<int>{Item("a.url")});
     EXPECT_EQ(OpenCount("a.url"), 2);
-    EXPECT_EQ(OpenCount("c.url"), 1);
+    EXPECT_TRUE(prompter.Messages().empty()) << prompter.Messages().front();
 }
 
 // The page's item found in the library shows its folder in the folder pane, scrolled
