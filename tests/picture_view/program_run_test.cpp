@@ -225,6 +225,7 @@ TEST_F(ProgramRunTest, TheFavoritesImportKeepsTheShortcutsDates)
         QFile file(QDir(home.path()).filePath(names[i]));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[InternetShortcut]\r\nURL=http://127.0.0.1:1/\r\n");
+        ASSERT_TRUE(file.flush());  // a write left for the close would date the file again
         ASSERT_TRUE(file.setFileTime(dates[i], QFileDevice::FileModificationTime));
     }
 
