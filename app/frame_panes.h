@@ -113,6 +113,8 @@ public:
     virtual void GoBack() = 0;
     virtual void GoForward() = 0;
     virtual void RefreshTab() = 0;
+    // Turns quick-tab mode, the strip of big page thumbnails, on or off.
+    virtual void ToggleQuickTab() = 0;
     // Adds the current page to the library as a shortcut with the page's capture.
     virtual void Addbookmark() = 0;
     // The current tab's page as it shows now; false without a tab or with its page hidden.

@@ -7,6 +7,10 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <vector>
 
 namespace {
@@ -33,6 +37,22 @@ bool StartsWithNoCase(std::string_view text, std::string_view head)
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
         if (lower(text[i]) != lower(head[i]))
             return false;
+    }
+    return true;
+}
+
+// A FIFO or a device named "x.url" would block the first read for ever (and with it
+// every start); opening without blocking lets the type be checked before any read.
+bool OpenRegularFile(std::string_view path, QFile* file)
+{
+    const int fd = ::open(QFile::encodeName(NativePath(path)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || !file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
     }
     return true;
 }
@@ -85,8 +105,8 @@ bool UpdateUrlShortcut(std::string_view url, std::string_view path)
     if (url.empty())
         return true;
     std::string content;
-    QFile file(NativePath(path));
-    if (file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (OpenRegularFile(path, &file)) {
         const QByteArray bytes = file.readAll();
         content.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         file.close();
@@ -117,19 +137,33 @@ bool WriteUrlShortcut(std::string_view url, std::string_view path)
     return false;
 }
 
-bool ReadUrlShortcut(std::string_view path, std::string* url)
+bool ReadUrlShortcut(std::string_view path, std::string* url, bool* cut)
 {
     url->clear();
-    QFile file(NativePath(path));
-    if (!file.open(QIODevice::ReadOnly))
+    if (cut)
+        *cut = false;
+    QFile file;
+    if (!OpenRegularFile(path, &file))
         return false;
+    // Lines are read in bounded pieces; the rest of an overlong line is skipped, never
+    // held whole.
+    constexpr qint64 kPiece = qint64(kMaxShortcutUrlBytes) + 8;
+    bool lineStart = true;
     while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        const std::string_view text(line.constData(), static_cast<std::size_t>(line.size()));
-        if (text.starts_with("URL=")) {
-            *url = TrimBlanks(text.substr(4));
-            return true;
-        }
+        const QByteArray piece = file.readLine(kPiece);
+        if (piece.isEmpty())
+            break;
+        const std::string_view text(piece.constData(), static_cast<std::size_t>(piece.size()));
+        const bool wasLineStart = lineStart;
+        lineStart = text.ends_with('\n');
+        if (!wasLineStart || !text.starts_with("URL="))
+            continue;
+        const std::string_view value = TrimBlanks(text.substr(4));
+        const bool longer = value.size() > kMaxShortcutUrlBytes || (!lineStart && !file.atEnd());
+        *url = longer ? SjisTruncate(value, kMaxShortcutUrlBytes) : std::string(value);
+        if (cut)
+            *cut = longer;
+        return true;
     }
     return false;
 }

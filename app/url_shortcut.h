@@ -2,6 +2,7 @@
 // Internet shortcut (".url") files: the line "[InternetShortcut]" and the line "URL="
 // with the URL, CR LF. Reading takes the first "URL=" line of any section, so files
 // that other programs wrote, with more lines around it, are read too.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ std::string RewriteUrlLine(std::string_view content, std::string_view url);
 // written back as a blank one. On failure shows "Add URL Error2:" with the path.
 bool UpdateUrlShortcut(std::string_view url, std::string_view path);
 
-// The URL without the blanks around it; false (and an empty URL) when the file cannot
-// be read or has no "URL=" line.
-bool ReadUrlShortcut(std::string_view path, std::string* url);
+// The longest URL a shortcut gives: a longer "URL=" line is cut there, so that a
+// damaged or hostile file cannot carry megabytes into the library's side files.
+inline constexpr std::size_t kMaxShortcutUrlBytes = 64 * 1024;
+
+// The URL without the blanks around it; false (and an empty URL) when the file is no
+// regular file, cannot be read or has no "URL=" line. *cut (when given) tells whether
+// the line was longer than kMaxShortcutUrlBytes and the URL was cut to that length.
+bool ReadUrlShortcut(std::string_view path, std::string* url, bool* cut = nullptr);

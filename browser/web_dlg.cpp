@@ -128,6 +128,15 @@ bool IsStartedByPage(QWebEnginePage::NavigationType type)
            type == QWebEnginePage::NavigationTypeFormSubmitted;
 }
 
+// The loads the user asks for: a typed or clicked address (an item opened from the
+// library loads as typed), back and forward. Reloads, automatic refreshes and what a
+// page starts by itself are not among them.
+bool IsUserNavigation(QWebEnginePage::NavigationType type)
+{
+    return type == QWebEnginePage::NavigationTypeTyped || type == QWebEnginePage::NavigationTypeLinkClicked
+           || type == QWebEnginePage::NavigationTypeBackForward;
+}
+
 bool ShiftHeld()
 {
     return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
@@ -976,7 +985,10 @@ void WebDlg::OnDocumentComplete(int serial)
         return;
     entry->URL = view->URL();
     entry->Title = view->Title();
-    SelectLibraryItemOf(view->URL(), entry == m_tabs.CurrentTab());
+    // An open is counted, and the selection follows, only for a page the user asked
+    // for in the tab in front: the library's order and the items' dates are the user's.
+    if (m_userLoads.erase(serial) && entry == m_tabs.CurrentTab())
+        SelectLibraryItemOf(view->URL(), true);
     if (ClosePopupIfBlocked(view))
         return;
     UpdateBarButtons();
@@ -1073,10 +1085,17 @@ void WebDlg::OnBeforeNavigate(int serial, NavigationRequest& request)
         request.cancel = true;
         OpenInBackgroundLater(serial, request.url);
     }
+    // A redirect goes on with the load it belongs to.
+    if (request.type != QWebEnginePage::NavigationTypeRedirect) {
+        if (!request.cancel && entry == m_tabs.CurrentTab() && IsUserNavigation(request.type))
+            m_userLoads.insert(serial);
+        else
+            m_userLoads.erase(serial);
+    }
     // The library follows the page the user leaves for at once, before it loads; in
     // every pane and view mode, as it is a selection only, counting no open. A tab's
     // first page has nothing to leave, and its load completing selects it anyway.
-    if (PictureWindow && entry == m_tabs.CurrentTab() && view->history()->count() > 0)
+    if (PictureWindow && m_userLoads.count(serial) && view->history()->count() > 0)
         PictureWindow->SelectPictureByUrl(request.url, false, false);
 }
 

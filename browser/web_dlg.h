@@ -10,6 +10,7 @@
 #include "app/export_list.h"
 #include "app/frame_panes.h"
 #include "browser/current_tab_relay.h"
+#include "browser/page_capture.h"
 #include "browser/pane_layout.h"
 #include "browser/search_bar.h"
 #include "browser/tab_model.h"
@@ -26,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 class HtmlView;
 class NewWindowRequest;
@@ -135,7 +137,7 @@ public:
     void ActivateTab(int index);
     void ToggleTabLock();
     void NewHomeTab() override;
-    void ToggleQuickTab();
+    void ToggleQuickTab() override;
     void RefreshAllTabs();
     void AutoRefreshTab(int index);
     // Sets the current tab's automatic refresh period, 0 for off; the countdown starts now.
@@ -178,8 +180,8 @@ public:
     bool CapturePage(QImage* image) override;
     // The tab's strip thumbnail from its page; the full capture is kept as well, for the
     // closed pages window and the hover preview. False when captures are off or the page
-    // is covered or hidden.
-    bool CaptureTabThumbnail(HtmlView* view, const std::string& url);
+    // is covered or hidden. A page still blank is grabbed again until settleLimitMs have passed.
+    bool CaptureTabThumbnail(HtmlView* view, const std::string& url, int settleLimitMs = kCaptureSettleLimitMs);
     // Writes a shortcut for the current page into the folder selected in the picture
     // window (else "Favorites\") and adds it to the library with the page's capture.
     void Addbookmark() override;
@@ -306,6 +308,8 @@ private:
     QPoint BandOrigin() const;
 
     TabModel m_tabs;
+    // The tabs loading a page the user asked for in the tab in front, by serial.
+    std::unordered_set<int> m_userLoads;
     std::map<int, QPointer<HtmlView>> m_views;  // by serial
     CurrentTabRelay m_currentTab;
     WebDlgSettings m_settings;

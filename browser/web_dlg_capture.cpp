@@ -7,6 +7,14 @@
 #include "image/lorix_image.h"
 #include "platform/prompter.h"
 
+namespace {
+
+// A tab never shown has made no frame yet: its first comes only once its view is on
+// screen, much later than a shown page's next one.
+constexpr int kFirstFrameLimitMs = 3000;
+
+}  // namespace
+
 bool WebDlg::CapturePage(QImage* image)
 {
     HtmlView* view = CurrentView();
@@ -15,12 +23,12 @@ bool WebDlg::CapturePage(QImage* image)
 
 // Nothing is taken while a docked graph window or a history dialog lies over the page,
 // or while the user has captures off.
-bool WebDlg::CaptureTabThumbnail(HtmlView* view, const std::string& url)
+bool WebDlg::CaptureTabThumbnail(HtmlView* view, const std::string& url, int settleLimitMs)
 {
     if (!view || bHistoryDialogOpen || (m_settings.m_NaviDlg != 0 && IsGraphDocked()) || !m_settings.bCapture)
         return false;
     QImage capture;
-    if (!::CapturePage(*view, &capture))
+    if (!::CapturePage(*view, &capture, settleLimitMs))
         return false;
     const int side = TabThumbnailSide(m_settings.TAB_HEIGHT);
     const QImage thumbnail = ShrinkCapture(capture, side);
@@ -75,6 +83,6 @@ void WebDlg::CaptureEveryTab(HtmlView* except)
         view->show();
         view->raise();
         view->repaint();
-        CaptureTabThumbnail(view, view->URL());
+        CaptureTabThumbnail(view, view->URL(), view->HasThumbnail() ? kCaptureSettleLimitMs : kFirstFrameLimitMs);
     }
 }

@@ -124,7 +124,7 @@ const SettingsKey kSwitchKeys[] = {
     {"bBigImage", &WebDlgSettings::bBigImage, 0},
     {"m_CHECK_EXIT_WITH_CLOSE_TABS", &WebDlgSettings::m_CHECK_EXIT_WITH_CLOSE_TABS, 0},
     {"m_CHECK_EXIT_WITH_DELQUERY", &WebDlgSettings::m_CHECK_EXIT_WITH_DELQUERY, 0},
-    {"m_CHECK_GET_HTML_TEXT", &WebDlgSettings::m_CHECK_GET_HTML_TEXT, 0, kFixed},
+    {"m_CHECK_GET_HTML_TEXT", &WebDlgSettings::m_CHECK_GET_HTML_TEXT, 0},
     {"m_COMBO_EXIT_WITH_DELETE_HIST", &WebDlgSettings::m_COMBO_EXIT_WITH_DELETE_HIST, 0},
     {"m_TC_AB_ACTIVE", &WebDlgSettings::m_TC_AB_ACTIVE, 0},
     {"m_TC_AB_NEW", &WebDlgSettings::m_TC_AB_NEW, 0},

@@ -46,11 +46,11 @@ struct WebDlgSettings {
     WebDlgRect NaviRect;
     int m_NaviDlg = 0;
     bool bNaviDocking = false;
+    bool m_CHECK_GET_HTML_TEXT = false;
     // Written but never read back, so a change lasts for the run only.
     bool bMasterFavicon = false;
     bool bCapture = true;
     int m_NaviMasterAnimate = 0;
-    bool m_CHECK_GET_HTML_TEXT = false;
     int CaptureSize = 512;
     WebDlgRect LatWinRect;
     WebDlgRect VisWinRect;

@@ -85,7 +85,8 @@ bool ListFolderSorted(const std::string& folder, FolderListing* listing)
             // A linked folder can lead back into its own tree; the walk would never end.
             if (!info.isSymLink())
                 listing->folders.push_back(std::move(name));
-        } else {
+        } else if (info.isFile()) {
+            // A FIFO, socket or device named like a shortcut would block the first read.
             listing->files.push_back({std::move(name), SecondsOf(info), info.size()});
         }
     }
@@ -157,7 +158,7 @@ int64_t ImportScanner::ScanPaths(const std::vector<std::string>& paths, const Sc
         }
         PathParts parts = SplitPath(path);
         std::string name = parts.name + parts.ext;
-        if (MatchExtensionList(name, m_extensions))
+        if (info.isFile() && MatchExtensionList(name, m_extensions))
             AddFile(parts.folder, name, SecondsOf(info), info.size());
     }
     return m_total;

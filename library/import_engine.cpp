@@ -4,8 +4,10 @@
 #include "app/file_helpers.h"
 #include "app/sjis_text.h"
 #include "app/ui_strings.h"
+#include "app/url_shortcut.h"
 #include "image/lorix_image.h"
 #include "library/color_histogram.h"
+#include "library/db_format.h"
 #include "library/file_scanner.h"
 #include "library/picture_db.h"
 #include "platform/message_pump.h"
@@ -97,6 +99,29 @@ void PollEscape(ImportProgress& progress)
         progress.SetAbort();
 }
 
+// The count and the first path, so the user can find the file without a list that
+// would overrun the status line.
+std::string PathsNote(int id, const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return {};
+    return " " + Format(CurrentResources().String(id), int(paths.size()), paths.front().c_str());
+}
+
+std::string ImportNote(const ImportResult& result)
+{
+    return PathsNote(kImportTooLongPathsString, result.tooLongPaths) + PathsNote(kImportCutUrlsString, result.cutUrlPaths);
+}
+
+void NoteCutUrl(const ScanEntry& entry, ImportResult& result)
+{
+    const std::string path = entry.folder + entry.name;
+    std::string url;
+    bool cut = false;
+    if (UpperExtensionOf(entry.name) == "URL" && ReadUrlShortcut(path, &url, &cut) && cut)
+        result.cutUrlPaths.push_back(path);
+}
+
 }  // namespace
 
 int ImportClock::DayOfMonth(int64_t time) const
@@ -168,8 +193,10 @@ ImportResult ImportEngine::Run(bool fileListMode, const std::string& folders, co
     if (!m_db.IsOpen())
         return {};
     const ImportResult result = RunPasses(fileListMode, folders, paths, progress);
-    if (statusText)
-        statusText({});
+    if (statusText) {
+        const std::string note = ImportNote(result);
+        statusText(note.empty() ? note : note.substr(1));
+    }
     return result;
 }
 
@@ -240,10 +267,13 @@ void ImportEngine::Survey(ImportScanner& scanner, ImportProgress& progress, Impo
         }
         ScanEntry entry = scanner.Entry(i);
         std::string path = entry.folder + entry.name;
-        m_db.MakeFavoritesRelative(path);
+        const bool inside = m_db.MakeFavoritesRelative(path);
         int found = m_db.FindByPath(path);
         entry.recordIndex = -1;
-        if (found < 0) {
+        if (inside && path.size() > size_t(kAppendNameLimit)) {
+            entry.state = kScanSkip;
+            result.tooLongPaths.push_back(entry.folder + entry.name);
+        } else if (found < 0) {
             entry.state = kScanNew;
             ++result.added;
         } else if (!progress.IsForce() && m_db.IsUnchanged(found, SaturatedTime(entry.time), uint32_t(entry.size))) {
@@ -316,6 +346,7 @@ bool ImportEngine::ImportEntry(const ScanEntry& entry, ImportProgress& progress,
         return true;
     }
     progress.ShowPreview(image);
+    NoteCutUrl(entry, result);
 
     // Records added earlier in this pass have moved the one the survey found, so the
     // path is looked up again; a file met twice is then replaced, not added twice.

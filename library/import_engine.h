@@ -79,6 +79,11 @@ struct ImportResult {
     int replaced = 0;  // to be replaced in the survey
     int skipped = 0;
     int failures = 0;
+    // Left out: the library's data file keeps no longer path, so the next close would
+    // drop such a record.
+    std::vector<std::string> tooLongPaths;
+    // Imported with their URL cut to the longest a shortcut gives.
+    std::vector<std::string> cutUrlPaths;
     bool aborted = false;
     double lastImportX = -1.0;  // day position of the last item placed; -1 when none
     double lastImportY = 0.0;

@@ -132,7 +132,11 @@ bool SelectionCommands::SelectPictureBy(const std::string& text, bool countOpen,
         int& start = m_window.Settings().PicStartIndex;
         if (found < start || found > start + m_window.View().DrawnCount)
             start = found;
+        m_window.UpdateScrollBar();
         m_window.SetCurrentItem(found);
+        // The folder pane shows where the item lives, which is where Ctrl+D files the
+        // next bookmark.
+        m_window.SyncFolderPane();
     }
     m_window.update();
     return true;

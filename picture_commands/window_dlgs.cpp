@@ -4,12 +4,14 @@
 #include "app/program_settings.h"
 #include "app/ui_strings.h"
 #include "platform/data_exchange.h"
+#include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/resources.h"
 #include "platform/up_down_control.h"
 #include "resources/resource_ids.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QSlider>
 
 #include <climits>
@@ -142,11 +144,16 @@ void PrefsDlg::OnBrowseApplication()
     DataExchange(this, DataExchange::kSave).Text(kPrefsApplication, Values.application);
     FileDialogRequest request;
     request.filter = UiString(kUiApplicationFilter);
-    request.defaultExtension = "exe";
     request.fileName = Values.application;
     std::string path;
     if (!Prompter().OpenFile(request, &path))
         return;
+    // No name pattern tells a program here; the file's own permission does.
+    const QFileInfo chosen(NativePath(path));
+    if (!chosen.isFile() || !chosen.isExecutable()) {
+        Prompter().Warning(CurrentResources().String(kNotExecutableString) + path);
+        return;
+    }
     Values.application = path;
     DataExchange(this, DataExchange::kLoad).Text(kPrefsApplication, Values.application);
 }

@@ -50,20 +50,30 @@ std::string ImportFormatsText()
     return UiString(62257) + ":\n" + "URL";
 }
 
-// Copies every file below source into target, keeping the tree, replacing files of
-// the same name. Returns the number of files that could not be copied.
+// An item's date is its file's modification time: a copy dated today would put every
+// favourite on the import's day of the time axis and the date views.
+bool KeepModificationTime(const QString& source, const QString& copy)
+{
+    QFile copied(copy);
+    return copied.open(QIODevice::ReadOnly)
+           && copied.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
+}
+
+// Copies every file below source into target, keeping the tree and the files' times,
+// replacing files of the same name. Returns the number of files that could not be copied.
 int CopyTree(const QString& source, const QString& target)
 {
     int failures = 0;
     QDir sourceDir(source);
-    QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    // Without QDir::System: a FIFO or device among the favourites would block the copy.
+    QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
         const QString copy = target + QLatin1Char('/') + sourceDir.relativeFilePath(file);
         QDir().mkpath(QFileInfo(copy).path());
         if (QFileInfo::exists(copy))
             QFile::remove(copy);
-        if (!QFile::copy(file, copy))
+        if (!QFile::copy(file, copy) || !KeepModificationTime(file, copy))
             ++failures;
     }
     return failures;

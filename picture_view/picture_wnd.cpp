@@ -54,6 +54,7 @@ enum BarButton {
     kBarForward = 12,
     kBarNewTab = 13,
     kBarRefresh = 14,
+    kBarQuickTab = 15,
     kBarAddBookmark = 16,
     kBarGraph = 17,
     kBarClosedPages = 18,
@@ -190,11 +191,8 @@ bool PictureWnd::CreatePictureBar()
     for (int button : kUnframedButtons)
         m_pictureBar->SetFramed(button, false);
     std::vector<QString> tips;
-    for (int button = 0; button < kBarButtonCount; ++button) {
+    for (int button = 0; button < kBarButtonCount; ++button)
         tips.push_back(FromCp932(CurrentResources().String(kPictureBarTipStrings + button)));
-        if (!IsBarButtonBuilt(button))
-            m_pictureBar->SetEnable(button, false);
-    }
     m_pictureBar->SetTipTexts(std::move(tips));
     m_pictureBar->update();
     return true;
@@ -472,6 +470,7 @@ void PictureWnd::OnBarButton(int index)
     case kBarNewTab: m_webWindow->NewHomeTab(); break;
     case kBarRefresh: m_webWindow->RefreshTab(); break;
     case kBarAddBookmark: m_webWindow->Addbookmark(); break;
+    case kBarQuickTab: m_webWindow->ToggleQuickTab(); break;
     case kBarGraph:
         // The graph window belongs to the browser tools: the command reaches them.
         if (CMainFrame* frame = theApp.MainWindow())
@@ -488,12 +487,6 @@ void PictureWnd::OnBarButton(int index)
     default: break;
     }
     UpdateBarStates();
-}
-
-bool PictureWnd::IsBarButtonBuilt(int index)
-{
-    return (index >= 0 && index <= kBarRefresh) || index == kBarAddBookmark || index == kBarGraph ||
-           index == kBarClosedPages || index == kBarVisitedPages;
 }
 
 // The flash blocks for its 120 ms, as short as it is meant to be seen.
@@ -528,7 +521,7 @@ void PictureWnd::SetFreeViewZoom(double zoom)
 void PictureWnd::SetBarButtonEnable(int index, bool enable)
 {
     if (m_pictureBar && m_pictureBar->IsCreated())
-        m_pictureBar->SetEnable(index, enable && IsBarButtonBuilt(index));
+        m_pictureBar->SetEnable(index, enable);
 }
 
 void PictureWnd::SetBarButtonCheck(int index, bool check)

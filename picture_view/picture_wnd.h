@@ -201,15 +201,13 @@ public:
     // The bar's hover report: the pointer over the bookmark button flashes the folder
     // that would receive the bookmark.
     void OnBarHotChange(int index);
-    // Only buttons whose action exists may show as live; the web window's wish to
-    // enable one of the others is refused.
-    static bool IsBarButtonBuilt(int index);
 
     // Pane and view toggles, and the refresh after the library changed under the view.
     void OnToggleToolBar();
     void OnToggleFolderPane();
     void OnToggleKeywordPane();
     void OnToggleDetail();
+    // Shows the folder pane with the current item's folder selected and in sight.
     void SyncFolderPane();
     void ReloadView(bool clearSelection);
     void RelayoutPanes();
@@ -353,6 +351,7 @@ private:
     void FillFolderTree();
     void StartPrefetchTimer();
     FolderPaneView FolderPane() const;
+    void ScrollFolderRowIntoView(int node);
     void BindImportCommands();
     bool MayImport();
     void PrepareImport(ImportEngine& engine);

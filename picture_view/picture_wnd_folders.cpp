@@ -55,6 +55,16 @@ FolderPaneView PictureWnd::FolderPane() const
     return view;
 }
 
+// A row out of sight comes to the middle of the pane; a row in sight stays put, so the
+// pane does not jump under the user's eyes.
+void PictureWnd::ScrollFolderRowIntoView(int node)
+{
+    const int paneHeight = FolderPane().height;
+    const double top = double(kFolderRowPitch) * node - m_freeCamera.folderPaneY;
+    if (top < 0 || top + kFolderRowPitch > paneHeight)
+        m_freeCamera.folderPaneY = kFolderRowPitch * node - paneHeight / 2;
+}
+
 void PictureWnd::PaintFolderPane(QPainter& painter)
 {
     painter.save();

@@ -383,7 +383,18 @@ void PictureWnd::OnLButtonUp(Qt::KeyboardModifiers keys, Qt::MouseButtons button
 
 void PictureWnd::EndMouseMode(Qt::KeyboardModifiers keys, const QPoint& point)
 {
-    switch (m_mouseMode) {
+    const int ended = m_mouseMode;
+    if (IsToolMode(ended)) {
+        if (!m_dragged) {
+            m_mouseMode = kMouseIdle;
+            OnSetCursor();
+        }
+        return;
+    }
+    // The mode ends before anything runs: a command chosen from a menu opened here may
+    // start a tool, and that tool is the one the next drag must use.
+    m_mouseMode = kMouseIdle;
+    switch (ended) {
     case kMousePan:
         if (!m_dragged) {
             const int item = UseOpenGL ? -1 : HitTestItem(point.x(), point.y());
@@ -396,14 +407,6 @@ void PictureWnd::EndMouseMode(Qt::KeyboardModifiers keys, const QPoint& point)
     case kMouseBand:
         EndBand(keys);
         break;
-    case kMouseScaleTool:
-    case kMouseRotateTool:
-    case kMouseDepthTool:
-        if (!m_dragged) {
-            m_mouseMode = kMouseIdle;
-            OnSetCursor();
-        }
-        return;
     case kMouseFolderScroll:
         if (!m_dragged)
             TrackPopup(kFolderPaneMenu, kFolderEmptyPopup, QCursor::pos());
@@ -418,14 +421,12 @@ void PictureWnd::EndMouseMode(Qt::KeyboardModifiers keys, const QPoint& point)
         update();
         break;
     case kMouseDragItems:
-        m_mouseMode = kMouseIdle;
         OnSetCursor();
         update();
         break;
     default:
         break;
     }
-    m_mouseMode = kMouseIdle;
     if (m_ready)
         UpdateBarStates();
 }

@@ -87,8 +87,10 @@ void PictureWnd::SyncFolderPane()
     m_settings.m_PaneMode |= kFolderPaneBit;
     ApplyPaneMargins();
     const int node = m_folders.ExpandToPath(m_favoritesFolder + record.path);
-    if (node != -1)
+    if (node != -1) {
         m_folderPaneNode = node;
+        ScrollFolderRowIntoView(node);
+    }
     UpdateScrollBar();
     update();
 }

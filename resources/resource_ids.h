@@ -91,6 +91,12 @@ constexpr int kAddressUpButton = 1289;
 constexpr int kImportDialog = 130;
 constexpr int kDirFetchDialog = 150;
 
+// The status notes on shortcuts an import left out because their path is longer than
+// the library keeps, and on those whose URL it cut.
+constexpr int kImportTooLongPathsString = 63180;
+constexpr int kImportCutUrlsString = 63181;
+// The application chosen to open items with is no file that can be run.
+constexpr int kNotExecutableString = 63182;
 // The favourites import finds no favourites folder to copy.
 constexpr int kFavoritesMissingString = 63131;
 // The help command's answer: there is no online help to open.

@@ -6,6 +6,14 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
 #include "tests/support/case_name.h"
 
 namespace {
@@ -76,6 +84,48 @@ TEST_F(UrlShortcutTest, ReadsALongLineWhole)
     ASSERT_TRUE(ReadUrlShortcut(path, &url));
     EXPECT_EQ(url.size(), longUrl.size());
     EXPECT_TRUE(url == longUrl);
+}
+
+struct LongLineCase {
+    std::size_t urlBytes;
+    bool cut;
+    friend void PrintTo(const LongLineCase& c, std::ostream* os) { *os << c.urlBytes; }
+};
+
+class LongUrlLineTest : public UrlShortcutTest, public ::testing::WithParamInterface<LongLineCase> {};
+
+// A URL up to the limit reads whole; a longer one is cut at the limit and said so.
+TEST_P(LongUrlLineTest, CutsAtTheLimitAndSaysSo)
+{
+    const std::string longUrl = "http://example.com/" + std::string(GetParam().urlBytes - 19, 'q');
+    const std::string path =
+        WriteBytes(QStringLiteral("long.url"), "[InternetShortcut]\r\nURL=" + longUrl + "\r\nIconIndex=0\r\n");
+    std::string url;
+    bool cut = !GetParam().cut;
+    ASSERT_TRUE(ReadUrlShortcut(path, &url, &cut));
+    EXPECT_EQ(cut, GetParam().cut);
+    EXPECT_EQ(url.size(), std::min(GetParam().urlBytes, kMaxShortcutUrlBytes));
+    EXPECT_TRUE(longUrl.starts_with(url));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongUrlLineTest, ::testing::Values(
+    LongLineCase{kMaxShortcutUrlBytes, false},
+    LongLineCase{kMaxShortcutUrlBytes + 1, true},
+    LongLineCase{8 * 1024 * 1024, true}));
+
+// A FIFO named like a shortcut would block the first read until some writer came.
+TEST_F(UrlShortcutTest, AFifoIsNoShortcutAndNeverBlocks)
+{
+    const QString fifo = m_dir.File(QStringLiteral("x.url"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::string url = "old";
+    auto reading = std::async(std::launch::async, [&] { return ReadUrlShortcut(StoredPath(fifo), &url); });
+    if (reading.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the read blocked on the FIFO";
+        ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY));  // lets the read end
+    }
+    EXPECT_FALSE(reading.get());
+    EXPECT_EQ(url, "");
 }
 
 TEST_F(UrlShortcutTest, MissingFileIsNoShortcut)

@@ -1,6 +1,8 @@
 // The program's main window with the real web window and the real picture window,
 // driven as a user drives it: a page typed into the address bar and bookmarked with
-// Ctrl+D becomes a shortcut in "Favorites\" and a library item that shows the page.
+// Ctrl+D becomes a shortcut in "Favorites\" and a library item that shows the page;
+// what page loads do to the library, and the bar's quick-tab button.
+#include "app/file_helpers.h"
 #include "app/main_frame.h"
 #include "browser/address_bar.h"
 #include "browser/html_view.h"
@@ -8,9 +10,12 @@
 #include "library/picture_db.h"
 #include "lorix/browser_tools_wiring.h"
 #include "lorix/picture_wiring.h"
+#include "picture_view/folder_pane.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
 #include "platform/native_path.h"
+#include "tests/library/library_fixture.h"
+#include "tests/picture_view/bar_buttons.h"
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/scripted_prompter.h"
@@ -22,12 +27,16 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,6 +96,52 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     }
 
+    // A library written before the program starts: for each pair, a shortcut at the
+    // library-relative path naming the server's page, dated kOldTime, and its item.
+    // Whatever an earlier test of this run left in the program folder goes first.
+    void MakeLibrary(const std::vector<std::pair<std::string, std::string>>& items)
+    {
+        QDir folder(WebTestProgramDir().Path());
+        for (const QString& name : folder.entryList({QStringLiteral("lorix_*.dat"), QStringLiteral("lorix_*.csv")}, QDir::Files))
+            folder.remove(name);
+        QDir(WebTestProgramDir().File(QStringLiteral("Favorites"))).removeRecursively();
+        PictureDb db;
+        db.SetDbFolder(ProgramDir());
+        ASSERT_TRUE(db.CreateDbFiles());
+        ASSERT_TRUE(db.Connect());
+        for (const auto& [relative, page] : items) {
+            const std::string path = ProgramDir() + "Favorites\\" + relative;
+            QDir().mkpath(QFileInfo(NativePath(path)).path());
+            const std::string url = server.Url(page);
+            WriteAll(NativePath(path), QByteArray::fromStdString("[InternetShortcut]\r\nURL=" + url + "\r\n"));
+            ASSERT_TRUE(SetFileTimes(path, kOldTime));
+            PictureRecord record = MakeRecord(relative, kOldTime);
+            record.url = url;
+            ASSERT_TRUE(db.Add(relative, JpegOfColor({90, 90, 200}), record, 640, 480, 128, 128, -1, false));
+        }
+        ASSERT_TRUE(db.Close());
+    }
+
+    void TypeAddress(const std::string& url)
+    {
+        QLineEdit* address = web->GetAddressBar()->UrlBox()->lineEdit();
+        address->setFocus();
+        address->setText(QString::fromStdString(url));
+        QTest::keyClick(address, Qt::Key_Return);
+    }
+
+    int Item(const char* path) const { return picture->Db().FindPathLinear(path); }
+    int OpenCount(const char* path) const { return Item(path) < 0 ? -1 : picture->Db().Record(Item(path)).entry.openCount; }
+    std::int64_t FileTime(const char* relative) const
+    {
+        return QFileInfo(WebTestProgramDir().File(QStringLiteral("Favorites/") + QString::fromLatin1(relative)))
+            .lastModified()
+            .toSecsSinceEpoch();
+    }
+
+    static constexpr int32_t kOldTime = 1262304000;  // 2010-01-01
+
+    ScriptedPrompter prompter;
     LoopbackHttpServer server;
     QPointer<CMainFrame> frame;
     WebDlg* web = nullptr;
@@ -98,7 +153,6 @@ TEST_F(BookmarkEndToEnd, CtrlDAddsTheLoadedPageAsAShortcutAndAnItemShowingThePag
     const QColor green(0, 160, 0);
     server.Serve("/green.html", "<html><head><title>Green: page</title></head>"
                                 "<body style='background:#00a000;margin:0'></body></html>");
-    ScriptedPrompter prompter;
     StartProgram();
 
     QLineEdit* address = web->GetAddressBar()->UrlBox()->lineEdit();
@@ -211,6 +265,123 @@ TEST_F(BookmarkEndToEnd, TheQuickLinkChipsStandAboveThePictureWindowsBarBand)
     const QPoint inChip = pane->mapTo(frame.data(), QPoint(6, 6));
     QWidget* hit = frame->childAt(inChip);
     EXPECT_TRUE(hit == pane || pane->isAncestorOf(hit)) << (hit ? hit->metaObject()->className() : "nothing");
+}
+
+// Only a load the user starts in the tab in front counts an open of its item and moves
+// the library's selection; reloads, of the tab in front and of one behind, leave the
+// selection, the counts and the shortcuts' dates as they were.
+TEST_F(BookmarkEndToEnd, OnlyALoadTheUserStartsInFrontCountsAnOpenAndMovesTheSelection)
+{
+    for (const char* page : {"/a.html", "/b.html", "/c.html"})
+        server.Serve(page, "<html><body>page</body></html>");
+    server.Redirect("/go-a", "/a.html");
+    MakeLibrary({{"a.url", "/a.html"}, {"b.url", "/b.html"}, {"c.url", "/c.html"}});
+    StartProgram();
+
+    TypeAddress(server.Url("/go-a"));  // redirected, and still the user's load
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->Selection() == std::vector<int>{Item("a.url")}; }, 15000));
+    EXPECT_EQ(OpenCount("a.url"), 1);
+    const std::int64_t openedAt = FileTime("a.url");
+    EXPECT_NE(openedAt, kOldTime);
+
+    ASSERT_TRUE(web->OpenURL(server.Url("/b.html"), true, false));
+    ASSERT_EQ(web->Tabs().Count(), 2);
+    HtmlView* front = web->CurrentView();
+    HtmlView* behind = web->GetTab(1);
+    ASSERT_NE(front, behind);
+    QSignalSpy behindLoaded(behind, &HtmlView::DocumentComplete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return behindLoaded.count() > 0 && behind->URL() == server.Url("/b.html"); }, 15000));
+    EXPECT_EQ(picture->Selection(), std::vector<int>{Item("a.url")});
+    EXPECT_EQ(OpenCount("b.url"), 0);
+
+    const std::vector<int> chosen = {Item("b.url"), Item("c.url")};
+    picture->Selection() = chosen;
+    QSignalSpy frontLoaded(front, &HtmlView::DocumentComplete);
+    behindLoaded.clear();
+    const QPoint emptyStrip(web->Strip()->width() - 10, 10);
+    QTest::mouseDClick(web->Strip(), Qt::LeftButton, {}, emptyStrip);  // reloads every tab
+    QTest::mouseRelease(web->Strip(), Qt::LeftButton, {}, emptyStrip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frontLoaded.count() > 0 && behindLoaded.count() > 0; }, 15000));
+    EXPECT_EQ(picture->Selection(), chosen);
+    EXPECT_EQ(OpenCount("a.url"), 1);
+    EXPECT_EQ(OpenCount("b.url"), 0);
+    EXPECT_EQ(FileTime("a.url"), openedAt);
+    EXPECT_EQ(FileTime("b.url"), kOldTime);
+
+    // The selection moves as the user leaves a page; the open counts once it is there.
+    const auto loadsInFront = [&](const char* page) {
+        return QTest::qWaitFor([&] { return frontLoaded.count() > 0 && front->URL() == server.Url(page); }, 15000);
+    };
+    frontLoaded.clear();
+    TypeAddress(server.Url("/c.html"));
+    ASSERT_TRUE(loadsInFront("/c.html"));
+    EXPECT_EQ(picture->Selection(), std::vector<int>{Item("c.url")});
+    EXPECT_EQ(OpenCount("c.url"), 1);
+    woxBar& bar = *picture->PictureBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.Model().Buttons()[11].enabled; }, 5000));
+    frontLoaded.clear();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, ButtonCentre(bar, 11));  // back
+    ASSERT_TRUE(loadsInFront("/a.html"));
+    EXPECT_EQ(picture->Selection(), std::vector<int>{Item("a.url")});
+    EXPECT_EQ(OpenCount("a.url"), 2);
+    EXPECT_TRUE(prompter.Messages().empty()) << prompter.Messages().front();
+}
+
+// The page's item found in the library shows its folder in the folder pane, scrolled
+// into sight, so Ctrl+D files the next bookmark beside the item.
+TEST_F(BookmarkEndToEnd, APageFoundInTheLibraryShowsItsFolderSoCtrlDFilesThere)
+{
+    server.Serve("/x.html", "<html><head><title>Found</title></head><body>x</body></html>");
+    std::vector<std::pair<std::string, std::string>> items;
+    for (int i = 0; i < 60; ++i) {
+        char folder[8];
+        std::snprintf(folder, sizeof folder, "f%02d", i);
+        items.emplace_back(std::string(folder) + "\\item.url", "/page" + std::to_string(i) + ".html");
+    }
+    items.emplace_back("f55\\x.url", "/x.html");
+    MakeLibrary(items);
+    StartProgram();
+    const std::string found = ProgramDir() + "Favorites\\f55\\";
+    ASSERT_NE(picture->CurrentFolderPath(), found);
+
+    TypeAddress(server.Url("/x.html"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->CurrentFolderPath() == found; }, 15000));
+    EXPECT_EQ(picture->Selection(), std::vector<int>{Item("f55\\x.url")});
+    const double rowTop = double(kFolderRowPitch) * picture->FolderPaneNode() - picture->FreeCamera().folderPaneY;
+    EXPECT_GE(rowTop, 0);
+    EXPECT_LE(rowTop + kFolderRowPitch, picture->height());
+
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(WebTestProgramDir().File(QStringLiteral("Favorites/f55/Found.url"))));
+}
+
+// Button 15 turns quick-tab mode on with a real click, and a tab that was never shown
+// gets its page as its thumbnail, never a blank cell.
+TEST_F(BookmarkEndToEnd, TheQuickTabButtonShowsEveryTabsPageEvenOneNeverShown)
+{
+    const QColor red(200, 0, 0);
+    server.Serve("/front.html", "<html><body>front</body></html>");
+    server.Serve("/red.html", "<html><body style='background:#c80000;margin:0'></body></html>");
+    StartProgram();
+    TypeAddress(server.Url("/front.html"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == server.Url("/front.html"); }, 15000));
+    ASSERT_TRUE(web->OpenURL(server.Url("/red.html"), true, false));
+    ASSERT_EQ(web->Tabs().Count(), 2);
+    HtmlView* behind = web->GetTab(1);
+    ASSERT_NE(behind, web->CurrentView());
+    QSignalSpy behindLoaded(behind, &HtmlView::DocumentComplete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return behindLoaded.count() > 0 && behind->URL() == server.Url("/red.html"); }, 15000));
+
+    woxBar& bar = *picture->PictureBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.Model().Buttons()[15].enabled; }, 5000));
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, ButtonCentre(bar, 15));
+    EXPECT_TRUE(web->Settings().bQuickTab);
+    EXPECT_TRUE(bar.Model().Buttons()[15].checked);
+    ASSERT_TRUE(behind->HasThumbnail());
+    const QImage thumbnail = behind->Thumbnail();
+    EXPECT_GT(PixelsNear(thumbnail, red), thumbnail.width() * thumbnail.height() / 2);
 }
 
 }  // namespace

@@ -101,13 +101,12 @@ TEST_F(WebDlgSettingsTest, MissingKeysGiveTheDefaults)
 TEST_F(WebDlgSettingsTest, RunTimeSwitchesStartFromFixedValues)
 {
     WriteIni("bHtmlDraw=0\r\nbMasterFavicon=0\r\nbCapture=0\r\nm_NaviMasterAnimate=0\r\n"
-             "m_CHECK_GET_HTML_TEXT=1\r\nbNaviDocking=1\r\nm_NaviDlg=1\r\n");
+             "bNaviDocking=1\r\nm_NaviDlg=1\r\n");
     const WebDlgSettings s = Load();
     EXPECT_TRUE(s.bWebPaneShown);
     EXPECT_TRUE(s.bMasterFavicon);
     EXPECT_TRUE(s.bCapture);
     EXPECT_EQ(s.m_NaviMasterAnimate, 1);
-    EXPECT_FALSE(s.m_CHECK_GET_HTML_TEXT);
     EXPECT_TRUE(s.bNaviDocking);
     EXPECT_EQ(s.m_NaviDlg, 0);  // a docked graph window is not reopened
 }
@@ -136,6 +135,7 @@ TEST_F(WebDlgSettingsTest, RoundTripsValuesTabsAndHistories)
     out.TAB_HEIGHT = 20;
     out.bBigImage = true;
     out.m_COMBO_EXIT_WITH_DELETE_HIST = 1;
+    out.m_CHECK_GET_HTML_TEXT = true;
     out.m_TC_AB_NEW = 1;
     out.m_TC_QL_ACTIVE = 0;
     out.QueryHistory = {"first query", "\x8c\x9f"};
@@ -171,6 +171,7 @@ TEST_F(WebDlgSettingsTest, RoundTripsValuesTabsAndHistories)
     EXPECT_EQ(in.TAB_HEIGHT, 20);
     EXPECT_TRUE(in.bBigImage);
     EXPECT_EQ(in.m_COMBO_EXIT_WITH_DELETE_HIST, 1);
+    EXPECT_TRUE(in.m_CHECK_GET_HTML_TEXT);
     EXPECT_EQ(in.m_TC_AB_NEW, 1);
     EXPECT_EQ(in.m_TC_QL_ACTIVE, 0);
     EXPECT_EQ(in.QueryHistory, out.QueryHistory);

@@ -847,7 +847,8 @@ TEST_F(WebDlgTest, NoTabIsClosedWhileThePictureWindowFillsTheFrame)
 }
 
 // Leaving a page selects the library item of where the tab goes, before it loads; a
-// tab's first page and pages of tabs behind select only when they complete.
+// tab's first page selects when it completes. What a tab behind loads by itself
+// selects nothing and counts no open.
 TEST_F(WebDlgTest, LeavingAPageSelectsTheLibraryItemOfWhereItGoes)
 {
     m_server.Serve("/first.html",
@@ -880,12 +881,10 @@ TEST_F(WebDlgTest, LeavingAPageSelectsTheLibraryItemOfWhereItGoes)
     HtmlView* behind = dlg.GetTab(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return behind->URL() == m_server.Url("/behind.html"); }, 15000));
     picture.selections.clear();
+    QSignalSpy moved(behind, &HtmlView::DocumentComplete);
     behind->page()->runJavaScript(QStringLiteral("location.href='/moved.html';"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return behind->URL() == m_server.Url("/moved.html"); }, 15000));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(picture.selections.size(), 1u);
-    EXPECT_TRUE(picture.selections[0].countOpen);
-    EXPECT_FALSE(picture.selections[0].show);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moved.count() > 0 && behind->URL() == m_server.Url("/moved.html"); }, 15000));
+    EXPECT_TRUE(picture.selections.empty());
 }
 
 // A title the current page gives itself later writes the window's state into the

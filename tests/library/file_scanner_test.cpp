@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 #include "tests/support/case_name.h"
@@ -114,6 +116,19 @@ TEST_F(ScannerTest, PathsTakeListedFilesAndWalkFoldersOnceEach)
                                       sub, sub + "b.URL", Folder("lib")};
     EXPECT_EQ(scanner.ScanPaths(paths, nullptr), 7);
     EXPECT_EQ(FoundPaths(), (std::vector<std::string>{"lib\\a.url", "lib\\sub\\b.URL"}));
+}
+
+// Anything but a regular file would block the import's first read of it.
+TEST_F(ScannerTest, TakesRegularFilesOnlyInFoldersAndLists)
+{
+    MakeFile(QStringLiteral("lib/a.url"));
+    const QString fifo = dir.File(QStringLiteral("lib/x.url"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    scanner.SetExtensionList("URL");
+    scanner.ScanFolderList(Folder("lib"), nullptr);
+    EXPECT_EQ(FoundPaths(), std::vector<std::string>{"lib\\a.url"});
+    scanner.ScanPaths({Folder("lib") + "x.url", Folder("lib") + "a.url"}, nullptr);
+    EXPECT_EQ(FoundPaths(), std::vector<std::string>{"lib\\a.url"});
 }
 
 TEST_F(ScannerTest, CancelKeepsWhatWasFoundBefore)

@@ -3,6 +3,7 @@
 #include "app/file_helpers.h"
 #include "app/sjis_text.h"
 #include "app/ui_strings.h"
+#include "app/url_shortcut.h"
 #include "library/db_file_names.h"
 #include "library/file_scanner.h"
 #include "platform/codepage.h"
@@ -458,6 +459,77 @@ TEST_F(ImportEngineTest, NamesCp932CannotHoldAreImportedWithTheirLetters)
     const int index = IndexOf("Caf&#233; &#54620;.url");
     ASSERT_GE(index, 0);
     EXPECT_TRUE(QFileInfo::exists(NativePath(Library() + db->Record(index).path)));
+}
+
+// A library-relative path of the given CP932 length: folders of 40 units, then a
+// name padded to the length.
+std::string RelativePathOf(size_t bytes, const std::string& unit)
+{
+    std::string path;
+    while (bytes - path.size() > 100) {
+        for (int i = 0; i < 40; ++i)
+            path += unit;
+        path += "\\";
+    }
+    return path + std::string(bytes - path.size() - 4, 'x') + ".url";
+}
+
+struct LongPathCase {
+    size_t bytes;
+    const char* unit;
+    bool kept;
+    friend void PrintTo(const LongPathCase& c, std::ostream* os) { *os << c.bytes << (c.unit[0] == 'd' ? "" : "mb"); }
+};
+
+class LongPathImportTest : public ImportEngineTest, public ::testing::WithParamInterface<LongPathCase> {};
+
+// The data file names a carrier with at most 254 bytes; a longer path imported would
+// read as a vanished file and go at the next close's compaction.
+TEST_P(LongPathImportTest, APathTheLibraryCannotKeepIsLeftOutWithANote)
+{
+    InstallBuiltInResources();
+    WriteShortcut("short.url", kBaseTime);
+    const std::string relative = RelativePathOf(GetParam().bytes, GetParam().unit);
+    WriteShortcut(relative, kBaseTime + 10);
+    std::vector<std::string> status;
+    engine->statusText = [&status](const std::string& text) { status.push_back(text); };
+    const ImportResult result = ImportLibrary();
+    ASSERT_TRUE(db->Compaction(nullptr, true));
+    Reopen();
+    EXPECT_EQ(IndexOf(relative) >= 0, GetParam().kept);
+    EXPECT_EQ(db->Count(), GetParam().kept ? 2 : 1);
+    ASSERT_FALSE(status.empty());
+    if (GetParam().kept) {
+        EXPECT_TRUE(result.tooLongPaths.empty());
+        EXPECT_EQ(status.back(), "");
+    } else {
+        EXPECT_EQ(result.tooLongPaths, std::vector<std::string>{Library() + relative});
+        EXPECT_NE(status.back().find(Library() + relative), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongPathImportTest, ::testing::Values(
+    LongPathCase{254, "d", true},
+    LongPathCase{255, "d", false},
+    LongPathCase{254, "\x93\xfa", true},  // a kanji folder name: two bytes a letter
+    LongPathCase{259, "\x93\xfa", false}));
+
+TEST_F(ImportEngineTest, AnOverlongUrlIsCutAndNoted)
+{
+    InstallBuiltInResources();
+    WriteShortcut("long.url", kBaseTime);
+    WriteAll(dir.File(QStringLiteral("Favorites/long.url")),
+             "[InternetShortcut]\r\nURL=http://example.com/" + QByteArray(300000, 'q') + "\r\n");
+    WriteShortcut("short.url", kBaseTime);
+    std::vector<std::string> status;
+    engine->statusText = [&status](const std::string& text) { status.push_back(text); };
+    const ImportResult result = ImportLibrary();
+    EXPECT_EQ(result.added, 2);
+    EXPECT_EQ(result.cutUrlPaths, std::vector<std::string>{Library() + "long.url"});
+    ASSERT_FALSE(status.empty());
+    EXPECT_NE(status.back().find(Library() + "long.url"), std::string::npos);
+    Reopen();  // the close writes every record's URL to the side file
+    EXPECT_LT(ReadAll(File(kUrlFileName)).size(), 2 * qsizetype(kMaxShortcutUrlBytes));
 }
 
 TEST_F(ImportEngineTest, TheStatusLineLeavesThePassesBehindAtTheEnd)

@@ -238,25 +238,39 @@ TEST_F(WindowCommandsTest, ReadMeOpensFromTheProgramFolderWhateverTheCurrentFold
     EXPECT_EQ(prompts.Messages().size(), 1u);
 }
 
-TEST_F(WindowCommandsTest, BrowseFillsTheApplicationBoxAndCancelThereKeepsIt)
+// No name pattern tells a program on this system, so the chooser checks the file's
+// permission: a file that cannot run is refused with a message and the box keeps its text.
+TEST_F(WindowCommandsTest, BrowseTakesOnlyAProgramAndCancelThereKeepsTheBox)
 {
+    WriteFile(QStringLiteral("tools/view"), "#!/bin/sh\n");
+    ASSERT_TRUE(QFile::setPermissions(dir.File(QStringLiteral("tools/view")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    WriteFile(QStringLiteral("tools/notes.txt"), "text");
+    const std::string program = StoredPath(dir.File(QStringLiteral("tools/view")));
+    const std::string text = StoredPath(dir.File(QStringLiteral("tools/notes.txt")));
     window->Settings().OtherApplication = "C:\\old.exe";
-    std::string shown[2];
+    std::string shown[3];
     WhenDialogOpens([&](QDialog* dialog) {
+        const auto box = [dialog] { return qobject_cast<QLineEdit*>(ControlById(dialog, kPrefsApplication))->text().toStdString(); };
         prompts.AnswerCancel();
         Click(dialog, kPrefsBrowseApplication);
-        shown[0] = qobject_cast<QLineEdit*>(ControlById(dialog, kPrefsApplication))->text().toStdString();
-        prompts.AnswerPath("C:\\new.exe");
+        shown[0] = box();
+        prompts.AnswerPath(text);
         Click(dialog, kPrefsBrowseApplication);
-        shown[1] = qobject_cast<QLineEdit*>(ControlById(dialog, kPrefsApplication))->text().toStdString();
+        shown[1] = box();
+        prompts.AnswerPath(program);
+        Click(dialog, kPrefsBrowseApplication);
+        shown[2] = box();
         Click(dialog, kIdOk);
     });
     Commands().OnPreferences();
     EXPECT_EQ(shown[0], "C:\\old.exe");
-    EXPECT_EQ(shown[1], "C:\\new.exe");
-    EXPECT_EQ(window->Settings().OtherApplication, "C:\\new.exe");
-    ASSERT_EQ(prompts.Records().size(), 2u);
+    EXPECT_EQ(shown[1], "C:\\old.exe");
+    EXPECT_EQ(shown[2], program);
+    EXPECT_EQ(window->Settings().OtherApplication, program);
+    ASSERT_EQ(prompts.Records().size(), 4u);
     EXPECT_EQ(prompts.Records()[0].caption, "C:\\old.exe");
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(kNotExecutableString) + text});
 }
 
 TEST_F(WindowCommandsTest, DistributionPageOpensInANewTab)

@@ -4,6 +4,7 @@
 #include "picture_view/pointer_rules.h"
 #include "platform/command_router.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
+#include "tests/support/menu_driving.h"
 
 #include <QTest>
 
@@ -183,6 +184,47 @@ TEST_F(FreeViewWindowTest, TheRotateToolTurnsTheSelectionByThePointer)
     EXPECT_EQ(window->MouseMode(), kMouseIdle);
     EXPECT_FLOAT_EQ(Record(item).entry.rotation, 30);
 }
+
+struct MenuToolCase {
+    const char* entry;
+    int mode;
+    float (*value)(const PictureRecord& record);  // what the tool's drag changes
+    friend void PrintTo(const MenuToolCase& c, std::ostream* os) { *os << c.mode; }
+};
+
+class MenuToolTest : public FreeViewWindowTest, public ::testing::WithParamInterface<MenuToolCase> {};
+
+// The command runs inside the menu's own event loop, before the right release that
+// opened the menu has finished: the tool it starts must outlast that release.
+TEST_P(MenuToolTest, TheToolChosenFromTheItemMenuIsTheOneTheNextDragUses)
+{
+    const int item = AddAt("a.url", 400.0);
+    window->resize(800, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    LookAt(400.0);
+    const QPoint at(window->FreeCamera().WorldToPixelX(400.0), window->FreeCamera().WorldToPixelY(-0.2));
+    ASSERT_EQ(window->HitTestItem(at.x(), at.y()), item);
+    const PictureRecord before = Record(item);
+
+    ChooseFromNextMenu(window.get(), {QString::fromUtf8("編集(&E)"), QString::fromUtf8(GetParam().entry)});
+    QTest::mouseClick(window.get(), Qt::RightButton, {}, at);
+    ASSERT_EQ(window->MouseMode(), GetParam().mode);
+
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(window.get(), at + QPoint(10, 10));
+    QTest::mouseMove(window.get(), at + QPoint(20, 20));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at + QPoint(20, 20));
+    EXPECT_NE(GetParam().value(Record(item)), GetParam().value(before));
+    EXPECT_EQ(Record(item).entry.dayOffset, before.entry.dayOffset);  // the drag moved nothing
+    EXPECT_EQ(Record(item).entry.y, before.entry.y);
+    EXPECT_EQ(window->MouseMode(), GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, MenuToolTest, ::testing::Values(
+    MenuToolCase{"回転(&R)\tR", kMouseRotateTool, [](const PictureRecord& r) { return float(r.entry.rotation); }},
+    MenuToolCase{"拡大縮小(&S)\tS", kMouseScaleTool, [](const PictureRecord& r) { return float(r.entry.scale); }},
+    MenuToolCase{"Z値調整(Z)\tZ", kMouseDepthTool, [](const PictureRecord& r) { return float(r.entry.depth); }}));
 
 TEST_F(FreeViewWindowTest, AStepForwardWithNothingBeyondADayStaysPut)
 {

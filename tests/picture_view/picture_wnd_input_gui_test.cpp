@@ -3,9 +3,9 @@
 // splitter, the context menus, the bar buttons, zoom, scrolling and the view reload.
 #include "picture_view/title_strip_dlg.h"
 #include "picture_view/pointer_rules.h"
-#include "picture_view/wox_bar.h"
 #include "platform/native_path.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
+#include "tests/picture_view/bar_buttons.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -366,13 +366,6 @@ TEST_F(PictureInputTest, ADropOnTheFolderPaneSaysItDidNothing)
     EXPECT_EQ(window->MouseMode(), kMouseIdle);
 }
 
-// Finds the middle of a bar button by asking the bar what lies under each point.
-QPoint ButtonCentre(const woxBar& bar, int index)
-{
-    const BarHitRect& hit = bar.Model().Buttons().at(size_t(index)).hit;
-    return QPoint((hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2);
-}
-
 TEST_F(PictureInputTest, BarButtonsActOnThePanesAndTheBrowser)
 {
     woxBar& bar = *window->PictureBar();
@@ -390,12 +383,13 @@ TEST_F(PictureInputTest, BarButtonsActOnThePanesAndTheBrowser)
     EXPECT_TRUE(bar.Model().Buttons()[2].checked);
     EXPECT_FALSE(bar.Model().Buttons()[4].checked);
 
-    for (int button : {11, 12, 13, 13, 14})
+    for (int button : {11, 12, 13, 13, 14, 15})
         QTest::mouseClick(&bar, Qt::LeftButton, {}, ButtonCentre(bar, button));
     EXPECT_EQ(web.backs, 1);
     EXPECT_EQ(web.forwards, 1);
     EXPECT_EQ(web.homeTabs, 2);
     EXPECT_EQ(web.refreshes, 1);
+    EXPECT_EQ(web.quickTabToggles, 1);
 
     QTest::mouseClick(&bar, Qt::LeftButton, {}, ButtonCentre(bar, 6));
     EXPECT_EQ(window->ViewMode(), kViewNewest);
@@ -404,17 +398,15 @@ TEST_F(PictureInputTest, BarButtonsActOnThePanesAndTheBrowser)
     EXPECT_EQ(window->Settings().m_DETAIL_REPORT, 1);
 }
 
-TEST_F(PictureInputTest, ButtonsWithoutTheirActionStayDisabledAndEveryButtonHasATip)
+TEST_F(PictureInputTest, TheWebWindowEnablesTheBrowserButtonsAndEveryButtonHasATip)
 {
     woxBar& bar = *window->PictureBar();
-    window->SetBarButtonEnable(15, true);  // quick-tab mode has no action of its own here
-    EXPECT_FALSE(bar.Model().Buttons()[15].enabled);
-    for (int button : {16, 18, 19}) {  // the bookmark, the closed pages, the visited pages
+    for (int button : {11, 15, 16, 18, 19}) {  // back, quick tabs, the bookmark, the closed and visited pages
+        window->SetBarButtonEnable(button, false);
+        EXPECT_FALSE(bar.Model().Buttons()[size_t(button)].enabled) << button;
         window->SetBarButtonEnable(button, true);
         EXPECT_TRUE(bar.Model().Buttons()[size_t(button)].enabled) << button;
     }
-    window->SetBarButtonEnable(11, true);
-    EXPECT_TRUE(bar.Model().Buttons()[11].enabled);
     ASSERT_EQ(bar.Model().Buttons().size(), 20u);
     for (int button = 0; button < 20; ++button)
         EXPECT_FALSE(bar.TipText(button).isEmpty()) << button;

@@ -214,4 +214,35 @@ TEST_F(ProgramRunTest, ALibraryThatDoesNotOpenIsLeftByteIdentical)
     EXPECT_LE(Prompts().size(), 3);
 }
 
+// A first start with favourites at home, every offer answered yes: the copies in the
+// library keep their files' dates, and so do the items made from them.
+TEST_F(ProgramRunTest, TheFavoritesImportKeepsTheShortcutsDates)
+{
+    const QDateTime dates[] = {QDateTime::fromSecsSinceEpoch(1262304000), QDateTime::fromSecsSinceEpoch(1500000000)};
+    const QString names[] = {QStringLiteral("Favorites/top.url"), QStringLiteral("Favorites/sub/inner.url")};
+    QDir(home.path()).mkpath(QStringLiteral("Favorites/sub"));
+    for (int i = 0; i < 2; ++i) {
+        QFile file(QDir(home.path()).filePath(names[i]));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[InternetShortcut]\r\nURL=http://127.0.0.1:1/\r\n");
+        ASSERT_TRUE(file.flush());  // a write left for the close would date the file again
+        ASSERT_TRUE(file.setFileTime(dates[i], QFileDevice::FileModificationTime));
+    }
+
+    ASSERT_TRUE(RunAndEnd(SIGTERM));
+    PictureDb db;
+    db.SetDbFolder(ProgramDir());
+    ASSERT_TRUE(db.Connect());
+    ASSERT_EQ(db.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(QFileInfo(dir.File(names[i])).lastModified(), dates[i]) << names[i].toStdString();
+        const std::string relative = names[i].mid(10).replace(QLatin1Char('/'), QLatin1Char('\\')).toStdString();
+        int index = 0;
+        while (index < db.Count() && db.Record(index).path != relative)
+            ++index;
+        ASSERT_LT(index, db.Count()) << relative;
+        EXPECT_EQ(db.Record(index).entry.time, dates[i].toSecsSinceEpoch()) << relative;
+    }
+}
+
 }  // namespace

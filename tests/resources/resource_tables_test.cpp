@@ -90,7 +90,7 @@ TEST_F(ResourceTablesTest, TextsAreCp932Bytes)
         {62054, "　"},
         {62065, "すみませんが、IE6.0 以上でしか動作しません。プログラムは起動できません"},
         {62032, "ファイル名:%s\r\n閲覧回数:%d  最終訪問:%d.%d.%d %d:%02d:%02d"},
-        {62204, "実行ファイル(*.exe)|*.exe|全て(*.*)|*.*||"},
+        {62204, "実行ファイル(*)|*|全て(*.*)|*.*||"},  // programs carry no ".exe" here
         {128, "Welcome - Lorix"},
         {32814, "前に移動\n前[←]"},
     };
@@ -217,4 +217,20 @@ TEST_F(ResourceTablesTest, EnglishModuleCarriesEveryAcceleratorToolbarAndDialog)
             EXPECT_EQ(english->controls[i].kind, dialog.controls[i].kind) << id << " " << i;
         }
     }
+}
+
+// The start-up offer to fetch every web thumbnail may promise a later run only while
+// some menu carries a command that makes them.
+TEST_F(ResourceTablesTest, WebThumbnailOfferPromisesNoLaterRunWithoutAMenuCommand)
+{
+    ASSERT_TRUE(s_englishLoaded);
+    const std::set<int> webThumbnailCommands = {32950, 33112};
+    bool inAMenu = false;
+    for (const auto& [id, menu] : Ja().menus)
+        for (int command : MenuCommands(menu))
+            inAMenu = inAMenu || webThumbnailCommands.count(command);
+    if (inAMenu)
+        GTEST_SKIP() << "a menu offers the command";
+    EXPECT_EQ(Ja().strings.at(62033).find(Cp932("いつでも")), std::string::npos);
+    EXPECT_EQ(En().strings.at(62033).find("any time"), std::string::npos);
 }

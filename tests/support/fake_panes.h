@@ -43,6 +43,7 @@ public:
     void GoBack() override { ++backs; }
     void GoForward() override { ++forwards; }
     void RefreshTab() override { ++refreshes; }
+    void ToggleQuickTab() override { ++quickTabToggles; }
     void Addbookmark() override { ++bookmarks; }
     bool CapturePage(QImage* image) override
     {
@@ -77,6 +78,7 @@ public:
     int backs = 0;
     int forwards = 0;
     int refreshes = 0;
+    int quickTabToggles = 0;
     int bookmarks = 0;
     int webFlushes = 0;
     bool picturesInNewTab = true;
