@@ -5,6 +5,7 @@
 #include "browser/web_dlg.h"
 #include "browser_tools/graph.h"
 #include "browser_tools/page_cache.h"
+#include "library/favicon_lookup.h"
 #include "platform/codepage.h"
 #include "platform/native_path.h"
 
@@ -180,19 +181,42 @@ bool GraphTools::StoreTabCapture(int serial, const std::string& url, const QImag
     return view && picture.FromQImage(capture) && GraphOf(view)->SetNodeCapture(url, picture, keepFull);
 }
 
+// The favicon comes from the network off the window's thread: the tab may be closed,
+// or gone on to another folder, by the time it arrives.
 void GraphTools::OnTabExtrasDue(HtmlView* view)
 {
     if (!view->FetchFavicon())
         return;
-    std::shared_ptr<Graph> graph = GraphOf(view);
     TabFavicon& favicon = m_favicons[view->Serial];
-    if (LoadTabFavicon(favicon, view->URL(), ProgramDir(), m_web.Settings().bMasterFavicon)) {
-        ShowFavicon(view, favicon);
-        graph->SetNodeFavicon(view->URL(), &favicon.favicon);
+    const std::string pageUrl = view->URL();
+    if (SettleTabFavicon(favicon, pageUrl, ProgramDir(), m_web.Settings().bMasterFavicon)) {
+        ApplyFetchedFavicon(view, pageUrl, favicon);
+        return;
+    }
+    const int serial = view->Serial;
+    const std::string faviconUrl = favicon.faviconUrl;
+    FetchFavicon(faviconUrl, ProgramDir(), this,
+                 [this, serial, pageUrl, faviconUrl](bool found, const LorixImage& picture) {
+                     const auto kept = m_favicons.find(serial);
+                     HtmlView* tab = m_web.GetTab(m_web.Tabs().FindTabBySerial(serial));
+                     if (kept == m_favicons.end() || !tab || FolderFaviconUrl(tab->URL()) != faviconUrl)
+                         return;
+                     kept->second.faviconUrl = faviconUrl;
+                     kept->second.favicon = picture;
+                     kept->second.hasFavicon = found;
+                     ApplyFetchedFavicon(tab, pageUrl, kept->second);
+                 });
+}
+
+void GraphTools::ApplyFetchedFavicon(HtmlView* view, const std::string& pageUrl, const TabFavicon& favicon)
+{
+    std::shared_ptr<Graph> graph = GraphOf(view);
+    ShowFavicon(view, favicon);
+    if (favicon.hasFavicon) {
+        graph->SetNodeFavicon(pageUrl, &favicon.favicon);
         m_web.PaintTabStrip();
     } else {
-        ShowFavicon(view, favicon);
-        graph->ClearNodeFavicon(view->URL());
+        graph->ClearNodeFavicon(pageUrl);
     }
 }
 

@@ -5,6 +5,7 @@
 // go through the page caches.
 #include "browser_tools/navi_dlg.h"
 #include "browser_tools/page_cache.h"
+#include "browser_tools/tab_favicon.h"
 
 #include <QImage>
 #include <QObject>
@@ -67,6 +68,7 @@ private:
     bool CallbackGraph(int code, const std::string& url);
     bool LoadTabThumbnail(HtmlView* view, const std::string& url);
     void ShowFavicon(HtmlView* view, const TabFavicon& favicon);
+    void ApplyFetchedFavicon(HtmlView* view, const std::string& pageUrl, const TabFavicon& favicon);
 
     WebDlg& m_web;
     QPointer<NaviDlg> m_window;
