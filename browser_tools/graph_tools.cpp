@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/native_path.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
@@ -45,8 +46,35 @@ GraphTools::GraphTools(WebDlg& web) : QObject(&web), m_web(web)
     WebDlgSettings& settings = m_web.Settings();
     if (settings.m_NaviDlg == 1) {
         settings.m_NaviDlg = 0;
-        ShowGraph();
+        ShowGraphWithFrame();
     }
+}
+
+// The graph window stands by the frame: shown before it, it would stand alone on the
+// screen, empty, while the program starts.
+void GraphTools::ShowGraphWithFrame()
+{
+    QWidget* frame = m_web.window();
+    if (frame->isVisible()) {
+        ShowGraph();
+        return;
+    }
+    m_graphWaitsForFrame = true;
+    frame->installEventFilter(this);
+}
+
+bool GraphTools::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && m_graphWaitsForFrame && watched == m_web.window()) {
+        m_graphWaitsForFrame = false;
+        watched->removeEventFilter(this);
+        // After the frame's own showing, and only if the user has not opened it meanwhile.
+        QTimer::singleShot(0, this, [this] {
+            if (m_web.Settings().m_NaviDlg == 0)
+                ShowGraph();
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // A child of the web window, this goes while the window's own members are already
@@ -274,6 +302,10 @@ bool GraphTools::CallbackGraph(int code, const std::string& url)
             else
                 m_web.OpenURL(url, true, false);
         }
+        return true;
+    case kGraphDockingChanged:
+        // Kept at once: an exit with the window open writes no closing of it.
+        settings.bNaviDocking = m_window && m_window->IsDocked();
         return true;
     case kGraphResized:
         if (m_window && !m_window->IsDocked()) {

@@ -27,6 +27,7 @@ public:
 
     // Command 33054: opens the graph window, or closes it when it is open.
     void ShowGraph();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     NaviDlg* GraphWindow() const { return m_window; }
     bool IsGraphDocked() const;
     void PlaceDockedGraph();
@@ -57,6 +58,7 @@ private:
     };
 
     void BindCommands();
+    void ShowGraphWithFrame();
     void AdoptView(HtmlView* view);
     void RestoreTabs();
     void OnDocumentComplete(HtmlView* view);
@@ -74,4 +76,5 @@ private:
     QPointer<NaviDlg> m_window;
     std::map<int, PageText> m_pageTexts;  // by serial: the text taken at the last load's end
     std::map<int, TabFavicon> m_favicons;  // by serial
+    bool m_graphWaitsForFrame = false;     // open at the last exit, shown with the frame
 };
