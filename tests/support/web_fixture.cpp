@@ -6,6 +6,7 @@
 #include "resources/builtin_resources.h"
 
 #include <QFile>
+#include <QWebEngineSettings>
 #include <QMutexLocker>
 #include <QSignalSpy>
 #include <QWebEnginePage>
@@ -92,4 +93,14 @@ void ExpectNoRefusedHosts()
 {
     const QStringList refused = TestInterceptor().TakeRefusedHosts();
     EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+}
+
+ScriptsMayOpenWindows::ScriptsMayOpenWindows()
+{
+    SharedWebProfile()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+}
+
+ScriptsMayOpenWindows::~ScriptsMayOpenWindows()
+{
+    SharedWebProfile()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
 }
