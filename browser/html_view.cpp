@@ -4,14 +4,19 @@
 #include "browser/html_page.h"
 #include "platform/codepage.h"
 #include "platform/native_path.h"
+#include "platform/resources.h"
 #include "platform/zone_store.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 namespace {
+
+constexpr int kRendererStoppedString = 63481;
 
 int NextSerial()
 {
@@ -32,6 +37,10 @@ QWebEngineProfile* SharedWebProfile()
         profile->setPersistentStoragePath(storage);
         profile->setCachePath(storage);
         ApplyUserAgentToken(profile);
+        // A script opens windows only from the user's own click, as in every browser: a
+        // page calling window.open in a loop opens nothing. The pop-up block list
+        // applies on top of this to what a click opens.
+        profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         // Before any page exists, so that the tabs reopened at start-up load with the
         // zone's script switch already in force.
         InternetZone().AttachEngine(profile);
@@ -72,6 +81,7 @@ void HtmlView::ConnectPageSignals()
     connect(m_page, &QWebEnginePage::urlChanged, this, &HtmlView::OnUrlChanged);
     connect(m_page, &QWebEnginePage::linkHovered, this, &HtmlView::OnLinkHovered);
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &HtmlView::OnWindowCloseRequested);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &HtmlView::OnRenderProcessTerminated);
 }
 
 void HtmlView::Navigate(std::string_view url)
@@ -96,6 +106,13 @@ void HtmlView::Destroy()
     m_silenced = true;
     m_page->triggerAction(QWebEnginePage::Stop);
     hide();
+    // A script dialog of the page runs its own event loop inside the engine's call: the
+    // view may only go once that call has returned.
+    if (m_page->InDialog()) {
+        connect(m_page, &HtmlPage::DialogEnded, this, &QObject::deleteLater, Qt::QueuedConnection);
+        m_page->EndDialog();
+        return;
+    }
     deleteLater();
 }
 
@@ -156,6 +173,8 @@ void HtmlView::OnLoadProgress(int progress)
 
 void HtmlView::OnLoadStarted()
 {
+    if (m_stoppedNotice)
+        m_stoppedNotice->hide();
     m_busy = true;
     if (!m_silenced)
         emit LoadStarted(Serial);
@@ -200,6 +219,36 @@ void HtmlView::OnLinkHovered(const QString& url)
     if (!m_silenced)
         emit StatusTextChanged(Serial, text);
     m_statusText = text;
+}
+
+// The engine keeps showing the last frame of a page whose renderer has gone, as if the
+// page merely froze: the notice says what happened and how to get the page back.
+void HtmlView::OnRenderProcessTerminated()
+{
+    if (m_silenced)
+        return;
+    if (!m_stoppedNotice) {
+        m_stoppedNotice = new QLabel(this);
+        m_stoppedNotice->setTextFormat(Qt::PlainText);
+        m_stoppedNotice->setAlignment(Qt::AlignCenter);
+        m_stoppedNotice->setWordWrap(true);
+        m_stoppedNotice->setAutoFillBackground(true);
+        m_stoppedNotice->setMargin(24);
+    }
+    m_stoppedNotice->setText(FromCp932(CurrentResources().String(kRendererStoppedString)));
+    m_stoppedNotice->setGeometry(rect());
+    m_stoppedNotice->show();
+    m_stoppedNotice->raise();
+    m_busy = false;
+    m_spinnerTicks = 0;
+    emit LoadEnded(Serial);
+}
+
+void HtmlView::resizeEvent(QResizeEvent* event)
+{
+    QWebEngineView::resizeEvent(event);
+    if (m_stoppedNotice)
+        m_stoppedNotice->setGeometry(rect());
 }
 
 void HtmlView::OnWindowCloseRequested()

@@ -20,6 +20,7 @@
 
 class Graph;
 class HtmlPage;
+class QLabel;
 class HtmlView;
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;
@@ -153,6 +154,9 @@ public:
     // The tab's navigation graph, made by the graph code.
     const std::shared_ptr<Graph>& PageGraph() const { return m_pageGraph; }
     void SetPageGraph(std::shared_ptr<Graph> graph) { m_pageGraph = std::move(graph); }
+    // The notice that stands in the page area once the page's renderer has ended, until
+    // the next load (F5) starts; null while the page runs.
+    QLabel* StoppedNotice() const { return m_stoppedNotice; }
 
 signals:
     // The page's title changed; Title holds it.
@@ -177,6 +181,9 @@ signals:
     void NewWindowRequested(int serial, NewWindowRequest& request);
     void NavigationRequested(int serial, NavigationRequest& request);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     friend class HtmlPage;
 
@@ -191,11 +198,13 @@ private:
     void OnUrlChanged(const QUrl& url);
     void OnLinkHovered(const QString& url);
     void OnWindowCloseRequested();
+    void OnRenderProcessTerminated();
     QWebEnginePage* OnCreateWindow(QWebEnginePage::WebWindowType type);
     bool OnBeforeNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
 
     HtmlPage* m_page;
     bool m_silenced = false;  // by Destroy
+    QLabel* m_stoppedNotice = nullptr;
 
     std::string m_title;
     std::string m_url;

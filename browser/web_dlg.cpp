@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -43,6 +44,24 @@
 #include <utility>
 
 namespace {
+
+// Qt's editable boxes take Ctrl+U to delete the whole line, as X11 editors do. In the bars'
+// boxes the key stays the window's own (reopen the last closed tab), as the program's
+// key table has it; otherwise a reopen, which leaves the focus in a box, makes the next
+// Ctrl+U wipe the box instead.
+class WindowKeysOverLineEdits : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride
+            && static_cast<QKeyEvent*>(event)->matches(QKeySequence::DeleteCompleteLine))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 enum WebCommand {
     kCmdNewTab = 33027,
@@ -249,6 +268,10 @@ void WebDlg::CreateBars()
     m_addressBar = new AddressBar(owner, *this);
     m_searchBar->ShowHistory(m_settings.QueryHistory);
     m_addressBar->ShowHistory(m_settings.UrlHistory);
+    auto* windowKeys = new WindowKeysOverLineEdits(this);
+    for (QWidget* bar : {static_cast<QWidget*>(m_searchBar), static_cast<QWidget*>(m_addressBar)})
+        for (QComboBox* box : bar->findChildren<QComboBox*>())
+            box->installEventFilter(windowKeys);
     if (const DialogTemplate* host = CurrentResources().FindDialog(kToolbarHostDialog)) {
         m_toolbarHost = new TemplateDialog(*host, owner);
         EmbedBar(m_toolbarHost, m_toolbarHost);

@@ -9,7 +9,6 @@
 #include "browser_tools/rss_settings_dlg.h"
 #include "platform/prompter.h"
 #include "platform/resources.h"
-#include "platform/wait_cursor.h"
 #include "platform/window_timers.h"
 
 #include <QMenuBar>
@@ -52,31 +51,42 @@ void FeedReader::ReadFeedsOrDefault()
         Prompter().Error(CurrentResources().String(kUiFeedListNotSaved));
 }
 
-// The downloads block the window; the menu bar is painted at once, so each feed's
-// progress shows before its download begins.
 void FeedReader::ShowHeadline(const std::string& text, bool grey)
 {
     CMainFrame* frame = m_web.MainFrame;
     if (!frame)
         return;
     frame->SetMenuHeadline(text, grey);
-    frame->menuBar()->repaint();
+    frame->menuBar()->update();
 }
 
+// The feeds are received one after the other off the window's thread, each showing its
+// progress in the menu bar meanwhile. A new receipt replaces one still running.
 void FeedReader::ReceiveAllFeeds()
 {
-    WaitCursor wait;
+    ++m_receipt;
     HeadlineLink.clear();
     Headlines.Clear();
-    for (size_t i = 0; i < FeedUrls.size(); ++i) {
-        ShowHeadline(ProgressText(i + 1, FeedUrls.size(), FeedUrls[i]), true);
-        if (!FeedUrls[i].empty())
-            Headlines.ReceiveFeed(FeedUrls[i]);
+    ReceiveFeedFrom(0, m_receipt);
+}
+
+void FeedReader::ReceiveFeedFrom(size_t index, uint64_t receipt)
+{
+    if (index >= FeedUrls.size()) {
+        ShowHeadline("", false);
+        HeadlineIndex = 0;
+        HeadlineLink.clear();
+        ShowNextHeadline();
+        return;
     }
-    ShowHeadline("", false);
-    HeadlineIndex = 0;
-    HeadlineLink.clear();
-    ShowNextHeadline();
+    ShowHeadline(ProgressText(index + 1, FeedUrls.size(), FeedUrls[index]), true);
+    ReceiveFeedLater(FeedUrls[index], this, [this, index, receipt](bool received, const std::string& raw) {
+        if (receipt != m_receipt)
+            return;
+        if (received)
+            Headlines.AddReceivedFeed(raw);
+        ReceiveFeedFrom(index + 1, receipt);
+    });
 }
 
 void FeedReader::ShowNextHeadline()
@@ -153,6 +163,7 @@ void FeedReader::OnRssSettings()
         if (settings.m_CHECK_RSS) {
             ReceiveAllFeeds();
         } else {
+            ++m_receipt;
             HeadlineLink.clear();
             ShowHeadline("", false);
         }

@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ public:
     explicit FeedReader(WebDlg& web);
 
     // Refills Headlines from every entry of FeedUrls, showing the progress in the menu
-    // bar, and shows the first headline.
+    // bar, and shows the first headline once the last feed has answered or failed.
     void ReceiveAllFeeds();
     // Timer 132: the next pair's title in the menu bar; after the last, the first again.
     void ShowNextHeadline();
@@ -43,9 +44,11 @@ public:
 
 private:
     void ReadFeedsOrDefault();
+    void ReceiveFeedFrom(size_t index, uint64_t receipt);
     void ShowHeadline(const std::string& text, bool grey);
     void RestartHeadlineTimer();
     void RestartReceiptTimer();
 
     WebDlg& m_web;
+    uint64_t m_receipt = 0;  // the receipt running; an answer for an older one is dropped
 };

@@ -115,7 +115,9 @@ uint32_t NodeColour(const GraphNode& node)
     if (node.hasFavicon) {
         for (int x = 0; x < node.favicon.Width(); ++x) {
             for (int y = 0; y < node.favicon.Height(); ++y) {
-                if (node.favicon.GetAlpha(x, y) != 255)
+                // Node favicons are clamped to kFaviconAlphaMax: an opaque pixel is one
+                // the clamp brought down to it.
+                if (node.favicon.GetAlpha(x, y) != kFaviconAlphaMax)
                     continue;
                 const HslColor hsl = LorixImage::RgbToHsl(node.favicon.GetPixel(x, y));
                 const auto saturation = static_cast<uint8_t>(std::max(50, hsl.saturation / 2));
@@ -333,6 +335,7 @@ bool Graph::SetNodeFavicon(const std::string& url, const LorixImage* image)
         node.favicon = LorixImage();
         node.hasFavicon = false;
     }
+    node.colour = NodeColour(node);
     return true;
 }
 

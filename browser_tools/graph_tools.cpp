@@ -5,9 +5,11 @@
 #include "browser/web_dlg.h"
 #include "browser_tools/graph.h"
 #include "browser_tools/page_cache.h"
+#include "library/favicon_lookup.h"
 #include "platform/codepage.h"
 #include "platform/native_path.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
@@ -44,8 +46,35 @@ GraphTools::GraphTools(WebDlg& web) : QObject(&web), m_web(web)
     WebDlgSettings& settings = m_web.Settings();
     if (settings.m_NaviDlg == 1) {
         settings.m_NaviDlg = 0;
-        ShowGraph();
+        ShowGraphWithFrame();
     }
+}
+
+// The graph window stands by the frame: shown before it, it would stand alone on the
+// screen, empty, while the program starts.
+void GraphTools::ShowGraphWithFrame()
+{
+    QWidget* frame = m_web.window();
+    if (frame->isVisible()) {
+        ShowGraph();
+        return;
+    }
+    m_graphWaitsForFrame = true;
+    frame->installEventFilter(this);
+}
+
+bool GraphTools::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && m_graphWaitsForFrame && watched == m_web.window()) {
+        m_graphWaitsForFrame = false;
+        watched->removeEventFilter(this);
+        // After the frame's own showing, and only if the user has not opened it meanwhile.
+        QTimer::singleShot(0, this, [this] {
+            if (m_web.Settings().m_NaviDlg == 0)
+                ShowGraph();
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // A child of the web window, this goes while the window's own members are already
@@ -195,19 +224,42 @@ bool GraphTools::StoreTabCapture(int serial, const std::string& url, const QImag
     return view && picture.FromQImage(capture) && GraphOf(view)->SetNodeCapture(url, picture, keepFull);
 }
 
+// The favicon comes from the network off the window's thread: the tab may be closed,
+// or gone on to another folder, by the time it arrives.
 void GraphTools::OnTabExtrasDue(HtmlView* view)
 {
     if (!view->FetchFavicon())
         return;
-    std::shared_ptr<Graph> graph = GraphOf(view);
     TabFavicon& favicon = m_favicons[view->Serial];
-    if (LoadTabFavicon(favicon, view->URL(), ProgramDir(), m_web.Settings().bMasterFavicon)) {
-        ShowFavicon(view, favicon);
-        graph->SetNodeFavicon(view->URL(), &favicon.favicon);
+    const std::string pageUrl = view->URL();
+    if (SettleTabFavicon(favicon, pageUrl, ProgramDir(), m_web.Settings().bMasterFavicon)) {
+        ApplyFetchedFavicon(view, pageUrl, favicon);
+        return;
+    }
+    const int serial = view->Serial;
+    const std::string faviconUrl = favicon.faviconUrl;
+    FetchFavicon(faviconUrl, ProgramDir(), this,
+                 [this, serial, pageUrl, faviconUrl](bool found, const LorixImage& picture) {
+                     const auto kept = m_favicons.find(serial);
+                     HtmlView* tab = m_web.GetTab(m_web.Tabs().FindTabBySerial(serial));
+                     if (kept == m_favicons.end() || !tab || FolderFaviconUrl(tab->URL()) != faviconUrl)
+                         return;
+                     kept->second.faviconUrl = faviconUrl;
+                     kept->second.favicon = picture;
+                     kept->second.hasFavicon = found;
+                     ApplyFetchedFavicon(tab, pageUrl, kept->second);
+                 });
+}
+
+void GraphTools::ApplyFetchedFavicon(HtmlView* view, const std::string& pageUrl, const TabFavicon& favicon)
+{
+    std::shared_ptr<Graph> graph = GraphOf(view);
+    ShowFavicon(view, favicon);
+    if (favicon.hasFavicon) {
+        graph->SetNodeFavicon(pageUrl, &favicon.favicon);
         m_web.PaintTabStrip();
     } else {
-        ShowFavicon(view, favicon);
-        graph->ClearNodeFavicon(view->URL());
+        graph->ClearNodeFavicon(pageUrl);
     }
 }
 
@@ -265,6 +317,10 @@ bool GraphTools::CallbackGraph(int code, const std::string& url)
             else
                 m_web.OpenURL(url, true, false);
         }
+        return true;
+    case kGraphDockingChanged:
+        // Kept at once: an exit with the window open writes no closing of it.
+        settings.bNaviDocking = m_window && m_window->IsDocked();
         return true;
     case kGraphResized:
         if (m_window && !m_window->IsDocked()) {

@@ -5,6 +5,7 @@
 // go through the page caches.
 #include "browser_tools/navi_dlg.h"
 #include "browser_tools/page_cache.h"
+#include "browser_tools/tab_favicon.h"
 
 #include <QImage>
 #include <QObject>
@@ -26,6 +27,7 @@ public:
 
     // Command 33054: opens the graph window, or closes it when it is open.
     void ShowGraph();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     NaviDlg* GraphWindow() const { return m_window; }
     bool IsGraphDocked() const;
     void PlaceDockedGraph();
@@ -56,6 +58,7 @@ private:
     };
 
     void BindCommands();
+    void ShowGraphWithFrame();
     void AdoptView(HtmlView* view);
     void RestoreTabs();
     void OnDocumentComplete(HtmlView* view);
@@ -68,9 +71,11 @@ private:
     bool CallbackGraph(int code, const std::string& url);
     bool LoadTabThumbnail(HtmlView* view, const std::string& url);
     void ShowFavicon(HtmlView* view, const TabFavicon& favicon);
+    void ApplyFetchedFavicon(HtmlView* view, const std::string& pageUrl, const TabFavicon& favicon);
 
     WebDlg& m_web;
     QPointer<NaviDlg> m_window;
     std::map<int, PageText> m_pageTexts;  // by serial: the text taken at the last load's end
     std::map<int, TabFavicon> m_favicons;  // by serial
+    bool m_graphWaitsForFrame = false;     // open at the last exit, shown with the frame
 };

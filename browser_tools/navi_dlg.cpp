@@ -262,6 +262,8 @@ void NaviDlg::OnLeftDown(const QPoint& point, Qt::KeyboardModifiers modifiers)
     if (selectedNode == kHitDockButton) {
         docked = !docked;
         ApplyDocking();
+        if (ownerCallback)
+            ownerCallback(kGraphDockingChanged, {});
         return;
     }
     repaint();

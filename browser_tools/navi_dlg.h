@@ -27,6 +27,7 @@ enum GraphCallbackCode {
     kGraphOpenHere = 1,
     kGraphOpenBehind = 2,
     kGraphResized = 3,
+    kGraphDockingChanged = 4,
 };
 using GraphCallback = std::function<bool(int code, const std::string& url)>;
 

@@ -3,7 +3,6 @@
 #include "image/lorix_image.h"
 #include "library/favicon_lookup.h"
 #include "library/field_reader.h"
-#include "platform/download.h"
 #include "platform/native_path.h"
 
 #include <QDateTime>
@@ -16,7 +15,6 @@
 
 namespace {
 
-constexpr size_t kFaviconDownloadCap = 65536;
 constexpr int64_t kTextCacheFreshSeconds = 3600;
 
 }  // namespace
@@ -145,65 +143,4 @@ bool TextCacheIsFresh(const std::string& programFolder, const std::string& url)
         return false;
     const int64_t age = info.lastModified().secsTo(QDateTime::currentDateTime());
     return age < kTextCacheFreshSeconds;
-}
-
-bool DownloadFavicon(const std::string& url, LorixImage& outPicture)
-{
-    std::string data;
-    if (DownloadUrl(url, kFaviconDownloadCap, &data) == -1)
-        return false;
-    LorixImage picture;
-    if (!picture.Decode(QByteArrayView(data.data(), qsizetype(data.size())), kFormatIco) &&
-        !picture.Decode(QByteArrayView(data.data(), qsizetype(data.size())), kFormatPng))
-        return false;
-    outPicture = std::move(picture);
-    return true;
-}
-
-bool LoadTabFavicon(TabFavicon& tab, const std::string& tabUrl, const std::string& programFolder,
-                    bool masterFavicon)
-{
-    if (!masterFavicon) {
-        tab.hasFavicon = false;
-        return false;
-    }
-    const std::string folderLevel = FolderFaviconUrl(tabUrl);
-    if (folderLevel.empty()) {
-        tab.hasFavicon = false;
-        return false;
-    }
-    if (folderLevel == tab.faviconUrl)
-        return tab.hasFavicon;
-    tab.faviconUrl = folderLevel;
-    const std::string folder = programFolder + "FaviconCache\\";
-    FaviconCache cache;
-    switch (cache.Read(folder, folderLevel, &tab.favicon)) {
-    case FaviconCache::kLoaded:
-        tab.hasFavicon = true;
-        return true;
-    case FaviconCache::kNoFavicon:
-        tab.hasFavicon = false;
-        return false;
-    case FaviconCache::kNotFound:
-        break;
-    }
-    // The site root's cache file is not read here: FindCachedFavicon finds it later.
-    for (const std::string& candidate : {folderLevel, SiteRootFaviconUrl(folderLevel)}) {
-        if (candidate.empty())
-            break;
-        if (DownloadFavicon(candidate, tab.favicon)) {
-            cache.Write(folder, candidate, &tab.favicon);
-            tab.hasFavicon = true;
-            return true;
-        }
-    }
-    tab.hasFavicon = false;
-    return false;
-}
-
-bool LoadCachedTabFavicon(TabFavicon& tab, const std::string& programFolder, const std::string& pageUrl,
-                          bool masterFavicon)
-{
-    tab.hasFavicon = masterFavicon && FindCachedFavicon(programFolder, pageUrl, tab.faviconUrl, tab.favicon);
-    return tab.hasFavicon;
 }

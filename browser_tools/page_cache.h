@@ -38,24 +38,5 @@ public:
                const std::string& text);
 };
 
-// The favicon bytes of a URL decoded as ICO, else PNG; at most 64 KB are fetched.
-bool DownloadFavicon(const std::string& url, LorixImage& outPicture);
-
-// What a tab knows of its favicon: the folder-level favicon URL it was last looked up
-// under, and the picture when it has one.
-struct TabFavicon {
-    std::string faviconUrl;
-    LorixImage favicon;
-    bool hasFavicon = false;
-};
-
-// A tab's favicon from the cache, and from the network when the cache knows nothing
-// of its folder's or its site's "favicon.ico". Nothing is repeated while the tab's
-// folder-level favicon URL stays the same. Returns hasFavicon.
-bool LoadTabFavicon(TabFavicon& tab, const std::string& tabUrl, const std::string& programFolder,
-                    bool masterFavicon);
-// The same from the cache alone.
-bool LoadCachedTabFavicon(TabFavicon& tab, const std::string& programFolder, const std::string& pageUrl,
-                          bool masterFavicon);
 // Whether the text cache file of the URL was written less than an hour ago.
 bool TextCacheIsFresh(const std::string& programFolder, const std::string& url);

@@ -13,7 +13,6 @@
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/resources.h"
-#include "platform/wait_cursor.h"
 #include "platform/window_timers.h"
 #include "resources/resource_ids.h"
 
@@ -187,16 +186,25 @@ void QuickLinkPane::SetTickerTimer(int period, int step)
     m_timers->SetTimer(kTimerTicker, period);
 }
 
+// The chips may be moved, deleted or edited while the feed is on its way: the answer
+// goes to the chip at the same place only while it still has the same address.
 void QuickLinkPane::ReceiveChipFeed(int index)
 {
     if (!m_chips.Valid(index) || !m_chips.Chips[index].bFeed)
         return;
-    LinkChip& chip = m_chips.Chips[index];
-    const WaitCursor wait;
-    chip.Items.Clear();
-    if (!chip.Items.ReceiveFeed(chip.Address))
-        chip.bFeed = false;
-    ApplyFeedItems(chip, UiString(kTickerSeparatorString));
+    const std::string address = m_chips.Chips[index].Address;
+    ReceiveFeedLater(address, this, [this, index, address](bool received, const std::string& raw) {
+        if (!m_chips.Valid(index) || m_chips.Chips[index].Address != address || !m_chips.Chips[index].bFeed)
+            return;
+        LinkChip& chip = m_chips.Chips[index];
+        chip.Items.Clear();
+        if (received)
+            chip.Items.AddReceivedFeed(raw);
+        else
+            chip.bFeed = false;
+        ApplyFeedItems(chip, UiString(kTickerSeparatorString));
+        update();
+    });
 }
 
 void QuickLinkPane::ReceiveFeeds()

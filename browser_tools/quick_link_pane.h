@@ -49,8 +49,8 @@ public:
     // Re-arms the ticker timer: every period milliseconds each running ticker moves by
     // step pixels. The web window calls it at creation and when the feed settings change.
     void SetTickerTimer(int period, int step);
-    // Downloads one feed chip's feed and rebuilds its ticker; a chip whose feed fails
-    // becomes a plain chip for the rest of the run.
+    // Downloads one feed chip's feed off the window's thread and rebuilds its ticker
+    // when it arrives; a chip whose feed fails becomes a plain chip for the rest of the run.
     void ReceiveChipFeed(int index);
     void ReceiveFeeds();
     // One tick of timer 134: the tickers move and only the feed chips are repainted.

@@ -308,14 +308,15 @@ void TitleLinkList::ParseFeed(const std::string& feed)
     }
 }
 
-bool TitleLinkList::ReceiveFeed(const std::string& url)
+void TitleLinkList::AddReceivedFeed(const std::string& raw) { ParseFeed(FeedTextToCp932(raw)); }
+
+void ReceiveFeedLater(const std::string& url, QObject* context, FeedReceived done)
 {
-    if (url.empty() || url[0] == '#')
-        return false;
-    std::string raw;
+    if (url.empty() || url[0] == '#') {
+        done(false, std::string());
+        return;
+    }
     // One byte over the capacity is what tells a feed that fits from one that is cut.
-    if (DownloadUrl(url, kFeedCapacity + 1, &raw) < 0)
-        return false;
-    ParseFeed(FeedTextToCp932(raw));
-    return true;
+    DownloadUrlLater(url, kFeedCapacity + 1, context,
+                     [done = std::move(done)](int size, const std::string& raw) { done(size >= 0, raw); });
 }

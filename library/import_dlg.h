@@ -4,6 +4,7 @@
 // A run over a list of paths stays hidden until the engine finds something to add.
 #include "library/import_engine.h"
 #include "platform/dialog_builder.h"
+#include "platform/message_pump.h"
 
 #include <QList>
 #include <QUrl>
@@ -55,7 +56,12 @@ public:
     bool WasShown() const { return m_shown; }
 
     void OnStart();
-    void OnAbort() { m_abort = true; }
+    // The long loop's own flag too, so that a capture the import waits for stops at once.
+    void OnAbort()
+    {
+        m_abort = true;
+        RequestAbort();
+    }
     void OnBrowse();
 
     void ShowScanText(const std::string& text) override;

@@ -2,10 +2,12 @@
 
 #include "app/url_shortcut.h"
 #include "platform/codepage.h"
+#include "platform/message_pump.h"
 #include "platform/native_path.h"
 
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -150,6 +152,27 @@ bool ItemThumbnailMaker::MakeIconThumbnail(const std::string& path, LorixImage* 
     return made;
 }
 
+namespace {
+
+// Inside a long loop (an import) the window keeps painting and taking Esc while the
+// helper works, and a stop kills the helper at once; false on a stop or the time limit.
+bool WaitForCapture(QProcess& process, int limitMs)
+{
+    constexpr int kSliceMs = 50;
+    if (!IsBusy())
+        return process.waitForFinished(limitMs);
+    QElapsedTimer clock;
+    clock.start();
+    while (!process.waitForFinished(kSliceMs)) {
+        PumpMessages();
+        if (AbortRequested() || clock.elapsed() >= limitMs || process.state() == QProcess::NotRunning)
+            return process.state() == QProcess::NotRunning && !AbortRequested();
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ItemThumbnailMaker::CaptureWebThumbnail(const std::string& path, LorixImage* image, std::string* url,
                                              std::string* keywords)
 {
@@ -183,7 +206,7 @@ bool ItemThumbnailMaker::RunCaptureProgram(const std::string& url, LorixImage* i
     process.start();
     if (!process.waitForStarted())
         return false;
-    if (!process.waitForFinished(CaptureLimitMs)) {
+    if (!WaitForCapture(process, CaptureLimitMs)) {
         process.kill();
         process.waitForFinished();
         return false;

@@ -240,7 +240,9 @@ void PictureWnd::OnImportIeFavorites()
 }
 
 // A first start finds nothing to show; the user's own favourites are the likely
-// first library. Asked only where there is such a folder to import from.
+// first library. Asked only where there is such a folder to import from, once the
+// main window shows: the captures take minutes, and their progress must be seen and
+// stoppable over the window they fill.
 void PictureWnd::OfferFavoritesImportToEmptyLibrary()
 {
     if (!m_db.IsOpen() || m_db.Count() != 0 || !QFileInfo(QDir::homePath() + QStringLiteral("/Favorites")).isDir())
@@ -322,6 +324,7 @@ void PictureWnd::RestoreCameraPlace(const ViewCamera& kept)
 // the pane, and imported again, so shortcuts added there meanwhile show at once.
 void PictureWnd::ImportAtStartup()
 {
+    OfferFavoritesImportToEmptyLibrary();
     if (m_settings.m_NEXT_AUTORUN)
         OpenImportDialog(true);
     m_drawCamera = m_freeCamera;

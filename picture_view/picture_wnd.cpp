@@ -135,7 +135,6 @@ int PictureWnd::OnCreate()
     if (!CreatePictureBar())
         return -1;
     const bool failed = !ConnectDatabase();
-    OfferFavoritesImportToEmptyLibrary();
     ResetStartIndexBeyondLibrary();
     RestoreFreeCamera();
     FillFolderTree();

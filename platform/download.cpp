@@ -1,8 +1,15 @@
 #include "platform/download.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <curl/curl.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -50,6 +57,68 @@ void SetOptions(CURL* curl, const std::string& url, Sink* sink)
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
 }
 
+// Lives on the window's thread and keeps who waits for which download; workers post
+// their results to it. It goes with the application, and a worker that ends later
+// (a server that never answered until the quit) finds it gone and drops its result.
+class DownloadPost : public QObject {
+public:
+    explicit DownloadPost(QObject* parent) : QObject(parent) {}
+    ~DownloadPost() override;
+
+    uint64_t Wait(QObject* context, DownloadDone done)
+    {
+        m_waiting[++m_last] = Waiting{context, std::move(done)};
+        return m_last;
+    }
+
+    void Deliver(uint64_t id, int size, const std::string& data)
+    {
+        const auto found = m_waiting.find(id);
+        if (found == m_waiting.end())
+            return;
+        const Waiting waiting = std::move(found->second);
+        m_waiting.erase(found);
+        if (waiting.context)
+            waiting.done(size, data);
+    }
+
+private:
+    struct Waiting {
+        QPointer<QObject> context;
+        DownloadDone done;
+    };
+    std::map<uint64_t, Waiting> m_waiting;
+    uint64_t m_last = 0;
+};
+
+std::mutex postMutex;
+DownloadPost* post = nullptr;
+
+DownloadPost::~DownloadPost()
+{
+    const std::lock_guard<std::mutex> lock(postMutex);
+    post = nullptr;
+}
+
+DownloadPost* Post()
+{
+    const std::lock_guard<std::mutex> lock(postMutex);
+    if (!post)
+        post = new DownloadPost(QCoreApplication::instance());
+    return post;
+}
+
+void PostResult(uint64_t id, int size, std::string data)
+{
+    const std::lock_guard<std::mutex> lock(postMutex);
+    if (!post)
+        return;
+    DownloadPost* target = post;
+    QMetaObject::invokeMethod(
+        target, [target, id, size, data = std::move(data)] { target->Deliver(id, size, data); },
+        Qt::QueuedConnection);
+}
+
 }  // namespace
 
 int DownloadUrl(std::string_view url, std::size_t capacity, std::string* data)
@@ -66,4 +135,15 @@ int DownloadUrl(std::string_view url, std::size_t capacity, std::string* data)
         return -1;
     }
     return static_cast<int>(data->size());
+}
+
+void DownloadUrlLater(std::string url, std::size_t capacity, QObject* context, DownloadDone done)
+{
+    InitCurlOnce();
+    const uint64_t id = Post()->Wait(context, std::move(done));
+    std::thread([url = std::move(url), capacity, id] {
+        std::string data;
+        const int size = DownloadUrl(url, capacity, &data);
+        PostResult(id, size, std::move(data));
+    }).detach();
 }

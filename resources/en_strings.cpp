@@ -316,6 +316,10 @@ std::map<int, std::string> EnglishStrings()
         {63401, "Please enter a URL"},
         {63430, "Enter a whole number from %d to %d."},
         {63431, "The feed list lorix_rdf.dat could not be saved."},
+        // A page's script dialogs and a page whose renderer has ended.
+        {63480, "Stop this page's dialogs"},
+        {63481, "The process showing this page has ended.\nPress F5 to reload it."},
+        {63482, "The page at %s says"},
         // The visited pages window's status while it loads its list.
         {63460, "Loading..."},
         {63461, "Loading: %d/%d(%4.1f%%) ESC Key to abort."},

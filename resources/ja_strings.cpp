@@ -316,6 +316,10 @@ std::map<int, std::string> JapaneseStrings()
         {63401, "URL を入力してください"},
         {63430, "%d から %d までの整数を入力してください。"},
         {63431, "フィードリスト lorix_rdf.dat を保存できませんでした。"},
+        // A page's script dialogs and a page whose renderer has ended.
+        {63480, "このページのダイアログを今後表示しない"},
+        {63481, "このページを表示するプロセスが終了しました。\nF5 キーで再読み込みできます。"},
+        {63482, "%s のページより"},
         // The visited pages window's status while it loads its list.
         {63460, "Loading..."},
         {63461, "Loading: %d/%d(%4.1f%%) ESC Key to abort."},

@@ -235,6 +235,7 @@ TEST_F(HtmlViewTest, ALinkUnderTheMouseIsShownAndAClickOnItCanBeCancelled)
 
 TEST_F(HtmlViewTest, ANewWindowOpensInTheViewTheOwnerHandsOver)
 {
+    const ScriptsMayOpenWindows scripted;
     m_server.Serve("/opener.html", Page("Opener"));
     m_server.Serve("/popup.html", Page("Popup"));
     HtmlView* popup = nullptr;

@@ -30,6 +30,7 @@
 #include <QWebEngineProfile>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QWebEngineSettings>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -174,6 +175,7 @@ TEST_F(WebDlgTest, EachLineOfTheHandOffFileOpensOneTabAndTheFileIsConsumed)
 // Back and forward without history of their own follow the opener link both ways.
 TEST_F(WebDlgTest, BackAndForwardWithoutHistoryMoveBetweenOpenerAndChild)
 {
+    const ScriptsMayOpenWindows scripted;
     m_server.Serve("/opener.html", OpenerPage("Opener", "/child.html"));
     m_server.Serve("/child.html", Page("Child"));
     WebDlg& dlg = OpenWindow();
@@ -199,6 +201,7 @@ TEST_F(WebDlgTest, BackAndForwardWithoutHistoryMoveBetweenOpenerAndChild)
 
 TEST_F(WebDlgTest, APopupFromAListedSiteIsClosedAndItsOpenerBecomesCurrent)
 {
+    const ScriptsMayOpenWindows scripted;
     StartWithSettings("PopupBlockURLs=/ads/\r\n");
     m_server.Serve("/news.html", OpenerPage("News", "/ads/banner.html"));
     m_server.Serve("/ads/banner.html", Page("Banner"));
@@ -815,6 +818,7 @@ INSTANTIATE_TEST_SUITE_P(Clicks, BackgroundTabTest, ::testing::Values(
 // closing itself nor a blocked pop-up closes one there.
 TEST_F(WebDlgTest, NoTabIsClosedWhileThePictureWindowFillsTheFrame)
 {
+    const ScriptsMayOpenWindows scripted;
     StartWithSettings("PopupBlockURLs=/ads/\r\n");
     m_server.Serve("/opener.html", OpenerPage("Opener", "/child.html"));
     m_server.Serve("/child.html", Page("Child"));

@@ -16,6 +16,7 @@
 #include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,16 @@ protected:
     LoopbackHttpServer m_server;
 };
 
+// The keys go where the desktop sends them: to the widget that has the focus. A
+// reopened page must not leave it in a box that takes Ctrl+U as a line edit's key.
+void PressOnFocused(Qt::Key key)
+{
+    QCoreApplication::processEvents();  // what the desktop's event loop does between two keys
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, key, Qt::ControlModifier);
+}
+
 // Three tabs closed in quick succession (within one second, as a user does) come
 // back newest first, one per Ctrl+U.
 TEST_F(ClosedTabsTest, CtrlUThreeTimesReopensInReverseCloseOrder)
@@ -60,18 +71,18 @@ TEST_F(ClosedTabsTest, CtrlUThreeTimesReopensInReverseCloseOrder)
     const int tabs = web->Tabs().Count();
 
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(frame, Qt::Key_W, Qt::ControlModifier);
+        PressOnFocused(Qt::Key_W);
     ASSERT_EQ(closed.size(), 3u);
     EXPECT_EQ(web->Tabs().Count(), tabs - 3);
 
     for (auto it = closed.rbegin(); it != closed.rend(); ++it) {
-        QTest::keyClick(frame, Qt::Key_U, Qt::ControlModifier);
+        PressOnFocused(Qt::Key_U);
         EXPECT_TRUE(Shows(*it)) << *it;
     }
     EXPECT_EQ(web->Tabs().Count(), tabs);
 
     // Nothing is left to reopen.
-    QTest::keyClick(frame, Qt::Key_U, Qt::ControlModifier);
+    PressOnFocused(Qt::Key_U);
     EXPECT_EQ(web->Tabs().Count(), tabs);
 }
 

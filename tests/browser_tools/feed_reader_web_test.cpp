@@ -2,6 +2,7 @@
 #include "app/globals.h"
 #include "app/main_frame.h"
 #include "app/ui_strings.h"
+#include "browser/address_bar.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/feed_list.h"
@@ -23,8 +24,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -174,6 +177,37 @@ TEST_F(FeedReaderTest, ForcedReceiptShowsItsProgressThenTheHeadlines)
         turns.push_back(HeadlineText());
     }
     EXPECT_EQ(turns, (std::vector<std::string>{"A1", "C", "A", "A1"}));
+}
+
+// A site whose favicon and feed never answer costs the user nothing but the icon and
+// the headline: a typed address loads and titles the frame, and a menu opens while the
+// favicon request still hangs.
+TEST_F(FeedReaderTest, AHungFaviconAndFeedNeverHoldTheWindow)
+{
+    server.Hold("/favicon.ico");
+    server.Hold("/news.rdf");
+    server.Serve("/page.html", "<html><head><title>Typed Page</title></head><body>p</body></html>");
+    Start("m_CHECK_RSS=1\r\n", {server.Url("/news.rdf")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.RequestCount("/news.rdf") == 1; }, 15000));
+
+    QLineEdit* address = web->GetAddressBar()->UrlBox()->lineEdit();
+    QTest::mouseClick(address, Qt::LeftButton);
+    QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(address, QString::fromStdString(server.Url("/page.html")));
+    QTest::keyClick(address, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->windowTitle().contains(QStringLiteral("Typed Page")); }, 15000))
+        << frame->windowTitle().toStdString();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.HeldOpen() > 0 && server.RequestCount("/favicon.ico") > 0; },
+                                15000));
+    QMenuBar* bar = frame->menuBar();
+    QAction* tools = FindAction(bar->actions(), "ツール(&T)");
+    ASSERT_NE(tools, nullptr);
+    QMenu* menu = ClickOpen(bar, bar->actionGeometry(tools), tools);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GT(server.HeldOpen(), 0);  // the menu did not wait for the download to give up
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(HeadlineText().empty() || HeadlineText().rfind("Receving RSS", 0) == 0) << HeadlineText();
 }
 
 void TypeInto(QWidget* control, const QString& text)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -195,20 +196,43 @@ TEST(GraphTest, EveryPageOfASiteSharesItsTintAndAnotherSiteDiffers)
     EXPECT_NE(graph.nodes[0].colour, 0x00FFFFFFu);
 }
 
-TEST(GraphTest, AFaviconGivesItsHueToTheTint)
+// Node favicons are clamped to a faint alpha before they are drawn; the tint must still
+// find the favicon's opaque pixels afterwards, whichever way the favicon reached the node.
+struct TintCase {
+    const char* name;
+    RgbColor pixel;
+    bool fromCache;  // found by the graph at AddPage, else handed over by SetNodeFavicon
+    friend void PrintTo(const TintCase& c, std::ostream* os) { *os << c.name; }
+};
+class FaviconTintTest : public ::testing::TestWithParam<TintCase> {};
+
+TEST_P(FaviconTintTest, TheNodeTakesTheFaviconsHueThroughTheClamp)
 {
-    GraphNode plain;
-    plain.url = "http://a.example/";
-    GraphNode red = plain;
-    red.favicon = LorixImage(2, 2, 32);
+    LorixImage favicon(2, 2, 32);
     for (int x = 0; x < 2; ++x)
         for (int y = 0; y < 2; ++y)
-            red.favicon.SetPixel(x, y, RgbColor{255, 0, 0});
-    red.hasFavicon = true;
-    const uint32_t tint = NodeColour(red);
-    EXPECT_NE(tint, NodeColour(plain));
-    EXPECT_GT(tint & 0xFF, (tint >> 16) & 0xFF);  // reddish: more red than blue
+            favicon.SetPixel(x, y, GetParam().pixel);
+    Graph plain = QuietGraph();
+    ASSERT_TRUE(plain.AddPage("http://a.example/", "", "", 100, false));
+    Graph graph = QuietGraph();
+    if (GetParam().fromCache)
+        graph.FindFavicon = [&](const std::string&, LorixImage& out) { return out = favicon, true; };
+    ASSERT_TRUE(graph.AddPage("http://a.example/", "", "", 100, false));
+    if (!GetParam().fromCache)
+        ASSERT_TRUE(graph.SetNodeFavicon("http://a.example/", &favicon));
+
+    const uint32_t tint = graph.nodes[0].colour;
+    const int red = tint & 0xFF, green = (tint >> 8) & 0xFF, blue = (tint >> 16) & 0xFF;
+    const int strongest = std::max({red, green, blue});
+    EXPECT_NE(tint, plain.nodes[0].colour);
+    EXPECT_EQ(strongest, GetParam().pixel.red ? red : blue) << std::hex << tint;
+    EXPECT_LT(std::min({red, green, blue}), strongest) << std::hex << tint;
 }
+
+INSTANTIATE_TEST_SUITE_P(Favicons, FaviconTintTest, ::testing::Values(
+    TintCase{"BlueFromTheCache", RgbColor{0, 0, 255}, true},
+    TintCase{"RedFromTheCache", RgbColor{255, 0, 0}, true},
+    TintCase{"BlueHandedOver", RgbColor{0, 0, 255}, false}));
 
 TEST(GraphTest, ACaptureKeptInFullLeavesA48PixelThumbnail)
 {

@@ -128,3 +128,48 @@ TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
 }
 
 }  // namespace
+
+namespace {
+
+// Docked, closed, opened again and undocked: an exit with the window open must find it
+// floating, so that it comes back at the next start.
+TEST_F(GraphWindowTest, UndockingIsKeptForTheNextStart)
+{
+    m_server.Serve("/page.html", Page("Page", "<p>p</p>"));
+    ASSERT_TRUE(web->OpenURL(m_server.Url("/page.html"), true, true));
+    ASSERT_TRUE(ShowsPage("/page.html"));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    const auto openGraph = [&]() -> NaviDlg* {
+        QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
+        NaviDlg* window = nullptr;
+        return QTest::qWaitFor([&] {
+                   return (window = web->findChild<NaviDlg*>()) && window->isVisible()
+                          && !window->DockButtonRect().isEmpty();
+               }, 5000)
+                   ? window
+                   : nullptr;
+    };
+    NaviDlg* window = openGraph();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->DockButtonRect().center());
+    ASSERT_TRUE(window->IsDocked());
+    QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 5000));
+    EXPECT_TRUE(web->Settings().bNaviDocking);
+
+    window = openGraph();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsDocked());
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->DockButtonRect().center());
+    ASSERT_FALSE(window->IsDocked());
+    EXPECT_FALSE(web->Settings().bNaviDocking);
+
+    ASSERT_TRUE(web->Settings().Save(Profile(), web->Tabs()));
+    WebDlgSettings next;
+    next.Load(Profile());
+    EXPECT_EQ(next.m_NaviDlg, 1);
+    EXPECT_FALSE(next.bNaviDocking);
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "browser_tools/page_cache.h"
+#include "browser_tools/tab_favicon.h"
 
 #include "image/lorix_image.h"
 #include "library/favicon_lookup.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QObject>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -190,6 +193,23 @@ QByteArray MaskedIco()
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "ico");
     return writer.write(icon) ? bytes : QByteArray();
+}
+
+// A tab's lookup as the graph makes it: the cache first, then the network, whose answer
+// comes later through the event loop.
+bool LoadTabFavicon(TabFavicon& tab, const std::string& tabUrl, const std::string& programFolder, bool master)
+{
+    if (SettleTabFavicon(tab, tabUrl, programFolder, master))
+        return tab.hasFavicon;
+    QObject context;
+    bool answered = false;
+    FetchFavicon(tab.faviconUrl, programFolder, &context, [&](bool found, const LorixImage& picture) {
+        answered = true;
+        tab.hasFavicon = found;
+        tab.favicon = picture;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000)) << tabUrl;
+    return tab.hasFavicon;
 }
 
 class FaviconCacheTest : public ::testing::Test {

@@ -319,7 +319,7 @@ TEST(QuickLinkFirstStartTest, AddsTheTwoSamplesAndSavesEverySlot)
     EXPECT_EQ(chips.Chips[0].Rect, (ChipRect{2, 3, 2 + 6 * 5 + 3, 21}));
     EXPECT_EQ(chips.Chips[1].Address, kFeedUrl);
     EXPECT_EQ(chips.Chips[1].Label.size(), 51u);
-    EXPECT_FALSE(chips.Chips[1].bFeed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !chips.Chips[1].bFeed; }, 10000));  // the receipt fails later
     IniProfile first;
     ASSERT_TRUE(first.Open(path));
     EXPECT_EQ(first.GetString("QuickLink", "T0", ""), "wox's");

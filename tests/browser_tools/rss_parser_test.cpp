@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QObject>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <iconv.h>
@@ -19,6 +21,22 @@
 namespace {
 
 using Pairs = std::vector<TitleLink>;
+
+// The receipt as the web window makes it: the feed arrives later, through the event
+// loop, and lands in the list.
+bool ReceiveFeed(TitleLinkList& list, const std::string& url)
+{
+    QObject context;
+    bool answered = false, received = false;
+    ReceiveFeedLater(url, &context, [&](bool ok, const std::string& raw) {
+        answered = true;
+        received = ok;
+        if (ok)
+            list.AddReceivedFeed(raw);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000)) << url;
+    return received;
+}
 
 }  // namespace
 
@@ -130,7 +148,7 @@ TEST(ReceiveFeed, ConvertsTheFeedToCp932)
                            "<item><title>caf&#233; &#xFC;n&#239;code &amp;#233;</title><link>z</link></item>",
                  "application/rss+xml");
     TitleLinkList list;
-    ASSERT_TRUE(list.ReceiveFeed(server.Url("/u.rdf")));
+    ASSERT_TRUE(ReceiveFeed(list, server.Url("/u.rdf")));
     EXPECT_EQ(list.Pairs, (Pairs{{"\x82\xA0", "x"},
                                  {"caf&#233; &#252;n&#239;code", "y"},
                                  {"caf&#233; &#252;n&#239;code &#38;#233;", "z"}}));
@@ -156,7 +174,7 @@ TEST_P(ReceiveSizeTest, RefusesAFeedOverTheBuffer)
     response.chunkPauseMs = 0;
     server.Serve("/big.xml", response);
     TitleLinkList list;
-    EXPECT_EQ(list.ReceiveFeed(server.Url("/big.xml")), GetParam().received);
+    EXPECT_EQ(ReceiveFeed(list, server.Url("/big.xml")), GetParam().received);
     EXPECT_EQ(list.Pairs.size(), GetParam().received ? 1u : 0u);
 }
 
@@ -169,9 +187,9 @@ TEST(ReceiveFeed, FetchesNothingForAnEmptyOrSwitchedOffAddress)
     LoopbackHttpServer server;
     server.Serve("/a.xml", "<title>t</title><link>l</link>", "text/xml");
     TitleLinkList list;
-    EXPECT_FALSE(list.ReceiveFeed(""));
-    EXPECT_FALSE(list.ReceiveFeed("#" + server.Url("/a.xml")));
-    EXPECT_FALSE(list.ReceiveFeed(server.Url("/missing.xml")));
+    EXPECT_FALSE(ReceiveFeed(list, ""));
+    EXPECT_FALSE(ReceiveFeed(list, "#" + server.Url("/a.xml")));
+    EXPECT_FALSE(ReceiveFeed(list, server.Url("/missing.xml")));
     EXPECT_TRUE(list.Pairs.empty());
     EXPECT_EQ(server.RequestCount("/a.xml"), 0);
 }
@@ -242,7 +260,7 @@ TEST_P(RealFeedTest, GivesTheChannelAndItsItemsInCp932)
     LoopbackHttpServer server;
     server.Serve("/feed.xml", raw, "application/xml");
     TitleLinkList list;
-    ASSERT_TRUE(list.ReceiveFeed(server.Url("/feed.xml")));
+    ASSERT_TRUE(ReceiveFeed(list, server.Url("/feed.xml")));
     ASSERT_EQ(list.Pairs.size(), GetParam().pairs);
     EXPECT_EQ(list.Pairs[0], (TitleLink{Cp932Of(GetParam().channelTitle), GetParam().channelLink}));
     EXPECT_EQ(list.Pairs[GetParam().item], (TitleLink{Cp932Of(GetParam().itemTitle), GetParam().itemLink}));

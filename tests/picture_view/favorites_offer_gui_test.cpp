@@ -44,10 +44,15 @@ protected:
         file.write("[InternetShortcut]\r\nURL=http://127.0.0.1:9/\r\n");
     }
 
+    // The offer waits until the window is made and shown: its import shows progress
+    // over the window and runs for minutes.
     void Create()
     {
         window = std::make_unique<PictureWnd>(nullptr, nullptr);
         ASSERT_EQ(window->OnCreate(), 0);
+        ASSERT_TRUE(prompts.Messages().empty());
+        window->show();
+        window->ImportAtStartup();
     }
 
     QTemporaryDir home;

@@ -2,7 +2,13 @@
 
 #include "tests/support/loopback_http_server.h"
 
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -103,6 +109,51 @@ TEST(Download, ClosedPortFailsWithinTheConnectTimeout)
     std::string data;
     EXPECT_EQ(DownloadUrl("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", kFaviconCapacity, &data), -1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kDownloadConnectTimeoutMs));
+}
+
+// The window's thread asks and goes on at once; the answer comes back to it through its
+// event loop, while a held request costs it nothing.
+TEST(DownloadLater, HandsTheResultBackOnTheCallingThreadWithoutWaitingForHeldOnes)
+{
+    LoopbackHttpServer server;
+    server.Serve("/rss.xml", "<rss/>", "application/rss+xml");
+    server.Hold("/favicon.ico");
+    QObject context;
+    bool heldAnswered = false;
+    DownloadUrlLater(server.Url("/favicon.ico"), kFaviconCapacity, &context,
+                     [&](int, const std::string&) { heldAnswered = true; });
+    int size = -2;
+    std::string data;
+    QThread* answeredOn = nullptr;
+    DownloadUrlLater(server.Url("/rss.xml"), kFaviconCapacity, &context, [&](int got, const std::string& body) {
+        size = got;
+        data = body;
+        answeredOn = QThread::currentThread();
+    });
+    EXPECT_EQ(size, -2);  // never inside the call
+    QTRY_COMPARE_WITH_TIMEOUT(size, 6, 10000);
+    EXPECT_EQ(data, "<rss/>");
+    EXPECT_EQ(answeredOn, QCoreApplication::instance()->thread());
+    EXPECT_FALSE(heldAnswered);
+    // The stall limit ends the held one as a failure.
+    QTRY_VERIFY_WITH_TIMEOUT(heldAnswered, kDownloadTotalTimeoutMs);
+}
+
+TEST(DownloadLater, NobodyIsCalledOnceTheContextIsGone)
+{
+    LoopbackHttpServer server;
+    server.Serve("/a.ico", "icon", "image/x-icon");
+    auto gone = std::make_unique<QObject>();
+    QObject stays;
+    int calls = 0;
+    bool staysAnswered = false;
+    DownloadUrlLater(server.Url("/a.ico"), kFaviconCapacity, gone.get(), [&](int, const std::string&) { ++calls; });
+    gone.reset();
+    // The first answer is on its way before the second request starts.
+    QTRY_COMPARE_WITH_TIMEOUT(server.RequestCount("/a.ico"), 1, 10000);
+    DownloadUrlLater(server.Url("/a.ico"), kFaviconCapacity, &stays, [&](int, const std::string&) { staysAnswered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(staysAnswered, 10000);
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

@@ -74,6 +74,14 @@ std::string ReadRequest(int socket, const std::atomic<bool>& stopping)
     return request;
 }
 
+// A client that gives up closes its end: the socket turns readable with nothing to read.
+void WaitForHangUp(int socket, const std::atomic<bool>& stopping)
+{
+    char byte;
+    while (WaitReadable(socket, stopping) && ::recv(socket, &byte, 1, 0) > 0) {
+    }
+}
+
 std::string HeadOf(const LoopbackHttpServer::Response& response)
 {
     std::string head = "HTTP/1.1 " + std::to_string(response.status) + ' ' + ReasonOf(response.status) + "\r\n";
@@ -147,6 +155,13 @@ void LoopbackHttpServer::Redirect(const std::string& path, const std::string& lo
     Serve(path, std::move(response));
 }
 
+void LoopbackHttpServer::Hold(const std::string& path)
+{
+    Response response;
+    response.hold = true;
+    Serve(path, std::move(response));
+}
+
 std::string LoopbackHttpServer::Url(std::string_view path) const
 {
     return "http://127.0.0.1:" + std::to_string(m_port) + std::string(path);
@@ -206,7 +221,11 @@ void LoopbackHttpServer::Answer(int socket)
             m_requests.push_back(target);
         }
         const Response response = ResponseFor(target);
-        if (SendAll(socket, HeadOf(response)) && request.compare(0, methodEnd, "HEAD") != 0)
+        if (response.hold) {
+            ++m_heldOpen;
+            WaitForHangUp(socket, m_stopping);
+            --m_heldOpen;
+        } else if (SendAll(socket, HeadOf(response)) && request.compare(0, methodEnd, "HEAD") != 0)
             SendBody(socket, response);
     }
     ::shutdown(socket, SHUT_WR);

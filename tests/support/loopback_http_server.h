@@ -22,6 +22,9 @@ public:
         // as a slow network hands it over.
         std::size_t chunkBytes = 0;
         int chunkPauseMs = 2;
+        // The request is read and never answered: the connection stays open, silent,
+        // until the client gives up or the server stops, as a hung site holds it.
+        bool hold = false;
     };
 
     LoopbackHttpServer();
@@ -33,6 +36,8 @@ public:
     void Serve(const std::string& path, Response response);
     void Serve(const std::string& path, std::string body, std::string contentType = "text/html");
     void Redirect(const std::string& path, const std::string& location, int status = 302);
+    // The path never gets an answer (Response::hold).
+    void Hold(const std::string& path);
 
     int Port() const { return m_port; }
     // "http://127.0.0.1:<port>" + path.
@@ -40,6 +45,8 @@ public:
     // The request targets in the order they came, and how often one came.
     std::vector<std::string> Requests() const;
     int RequestCount(const std::string& target) const;
+    // Held requests whose client still waits for the answer.
+    int HeldOpen() const { return m_heldOpen; }
 
 private:
     void AcceptLoop();
@@ -49,6 +56,7 @@ private:
     int m_listener = -1;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_heldOpen{0};
     mutable std::mutex m_mutex;
     std::map<std::string, Response> m_routes;
     std::vector<std::string> m_requests;

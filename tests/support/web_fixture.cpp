@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QWebEngineSettings>
 #include <QMutexLocker>
 #include <QSignalSpy>
 #include <QWebEnginePage>
@@ -102,4 +103,14 @@ void ExpectNoRefusedHosts()
 {
     const QStringList refused = TestInterceptor().TakeRefusedHosts();
     EXPECT_TRUE(refused.isEmpty()) << refused.join(u' ').toStdString();
+}
+
+ScriptsMayOpenWindows::ScriptsMayOpenWindows()
+{
+    SharedWebProfile()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+}
+
+ScriptsMayOpenWindows::~ScriptsMayOpenWindows()
+{
+    SharedWebProfile()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
 }

@@ -50,6 +50,15 @@ inline constexpr std::string_view kLoopbackChip = "U0=http://127.0.0.1:1/\r\nT0=
 // as the program's profile. False when the file cannot be written or read.
 bool OpenWebTestIni(std::string_view webDlgLines = {}, std::string_view quickLinkLines = kLoopbackChip);
 
+// The program lets scripts open windows only from the user's click. A test about what
+// happens to a script's window once it is open lets page scripts open it alone while
+// this object lives.
+class ScriptsMayOpenWindows {
+public:
+    ScriptsMayOpenWindows();
+    ~ScriptsMayOpenWindows();
+};
+
 // A gtest failure naming every host a page tried to reach beyond this machine since
 // the last call.
 void ExpectNoRefusedHosts();
