@@ -49,9 +49,10 @@ TEST(DialogUnits, ConvertWithRoundingHalfAwayFromZero)
 {
     struct Case { QRect units; QSize base; QRect pixels; };
     const Case cases[] = {
-        {QRect(10, 20, 50, 14), QSize(7, 16), QRect(18, 40, 88, 28)},   // 17.5 rounds up
+        {QRect(10, 20, 50, 14), QSize(7, 16), QRect(18, 40, 87, 28)},   // left 17.5 rounds up, right is 105
         {QRect(0, 0, 271, 137), QSize(6, 13), QRect(0, 0, 407, 223)},   // 406.5, 222.6
         {QRect(-2, -4, 4, 8), QSize(6, 12), QRect(-3, -6, 6, 12)},
+        {QRect(0, 30, 4, 10), QSize(6, 18), QRect(0, 68, 6, 22)},       // ends at 90, where y 40 starts
     };
     for (const Case& c : cases)
         EXPECT_EQ(DialogUnitsToPixels(c.units, c.base), c.pixels);
