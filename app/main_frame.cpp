@@ -26,6 +26,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 CMainFrame* TheMainFrame = nullptr;
 
 namespace {
@@ -298,6 +300,8 @@ void CMainFrame::showEvent(QShowEvent* event)
     // The window manager reports the frame's margins a little after the mapping.
     constexpr int kMarginsKnownMs = 250;
     QTimer::singleShot(0, this, [this] { FitFrameIntoPlacement(); });
+    // The tool bar lays its buttons out once it shows.
+    QTimer::singleShot(0, this, [this] { PlaceBandBars(); });
     QTimer::singleShot(kMarginsKnownMs, this, [this] { FitFrameIntoPlacement(); });
 }
 
@@ -327,19 +331,35 @@ void CMainFrame::ShowToolBars(int show)
     PlaceBandBars();
 }
 
-// In the frame's client coordinates, which begin below the menu bar.
+// Where the frame's own buttons end, in the frame's coordinates: the band's bars start
+// there, so that they never cover those buttons.
+int CMainFrame::ToolBarButtonsRight() const
+{
+    if (!m_toolBar || m_toolBar->isHidden())
+        return 0;
+    int right = 0;
+    for (QAction* action : m_toolBar->actions())
+        if (const QWidget* button = m_toolBar->widgetForAction(action); button && !button->isHidden())
+            right = std::max(right, button->mapTo(this, QPoint(button->width(), 0)).x());
+    return right;
+}
+
+// In the frame's client coordinates, which begin below the menu bar. The picture
+// window's search bar is as wide as its controls in the language shown.
 void CMainFrame::PlaceBandBars()
 {
     if (!m_pictureWindow)
         return;
     const QWidget* menu = menuWidget();
     const int top = menu && !menu->isHidden() ? menu->geometry().bottom() + 1 : 0;
+    const int left = ToolBarButtonsRight();
     if (QWidget* host = m_pictureWindow->BarHost()) {
-        host->setGeometry(0, top + 1, 520, 48);
+        host->setGeometry(left, top + 1, 520, 48);
         host->raise();
     }
     if (QWidget* searchBar = m_pictureWindow->SearchBar()) {
-        searchBar->setGeometry(0, top + 49, 270, 22);
+        const QRect controls = searchBar->childrenRect();
+        searchBar->setGeometry(left, top + 49, controls.right() + 1, std::clamp(controls.bottom() + 1, 22, kTopBandHeight - 49));
         searchBar->raise();
     }
 }

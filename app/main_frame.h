@@ -76,6 +76,7 @@ private:
     void CreateToolBar();
     void PlacePageSettingsBar();
     void PlaceBandBars();
+    int ToolBarButtonsRight() const;
     void BindFrameCommands();
     void BindViewMode(int command, int mode);
     void OnToggleStatusBar();

@@ -40,6 +40,16 @@ private:
         return std::find(m_framed.begin(), m_framed.end(), std::pair{frame, control}) != m_framed.end();
     }
 
+    // Inside a group box a grown control moves only its fellows; what stands outside
+    // makes way once the box itself grows.
+    bool SharesFrames(size_t control, size_t grown) const
+    {
+        for (const auto& [frame, inside] : m_framed)
+            if (inside == grown && !Frames(frame, control))
+                return false;
+        return true;
+    }
+
     // A control lies beyond another when it starts past the other's middle and shares
     // its band: that keeps a row's order and a column's order whatever the rounding.
     static bool Beyond(const QRect& control, const QRect& from, QPoint direction)
@@ -49,8 +59,15 @@ private:
         return control.top() >= from.center().y() && control.left() <= from.right() && control.right() >= from.left();
     }
 
-    // Moves what lies beyond the grown control, then what lies beyond each moved one,
-    // and a moved group box takes its contents along.
+    // A moved control takes along the column (or row) it heads: the controls that
+    // start where it started, so that a column moved right stays a column.
+    static bool Aligned(const QRect& control, const QRect& from, QPoint direction)
+    {
+        return direction.x() > 0 ? control.left() == from.left() : control.top() == from.top();
+    }
+
+    // Moves what lies beyond the grown control, then what lies beyond each moved one
+    // or in line with it, and a moved group box takes its contents along.
     void Shift(size_t grown, const QRect& old, QPoint delta)
     {
         std::vector<bool> moved(m_controls.size(), false);
@@ -59,7 +76,10 @@ private:
         for (size_t next = 0; next < pushers.size(); ++next) {
             const QRect from = pushers[next];
             for (size_t i = 0; i < m_controls.size(); ++i) {
-                if (moved[i] || Frames(i, grown) || Frames(grown, i) || !Beyond(m_controls[i].rect, from, delta))
+                if (moved[i] || Frames(i, grown) || Frames(grown, i) || !SharesFrames(i, grown))
+                    continue;
+                const QRect& place = m_controls[i].rect;
+                if (!Beyond(place, from, delta) && !(next > 0 && Aligned(place, from, delta)))
                     continue;
                 moved[i] = true;
                 pushers.push_back(m_controls[i].rect);
