@@ -345,7 +345,8 @@ int CMainFrame::ToolBarButtonsRight() const
 }
 
 // In the frame's client coordinates, which begin below the menu bar. The picture
-// window's search bar is as wide as its controls in the language shown.
+// window's search bar is as wide as its controls in the language shown, where the
+// pane has the room.
 void CMainFrame::PlaceBandBars()
 {
     if (!m_pictureWindow)
@@ -358,8 +359,12 @@ void CMainFrame::PlaceBandBars()
         host->raise();
     }
     if (QWidget* searchBar = m_pictureWindow->SearchBar()) {
-        const QRect controls = searchBar->childrenRect();
-        searchBar->setGeometry(left, top + 49, controls.right() + 1, std::clamp(controls.bottom() + 1, 22, kTopBandHeight - 49));
+        // It stays over the picture pane, clear of the web window's bars beside it.
+        const QWidget* pane = m_pictureWindow->Widget();
+        const int paneRight = pane && pane->isVisible() ? pane->mapTo(this, QPoint(pane->width(), 0)).x() : width();
+        const QSize natural = searchBar->sizeHint();
+        searchBar->setGeometry(left, top + 49, std::clamp(paneRight - left, 0, natural.width()),
+                               std::clamp(natural.height(), 22, kTopBandHeight - 49));
         searchBar->raise();
     }
 }

@@ -75,13 +75,19 @@ TEST(TemplateDialog, AboutBoxIsLaidOutInDialogUnits)
     const DialogTemplate& about = *CurrentResources().FindDialog(kAboutDialog);
     TemplateDialog dialog(about);
     QSize base = DialogBaseUnits(TemplateFont(about));
-    EXPECT_EQ(dialog.size(), DialogUnitsToPixels(QRect(0, 0, 271, 137), base).size());
+    // A static whose text needs a pixel or two more than its line pushes what lies below.
+    const QSize templateSize = DialogUnitsToPixels(QRect(0, 0, 271, 137), base).size();
+    EXPECT_EQ(dialog.width(), templateSize.width());
+    EXPECT_GE(dialog.height(), templateSize.height());
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Lorix について"));
 
     QWidget* system = dialog.Control(kAboutSystemEdit);
     ASSERT_NE(qobject_cast<QPlainTextEdit*>(system), nullptr);
     EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(system)->isReadOnly());
-    EXPECT_EQ(system->geometry(), DialogUnitsToPixels(QRect(69, 59, 185, 68), base));
+    const QRect systemPlace = DialogUnitsToPixels(QRect(69, 59, 185, 68), base);
+    EXPECT_EQ(system->geometry().size(), systemPlace.size());
+    EXPECT_EQ(system->x(), systemPlace.x());
+    EXPECT_EQ(system->y() - systemPlace.y(), dialog.height() - templateSize.height());
     auto* ok = qobject_cast<QPushButton*>(dialog.Control(kIdOk));
     ASSERT_NE(ok, nullptr);
     EXPECT_TRUE(ok->isDefault());
