@@ -284,10 +284,15 @@ void TemplateDialog::FitInto(const QRect& workArea)
     const QSize decoration(2 * frame, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 2 * frame);
     const QSize room = (workArea.size() - decoration).expandedTo(QSize(1, 1));
     if (width() > room.width() || height() > room.height()) {
-        if (!m_scroll)
-            MoveControlsIntoScrollArea();
-        setFixedSize(size().boundedTo(room));
-        m_scroll->setGeometry(rect());
+        // A dialog that lays itself out on resizing only needs the smaller size.
+        if (minimumSize() != maximumSize()) {
+            resize(size().boundedTo(room));
+        } else {
+            if (!m_scroll)
+                MoveControlsIntoScrollArea();
+            setFixedSize(size().boundedTo(room));
+            m_scroll->setGeometry(rect());
+        }
     }
     // Before it shows, the dialog's own placement keeps it on its screen.
     if (isVisible() && isWindow() && !workArea.contains(frameGeometry()))

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -162,4 +163,26 @@ TEST(ToolbarBitmap, DrawsOneCellPerButton)
     EXPECT_EQ(qAlpha(strip.pixel(13, 3)), 0);
     EXPECT_GT(qAlpha(strip.pixel(16 + 7, 3)), 0);
     EXPECT_EQ(qAlpha(strip.pixel(16 + 2, 3)), 0);
+}
+
+// A dialog larger than the work area shrinks into it and scrolls its controls, which
+// handlers still find by id and whose buttons still end the dialog.
+TEST(TemplateDialog, ADialogLargerThanTheWorkAreaScrollsItsControls)
+{
+    TemplateDialog dialog(ButtonsTemplate());
+    const QSize natural = dialog.size();
+    dialog.FitInto(QRect(0, 0, natural.width() / 2, natural.height() / 2));
+    EXPECT_LE(dialog.width(), natural.width() / 2);
+    EXPECT_LE(dialog.height(), natural.height() / 2);
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QWidget* cancel = dialog.Control(kIdCancel);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->parentWidget(), scroll->widget());
+    EXPECT_EQ(RunClicking(dialog, kIdCancel), kIdCancel);
+
+    TemplateDialog roomy(ButtonsTemplate());
+    roomy.FitInto(QRect(0, 0, 4000, 3000));
+    EXPECT_EQ(roomy.size(), natural);
+    EXPECT_EQ(roomy.findChild<QScrollArea*>(), nullptr);
 }
