@@ -549,6 +549,12 @@ void CMainFrame::focusInEvent(QFocusEvent* event)
 // web window opens.
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // The picture window's search bar keeps to the pane wherever the split puts it.
+    if (m_pictureWindow && watched == m_pictureWindow->Widget() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        PlaceBandBars();
+        return false;
+    }
     if (!m_webWindow || watched != windowHandle())
         return false;
     if (event->type() == QEvent::MouseButtonPress) {

@@ -290,7 +290,14 @@ void TemplateDialog::FitInto(const QRect& workArea)
         } else {
             if (!m_scroll)
                 MoveControlsIntoScrollArea();
-            setFixedSize(size().boundedTo(room));
+            // Room for the scroll bar one way where the other way still fits.
+            const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+            QSize fitted = size();
+            if (fitted.height() > room.height())
+                fitted.rwidth() += bar;
+            if (fitted.width() > room.width())
+                fitted.rheight() += bar;
+            setFixedSize(fitted.boundedTo(room));
             m_scroll->setGeometry(rect());
         }
     }

@@ -16,6 +16,7 @@
 #include "tests/support/temp_program_dir.h"
 
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -64,6 +65,10 @@ TEST_F(PreferencesOnScreen, OpensWhollyInsideTheWorkArea)
             QWidget* button = ControlById(dialog, id);
             buttonsInReach = buttonsInReach && button && button->isVisibleTo(dialog);
         }
+        // Set LORIX_DIALOG_SHOTS to a folder to look at the screen as the user sees it.
+        if (const char* folder = std::getenv("LORIX_DIALOG_SHOTS"); folder && QTest::qWaitForWindowExposed(dialog))
+            dialog->screen()->grabWindow(0).save(QStringLiteral("%1/preferences_on_screen_x%2.png")
+                                                     .arg(QString::fromLocal8Bit(folder)).arg(dialog->devicePixelRatio()));
         QTest::mouseClick(ControlById(dialog, kIdCancel), Qt::LeftButton);
     });
     QMenuBar* bar = frame->menuBar();
