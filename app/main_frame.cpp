@@ -19,8 +19,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -46,7 +49,53 @@ QString MenuText(const std::string& cp932)
     return FromCp932(cp932);
 }
 
+QFont Bold(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
 }  // namespace
+
+// A menu bar draws and measures every entry in its own font, whatever the entry's
+// action says; the headline the frame shows from feeds is drawn bold, and measured so
+// that the bold text is never cut.
+class HeadlineMenuStyle : public QProxyStyle {
+public:
+    QString headline;  // the entry's text as the menu bar holds it; empty for none
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuBarItem && widget && IsHeadline(option)) {
+            const QString& text = static_cast<const QStyleOptionMenuItem*>(option)->text;
+            result.rwidth() += QFontMetrics(Bold(widget->font())).size(Qt::TextShowMnemonic, text).width() -
+                               widget->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+        }
+        return result;
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element != CE_MenuBarItem || !IsHeadline(option)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setFont(Bold(painter->font()));
+        QProxyStyle::drawControl(element, option, painter, widget);
+        painter->restore();
+    }
+
+private:
+    bool IsHeadline(const QStyleOption* option) const
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        return item && !headline.isEmpty() && item->text == headline;
+    }
+};
 
 CMainFrame::CMainFrame(FramePanes panes) : m_panes(std::move(panes))
 {
@@ -439,11 +488,15 @@ bool CMainFrame::SetMenuHeadline(const std::string& text, bool grey)
         return false;
     QAction* headline = items[kHeadlinePosition];
     // Headlines come from feeds: a "&" is shown, never taken as a mnemonic.
-    headline->setText(FromCp932(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    const QString shown = FromCp932(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (!m_headlineStyle) {
+        m_headlineStyle = new HeadlineMenuStyle;
+        m_headlineStyle->setParent(menuBar());
+        menuBar()->setStyle(m_headlineStyle);
+    }
+    m_headlineStyle->headline = shown;
+    headline->setText(shown);
     headline->setEnabled(!grey);
-    QFont bold = headline->font();
-    bold.setBold(true);
-    headline->setFont(bold);
     menuBar()->update();
     return true;
 }
