@@ -43,6 +43,9 @@ const int kHeadlinePosition = 7;
 // second row is 22 pixels high in the fonts its numbers were made for; the band leaves
 // room for the few pixels more that the dialog units of other fonts come to.
 const int kTopBandHeight = 74;
+const int kSecondRowTop = 49;
+// Where the web window's address bar begins in the second row.
+const int kAddressBarLeft = 270;
 
 QString MenuText(const std::string& cp932)
 {
@@ -380,40 +383,46 @@ void CMainFrame::ShowToolBars(int show)
     PlaceBandBars();
 }
 
-// Where the frame's own buttons end, in the frame's coordinates: the band's bars start
-// there, so that they never cover those buttons.
-int CMainFrame::ToolBarButtonsRight() const
+// The picture window's button bar fills the band's first row; the frame's own buttons
+// stand in the second, left of the picture window's search bar. Returns where they
+// end, in the frame's coordinates.
+int CMainFrame::PlaceToolBarButtons(int top)
 {
     if (!m_toolBar || m_toolBar->isHidden())
         return 0;
     int right = 0;
-    for (QAction* action : m_toolBar->actions())
-        if (const QWidget* button = m_toolBar->widgetForAction(action); button && !button->isHidden())
-            right = std::max(right, button->mapTo(this, QPoint(button->width(), 0)).x());
+    for (QAction* action : m_toolBar->actions()) {
+        QWidget* button = m_toolBar->widgetForAction(action);
+        if (!button || button->isHidden())
+            continue;
+        const int rowTop = m_toolBar->mapFrom(this, QPoint(0, top + kSecondRowTop)).y();
+        button->move(button->x(), rowTop + std::max(0, (kTopBandHeight - kSecondRowTop - button->height()) / 2));
+        right = std::max(right, button->mapTo(this, QPoint(button->width(), 0)).x());
+    }
     return right;
 }
 
 // In the frame's client coordinates, which begin below the menu bar. The picture
 // window's search bar is as wide as its controls in the language shown, where the
-// pane has the room.
+// row has the room.
 void CMainFrame::PlaceBandBars()
 {
     if (!m_pictureWindow)
         return;
     const QWidget* menu = menuWidget();
     const int top = menu && !menu->isHidden() ? menu->geometry().bottom() + 1 : 0;
-    const int left = ToolBarButtonsRight();
     if (QWidget* host = m_pictureWindow->BarHost()) {
-        host->setGeometry(left, top + 1, 520, 48);
+        host->setGeometry(0, top + 1, 520, kSecondRowTop - 1);
         host->raise();
     }
     if (QWidget* searchBar = m_pictureWindow->SearchBar()) {
-        // It stays over the picture pane, clear of the web window's bars beside it.
+        // It stays left of the web window's address bar and over the picture pane.
         const QWidget* pane = m_pictureWindow->Widget();
         const int paneRight = pane && pane->isVisible() ? pane->mapTo(this, QPoint(pane->width(), 0)).x() : width();
+        const int left = PlaceToolBarButtons(top);
         const QSize natural = searchBar->sizeHint();
-        searchBar->setGeometry(left, top + 49, std::clamp(paneRight - left, 0, natural.width()),
-                               std::clamp(natural.height(), 22, kTopBandHeight - 49));
+        searchBar->setGeometry(left, top + kSecondRowTop, std::clamp(std::min(kAddressBarLeft, paneRight) - left, 0, natural.width()),
+                               std::clamp(natural.height(), 22, kTopBandHeight - kSecondRowTop));
         searchBar->raise();
     }
 }

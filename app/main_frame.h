@@ -77,7 +77,7 @@ private:
     void CreateToolBar();
     void PlacePageSettingsBar();
     void PlaceBandBars();
-    int ToolBarButtonsRight() const;
+    int PlaceToolBarButtons(int top);
     void BindFrameCommands();
     void BindViewMode(int command, int mode);
     void OnToggleStatusBar();
