@@ -19,12 +19,17 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <QWindow>
+
+#include <algorithm>
 
 CMainFrame* TheMainFrame = nullptr;
 
@@ -38,13 +43,62 @@ const int kHeadlinePosition = 7;
 // second row is 22 pixels high in the fonts its numbers were made for; the band leaves
 // room for the few pixels more that the dialog units of other fonts come to.
 const int kTopBandHeight = 74;
+const int kSecondRowTop = 49;
+// Where the web window's address bar begins in the second row.
+const int kAddressBarLeft = 270;
 
 QString MenuText(const std::string& cp932)
 {
     return FromCp932(cp932);
 }
 
+QFont Bold(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
 }  // namespace
+
+// A menu bar draws and measures every entry in its own font, whatever the entry's
+// action says; the headline the frame shows from feeds is drawn bold, and measured so
+// that the bold text is never cut.
+class HeadlineMenuStyle : public QProxyStyle {
+public:
+    QString headline;  // the entry's text as the menu bar holds it; empty for none
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuBarItem && widget && IsHeadline(option)) {
+            const QString& text = static_cast<const QStyleOptionMenuItem*>(option)->text;
+            result.rwidth() += QFontMetrics(Bold(widget->font())).size(Qt::TextShowMnemonic, text).width() -
+                               widget->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+        }
+        return result;
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element != CE_MenuBarItem || !IsHeadline(option)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setFont(Bold(painter->font()));
+        QProxyStyle::drawControl(element, option, painter, widget);
+        painter->restore();
+    }
+
+private:
+    bool IsHeadline(const QStyleOption* option) const
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        return item && !headline.isEmpty() && item->text == headline;
+    }
+};
 
 CMainFrame::CMainFrame(FramePanes panes) : m_panes(std::move(panes))
 {
@@ -298,6 +352,8 @@ void CMainFrame::showEvent(QShowEvent* event)
     // The window manager reports the frame's margins a little after the mapping.
     constexpr int kMarginsKnownMs = 250;
     QTimer::singleShot(0, this, [this] { FitFrameIntoPlacement(); });
+    // The tool bar lays its buttons out once it shows.
+    QTimer::singleShot(0, this, [this] { PlaceBandBars(); });
     QTimer::singleShot(kMarginsKnownMs, this, [this] { FitFrameIntoPlacement(); });
 }
 
@@ -327,7 +383,28 @@ void CMainFrame::ShowToolBars(int show)
     PlaceBandBars();
 }
 
-// In the frame's client coordinates, which begin below the menu bar.
+// The picture window's button bar fills the band's first row; the frame's own buttons
+// stand in the second, left of the picture window's search bar. Returns where they
+// end, in the frame's coordinates.
+int CMainFrame::PlaceToolBarButtons(int top)
+{
+    if (!m_toolBar || m_toolBar->isHidden())
+        return 0;
+    int right = 0;
+    for (QAction* action : m_toolBar->actions()) {
+        QWidget* button = m_toolBar->widgetForAction(action);
+        if (!button || button->isHidden())
+            continue;
+        const int rowTop = m_toolBar->mapFrom(this, QPoint(0, top + kSecondRowTop)).y();
+        button->move(button->x(), rowTop + std::max(0, (kTopBandHeight - kSecondRowTop - button->height()) / 2));
+        right = std::max(right, button->mapTo(this, QPoint(button->width(), 0)).x());
+    }
+    return right;
+}
+
+// In the frame's client coordinates, which begin below the menu bar. The picture
+// window's search bar is as wide as its controls in the language shown, where the
+// row has the room.
 void CMainFrame::PlaceBandBars()
 {
     if (!m_pictureWindow)
@@ -335,11 +412,17 @@ void CMainFrame::PlaceBandBars()
     const QWidget* menu = menuWidget();
     const int top = menu && !menu->isHidden() ? menu->geometry().bottom() + 1 : 0;
     if (QWidget* host = m_pictureWindow->BarHost()) {
-        host->setGeometry(0, top + 1, 520, 48);
+        host->setGeometry(0, top + 1, 520, kSecondRowTop - 1);
         host->raise();
     }
     if (QWidget* searchBar = m_pictureWindow->SearchBar()) {
-        searchBar->setGeometry(0, top + 49, 270, 22);
+        // It stays left of the web window's address bar and over the picture pane.
+        const QWidget* pane = m_pictureWindow->Widget();
+        const int paneRight = pane && pane->isVisible() ? pane->mapTo(this, QPoint(pane->width(), 0)).x() : width();
+        const int left = PlaceToolBarButtons(top);
+        const QSize natural = searchBar->sizeHint();
+        searchBar->setGeometry(left, top + kSecondRowTop, std::clamp(std::min(kAddressBarLeft, paneRight) - left, 0, natural.width()),
+                               std::clamp(natural.height(), 22, kTopBandHeight - kSecondRowTop));
         searchBar->raise();
     }
 }
@@ -414,11 +497,15 @@ bool CMainFrame::SetMenuHeadline(const std::string& text, bool grey)
         return false;
     QAction* headline = items[kHeadlinePosition];
     // Headlines come from feeds: a "&" is shown, never taken as a mnemonic.
-    headline->setText(FromCp932(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    const QString shown = FromCp932(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (!m_headlineStyle) {
+        m_headlineStyle = new HeadlineMenuStyle;
+        m_headlineStyle->setParent(menuBar());
+        menuBar()->setStyle(m_headlineStyle);
+    }
+    m_headlineStyle->headline = shown;
+    headline->setText(shown);
     headline->setEnabled(!grey);
-    QFont bold = headline->font();
-    bold.setBold(true);
-    headline->setFont(bold);
     menuBar()->update();
     return true;
 }
@@ -526,6 +613,12 @@ void CMainFrame::focusInEvent(QFocusEvent* event)
 // web window opens.
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // The picture window's search bar keeps to the pane wherever the split puts it.
+    if (m_pictureWindow && watched == m_pictureWindow->Widget() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        PlaceBandBars();
+        return false;
+    }
     if (!m_webWindow || watched != windowHandle())
         return false;
     if (event->type() == QEvent::MouseButtonPress) {

@@ -14,6 +14,7 @@
 class QLabel;
 class QMenu;
 class QToolBar;
+class HeadlineMenuStyle;
 
 class CMainFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
@@ -76,6 +77,7 @@ private:
     void CreateToolBar();
     void PlacePageSettingsBar();
     void PlaceBandBars();
+    int PlaceToolBarButtons(int top);
     void BindFrameCommands();
     void BindViewMode(int command, int mode);
     void OnToggleStatusBar();
@@ -87,6 +89,7 @@ private:
     CommandTable m_commands;
     WebPane* m_webWindow = nullptr;
     PicturePane* m_pictureWindow = nullptr;
+    HeadlineMenuStyle* m_headlineStyle = nullptr;  // made with the first headline
     PageSettingsPane* m_pageSettingsBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_statusText = nullptr;

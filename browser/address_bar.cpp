@@ -189,7 +189,10 @@ void AddressBar::resizeEvent(QResizeEvent* event)
 {
     TemplateDialog::resizeEvent(event);
     const int goWidth = GoButtonWidth();
-    const int boxWidth = std::max(width() - 23 - goWidth, 5);
-    m_urlBox->setGeometry(18, 0, boxWidth, m_urlBox->height());
-    m_goButton->setGeometry(18 + boxWidth, 0, goWidth, height());
+    // The up button is as wide as its arrow needs in the bar's font; the box follows it.
+    const QWidget* up = Control(kAddressUpButton);
+    const int left = up ? std::max(18, up->geometry().right() + 2) : 18;
+    const int boxWidth = std::max(width() - left - 5 - goWidth, 5);
+    m_urlBox->setGeometry(left, 0, boxWidth, m_urlBox->height());
+    m_goButton->setGeometry(left + boxWidth, 0, goWidth, height());
 }

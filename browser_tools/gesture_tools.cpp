@@ -236,6 +236,7 @@ void MouseGestures::EndStroke()
 {
     QApplication::restoreOverrideCursor();
     m_overlay->hide();
+    ShowStatus(std::string());
 }
 
 void MouseGestures::FinishTracking()

@@ -412,9 +412,14 @@ void VisitedPagesDlg::DrawRow(QPainter& painter, const VisitedPage& page, int in
     painter.setFont(m_boldFont);
     painter.drawText(QRect(80, top, textWidth, 13), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                      FromCp932(page.title));
+    // A hit has three lines under its title; they share the row's height, so the last
+    // of them, the date, never runs under the next row.
     painter.setFont(m_normalFont);
-    painter.drawText(QRect(80, top + 13, textWidth, kRowHeight - 13), Qt::AlignLeft | Qt::AlignTop,
-                     FromCp932(page.URL + "\n" + InfoText(page)));
+    const QStringList lines = FromCp932(page.URL + "\n" + InfoText(page)).split(u'\n');
+    const int step = std::min(painter.fontMetrics().lineSpacing(), (kRowHeight - 13) / int(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(QRect(80, top + 13 + int(i) * step, textWidth, painter.fontMetrics().height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lines[i]);
 }
 
 std::string VisitedPagesDlg::InfoText(const VisitedPage& page) const

@@ -621,6 +621,8 @@ bool FolderTransferCommands::MoveSelectionToFolder(const std::string& destinatio
             }
         }
     }
+    // The progress line ends with the move; a stop says so in its own words.
+    m_window.SetStatusText(std::string());
     if (stopped) {
         m_window.SetStatusText(UiString(kUiMoveStopping));
         QThread::msleep(1000);

@@ -14,15 +14,6 @@ namespace {
 constexpr double kFourToThree = 1.3333333333333333;
 constexpr double kOneHourOfDays = 3600.0 / 86400.0;
 
-// Width over height of the picture the thumbnail was made from. A side of 0 has no
-// ratio: such an item is laid out as a 4:3 one rather than getting an infinite scale.
-double SourceAspect(const PictureRecord& record)
-{
-    if (record.entry.sourceWidth == 0 || record.entry.sourceHeight == 0)
-        return kFourToThree;
-    return double(record.entry.sourceWidth) / double(record.entry.sourceHeight);
-}
-
 bool IsSelected(const std::vector<int>& selection, int index)
 {
     return std::find(selection.begin(), selection.end(), index) != selection.end();

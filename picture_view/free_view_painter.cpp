@@ -3,10 +3,14 @@
 #include "image/lorix_image.h"
 #include "library/db_format.h"
 #include "picture_view/free_view_rules.h"
+#include "picture_view/glyph_atlas.h"
 #include "platform/codepage.h"
 
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -77,20 +81,37 @@ void PaintHourLines(QPainter& painter, const ViewCamera& camera, const QRect& ar
     }
 }
 
-void PaintDayLines(QPainter& painter, const ViewCamera& camera, const QRect& area, int axisY)
+void PaintDayLines(QPainter& painter, const ViewCamera& camera, const QRect& area)
 {
-    const int stride = LabelStride(camera.WorldWidthToPixels(1.0));
     const long first = long(std::ceil(camera.worldLeft));
     const long last = long(std::floor(camera.worldRight));
+    painter.setPen(QPen(Colour(kDayLineColor), 3));
     for (long day = first; day <= last; ++day) {
         const int x = camera.WorldToPixelX(double(day));
-        painter.setPen(QPen(Colour(kDayLineColor), 3));
         painter.drawLine(x, area.top(), x, area.bottom());
+    }
+}
+
+// Drawn over the items on a patch of the background, so that no thumbnail hides a
+// date at any zoom; every n-th line gets one, never two closer than a label's width.
+void PaintDayLabels(QPainter& painter, const ViewCamera& camera, const QColor& background)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int labelWidth = metrics.horizontalAdvance(QStringLiteral("0000/00/00")) + 8;
+    const double pixelsPerDay = camera.WorldWidthToPixels(1.0);
+    const int stride = std::max(LabelStride(pixelsPerDay), pixelsPerDay > 0 ? int(std::ceil(labelWidth / pixelsPerDay)) : 1);
+    const int axisY = camera.WorldToPixelY(0.0);
+    const long first = long(std::ceil(camera.worldLeft));
+    const long last = long(std::floor(camera.worldRight));
+    painter.setPen(Colour(kLabelColor));
+    for (long day = first; day <= last; ++day) {
         if (day % stride != 0)
             continue;
-        painter.setPen(Colour(kLabelColor));
-        painter.drawText(x + 4, axisY + painter.fontMetrics().ascent() + 4,
-                         QString::fromLatin1(DayLabel(double(day)).c_str()));
+        const QString label = QString::fromLatin1(DayLabel(double(day)).c_str());
+        const QRect patch(camera.WorldToPixelX(double(day)) + 3, axisY + 3, metrics.horizontalAdvance(label) + 2,
+                          metrics.height() + 2);
+        painter.fillRect(patch, background);
+        painter.drawText(patch, Qt::AlignCenter, label);
     }
 }
 
@@ -99,9 +120,34 @@ void PaintAxis(QPainter& painter, const ViewCamera& camera, const QRect& area)
     const int axisY = camera.WorldToPixelY(0.0);
     if (camera.worldRight - camera.worldLeft < kHourLinesBelowDays)
         PaintHourLines(painter, camera, area, axisY);
-    PaintDayLines(painter, camera, area, axisY);
+    PaintDayLines(painter, camera, area);
     painter.setPen(QPen(Colour(kAxisColor), 2));
     painter.drawLine(area.left(), axisY, area.right(), axisY);
+}
+
+// A note's box was measured in glyph cells (GlyphAtlas::MeasureText), so its lines
+// are drawn in the cells' face, one cell high each, scaled with the box and squeezed
+// where a face's letters run wider than the cells: every line shows, whole.
+void PaintNoteText(QPainter& painter, const QRectF& box, const std::string& text, const FreeViewPaintState& state)
+{
+    const QSize measured = GlyphAtlas::MeasureText(text);
+    const QStringList lines = FromCp932(text).split(QRegularExpression(QStringLiteral("[\\r\\n]+")));
+    const QFontMetricsF metrics(state.noteFont);
+    qreal widest = 1;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const qreal room = measured.width() - GlyphAtlas::kCellWidth;
+    painter.save();
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / measured.width(), box.height() / measured.height());
+    painter.translate(GlyphAtlas::kCellWidth / 2.0, 1);
+    painter.scale(std::min<qreal>(1, room / widest), 1);
+    painter.setFont(state.noteFont);
+    painter.setPen(Colour(state.noteText));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(QRectF(0, i * GlyphAtlas::kCellHeight, widest, GlyphAtlas::kCellHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, lines[i]);
+    painter.restore();
 }
 
 void PaintItem(QPainter& painter, const PictureRecord& record, const FreeItemQuad& quad, bool selected, bool hot,
@@ -114,9 +160,7 @@ void PaintItem(QPainter& painter, const PictureRecord& record, const FreeItemQua
     const QRectF box(-quad.halfWidth, -quad.halfHeight, 2 * quad.halfWidth, 2 * quad.halfHeight);
     if (record.entry.kind == kKindFusen) {
         painter.fillRect(box, Colour(state.noteBack));
-        painter.setFont(state.font);
-        painter.setPen(Colour(state.noteText));
-        painter.drawText(box.adjusted(3, 3, -3, -3), Qt::TextWordWrap, FromCp932(NoteTextOf(record)));
+        PaintNoteText(painter, box, NoteTextOf(record), state);
     } else {
         const QImage image = ThumbnailImage(record.thumbnail.get());
         if (image.isNull())
@@ -163,6 +207,7 @@ void PaintFreeView(QPainter& painter, const PictureDb& db, const ViewCamera& cam
         PaintItem(painter, record, ItemQuad(record, camera, state.timeStepDays), selected, index == state.hotItem,
                   state);
     }
+    PaintDayLabels(painter, camera, Colour(ListBackgroundColor(state.whiteBackground)));
     if (state.showBand) {
         painter.setPen(QPen(Colour(kBandColor), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);

@@ -25,6 +25,7 @@ struct FreeViewPaintState {
     BandCorners band;  // client coordinates
     QRect area;        // the item area in client coordinates
     QFont font;
+    QFont noteFont;  // the glyph cells' face, in which a note's box was measured
     // Sticky notes: their text on the background colour of the settings.
     ColorRef noteBack = 0xFFFFFF;
     ColorRef noteText = 0x000000;

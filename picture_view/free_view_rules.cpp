@@ -67,6 +67,14 @@ bool RefreshVisibleSet(PictureDb& db, ViewCamera& camera, double timeStepDays, s
     return sorted;
 }
 
+double SourceAspect(const PictureRecord& record)
+{
+    constexpr double kFourToThree = 4.0 / 3.0;
+    if (record.entry.sourceWidth == 0 || record.entry.sourceHeight == 0)
+        return kFourToThree;
+    return double(record.entry.sourceWidth) / double(record.entry.sourceHeight);
+}
+
 FreeItemQuad ItemQuad(const PictureRecord& record, const ViewCamera& camera, double timeStepDays)
 {
     FreeItemQuad quad;
@@ -79,7 +87,7 @@ FreeItemQuad ItemQuad(const PictureRecord& record, const ViewCamera& camera, dou
         quad.halfHeight = record.entry.sourceHeight * record.entry.scale * 0.5;
     } else {
         quad.halfWidth = camera.WorldWidthToPixels(record.entry.scale * timeStepDays) * 0.5;
-        quad.halfHeight = quad.halfWidth;
+        quad.halfHeight = quad.halfWidth / SourceAspect(record);
         quad.rotation = record.entry.rotation;
     }
     return quad;

@@ -31,8 +31,13 @@ void CollectVisibleItems(const PictureDb& db, const ViewCamera& camera, double t
 // that order had to be restored: the record indices changed.
 bool RefreshVisibleSet(PictureDb& db, ViewCamera& camera, double timeStepDays, std::vector<int>& visible);
 
-// An item's square (a sticky note's rectangle) on the screen: client centre, half
-// sides in pixels and the counter-clockwise turn in degrees.
+// Width over height of the picture the thumbnail was made from. A side of 0 has no
+// ratio: such an item is laid out as a 4:3 one rather than getting an infinite scale.
+double SourceAspect(const PictureRecord& record);
+
+// An item's rectangle at its picture's aspect, its width the scaled time step (a sticky
+// note's the size it was measured at) on the screen: client centre, half sides in
+// pixels and the counter-clockwise turn in degrees.
 struct FreeItemQuad {
     double centerX = 0;
     double centerY = 0;

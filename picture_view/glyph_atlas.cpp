@@ -31,15 +31,6 @@ bool IsAtlasLead(unsigned char c)
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
 }
 
-QFont AtlasFont(bool englishUi)
-{
-    QFont font(englishUi ? QStringLiteral("Lucida Console") : QStringLiteral("ＭＳゴシック"));
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    font.setPixelSize(kH);
-    return font;
-}
-
 // Draws the text into a black cell of `cellWidth` pixels and appends its rows,
 // bottom row first, as `rowBytes` bytes each with the leftmost pixel in the top bit.
 void RenderGlyph(QImage& cell, const QFont& font, const QString& text, int rowBytes, uint8_t* out)
@@ -77,6 +68,15 @@ void BuildDoubleByteBuffer(std::vector<uint8_t>& buffer, unsigned char firstLead
 
 // Every byte other than a line break is one cell wide, so a double-byte
 // character counts two cells without being decoded.
+QFont GlyphAtlas::Font(bool englishUi)
+{
+    QFont font(englishUi ? QStringLiteral("Lucida Console") : QStringLiteral("ＭＳゴシック"));
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPixelSize(kH);
+    return font;
+}
+
 QSize GlyphAtlas::MeasureText(std::string_view text)
 {
     int lineWidth = 0;
@@ -97,7 +97,7 @@ QSize GlyphAtlas::MeasureText(std::string_view text)
 
 void GlyphAtlas::Build(bool englishUi)
 {
-    const QFont font = AtlasFont(englishUi);
+    const QFont font = GlyphAtlas::Font(englishUi);
     BuildDoubleByteBuffer(m_glyphsA, 0x81, kLeadCountA, font);
     BuildDoubleByteBuffer(m_glyphsB, 0xE0, kLeadCountB, font);
     m_singleGlyphs.assign(static_cast<size_t>(kH) * 256, 0);

@@ -2,6 +2,7 @@
 // The fixed-pitch glyph cells of the program's Shift-JIS text: a single-byte
 // character takes one cell, a double-byte character two. The renderer draws text
 // from bitmaps of the whole code page, made once; measuring needs none of them.
+#include <QFont>
 #include <QSize>
 
 #include <cstdint>
@@ -26,6 +27,8 @@ public:
     // cell, and one cell height per line plus 2. A run of CR and LF bytes is
     // one line break, so empty lines do not count.
     static QSize MeasureText(std::string_view text);
+    // The face of the cells, one cell high.
+    static QFont Font(bool englishUi);
 
     // Renders every glyph with the fixed-pitch face of the UI language.
     void Build(bool englishUi);

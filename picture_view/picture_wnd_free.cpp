@@ -6,6 +6,7 @@
 #include "library/db_format.h"
 #include "picture_view/free_view_arrange.h"
 #include "picture_view/free_view_painter.h"
+#include "picture_view/glyph_atlas.h"
 #include "picture_view/free_view_rules.h"
 #include "picture_view/picture_wnd.h"
 #include "picture_view/pointer_rules.h"
@@ -175,6 +176,7 @@ void PictureWnd::PaintFreeView(QPainter& painter)
     state.band = m_bandRect;
     state.area = FreeItemArea();
     state.font = m_fontNormal;
+    state.noteFont = GlyphAtlas::Font(m_englishUi);
     state.noteBack = ColorRef(m_settings.m_RGB_FUSEN_BKCOL);
     state.noteText = ColorRef(m_settings.m_RGB_FUSEN_FRCOL);
     ::PaintFreeView(painter, m_db, m_freeCamera, state);

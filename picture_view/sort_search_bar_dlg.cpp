@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QToolTip>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -75,6 +76,29 @@ SortSearchBarDlg::SortSearchBarDlg(QWidget* parent, bool incremental, SortSearch
     SetTip(ZoomSlider(), kUiZoomTip);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+    m_naturalSize = size();
+    if (QComboBox* box = KeywordBox()) {
+        m_keywordWidth = box->width();
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->x() > box->x())
+                m_afterKeyword.emplace_back(child, child->x());
+    }
+}
+
+// Where the frame has less room than the bar's own width, the keyword box gives up
+// what is missing, down to a few letters, so the search button and the zoom slider
+// stay in sight.
+void SortSearchBarDlg::resizeEvent(QResizeEvent* event)
+{
+    TemplateDialog::resizeEvent(event);
+    QComboBox* box = KeywordBox();
+    if (!box)
+        return;
+    const int fewLetters = 6 * box->fontMetrics().averageCharWidth();
+    const int shrink = std::clamp(m_naturalSize.width() - width(), 0, std::max(0, m_keywordWidth - fewLetters));
+    box->resize(m_keywordWidth - shrink, box->height());
+    for (const auto& [control, x] : m_afterKeyword)
+        control->move(x - shrink, control->y());
 }
 
 // The template carries the box's items, one a line, in the resources' language.

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -40,8 +42,12 @@ public:
     // search once more, and is searched.
     void OnSearch();
 
+    // As wide as its controls at their own widths in the language shown.
+    QSize sizeHint() const override { return m_naturalSize; }
+
 protected:
     void OnButton(int id) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -51,4 +57,7 @@ private:
     void OnSortChosen(int index);
 
     SortSearchBarReports m_reports;
+    QSize m_naturalSize;
+    int m_keywordWidth = 0;
+    std::vector<std::pair<QWidget*, int>> m_afterKeyword;  // the controls right of the box, at their own x
 };

@@ -1,8 +1,8 @@
 #include "platform/dialog_builder.h"
 
-#include "platform/up_down_control.h"
-
 #include "platform/codepage.h"
+#include "platform/control_fit.h"
+#include "platform/up_down_control.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,7 +19,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -127,6 +134,85 @@ QWidget* MakeProgress(QWidget* parent)
     return bar;
 }
 
+
+// A static wraps its text where its template gives it room for more than one line;
+// otherwise it keeps each line whole.
+bool WrapsText(const DialogControl& control, const QRect& rect, const QFontMetrics& metrics)
+{
+    return (control.style & kMultiLine) || rect.height() >= 2 * metrics.height();
+}
+
+QSize StaticNeed(const QLabel* label, const DialogControl& control, const QRect& rect)
+{
+    const QFontMetrics metrics(label->font());
+    const int frame = 2 * label->frameWidth();
+    const int indent = label->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    const int room = std::max(1, rect.width() - frame - indent);
+    const bool wraps = WrapsText(control, rect, metrics);
+    const QRect text = metrics.boundingRect(QRect(0, 0, wraps ? room : INT_MAX / 2, INT_MAX / 2),
+                                            label->alignment() | (wraps ? Qt::TextWordWrap : 0), label->text());
+    return QSize(text.width() + frame + indent + 1, text.height() + frame);
+}
+
+QSize ButtonNeed(const QPushButton* button)
+{
+    const QFontMetrics metrics(button->font());
+    const QStyle* style = button->style();
+    const int frame = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    return QSize(metrics.horizontalAdvance(WithoutMnemonic(button->text())) + margin + frame + 1, metrics.height() + frame);
+}
+
+QSize ComboNeed(QComboBox* combo, const QString& items)
+{
+    const QFontMetrics metrics(combo->font());
+    int widest = 0;
+    for (const QString& item : items.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(item));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    return QSize(combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), combo).width(), 0);
+}
+
+QSize GroupBoxNeed(const QGroupBox* box)
+{
+    const QFontMetrics metrics(box->font());
+    return QSize(metrics.horizontalAdvance(WithoutMnemonic(box->title())) + 4 * metrics.averageCharWidth(), 0);
+}
+
+// The least size a control needs to show its whole text in its own font.
+QSize TextNeed(QWidget* widget, const DialogControl& control, const QRect& rect)
+{
+    if (control.text.empty())
+        return QSize();
+    switch (control.kind) {
+    case ControlClass::Static: return StaticNeed(static_cast<QLabel*>(widget), control, rect);
+    case ControlClass::PushButton: return ButtonNeed(static_cast<QPushButton*>(widget));
+    case ControlClass::CheckBox:
+    case ControlClass::RadioButton: return widget->sizeHint();
+    case ControlClass::ComboBox:
+        return (control.style & kDropDownList) ? ComboNeed(static_cast<QComboBox*>(widget), FromCp932(control.text)) : QSize();
+    case ControlClass::GroupBox: return GroupBoxNeed(static_cast<QGroupBox*>(widget));
+    default: return QSize();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Each control's place is rounded from dialog units on its own, which can put the
+// last one a pixel past the dialog's rounded size: the dialog holds all it shows.
+QSize ShownExtent(const QWidget* dialog)
+{
+    QSize extent;
+    for (const QWidget* control : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!control->isHidden())
+            extent = extent.expandedTo(QSize(control->geometry().right() + 1, control->geometry().bottom() + 1));
+    return extent;
+}
+
 }  // namespace
 
 QSize DialogBaseUnits(const QFont& font)
@@ -136,10 +222,14 @@ QSize DialogBaseUnits(const QFont& font)
     return QSize((letters / 26 + 1) / 2, metrics.height());
 }
 
+// The edges are rounded, not the sizes, so controls that meet in dialog units meet
+// in pixels too and never overlap by a pixel of rounding.
 QRect DialogUnitsToPixels(const QRect& units, QSize baseUnits)
 {
-    return QRect(MulDiv(units.x(), baseUnits.width(), 4), MulDiv(units.y(), baseUnits.height(), 8),
-                 MulDiv(units.width(), baseUnits.width(), 4), MulDiv(units.height(), baseUnits.height(), 8));
+    const int left = MulDiv(units.x(), baseUnits.width(), 4);
+    const int top = MulDiv(units.y(), baseUnits.height(), 8);
+    return QRect(left, top, MulDiv(units.x() + units.width(), baseUnits.width(), 4) - left,
+                 MulDiv(units.y() + units.height(), baseUnits.height(), 8) - top);
 }
 
 QFont TemplateFont(const DialogTemplate& dialog)
@@ -171,8 +261,73 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* parent) : 
     setWindowTitle(FromCp932(dialog.caption));
     setFont(TemplateFont(dialog));
     QSize base = DialogBaseUnits(font());
-    setFixedSize(DialogUnitsToPixels(QRect(0, 0, dialog.cx, dialog.cy), base).size());
-    BuildControls(dialog, base);
+    QSize size = DialogUnitsToPixels(QRect(0, 0, dialog.cx, dialog.cy), base).size();
+    size += BuildControls(dialog, base);
+    setFixedSize(size.expandedTo(ShownExtent(this)));
+}
+
+void TemplateDialog::setVisible(bool visible)
+{
+    // Fitted before the dialog places itself, so that it centres with its final size.
+    if (visible && isWindow() && !m_fitted) {
+        m_fitted = true;
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : this;
+        if (const QScreen* screen = owner->screen())
+            FitInto(screen->availableGeometry());
+    }
+    QDialog::setVisible(visible);
+}
+
+void TemplateDialog::FitInto(const QRect& workArea)
+{
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const QSize decoration(2 * frame, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 2 * frame);
+    const QSize room = (workArea.size() - decoration).expandedTo(QSize(1, 1));
+    if (width() > room.width() || height() > room.height()) {
+        // A dialog that lays itself out on resizing only needs the smaller size.
+        if (minimumSize() != maximumSize()) {
+            resize(size().boundedTo(room));
+        } else {
+            if (!m_scroll)
+                MoveControlsIntoScrollArea();
+            // Room for the scroll bar one way where the other way still fits.
+            const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+            QSize fitted = size();
+            if (fitted.height() > room.height())
+                fitted.rwidth() += bar;
+            if (fitted.width() > room.width())
+                fitted.rheight() += bar;
+            setFixedSize(fitted.boundedTo(room));
+            m_scroll->setGeometry(rect());
+        }
+    }
+    // Before it shows, the dialog's own placement keeps it on its screen.
+    if (isVisible() && isWindow() && !workArea.contains(frameGeometry()))
+        move(std::clamp(x(), workArea.left(), std::max(workArea.left(), workArea.right() + 1 - width() - decoration.width())),
+             std::clamp(y(), workArea.top(), std::max(workArea.top(), workArea.bottom() + 1 - height() - decoration.height())));
+}
+
+// Handlers find controls by id anywhere below the dialog, so moving them onto a page
+// inside a scroll area changes nothing for them.
+void TemplateDialog::MoveControlsIntoScrollArea()
+{
+    auto* page = new QWidget;
+    page->setFixedSize(size());
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow())
+            continue;
+        const bool shown = !widget->isHidden();
+        const QRect place = widget->geometry();
+        widget->setParent(page);
+        widget->setGeometry(place);
+        widget->setVisible(shown);
+    }
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(page);
+    m_scroll->setGeometry(rect());
+    m_scroll->show();
 }
 
 int TemplateDialog::RunModal()
@@ -239,17 +394,31 @@ QWidget* TemplateDialog::MakeControl(const DialogControl& control, QSize pixelSi
     return nullptr;
 }
 
-void TemplateDialog::BuildControls(const DialogTemplate& dialog, QSize baseUnits)
+namespace {
+
+// An up-down stands at the right end of its buddy edit, which gives it that room.
+void AlignWithBuddy(QRect& upDown, QRect& buddy)
 {
-    QWidget* previous = nullptr;
+    upDown.moveRight(buddy.right());
+    buddy.setRight(upDown.left() - 1);
+}
+
+}  // namespace
+
+QSize TemplateDialog::BuildControls(const DialogTemplate& dialog, QSize baseUnits)
+{
+    std::vector<QWidget*> widgets;
+    std::vector<FitControl> places;
     for (const DialogControl& control : dialog.controls) {
         if (control.kind != ControlClass::RadioButton)
             m_radioGroup = nullptr;
         QRect rect = DialogUnitsToPixels(QRect(control.x, control.y, control.cx, control.cy), baseUnits);
         QWidget* widget = MakeControl(control, rect.size());
-        if (auto* upDown = dynamic_cast<UpDownControl*>(widget); upDown && qobject_cast<QLineEdit*>(previous))
-            upDown->SetBuddy(qobject_cast<QLineEdit*>(previous));
-        previous = widget;
+        QLineEdit* buddy = widgets.empty() ? nullptr : qobject_cast<QLineEdit*>(widgets.back());
+        if (auto* upDown = dynamic_cast<UpDownControl*>(widget); upDown && buddy) {
+            upDown->SetBuddy(buddy);
+            AlignWithBuddy(rect, places.back().rect);
+        }
         // A combo box's template height is its dropped-down list; the closed box keeps its own.
         if (control.kind == ControlClass::ComboBox)
             rect.setHeight(widget->sizeHint().height());
@@ -260,7 +429,14 @@ void TemplateDialog::BuildControls(const DialogTemplate& dialog, QSize baseUnits
         // Group boxes are drawn behind the controls they frame, whatever their order.
         if (control.kind == ControlClass::GroupBox)
             widget->lower();
+        const QSize need = (control.style & kHidden) ? QSize() : TextNeed(widget, control, rect);
+        places.push_back({rect, need, control.kind == ControlClass::GroupBox});
+        widgets.push_back(widget);
     }
+    const QSize growth = FitControls(places);
+    for (size_t i = 0; i < widgets.size(); ++i)
+        widgets[i]->setGeometry(places[i].rect);
+    return growth;
 }
 
 void AddTemplateItems(QComboBox* combo, const DialogTemplate& dialog, int id)

@@ -1,8 +1,11 @@
 #pragma once
 // Dialogs made from templates (platform/resource_tables.h). Sizes and positions
-// in dialog units become pixels through the template font's average character
-// size, so a template keeps its proportions under any font the names map to.
-// Every control keeps its template id; handlers find it with ControlById.
+// in dialog units become pixels through the average character size of the font the
+// dialog really gets, so a template keeps its proportions under any font the names
+// map to and at any scale. A text that still needs more room (a longer translation)
+// grows its control and the dialog with it; a dialog larger than its screen's work
+// area scrolls its contents there. Every control keeps its template id; handlers
+// find it with ControlById.
 #include "platform/resource_tables.h"
 
 #include <QDialog>
@@ -11,11 +14,12 @@
 #include <QSize>
 
 class QButtonGroup;
+class QScrollArea;
 
 // Average character width (of "A"-"Z" and "a"-"z") and height of a font in pixels.
 QSize DialogBaseUnits(const QFont& font);
 // Dialog units -> pixels: x and width in quarters of the average width, y and
-// height in eighths of the height, rounded as the units have always been.
+// height in eighths of the height, each edge rounded half away from zero.
 QRect DialogUnitsToPixels(const QRect& units, QSize baseUnits);
 QFont TemplateFont(const DialogTemplate& dialog);
 class QComboBox;
@@ -43,6 +47,11 @@ public:
 
     void accept() override;
     void reject() override;
+    void setVisible(bool visible) override;
+
+    // Keeps the dialog inside a work area; where it is larger, its controls scroll,
+    // so that every button stays reachable.
+    void FitInto(const QRect& workArea);
 
 protected:
     // Called for every push button of the template. OK, Cancel, Yes and No end
@@ -50,10 +59,14 @@ protected:
     virtual void OnButton(int id);
 
 private:
-    void BuildControls(const DialogTemplate& dialog, QSize baseUnits);
+    // Returns how much the controls grew beyond the template's size.
+    QSize BuildControls(const DialogTemplate& dialog, QSize baseUnits);
+    void MoveControlsIntoScrollArea();
     QWidget* MakeControl(const DialogControl& control, QSize pixelSize);
     QWidget* MakePushButton(const DialogControl& control);
     QWidget* MakeRadioButton(const DialogControl& control, bool startsGroup);
 
     QButtonGroup* m_radioGroup = nullptr;  // the group radio buttons join while building
+    QScrollArea* m_scroll = nullptr;       // made only for a dialog larger than its screen
+    bool m_fitted = false;
 };

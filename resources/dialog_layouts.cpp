@@ -26,7 +26,7 @@ DialogTemplate SearchBarDialog()
         {ControlClass::ComboBox, kSearchQueryBox, 0, 0, 128, 223, 0, ""},
         {ControlClass::ComboBox, kSearchEngineList, 128, 0, 55, 146, kDropDownList, ""},
         {ControlClass::PushButton, kSearchButton, 183, 0, 24, 13, kDefaultButton, ""},
-        {ControlClass::PushButton, kSearchPageButton, 206, 0, 24, 13, 0, ""},
+        {ControlClass::PushButton, kSearchPageButton, 207, 0, 23, 13, 0, ""},
         {ControlClass::PushButton, kSearchHighlightToggle, 230, 0, 13, 13, 0, ""},
     }};
 }
@@ -79,7 +79,7 @@ DialogTemplate VisitedPagesDialog()
         {ControlClass::PushButton, kVisitedSearchButton, 208, 2, 50, 14, kDefaultButton, ""},
         {ControlClass::PushButton, kVisitedCloseButton, 262, 2, 50, 14, 0, ""},
         {ControlClass::Progress, kVisitedProgress, 4, 4, 200, 10, kHidden, ""},
-        {ControlClass::Static, kVisitedStatusText, 210, 5, 288, 9, 0, ""},
+        {ControlClass::Static, kVisitedStatusText, 210, 5, 288, 9, kHidden, ""},
     }};
 }
 
@@ -180,7 +180,7 @@ DialogTemplate DirFetchDialog()
         {ControlClass::Static, kNoControlId, 5, 5, 210, 15, 0, ""},
         {ControlClass::Progress, 1046, 5, 30, 210, 10, 0, ""},
         {ControlClass::Static, 1047, 5, 45, 210, 35, 0, ""},
-        {ControlClass::PushButton, 1048, 195, 85, 25, 6, 0, ""},
+        {ControlClass::PushButton, 1048, 195, 85, 25, 6, kHidden, ""},
     }};
 }
 
@@ -226,9 +226,9 @@ DialogTemplate ColorPickDialog()
         {ControlClass::Static, kColorPickField, 0, 0, 88, 38, 0, ""},
         {ControlClass::Slider, kColorPickSaturation, 0, 41, 35, 14, 0, ""},
         {ControlClass::Static, kColorPickSwatch, 36, 39, 52, 16, 0, ""},
-        {ControlClass::Edit, kColorPickRgbText, 79, 34, 8, 14, kReadOnly, ""},
-        {ControlClass::PushButton, kIdOk, 72, 43, 11, 6, kDefaultButton, ""},
-        {ControlClass::PushButton, kIdCancel, 55, 41, 14, 6, 0, ""},
+        {ControlClass::Edit, kColorPickRgbText, 79, 34, 8, 14, kReadOnly | kHidden, ""},
+        {ControlClass::PushButton, kIdOk, 72, 43, 11, 6, kDefaultButton | kHidden, ""},
+        {ControlClass::PushButton, kIdCancel, 55, 41, 14, 6, kHidden, ""},
     }};
 }
 
@@ -301,8 +301,8 @@ DialogTemplate KeywordReplaceDialog()
         {ControlClass::Static, kNoControlId, 7, 143, 125, 10, 0, ""},
         {ControlClass::PushButton, kKeywordReplaceButton, 142, 140, 50, 14, kDefaultButton, ""},
         {ControlClass::PushButton, kKeywordReplaceCloseButton, 197, 140, 50, 14, 0, ""},
-        {ControlClass::PushButton, kIdOk, 226, 157, 10, 6, 0, ""},
-        {ControlClass::PushButton, kIdCancel, 238, 157, 10, 6, 0, ""},
+        {ControlClass::PushButton, kIdOk, 226, 157, 10, 6, kHidden, ""},
+        {ControlClass::PushButton, kIdCancel, 238, 157, 10, 6, kHidden, ""},
     }};
 }
 
@@ -315,8 +315,8 @@ DialogTemplate SimilarSurveyDialog()
         {ControlClass::Static, kNoControlId, 7, 120, 221, 10, 0, ""},
         {ControlClass::PushButton, kSimilarSurveyStartButton, 122, 140, 50, 14, 0, ""},
         {ControlClass::PushButton, kSimilarSurveyCloseButton, 178, 140, 50, 14, 0, ""},
-        {ControlClass::PushButton, kIdOk, 207, 157, 10, 6, 0, ""},
-        {ControlClass::PushButton, kIdCancel, 219, 157, 10, 6, 0, ""},
+        {ControlClass::PushButton, kIdOk, 207, 157, 10, 6, kHidden, ""},
+        {ControlClass::PushButton, kIdCancel, 219, 157, 10, 6, kHidden, ""},
     }};
 }
 
@@ -375,16 +375,16 @@ DialogTemplate FolderRenameProgressDialog()
         {ControlClass::Static, kNoControlId, 5, 5, 200, 20, kMultiLine, ""},
         {ControlClass::Progress, kFolderRenameProgressBar, 5, 30, 200, 10, 0, ""},
         {ControlClass::Static, kFolderRenameProgressText, 5, 40, 200, 25, 0, ""},
-        {ControlClass::PushButton, kFolderRenameRunButton, 25, 65, 20, 8, 0, ""},
-        {ControlClass::PushButton, kIdOk, 0, 70, 10, 6, kDefaultButton, ""},
-        {ControlClass::PushButton, kIdCancel, 15, 70, 6, 6, 0, ""},
+        {ControlClass::PushButton, kFolderRenameRunButton, 25, 65, 20, 8, kHidden, ""},
+        {ControlClass::PushButton, kIdOk, 0, 70, 10, 6, kDefaultButton | kHidden, ""},
+        {ControlClass::PushButton, kIdCancel, 15, 70, 6, 6, kHidden, ""},
     }};
 }
 
 // Hidden controls keep their values moving although the user never sees them.
 DialogTemplate PrefsDialog()
 {
-    return {"", "", 9, 262, 326, {
+    return {"", "", 9, 262, 342, {
         {ControlClass::GroupBox, kNoControlId, 5, 5, 252, 128, 0, ""},
         {ControlClass::Static, kNoControlId, 12, 18, 60, 8, 0, ""},
         {ControlClass::Static, kNoControlId, 75, 18, 12, 8, 0, ""},
@@ -420,9 +420,9 @@ DialogTemplate PrefsDialog()
         {ControlClass::Static, kNoControlId, 12, 268, 40, 8, 0, ""},
         {ControlClass::ComboBox, kPrefsDeleteHistory, 55, 266, 80, 40, kDropDownList, ""},
         {ControlClass::CheckBox, kPrefsDeleteQueries, 12, 282, 200, 10, 0, ""},
-        {ControlClass::CheckBox, kPrefsHtmlText, 5, 306, 200, 10, 0, ""},
-        {ControlClass::PushButton, kIdOk, 150, 308, 50, 14, kDefaultButton, ""},
-        {ControlClass::PushButton, kIdCancel, 205, 308, 50, 14, 0, ""},
+        {ControlClass::CheckBox, kPrefsHtmlText, 5, 306, 250, 10, 0, ""},
+        {ControlClass::PushButton, kIdOk, 150, 322, 50, 14, kDefaultButton, ""},
+        {ControlClass::PushButton, kIdCancel, 205, 322, 50, 14, 0, ""},
     }};
 }
 
@@ -444,7 +444,7 @@ DialogTemplate UrlPropertiesDialog()
 DialogTemplate GestureSettingsDialog()
 {
     return {"", "", 9, 349, 238, {
-        {ControlClass::CheckBox, kGestureEnableCheck, 7, 7, 150, 10, 0, ""},
+        {ControlClass::CheckBox, kGestureEnableCheck, 7, 7, 145, 10, 0, ""},
         {ControlClass::Static, kNoControlId, 7, 24, 26, 8, 0, ""},
         {ControlClass::Edit, kGestureSenseEdit, 35, 22, 30, 12, kNumber, ""},
         {ControlClass::UpDown, kGestureSenseSpin, 65, 22, 10, 12, 0, ""},

@@ -139,7 +139,7 @@ std::map<int, DialogTemplate> EnglishDialogs()
             "Remove from the database the files other applications moved away or deleted",
             "Rebuild the color information",
             "",
-            "Warning: once started, it cannot be stopped",
+            "",
             "",
             "Warning: once started, it cannot be stopped",
             "Run",

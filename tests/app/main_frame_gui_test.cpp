@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -90,6 +91,13 @@ TEST_F(MainFrameTest, BuildsMenusToolbarAndStatusBar)
     frame->resize(900, 600);
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    // The headline is drawn bold, so its entry holds the bold text whole with the
+    // margins every entry has.
+    QMenuBar* bar = frame->menuBar();
+    const int margins = bar->actionGeometry(top[0]).width() - bar->fontMetrics().size(Qt::TextShowMnemonic, top[0]->text()).width();
+    QFont bold = bar->font();
+    bold.setBold(true);
+    EXPECT_GE(bar->actionGeometry(top[7]).width(), QFontMetrics(bold).size(Qt::TextShowMnemonic, top[7]->text()).width() + margins);
     const QString shot = qEnvironmentVariable("LORIX_BUILD_BIN") + QStringLiteral("/../main_frame.png");
     frame->grab().save(shot);
 }

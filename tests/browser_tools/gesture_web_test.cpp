@@ -88,6 +88,7 @@ protected:
                 QCoreApplication::sendEvent(input, &turn);
             }
         }
+        strokeStatus = StatusText();
         QTest::mouseRelease(input, Qt::RightButton, {}, at);
     }
 
@@ -102,6 +103,7 @@ protected:
 
     LoopbackHttpServer m_server;
     QPointer<QWidget> input;
+    std::string strokeStatus;  // what the status bar said just before the release
     std::string first;
 };
 
@@ -112,7 +114,8 @@ TEST_F(GestureWebTest, RightDragToTheLeftGoesBackWithoutContextMenu)
     RightDrag({{-72, 0}});
 
     EXPECT_TRUE(Shows(first));
-    EXPECT_EQ(StatusText(), "マウスジェスチャ受付:4  back");
+    EXPECT_EQ(strokeStatus, "マウスジェスチャ受付:4  back");
+    EXPECT_EQ(StatusText(), "");  // the stroke's line ends with it
     QTest::qWait(500);
     EXPECT_EQ(OpenPopupMenu(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -130,7 +133,8 @@ TEST_F(GestureWebTest, UnknownStrokeFlashesTheMarkAndRunsNothing)
     EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 3000));
     EXPECT_EQ(OpenPopupMenu(), nullptr);
     EXPECT_EQ(web->CurrentView()->URL(), second);
-    EXPECT_EQ(StatusText(), "マウスジェスチャ受付:6248  ");
+    EXPECT_EQ(strokeStatus, "マウスジェスチャ受付:6248  ");
+    EXPECT_EQ(StatusText(), "");
 }
 
 // The wheel turned up during the drag shows the tab on the left; the stroke then

@@ -105,7 +105,7 @@ TEST_F(FreeViewTest, HitTestFindsTheTopmostTurnedItem)
     const ViewCamera camera = Camera();
     const std::vector<int> items{low, high};
     EXPECT_EQ(HitTestFreeItems(*db, items, camera, kStep, 200, 150), high);  // the overlap
-    EXPECT_EQ(HitTestFreeItems(*db, items, camera, kStep, 180, 130), low);   // the corner the turn left
+    EXPECT_EQ(HitTestFreeItems(*db, items, camera, kStep, 180, 140), low);   // the corner the turn left
     EXPECT_EQ(HitTestFreeItems(*db, items, camera, kStep, 200, 20), -1);
 }
 
@@ -229,6 +229,23 @@ TEST_F(AlignTest, ALockedItemIsSkippedWithoutARowAndAZeroSideCountsAsFourToThree
     EXPECT_FLOAT_EQ(At(flat).entry.scale, 1.0f);
     EXPECT_FLOAT_EQ(At(locked).entry.dayOffset, 0);
     EXPECT_FLOAT_EQ(At(locked).entry.y, -0.2f);
+}
+
+// Wide, square and tall pictures are drawn at their own aspects, so once aligned in a
+// column they meet edge to edge and never overlap.
+TEST_F(AlignTest, ItemsDrawnAtTheirAspectsNeverOverlapOnceAligned)
+{
+    const std::vector<int> items{Add(1000.1, -0.2f, 1, kKindFile, 1600, 900), Add(1000.2, -0.2f, 1, kKindFile, 500, 500),
+                                 Add(1000.3, -0.2f, 1, kKindFile, 300, 400)};
+    AlignInColumns(*db, items, kT);
+    const ViewCamera camera = Camera();
+    std::vector<FreeItemQuad> quads;
+    for (int index : items) {
+        quads.push_back(ItemQuad(At(index), camera, kT));
+        EXPECT_NEAR(quads.back().halfWidth / quads.back().halfHeight, SourceAspect(At(index)), 1e-6);
+    }
+    for (size_t i = 0; i + 1 < quads.size(); ++i)
+        EXPECT_GE(quads[i + 1].centerY - quads[i].centerY, quads[i].halfHeight + quads[i + 1].halfHeight - 1e-3);
 }
 
 TEST_F(FreeViewTest, RandomPlacesStayBelowTheAxis)

@@ -24,6 +24,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -259,6 +260,33 @@ TEST_F(PictureWindowEndToEnd, AnItemDraggedOnTheTimeAxisKeepsItsPlaceAfterAResta
     ASSERT_GE(index, 0);
     EXPECT_NEAR(picture->Db().Record(index).Date() - date, moved, 1e-4);
     EXPECT_FLOAT_EQ(picture->Db().Record(index).entry.y, -0.2f);
+}
+
+// The frame's own "<-" button stands clear of the band's bars at the sizes people use,
+// and a click on it steps the free view back past the day behind its centre.
+TEST_F(PictureWindowEndToEnd, TheFramesBackButtonStepsTheFreeViewBackAtEverySize)
+{
+    MakeLibrary(2, 3 * 86400);
+    for (const QSize size : {QSize(1024, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        ASSERT_TRUE(StartMainFrame(frame, web, picture, size, true));
+        ChooseFromNextMenu({QString::fromUtf8("サムネイルを自由に配置できるビューにします")});
+        QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(picture->width() - 60, picture->height() - 20));
+        ASSERT_EQ(picture->ViewMode(), kViewFree);
+        picture->FreeCamera().centerX = 403.5;
+
+        auto* toolBar = frame->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+        ASSERT_NE(toolBar, nullptr);
+        QWidget* button = toolBar->widgetForAction(toolBar->actions().value(0));
+        ASSERT_NE(button, nullptr);
+        const QPoint centre = button->mapTo(frame, button->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([button] { return button->isVisible() && button->isEnabled(); }));
+        // A user can only click what nothing else covers.
+        EXPECT_EQ(frame->childAt(centre), button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        EXPECT_DOUBLE_EQ(picture->FreeCamera().centerX, picture->Db().Record(0).Date());
+        CloseProgram();
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -49,9 +50,10 @@ TEST(DialogUnits, ConvertWithRoundingHalfAwayFromZero)
 {
     struct Case { QRect units; QSize base; QRect pixels; };
     const Case cases[] = {
-        {QRect(10, 20, 50, 14), QSize(7, 16), QRect(18, 40, 88, 28)},   // 17.5 rounds up
+        {QRect(10, 20, 50, 14), QSize(7, 16), QRect(18, 40, 87, 28)},   // left 17.5 rounds up, right is 105
         {QRect(0, 0, 271, 137), QSize(6, 13), QRect(0, 0, 407, 223)},   // 406.5, 222.6
         {QRect(-2, -4, 4, 8), QSize(6, 12), QRect(-3, -6, 6, 12)},
+        {QRect(0, 30, 4, 10), QSize(6, 18), QRect(0, 68, 6, 22)},       // ends at 90, where y 40 starts
     };
     for (const Case& c : cases)
         EXPECT_EQ(DialogUnitsToPixels(c.units, c.base), c.pixels);
@@ -74,13 +76,19 @@ TEST(TemplateDialog, AboutBoxIsLaidOutInDialogUnits)
     const DialogTemplate& about = *CurrentResources().FindDialog(kAboutDialog);
     TemplateDialog dialog(about);
     QSize base = DialogBaseUnits(TemplateFont(about));
-    EXPECT_EQ(dialog.size(), DialogUnitsToPixels(QRect(0, 0, 271, 137), base).size());
+    // A static whose text needs a pixel or two more than its line pushes what lies below.
+    const QSize templateSize = DialogUnitsToPixels(QRect(0, 0, 271, 137), base).size();
+    EXPECT_EQ(dialog.width(), templateSize.width());
+    EXPECT_GE(dialog.height(), templateSize.height());
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Lorix について"));
 
     QWidget* system = dialog.Control(kAboutSystemEdit);
     ASSERT_NE(qobject_cast<QPlainTextEdit*>(system), nullptr);
     EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(system)->isReadOnly());
-    EXPECT_EQ(system->geometry(), DialogUnitsToPixels(QRect(69, 59, 185, 68), base));
+    const QRect systemPlace = DialogUnitsToPixels(QRect(69, 59, 185, 68), base);
+    EXPECT_EQ(system->geometry().size(), systemPlace.size());
+    EXPECT_EQ(system->x(), systemPlace.x());
+    EXPECT_EQ(system->y() - systemPlace.y(), dialog.height() - templateSize.height());
     auto* ok = qobject_cast<QPushButton*>(dialog.Control(kIdOk));
     ASSERT_NE(ok, nullptr);
     EXPECT_TRUE(ok->isDefault());
@@ -155,4 +163,26 @@ TEST(ToolbarBitmap, DrawsOneCellPerButton)
     EXPECT_EQ(qAlpha(strip.pixel(13, 3)), 0);
     EXPECT_GT(qAlpha(strip.pixel(16 + 7, 3)), 0);
     EXPECT_EQ(qAlpha(strip.pixel(16 + 2, 3)), 0);
+}
+
+// A dialog larger than the work area shrinks into it and scrolls its controls, which
+// handlers still find by id and whose buttons still end the dialog.
+TEST(TemplateDialog, ADialogLargerThanTheWorkAreaScrollsItsControls)
+{
+    TemplateDialog dialog(ButtonsTemplate());
+    const QSize natural = dialog.size();
+    dialog.FitInto(QRect(0, 0, natural.width() / 2, natural.height() / 2));
+    EXPECT_LE(dialog.width(), natural.width() / 2);
+    EXPECT_LE(dialog.height(), natural.height() / 2);
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QWidget* cancel = dialog.Control(kIdCancel);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->parentWidget(), scroll->widget());
+    EXPECT_EQ(RunClicking(dialog, kIdCancel), kIdCancel);
+
+    TemplateDialog roomy(ButtonsTemplate());
+    roomy.FitInto(QRect(0, 0, 4000, 3000));
+    EXPECT_EQ(roomy.size(), natural);
+    EXPECT_EQ(roomy.findChild<QScrollArea*>(), nullptr);
 }
