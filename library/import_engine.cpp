@@ -13,6 +13,8 @@
 #include "platform/message_pump.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
+#include "platform/resources.h"
+#include "resources/resource_ids.h"
 
 #include <algorithm>
 #include <cstdio>
