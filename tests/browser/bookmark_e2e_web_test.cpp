@@ -246,9 +246,10 @@ TEST_F(BookmarkEndToEnd, AFavouriteNamedBeyondCp932IsImportedAtStart)
     prompter.AnswerButton(kIdYes);  // import the favourites
     prompter.AnswerButton(kIdNo);   // no page captures now
     StartProgram();
+    frame->ShowAndStart();  // as the program starts: the offer comes once the window shows
+    int index = -1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (index = picture->Db().FindPathLinear(StoredPath(name))) >= 0; }, 30000));
     qputenv("HOME", previousHome);
-
-    const int index = picture->Db().FindPathLinear(StoredPath(name));
     ASSERT_GE(index, 0);
     EXPECT_TRUE(QFileInfo::exists(NativePath(ProgramDir() + "Favorites\\" + picture->Db().Record(index).path)));
 }

@@ -218,8 +218,9 @@ TEST_P(FaviconTintTest, TheNodeTakesTheFaviconsHueThroughTheClamp)
     if (GetParam().fromCache)
         graph.FindFavicon = [&](const std::string&, LorixImage& out) { return out = favicon, true; };
     ASSERT_TRUE(graph.AddPage("http://a.example/", "", "", 100, false));
-    if (!GetParam().fromCache)
+    if (!GetParam().fromCache) {
         ASSERT_TRUE(graph.SetNodeFavicon("http://a.example/", &favicon));
+    }
 
     const uint32_t tint = graph.nodes[0].colour;
     const int red = tint & 0xFF, green = (tint >> 8) & 0xFF, blue = (tint >> 16) & 0xFF;

@@ -136,10 +136,11 @@ TEST_P(ImportStopTest, StopsAfterTheEntryInHand)
 INSTANTIATE_TEST_SUITE_P(Ways, ImportStopTest, ::testing::Values(StopBy::kAbortButton, StopBy::kEscape));
 
 // Dropped paths used to be cut at 260 characters, naming a file that is not there.
+// The path inside the library stays within the 254 bytes its data file keeps.
 TEST_F(ImportDlgTest, DroppedFilesAreImportedWithTheirWholePaths)
 {
-    QString folder = dir.File(QStringLiteral("Favorites/")) + QString(120, QLatin1Char('d')) + QLatin1Char('/')
-                     + QString(120, QLatin1Char('e'));
+    QString folder = dir.File(QStringLiteral("Favorites/")) + QString(100, QLatin1Char('d')) + QLatin1Char('/')
+                     + QString(100, QLatin1Char('e'));
     QDir().mkpath(folder);
     const QString file = folder + QLatin1Char('/') + QString(40, QLatin1Char('f')) + QStringLiteral(".url");
     WriteAll(file, "[InternetShortcut]\r\n");

@@ -158,8 +158,9 @@ TEST_P(DialogFitTest, EveryDialogFitsTheWorkArea)
         EXPECT_LE(dialog.height(), area.height());
         // Every button stays reachable: on the dialog, or on a page its scroll area shows.
         for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-            if (!button->isHidden())
+            if (!button->isHidden()) {
                 EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry())) << Describe(button).toStdString();
+            }
         }
     }
 }
