@@ -4,11 +4,10 @@
 #include "tests/library/library_fixture.h"
 
 #include "library/le_bytes.h"
+#include "tests/support/program_process.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QThread>
 
 #include <csignal>
 
@@ -67,19 +66,8 @@ protected:
         run.start(program, {});
         if (!run.waitForStarted(10000))
             return false;
-        const QString socket = QDir(temp.path()).filePath(QStringLiteral("jmnxr_wcnfj"));
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFile::exists(socket) && run.state() == QProcess::Running && clock.elapsed() < 60000)
-            run.waitForFinished(50);
-        if (run.state() == QProcess::Running)
-            ::kill(pid_t(run.processId()), signal);
-        if (!run.waitForFinished(120000)) {
-            run.kill();
-            run.waitForFinished(10000);
-            return false;
-        }
-        return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+        WaitUntilListening(run, temp.path());
+        return EndBySignal(run, signal);
     }
 
     QStringList Prompts() const
