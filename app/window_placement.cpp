@@ -25,6 +25,19 @@ QRect FitInto(QRect rect, const QRect& area)
 
 }  // namespace
 
+QRect FitOntoScreens(const QRect& rect, const QList<QRect>& availableScreens, const QRect& fallback)
+{
+    QRect best = fallback;
+    qint64 bestOverlap = 0;
+    for (const QRect& screen : availableScreens) {
+        if (OverlapArea(rect, screen) > bestOverlap) {
+            best = screen;
+            bestOverlap = OverlapArea(rect, screen);
+        }
+    }
+    return FitInto(rect, best);
+}
+
 FramePlacement RestoredPlacement(const ProgramSettings& settings, const QList<QRect>& availableScreens)
 {
     FramePlacement placement;
@@ -40,11 +53,7 @@ FramePlacement RestoredPlacement(const ProgramSettings& settings, const QList<QR
         placement.normal = normal;
         return placement;
     }
-    QRect best = availableScreens.first();
-    for (const QRect& screen : availableScreens)
-        if (OverlapArea(normal, screen) > OverlapArea(normal, best))
-            best = screen;
-    placement.normal = FitInto(normal, best);
+    placement.normal = FitOntoScreens(normal, availableScreens, availableScreens.first());
     return placement;
 }
 

@@ -24,5 +24,9 @@ struct FramePlacement {
 // the available area of the screen it overlaps most; on no screen, the first one.
 FramePlacement RestoredPlacement(const ProgramSettings& settings, const QList<QRect>& availableScreens);
 
+// A window's rectangle moved, and shrunk where needed, into the available area of the
+// screen it overlaps most; on no screen, into the fallback area.
+QRect FitOntoScreens(const QRect& rect, const QList<QRect>& availableScreens, const QRect& fallback);
+
 // Stores the frame's state: its normal geometry, and whether it is minimised or maximised.
 void StorePlacement(ProgramSettings& settings, const QRect& normal, bool minimized, bool maximized);

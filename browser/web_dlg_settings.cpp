@@ -93,9 +93,10 @@ struct SettingsKey {
     int ceiling = INT_MAX;
 };
 
-// Written between the graph window's rectangle and the two dialogs' rectangles.
+// Written between the graph window's rectangle and the two dialogs' rectangles. A first
+// start has no graph to show: the window waits until the user opens it.
 const SettingsKey kNaviKeys[] = {
-    {"m_NaviDlg", &WebDlgSettings::m_NaviDlg, 1},
+    {"m_NaviDlg", &WebDlgSettings::m_NaviDlg, 0},
     {"bMasterFavicon", &WebDlgSettings::bMasterFavicon, 1, kFixed},
     {"CaptureSize", &WebDlgSettings::CaptureSize, 512},
     {"bCapture", &WebDlgSettings::bCapture, 1, kFixed},
@@ -190,9 +191,6 @@ void WebDlgSettings::LoadRects(const IniProfile& profile)
 {
     NaviRect = ReadRect(profile, "navi", {10, 500, 120, 800});
     LoadKeys(*this, profile, kNaviKeys);
-    // A docked graph window is not reopened at start.
-    if (bNaviDocking)
-        m_NaviDlg = 0;
     LatWinRect = ReadRect(profile, "latWin", {20, 80, 610, 630});
     VisWinRect = ReadRect(profile, "visWin", {20, 80, 610, 630});
 }

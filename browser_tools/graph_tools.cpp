@@ -40,6 +40,7 @@ GraphTools::GraphTools(WebDlg& web) : QObject(&web), m_web(web)
     connect(&m_web, &WebDlg::TabViewMade, this, &GraphTools::AdoptView);
     connect(&m_web, &WebDlg::TabClosing, this, &GraphTools::OnTabClosing);
     connect(&m_web, &WebDlg::WebDataFlushing, this, &GraphTools::SaveGraphs);
+    connect(&m_web, &WebDlg::WebDataFlushing, this, &GraphTools::KeepGraphPlace);
     connect(&m_web, &WebDlg::TabExtrasDue, this, &GraphTools::OnTabExtrasDue);
     connect(&m_web, &WebDlg::TabCaptured, this, &GraphTools::StoreTabCapture);
     RestoreTabs();
@@ -298,11 +299,7 @@ bool GraphTools::CallbackGraph(int code, const std::string& url)
     WebDlgSettings& settings = m_web.Settings();
     switch (code) {
     case kGraphClosing: {
-        settings.bNaviDocking = m_window && m_window->IsDocked();
-        if (m_window) {
-            const QRect r = m_window->IsDocked() ? m_window->FloatingRect() : m_window->geometry();
-            settings.NaviRect = WebDlgRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-        }
+        KeepGraphPlace();
         settings.m_NaviDlg = 0;
         m_window = nullptr;
         m_web.UpdateBarButtons();
@@ -319,18 +316,24 @@ bool GraphTools::CallbackGraph(int code, const std::string& url)
         }
         return true;
     case kGraphDockingChanged:
-        // Kept at once: an exit with the window open writes no closing of it.
-        settings.bNaviDocking = m_window && m_window->IsDocked();
-        return true;
     case kGraphResized:
-        if (m_window && !m_window->IsDocked()) {
-            const QRect r = m_window->geometry();
-            settings.NaviRect = WebDlgRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-        }
+        KeepGraphPlace();
         return true;
     default:
         return true;
     }
+}
+
+// Kept at every change and at every save: an exit with the window open writes no
+// closing of it, and a moved window tells nothing else.
+void GraphTools::KeepGraphPlace()
+{
+    if (!m_window)
+        return;
+    WebDlgSettings& settings = m_web.Settings();
+    settings.bNaviDocking = m_window->IsDocked();
+    const QRect r = m_window->IsDocked() ? m_window->FloatingRect() : m_window->geometry();
+    settings.NaviRect = WebDlgRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 bool GraphTools::IsGraphDocked() const

@@ -66,6 +66,7 @@ private:
     void OnTabClosing(HtmlView* view);
     void OnTabExtrasDue(HtmlView* view);
     void SaveGraphs();
+    void KeepGraphPlace();
     void TakePageText(HtmlView* view, bool checkAge);
     const PageText* TakenText(HtmlView* view) const;
     bool CallbackGraph(int code, const std::string& url);

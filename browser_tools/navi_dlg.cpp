@@ -3,6 +3,7 @@
 #include "app/hover_preview.h"
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
+#include "app/window_placement.h"
 #include "app/ui_strings.h"
 #include "browser/tab_strip.h"
 #include "browser_tools/graph.h"
@@ -20,10 +21,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <ctime>
@@ -41,6 +45,9 @@ constexpr int kStringNoLinks = 62034;
 constexpr int kStringNoPictures = 62035;
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// The pan that puts the first node's place, (20, 5), in the middle of a window this size.
+QPoint CentredPan(const QSize& size) { return QPoint(size.width() / 2 - 87, size.height() / 2 - 31); }
 
 }  // namespace
 
@@ -60,8 +67,12 @@ NaviDlg::NaviDlg(QWidget* webWindow, GraphHost& host, GraphCallback callback, bo
     font.setPixelSize(12);
     setFont(font);
     BindCommands();
-    if (!docked)
-        setGeometry(floatingRect);
+    if (docked)
+        setGeometry(m_host.PageRect());
+    else
+        PlaceFloating();
+    // Centred for the size the window shows with: centred for a size it never has, the
+    // first node could start cut off at an edge.
     CentreView();
     m_timers->SetTimer(kTimerGraph, kGraphTimerMs);
     // Docked from the start, the window still floats back to its saved place.
@@ -80,13 +91,13 @@ void NaviDlg::BindCommands()
     m_commands.On(kCmdClearAll, [this] { OnClearAll(); });
 }
 
-// Puts the first node's place, (20, 5), in the middle of the window.
 void NaviDlg::CentreView()
 {
     panX = panY = 0;
     if (m_host.Animate()) {
-        panX = panTargetX = width() / 2 - 87;
-        panY = panTargetY = height() / 2 - 31;
+        const QPoint pan = CentredPan(size());
+        panX = panTargetX = pan.x();
+        panY = panTargetY = pan.y();
     }
 }
 
@@ -110,13 +121,33 @@ void NaviDlg::ApplyDocking()
         setGeometry(m_host.PageRect());
     } else {
         setWindowFlags(Qt::Tool);
-        setGeometry(floatingRect);
+        PlaceFloating();
     }
     if (shown)
         show();
     raise();
     update();
     m_host.UpdateBarButtons();
+}
+
+// A saved place from another screen setup, or a default made for a larger screen,
+// would leave the window partly beyond the screen's edge, its title bar out of reach.
+void NaviDlg::PlaceFloating()
+{
+    const QWidget* frame = parentWidget() ? parentWidget()->window() : this;
+    const QScreen* frameScreen = frame->screen();
+    if (!frameScreen)
+        return setGeometry(floatingRect);
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    // The title bar and borders the window manager adds around the client area.
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const QMargins decoration(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border,
+                              border, border);
+    const QRect outer = FitOntoScreens(floatingRect.marginsAdded(decoration), screens,
+                                       frameScreen->availableGeometry());
+    setGeometry(outer.marginsRemoved(decoration));
 }
 
 void NaviDlg::PlaceDocked()
@@ -456,9 +487,24 @@ void NaviDlg::keyPressEvent(QKeyEvent* event)
 void NaviDlg::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    KeepViewFor(event->oldSize());
     update();
     if (ownerCallback && !m_closing)
         ownerCallback(kGraphResized, {});
+}
+
+// The glide towards the current node waits while the pointer is over the window, and a
+// docked window opens right under it: a view laid out for the old size is laid out for
+// the new one at once. A view still centred for the old size is centred again.
+void NaviDlg::KeepViewFor(const QSize& oldSize)
+{
+    if (m_host.Animate() && oldSize.isValid() && QPoint(panX, panY) == CentredPan(oldSize))
+        CentreView();
+    if (ScrollToCurrentNode() && !atRest) {
+        panX = panTargetX;
+        panY = panTargetY;
+        atRest = true;
+    }
 }
 
 void NaviDlg::closeEvent(QCloseEvent* event)

@@ -102,6 +102,8 @@ protected:
 private:
     Graph* ShownGraph() const;
     void CentreView();
+    void PlaceFloating();
+    void KeepViewFor(const QSize& oldSize);
     void DrawGraph(QPainter& painter);
     void DrawColourMap(QPainter& painter);
     void DrawOverview(QPainter& painter, const Graph& graph);

@@ -75,7 +75,7 @@ TEST_F(WebDlgSettingsTest, MissingKeysGiveTheDefaults)
     EXPECT_EQ(s.NaviRect.right, 120);
     EXPECT_EQ(s.LatWinRect.top, 80);
     EXPECT_EQ(s.VisWinRect.right, 610);
-    EXPECT_EQ(s.m_NaviDlg, 1);
+    EXPECT_EQ(s.m_NaviDlg, 0);  // a first start opens no graph window
     EXPECT_EQ(s.CaptureSize, 512);
     EXPECT_TRUE(s.m_CHECK_MOUSE_GESTURE);
     EXPECT_EQ(s.m_CHECK_MOUSE_GESTURE_SENSE, 30);
@@ -108,7 +108,7 @@ TEST_F(WebDlgSettingsTest, RunTimeSwitchesStartFromFixedValues)
     EXPECT_TRUE(s.bCapture);
     EXPECT_EQ(s.m_NaviMasterAnimate, 1);
     EXPECT_TRUE(s.bNaviDocking);
-    EXPECT_EQ(s.m_NaviDlg, 0);  // a docked graph window is not reopened
+    EXPECT_EQ(s.m_NaviDlg, 1);  // a graph window docked at exit comes back docked
 }
 
 TEST_F(WebDlgSettingsTest, RoundTripsValuesTabsAndHistories)

@@ -17,6 +17,7 @@
 #include "tests/support/web_fixture.h"
 
 #include <QBuffer>
+#include <QCursor>
 #include <QFile>
 #include <QImageWriter>
 #include <QPointer>
@@ -170,6 +171,114 @@ TEST_F(GraphWindowTest, UndockingIsKeptForTheNextStart)
     next.Load(Profile());
     EXPECT_EQ(next.m_NaviDlg, 1);
     EXPECT_FALSE(next.bNaviDocking);
+}
+
+}  // namespace
+
+namespace {
+
+// How the user leaves the graph window before closing the program, and how the next
+// start must show it.
+enum class GraphAtExit { kDocked, kFloating, kClosed };
+struct RestartCase {
+    const char* name;
+    GraphAtExit atExit;
+    friend void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GraphRestartTest : public GraphWindowTest, public ::testing::WithParamInterface<RestartCase> {
+protected:
+    NaviDlg* OpenGraph()
+    {
+        QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
+        NaviDlg* window = nullptr;
+        return QTest::qWaitFor([&] {
+                   return (window = web->findChild<NaviDlg*>()) && window->isVisible()
+                          && !window->DockButtonRect().isEmpty();
+               }, 5000)
+                   ? window
+                   : nullptr;
+    }
+
+    bool CloseFrame()
+    {
+        frame->close();
+        return QTest::qWaitFor([&] { return frame.isNull(); }, 10000);
+    }
+
+    // Where the user moved the floating window: its size, as the fixture's ini gives
+    // it, stays, so only the move tells of the new place.
+    const QRect movedPlace{230, 170, 500, 400};
+};
+
+// The graph comes back as it was left: docked over the page, with its node drawn in
+// view at once although the pointer rests on it; floating where it stood; or not at all.
+TEST_P(GraphRestartTest, GraphComesBackAsItWasLeft)
+{
+    m_server.Serve("/page.html", Page("Page", "<p>p</p>"));
+    ASSERT_TRUE(web->OpenURL(m_server.Url("/page.html"), true, true));
+    ASSERT_TRUE(ShowsPage("/page.html"));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    NaviDlg* window = OpenGraph();
+    ASSERT_NE(window, nullptr);
+    const GraphAtExit atExit = GetParam().atExit;
+    if (atExit == GraphAtExit::kDocked) {
+        QTest::mouseClick(window, Qt::LeftButton, {}, window->DockButtonRect().center());
+        ASSERT_TRUE(window->IsDocked());
+    } else if (atExit == GraphAtExit::kFloating) {
+        window->setGeometry(movedPlace);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == movedPlace; }, 5000));
+    } else {
+        QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 5000));
+    }
+    QRect page;
+    web->GetPageRect(&page);
+    const QPoint pageCentre = web->mapToGlobal(page.center());
+    ASSERT_TRUE(CloseFrame());
+
+    // The pointer rests where the docked graph will lie.
+    QCursor::setPos(pageCentre);
+    ASSERT_TRUE(StartToolsFrame(frame, web));
+    ASSERT_TRUE(Shows(m_server.Url("/page.html")));
+    if (atExit == GraphAtExit::kClosed) {
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(web->findChild<NaviDlg*>(), nullptr);
+        EXPECT_EQ(web->Settings().m_NaviDlg, 0);
+        return;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = web->findChild<NaviDlg*>()) && window->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    if (atExit == GraphAtExit::kFloating) {
+        EXPECT_FALSE(window->IsDocked());
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_EQ(window->geometry(), movedPlace);
+        return;
+    }
+    EXPECT_TRUE(window->IsDocked());
+    EXPECT_TRUE(web->IsGraphDocked());
+    web->GetPageRect(&page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == page; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->CurrentNode() == 0; }, 5000));
+    ASSERT_TRUE(window->rect().contains(QCursor::pos() - window->mapToGlobal(QPoint())));
+    const QRect node = window->NodeBox(0);
+    EXPECT_TRUE(window->rect().contains(node)) << node.x() << "," << node.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(AtExit, GraphRestartTest, ::testing::Values(
+    RestartCase{"Docked", GraphAtExit::kDocked},
+    RestartCase{"Floating", GraphAtExit::kFloating},
+    RestartCase{"Closed", GraphAtExit::kClosed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A fresh program folder has no graph to show: the frame opens alone.
+TEST_F(ToolsFrameTest, FirstStartOpensNoGraphWindow)
+{
+    ASSERT_TRUE(OpenWebTestIni());
+    ASSERT_TRUE(StartToolsFrame(frame, web));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(web->findChild<NaviDlg*>(), nullptr);
 }
 
 }  // namespace
