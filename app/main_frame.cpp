@@ -340,10 +340,7 @@ void CMainFrame::FitFrameIntoPlacement()
 
 QMargins CMainFrame::FrameMargins() const
 {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
+    return MarginsBetween(frameGeometry(), geometry());
 }
 
 void CMainFrame::showEvent(QShowEvent* event)

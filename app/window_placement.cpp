@@ -25,6 +25,12 @@ QRect FitInto(QRect rect, const QRect& area)
 
 }  // namespace
 
+QMargins MarginsBetween(const QRect& outer, const QRect& inner)
+{
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
 QRect FitOntoScreens(const QRect& rect, const QList<QRect>& availableScreens, const QRect& fallback)
 {
     QRect best = fallback;

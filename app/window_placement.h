@@ -2,6 +2,7 @@
 // The main frame's placement as the settings keep it, and where a stored placement
 // puts the frame on the screens there are now.
 #include <QList>
+#include <QMargins>
 #include <QRect>
 
 struct ProgramSettings;
@@ -23,6 +24,9 @@ struct FramePlacement {
 // it was minimised), and the normal rectangle is moved, and shrunk where needed, into
 // the available area of the screen it overlaps most; on no screen, the first one.
 FramePlacement RestoredPlacement(const ProgramSettings& settings, const QList<QRect>& availableScreens);
+
+// What a window's outer rectangle adds around its inner one: the title bar and borders.
+QMargins MarginsBetween(const QRect& outer, const QRect& inner);
 
 // A window's rectangle moved, and shrunk where needed, into the available area of the
 // screen it overlaps most; on no screen, into the fallback area.

@@ -141,10 +141,14 @@ void NaviDlg::PlaceFloating()
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens << screen->availableGeometry();
-    // The title bar and borders the window manager adds around the client area.
-    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-    const QMargins decoration(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border,
+    // The title bar and borders the window manager adds around the client area: the
+    // frame's, which it has decorated already, else the style's guess.
+    QMargins decoration = MarginsBetween(frame->frameGeometry(), frame->geometry());
+    if (decoration.isNull()) {
+        const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        decoration = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border,
                               border, border);
+    }
     const QRect outer = FitOntoScreens(floatingRect.marginsAdded(decoration), screens,
                                        frameScreen->availableGeometry());
     setGeometry(outer.marginsRemoved(decoration));

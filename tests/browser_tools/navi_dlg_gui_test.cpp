@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include <QCursor>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -175,5 +176,61 @@ TEST_F(NaviDlgTest, ExpandingAPageWithoutLinksSaysSoAndChangesNothing)
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{UiString(62034)});
     EXPECT_EQ(host.graph.nodes.size(), 3u);
 }
+
+// Docked, the window first gets whatever page area the web window has before its
+// layout; the pointer rests on it, so no glide may be what brings the node into view.
+TEST_F(NaviDlgTest, ADockedViewIsLaidOutAgainForTheSizeTheDockGives)
+{
+    host.animate = true;
+    host.page = QRect(0, 0, 120, 60);
+    NaviDlg docked(&parent, host, {}, true, QRect(50, 50, 600, 400));
+    docked.currentUrl = host.CurrentTabUrl();
+    docked.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&docked));
+    docked.SelectTab(0);
+    host.page = QRect(10, 20, 600, 400);
+    docked.PlaceDocked();
+    QCursor::setPos(docked.mapToGlobal(docked.rect().center()));
+    ASSERT_EQ(docked.geometry(), host.page);
+    const QRect node = docked.NodeBox(0);
+    EXPECT_TRUE(docked.rect().contains(node)) << node.x() << "," << node.y();
+    EXPECT_LE((node.center() - docked.rect().center()).manhattanLength(), 2);
+}
+
+// A saved place made on another screen setup or for a larger screen: the window opens
+// wholly inside the screen's available area, keeping its size where that fits.
+struct FloatingPlaceCase {
+    const char* name;
+    QRect (*place)(const QRect& area);
+    bool keepsSize;
+    friend void PrintTo(const FloatingPlaceCase& c, std::ostream* os) { *os << c.name; }
+};
+class NaviDlgPlaceTest : public NaviDlgTest, public ::testing::WithParamInterface<FloatingPlaceCase> {};
+
+TEST_P(NaviDlgPlaceTest, AFloatingWindowOpensWhollyOnTheScreen)
+{
+    const QRect area = parent.screen()->availableGeometry();
+    const QRect saved = GetParam().place(area);
+    NaviDlg floating(&parent, host, {}, false, saved);
+    floating.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&floating));
+    EXPECT_TRUE(area.contains(floating.frameGeometry()));
+    if (GetParam().keepsSize)
+        EXPECT_EQ(floating.size(), saved.size());
+    if (area.contains(saved.adjusted(-40, -40, 40, 40)))
+        EXPECT_EQ(floating.geometry(), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, NaviDlgPlaceTest, ::testing::Values(
+    FloatingPlaceCase{"Inside", [](const QRect& a) { return QRect(a.left() + 100, a.top() + 100, 110, 300); },
+                      true},
+    FloatingPlaceCase{"HalfBelowTheBottom",
+                      [](const QRect& a) { return QRect(a.left() + 10, a.bottom() - 150, 110, 300); }, true},
+    FloatingPlaceCase{"BeyondTheRightEdge",
+                      [](const QRect& a) { return QRect(a.right() - 50, a.top() + 80, 200, 150); }, true},
+    FloatingPlaceCase{"OnNoScreen", [](const QRect& a) { return QRect(a.left() - 5000, a.top() - 5000, 110, 300); },
+                      true},
+    FloatingPlaceCase{"LargerThanTheScreen", [](const QRect& a) { return a.adjusted(-20, -20, 300, 300); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
