@@ -325,7 +325,7 @@ bool GraphTools::CallbackGraph(int code, const std::string& url)
 }
 
 // Kept at every change and at every save: an exit with the window open writes no
-// closing of it, and a moved window tells nothing else.
+// closing of it, and a move of the floating window reports nothing.
 void GraphTools::KeepGraphPlace()
 {
     if (!m_window)

@@ -3,8 +3,8 @@
 #include "app/hover_preview.h"
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
-#include "app/window_placement.h"
 #include "app/ui_strings.h"
+#include "app/window_placement.h"
 #include "browser/tab_strip.h"
 #include "browser_tools/graph.h"
 #include "browser_tools/graph_motion.h"
@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
