@@ -46,7 +46,8 @@ private:
     BarOwner& m_owner;
     int m_naturalWidth;
     int m_queryWidth = 0;
-    std::vector<std::pair<QWidget*, int>> m_afterQuery;  // the controls right of the box, at their template x
+    // The controls right of the query box, with their x at the bar's own width.
+    std::vector<std::pair<QWidget*, int>> m_afterQuery;
     QComboBox* m_queryBox;
     QComboBox* m_engineList;
     QPushButton* m_highlight;

@@ -1233,7 +1233,8 @@ void WebDlg::PlaceBars(const PaneLayout& layout)
         m_addressBar->raise();
     }
     if (m_searchBar) {
-        m_searchBar->setGeometry(QRect(layout.searchBar.topLeft() + origin, QSize(layout.searchBar.width(), m_searchBar->height())));
+        m_searchBar->setGeometry(
+            QRect(layout.searchBar.topLeft() + origin, QSize(layout.searchBar.width(), m_searchBar->height())));
         m_searchBar->show();
         m_searchBar->raise();
     }

@@ -32,12 +32,15 @@ ChipRect MovedTo(const ChipRect& rect, int left, int top)
     return {left, top, left + rect.Width(), top + rect.Height()};
 }
 
-// A pixel is left between neighbours so that their frames stay two.
+// The first place from the snapped one, along its row and then down the rows, that
+// shares no pixel with a chip already placed; a pixel is left between neighbours so
+// that their frames stay two.
 ChipRect FreeSpot(const ChipRect& snapped, const std::vector<ChipRect>& placed, int paneWidth)
 {
     ChipRect spot = snapped;
     for (;;) {
-        const auto taken = std::find_if(placed.begin(), placed.end(), [&](const ChipRect& r) { return r.Intersects(spot); });
+        const auto taken =
+            std::find_if(placed.begin(), placed.end(), [&](const ChipRect& r) { return r.Intersects(spot); });
         if (taken == placed.end())
             return spot;
         const int left = GridColumnFrom(taken->right + 1);

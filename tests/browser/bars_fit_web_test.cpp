@@ -1,8 +1,8 @@
 // The program's main window with its real web and picture windows at 1024 x 768 and
 // 800 x 600 (or the whole screen where that is smaller, as at scale 2 on 1920 x 1080),
-// in English and in Japanese: every button of every bar of the top band lies wholly inside the frame,
-// uncovered by the other bars, and is wide enough for its whole text. A second CTest
-// entry runs it at scale 2.
+// in English and in Japanese: every button of every bar of the top band lies wholly
+// inside the frame, uncovered by the other bars, and is wide enough for its whole
+// text. A second CTest entry runs it at scale 2.
 #include "app/main_frame.h"
 #include "app/ui_strings.h"
 #include "browser/address_bar.h"
