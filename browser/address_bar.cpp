@@ -185,13 +185,24 @@ int AddressBar::GoButtonWidth() const
     return width;
 }
 
+// The up button is as wide as its arrow needs in the bar's font; the box follows it.
+int AddressBar::UrlBoxLeft() const
+{
+    const QWidget* up = Control(kAddressUpButton);
+    return up ? std::max(18, up->geometry().right() + 2) : 18;
+}
+
+// The address matters more than the query: its box keeps room for a host name.
+int AddressBar::LeastWidth() const
+{
+    return UrlBoxLeft() + 16 * m_urlBox->fontMetrics().averageCharWidth() + 5 + GoButtonWidth();
+}
+
 void AddressBar::resizeEvent(QResizeEvent* event)
 {
     TemplateDialog::resizeEvent(event);
     const int goWidth = GoButtonWidth();
-    // The up button is as wide as its arrow needs in the bar's font; the box follows it.
-    const QWidget* up = Control(kAddressUpButton);
-    const int left = up ? std::max(18, up->geometry().right() + 2) : 18;
+    const int left = UrlBoxLeft();
     const int boxWidth = std::max(width() - left - 5 - goWidth, 5);
     m_urlBox->setGeometry(left, 0, boxWidth, m_urlBox->height());
     m_goButton->setGeometry(left + boxWidth, 0, goWidth, height());

@@ -46,6 +46,8 @@ public:
     GoMode CurrentGoMode() const { return m_goMode; }
     QComboBox* UrlBox() const { return m_urlBox; }
     QPushButton* GoButton() const { return m_goButton; }
+    // The up button, a URL box of a host name's letters and the go button.
+    int LeastWidth() const;
 
 protected:
     void OnButton(int id) override;
@@ -56,6 +58,7 @@ protected:
 private:
     void ColourUrlBox();
     int GoButtonWidth() const;
+    int UrlBoxLeft() const;
     void Report(int code);
 
     BarOwner& m_owner;

@@ -2,6 +2,8 @@
 
 #include "browser/web_dlg_settings.h"
 
+#include <algorithm>
+
 namespace {
 
 // The picture window's own bars own the band left of these edges; the main frame
@@ -68,7 +70,8 @@ PaneLayout LayoutPanes(const PaneLayoutInput& input)
                            input.tabCount, input.tabHeight);
 
     const int w = input.clientWidth;
-    const int s = input.searchBarWidth;
+    const int s = std::max(std::min(input.searchBarWidth, w - kAddressBarLeft - input.addressBarMinWidth),
+                           std::min(input.searchBarMinWidth, input.searchBarWidth));
     layout.toolbarHost = QRect(kToolbarHostLeft, kBandTop, w - kToolbarHostLeft, kBandHeight);
     layout.quickLinks = QRect(0, 0, w - kToolbarHostLeft, kBandHeight);
     layout.addressBar = QRect(kAddressBarLeft, kBarRowTop, w - s - kAddressBarLeft, kAddressBarHeight);

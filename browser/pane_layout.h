@@ -40,6 +40,10 @@ struct PaneLayoutInput {
     int tabCount = 0;
     // The width the search bar had when it was made; the address bar takes the rest.
     int searchBarWidth = 0;
+    // Where the band is narrow the search bar gives up width down to its least, so
+    // that the address bar keeps its own least and no bar covers another.
+    int searchBarMinWidth = 0;
+    int addressBarMinWidth = 0;
 };
 
 // Rectangles of the frame's top band are in the frame's client coordinates, the

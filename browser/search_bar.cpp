@@ -27,6 +27,10 @@ SearchBar::SearchBar(QWidget* parent, BarOwner& owner)
     // last one a pixel past the dialog's rounded width: the bar is as wide as its
     // controls, so that the right edge of the frame never cuts one.
     m_naturalWidth = std::max(width(), childrenRect().right() + 1);
+    m_queryWidth = m_queryBox->width();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->x() > m_queryBox->x())
+            m_afterQuery.emplace_back(child, child->x());
     resize(m_naturalWidth, height());
 
     SetBarTip(Control(kSearchButton), 62050);
@@ -129,4 +133,25 @@ void SearchBar::keyPressEvent(QKeyEvent* event)
     if (IsEscape(event))
         return;
     TemplateDialog::keyPressEvent(event);
+}
+
+int SearchBar::QueryBoxLeast() const
+{
+    return std::min(m_queryWidth, 6 * m_queryBox->fontMetrics().averageCharWidth());
+}
+
+int SearchBar::LeastWidth() const
+{
+    return m_naturalWidth - (m_queryWidth - QueryBoxLeast());
+}
+
+// Given less than its own width, the query box gives up what is missing, so that the
+// buttons stay whole at the bar's right.
+void SearchBar::resizeEvent(QResizeEvent* event)
+{
+    TemplateDialog::resizeEvent(event);
+    const int shrink = std::clamp(m_naturalWidth - width(), 0, m_queryWidth - QueryBoxLeast());
+    m_queryBox->resize(m_queryWidth - shrink, m_queryBox->height());
+    for (const auto& [control, x] : m_afterQuery)
+        control->move(x - shrink, control->y());
 }

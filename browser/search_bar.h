@@ -4,6 +4,9 @@
 // only reports its buttons to its owner.
 #include "browser/address_bar.h"
 
+#include <utility>
+#include <vector>
+
 class QComboBox;
 class QPushButton;
 
@@ -14,8 +17,10 @@ public:
 
     SearchBar(QWidget* parent, BarOwner& owner);
 
-    // The width the template gave the bar; the layout keeps it.
+    // The width the template gave the bar; the layout keeps it where the band has room.
     int NaturalWidth() const { return m_naturalWidth; }
+    // The width left when the query box has given up all but a few letters.
+    int LeastWidth() const;
 
     int EngineIndex() const;
     void SelectEngine(int index);
@@ -31,13 +36,18 @@ protected:
     void OnButton(int id) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FillEngineList();
+    int QueryBoxLeast() const;
     void Report(int code);
 
     BarOwner& m_owner;
     int m_naturalWidth;
+    int m_queryWidth = 0;
+    // The controls right of the query box, with their x at the bar's own width.
+    std::vector<std::pair<QWidget*, int>> m_afterQuery;
     QComboBox* m_queryBox;
     QComboBox* m_engineList;
     QPushButton* m_highlight;

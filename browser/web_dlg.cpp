@@ -1169,6 +1169,8 @@ void WebDlg::LayoutPanes(int cx, int cy, bool updateNow, bool showCurrent)
     input.tabHeight = m_settings.TAB_HEIGHT;
     input.tabCount = m_tabs.Count();
     input.searchBarWidth = m_searchBar ? m_searchBar->NaturalWidth() : 0;
+    input.searchBarMinWidth = m_searchBar ? m_searchBar->LeastWidth() : 0;
+    input.addressBarMinWidth = m_addressBar ? m_addressBar->LeastWidth() : 0;
     const PaneLayout layout = ::LayoutPanes(input);
     TabSpacing = layout.tabSpacing;
     TabWidth = layout.tabWidth;
@@ -1231,7 +1233,8 @@ void WebDlg::PlaceBars(const PaneLayout& layout)
         m_addressBar->raise();
     }
     if (m_searchBar) {
-        m_searchBar->move(layout.searchBar.topLeft() + origin);
+        m_searchBar->setGeometry(
+            QRect(layout.searchBar.topLeft() + origin, QSize(layout.searchBar.width(), m_searchBar->height())));
         m_searchBar->show();
         m_searchBar->raise();
     }

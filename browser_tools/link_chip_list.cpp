@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -18,6 +19,36 @@ constexpr int kWheelNotch = 120;
 std::string SlotKey(char letter, int slot)
 {
     return letter + std::to_string(slot);
+}
+
+// The first grid column at or right of x.
+int GridColumnFrom(int x)
+{
+    return int(std::ceil(double(x - kGridOffset) / kGridX)) * kGridX + kGridOffset;
+}
+
+ChipRect MovedTo(const ChipRect& rect, int left, int top)
+{
+    return {left, top, left + rect.Width(), top + rect.Height()};
+}
+
+// The first place from the snapped one, along its row and then down the rows, that
+// shares no pixel with a chip already placed; a pixel is left between neighbours so
+// that their frames stay two.
+ChipRect FreeSpot(const ChipRect& snapped, const std::vector<ChipRect>& placed, int paneWidth)
+{
+    ChipRect spot = snapped;
+    for (;;) {
+        const auto taken =
+            std::find_if(placed.begin(), placed.end(), [&](const ChipRect& r) { return r.Intersects(spot); });
+        if (taken == placed.end())
+            return spot;
+        const int left = GridColumnFrom(taken->right + 1);
+        if (left + spot.Width() <= paneWidth)
+            spot = MovedTo(spot, left, spot.top);
+        else
+            spot = MovedTo(spot, snapped.left, spot.top + kGridY);
+    }
 }
 
 }  // namespace
@@ -86,19 +117,19 @@ void LinkChipList::NormaliseTops()
     }
 }
 
-void LinkChipList::Arrange()
+void LinkChipList::Arrange(int paneWidth)
 {
     NormaliseTops();
     std::stable_sort(Chips.begin(), Chips.end(),
                      [](const LinkChip& a, const LinkChip& b) { return a.Label < b.Label; });
+    std::vector<ChipRect> placed;
+    placed.reserve(Chips.size());
     for (LinkChip& chip : Chips) {
         chip.bSelected = false;
-        const int width = chip.Rect.Width();
-        const int height = chip.Rect.Height();
-        chip.Rect.left = chip.Rect.left / kGridX * kGridX + kGridOffset;
-        chip.Rect.top = chip.Rect.top / kGridY * kGridY + kGridOffset;
-        chip.Rect.right = chip.Rect.left + width;
-        chip.Rect.bottom = chip.Rect.top + height;
+        const ChipRect snapped = MovedTo(chip.Rect, chip.Rect.left / kGridX * kGridX + kGridOffset,
+                                         chip.Rect.top / kGridY * kGridY + kGridOffset);
+        chip.Rect = FreeSpot(snapped, placed, paneWidth);
+        placed.push_back(chip.Rect);
     }
 }
 

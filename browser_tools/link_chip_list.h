@@ -30,8 +30,10 @@ public:
 
     // Moves every chip so that the topmost top is 3; every height becomes the chip height.
     void NormaliseTops();
-    // Sorts by label (byte order) and snaps each chip to the 5 × 20 grid, deselected.
-    void Arrange();
+    // Sorts by label (byte order) and snaps each chip to the 5 × 20 grid, deselected. A
+    // chip that would land on one already placed moves right along its row, or down a
+    // row where the pane's width ends, so that no chip hides under another.
+    void Arrange(int paneWidth);
     // A wheel over empty space moves every chip one pixel a notch, down for a notch away
     // from the user.
     void Scroll(int delta);

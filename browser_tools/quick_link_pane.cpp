@@ -571,7 +571,7 @@ void QuickLinkPane::OnOpenChipInNewTab()
 
 void QuickLinkPane::OnArrange()
 {
-    m_chips.Arrange();
+    m_chips.Arrange(width());
     update();
 }
 

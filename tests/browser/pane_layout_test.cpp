@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 struct TabRowCase {
@@ -79,6 +81,25 @@ TEST(PaneLayoutTest, TheBarsShareTheBandRightOfThePictureBars)
     EXPECT_EQ(layout.quickLinks, QRect(0, 0, 481, 48));
     EXPECT_EQ(layout.addressBar, QRect(270, 49, 430, 21));
     EXPECT_EQ(layout.searchBar.topLeft(), QPoint(700, 49));
+}
+
+// A narrow band takes width from the search bar's query box before the address bar
+// loses its least, and never more than the search bar can give.
+TEST(PaneLayoutTest, ANarrowBandNarrowsTheSearchBarDownToItsLeast)
+{
+    PaneLayoutInput input;
+    input.clientHeight = 600;
+    input.splitX = 286;
+    input.searchBarWidth = 300;
+    input.searchBarMinWidth = 120;
+    input.addressBarMinWidth = 100;
+    for (const auto& [width, search] : {std::pair{1000, 300}, {670, 300}, {600, 230}, {490, 120}, {300, 120}}) {
+        input.clientWidth = width;
+        const PaneLayout layout = LayoutPanes(input);
+        EXPECT_EQ(layout.searchBar.left(), width - search) << width;
+        EXPECT_EQ(layout.searchBar.width(), search) << width;
+        EXPECT_EQ(layout.addressBar.right() + 1, width - search) << width;
+    }
 }
 
 WebDlgSettings SettingsWithSplit(int mode, int splitX, int savedSplitX)

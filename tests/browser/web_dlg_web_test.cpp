@@ -33,6 +33,8 @@
 #include <QWebEngineSettings>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ctime>
 #include <map>
 #include <memory>
@@ -1051,7 +1053,10 @@ TEST_F(WebFrameTest, TheBarsOfTheTopBandNeitherOverlapNorLeaveTheFrame)
         const QRect search = InFrame(web->GetSearchBar());
         const int top = menu.bottom() + 1;
         const int w = web->width();
-        const int s = web->GetSearchBar()->NaturalWidth();
+        // The search bar gives up width only where the band has no room for both bars.
+        const int s = web->GetSearchBar()->width();
+        EXPECT_EQ(s, std::clamp(w - 270 - web->GetAddressBar()->LeastWidth(), web->GetSearchBar()->LeastWidth(),
+                                web->GetSearchBar()->NaturalWidth()));
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
 
         EXPECT_EQ(InFrame(picture->barHost), QRect(0, top + 1, 520, 48));

@@ -119,7 +119,7 @@ TEST(LinkChipListTest, ArrangeSortsByLabelAndSnapsToTheGrid)
     LinkChipList list;
     list.Chips = {ChipAt("b", 17, 45, 33), ChipAt("a", 123, 70), ChipAt("c", 4, 99)};
     list.Chips[0].bSelected = true;
-    list.Arrange();
+    list.Arrange(1000);
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.Chips[0].Label, "a");
     EXPECT_EQ(list.Chips[1].Label, "b");
@@ -129,6 +129,48 @@ TEST(LinkChipListTest, ArrangeSortsByLabelAndSnapsToTheGrid)
     EXPECT_EQ(list.Chips[2].Rect, (ChipRect{2, 42, 32, 60}));     // 99 - 42 = 57
     EXPECT_EQ(list.SelectedCount(), 0);
 }
+
+// Chips dropped close together snap to the same grid cell; Align must still leave
+// every one of them in sight, on the grid, inside the pane where the chip fits it.
+struct CrowdCase {
+    const char* name;
+    int paneWidth;
+    int spreadX;  // chips start within this many pixels of each other
+    int spreadY;
+    friend void PrintTo(const CrowdCase& c, std::ostream* os) { *os << c.name; }
+};
+class ArrangeCrowdTest : public ::testing::TestWithParam<CrowdCase> {};
+
+TEST_P(ArrangeCrowdTest, LeavesNoChipUnderAnother)
+{
+    // English words and Japanese titles (CP932) of very different widths.
+    const char* labels[] = {"Go", "Wikipedia", "a", "\x90\xae\x97\xf1", "News_and_weather_today",
+                            "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x79\x81\x5b\x83\x57", "Mail", "x",
+                            "\x83\x6a\x83\x85\x81\x5b\x83\x58", "Photos", "Search_engine", "Q"};
+    LinkChipList list;
+    for (int i = 0; i < 36; ++i) {
+        const std::string label = std::string(labels[i % std::size(labels)]) + (i >= 12 ? std::to_string(i) : "");
+        list.Chips.push_back(ChipAt("", (i * 7) % (GetParam().spreadX + 1), (i * 13) % (GetParam().spreadY + 1),
+                                    ChipWidth(label, false)));
+        list.Chips.back().Label = label;
+    }
+    list.Arrange(GetParam().paneWidth);
+    ASSERT_EQ(list.Count(), 36);
+    for (int i = 0; i < list.Count(); ++i) {
+        const ChipRect& r = list.Chips[i].Rect;
+        EXPECT_EQ((r.left - 2) % 5, 0) << list.Chips[i].Label;
+        EXPECT_EQ((r.top - 2) % 20, 0) << list.Chips[i].Label;
+        EXPECT_TRUE(r.right <= GetParam().paneWidth || r.left == 2) << list.Chips[i].Label << " ends at " << r.right;
+        for (int j = 0; j < i; ++j)
+            EXPECT_FALSE(r.Intersects(list.Chips[j].Rect)) << list.Chips[i].Label << " / " << list.Chips[j].Label;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, ArrangeCrowdTest, ::testing::Values(
+    CrowdCase{"AllOnOneSpot", 600, 0, 0},
+    CrowdCase{"WithinOneCell", 600, 4, 19},
+    CrowdCase{"ScatteredOverTwoRows", 600, 300, 35},
+    CrowdCase{"NarrowerThanTheWidestChip", 100, 0, 10}));
 
 TEST(LinkChipListTest, WheelMovesEveryChipAPixelANotch)
 {

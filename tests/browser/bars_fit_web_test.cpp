@@ -1,0 +1,166 @@
+// The program's main window with its real web and picture windows at 1024 x 768 and
+// 800 x 600 (or the whole screen where that is smaller, as at scale 2 on 1920 x 1080),
+// in English and in Japanese: every button of every bar of the top band lies wholly
+// inside the frame, uncovered by the other bars, and is wide enough for its whole
+// text. A second CTest entry runs it at scale 2.
+#include "app/main_frame.h"
+#include "app/ui_strings.h"
+#include "browser/address_bar.h"
+#include "browser/search_bar.h"
+#include "browser/web_dlg.h"
+#include "lorix/browser_tools_wiring.h"
+#include "lorix/picture_wiring.h"
+#include "picture_view/picture_wnd.h"
+#include "resources/builtin_resources.h"
+#include "tests/picture_view/picture_wnd_setup.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/web_fixture.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct LanguageCase {
+    const char* name;
+    bool english;
+    friend void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BarsFit : public ::testing::TestWithParam<LanguageCase> {
+protected:
+    static void SetUpTestSuite() { PrepareWebTests(); }
+
+    void SetUp() override
+    {
+        const TempProgramDir& dir = WebTestProgramDir();
+        PreparePictureWindowFolder(dir);
+        ASSERT_TRUE(OpenWebTestIni());
+        const QString english = dir.File(QStringLiteral("lorix_en.dll"));
+        QFile::remove(english);
+        InstallPictureWindowResources();
+        if (GetParam().english) {
+            const QDir bin(QString::fromLocal8Bit(std::getenv("LORIX_BUILD_BIN")));
+            ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("lorix_en.dll")), english));
+            ASSERT_EQ(InstallEnglishResources(), 1);
+            LoadUiStrings();
+        }
+        FramePanes panes;
+        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
+            web = new WebDlg(owner, {});
+            WireBrowserTools(web);
+            return web;
+        };
+        panes.makePictureWindow = [this](WebPane* pane) -> PicturePane* {
+            return picture = static_cast<PictureWnd*>(MakePictureWindow(pane));
+        };
+        frame = new CMainFrame(panes);
+        ASSERT_TRUE(frame->Create());
+        ASSERT_NE(picture, nullptr);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    }
+
+    void TearDown() override
+    {
+        delete frame.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFile::remove(WebTestProgramDir().File(QStringLiteral("lorix_en.dll")));
+        InstallPictureWindowResources();
+        ExpectNoRefusedHosts();
+    }
+
+    // The least width that shows the whole text, by the button's own font.
+    static int TextNeed(const QAbstractButton* button)
+    {
+        QString text = button->text();
+        text.remove(u'&');
+        if (text.isEmpty())
+            return 0;
+        const int advance = button->fontMetrics().horizontalAdvance(text);
+        const QStyle* style = button->style();
+        if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {
+            const bool check = qobject_cast<const QCheckBox*>(button);
+            return style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) +
+                   style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr,
+                                      button) +
+                   advance;
+        }
+        if (qobject_cast<const QPushButton*>(button))
+            return advance + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        return advance + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    }
+
+    // What a user would find wrong with the bars' buttons; empty when every one is whole.
+    std::vector<std::string> Faults() const
+    {
+        std::vector<QWidget*> bars{picture->BarHost(), picture->SearchBar(), web->GetAddressBar(), web->GetSearchBar(),
+                                   web->GetToolbarHost(), frame->ToolBar()};
+        std::vector<std::string> faults;
+        for (const QWidget* bar : bars) {
+            if (!bar || !bar->isVisible())
+                continue;
+            for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
+                if (!button->isVisible())
+                    continue;
+                const std::string name = std::string(bar->metaObject()->className()) + " \"" +
+                                         button->text().toStdString() + "\" " + button->toolTip().toStdString();
+                const QRect place(button->mapTo(frame.data(), QPoint(0, 0)), button->size());
+                const QRect inner = place.adjusted(1, 1, -2, -2);
+                for (const QPoint probe : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight(), inner.center()}) {
+                    const QWidget* hit = frame->childAt(probe);
+                    if (hit != button && !button->isAncestorOf(hit)) {
+                        faults.push_back(name + " hidden at " + std::to_string(probe.x()) + "," + std::to_string(probe.y()) +
+                                         " by " + (hit ? hit->metaObject()->className() : "the frame's edge"));
+                        break;
+                    }
+                }
+                if (const int need = TextNeed(button); need > button->width())
+                    faults.push_back(name + " needs " + std::to_string(need) + " px, has " + std::to_string(button->width()));
+            }
+        }
+        return faults;
+    }
+
+    ScriptedPrompter prompts;
+    QPointer<CMainFrame> frame;
+    WebDlg* web = nullptr;
+    PictureWnd* picture = nullptr;
+};
+
+TEST_P(BarsFit, EveryBarButtonIsWholeAndShowsItsText)
+{
+    const QSize screen = frame->screen()->availableGeometry().size();
+    for (const QSize wanted : {QSize(1024, 768), QSize(800, 600)}) {
+        const QSize size = wanted.boundedTo(screen);
+        frame->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->size() == size; }, 10000));
+        static_cast<void>(QTest::qWaitFor([&] { return Faults().empty(); }, 5000));
+        std::string faults;
+        for (const std::string& fault : Faults())
+            faults += fault + "\n";
+        EXPECT_EQ(faults, "") << size.width() << "x" << size.height() << " at scale " << frame->devicePixelRatio();
+        if (const char* folder = std::getenv("LORIX_BAR_SHOTS"))
+            frame->grab().save(QStringLiteral("%1/bars_%2_%3_x%4.png")
+                                   .arg(QString::fromLocal8Bit(folder), QString::fromLatin1(GetParam().name))
+                                   .arg(size.width())
+                                   .arg(frame->devicePixelRatio()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BarsFit, ::testing::Values(LanguageCase{"English", true},
+                                                               LanguageCase{"Japanese", false}));
+
+}  // namespace
