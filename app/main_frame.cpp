@@ -561,6 +561,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     WaitCursor wait;
+    // The close goes on from here: a copy started while the library is saved waits
+    // for it and opens its own window, rather than hand its addresses to this one.
+    theApp.OnMainWindowClosed();
     if (m_pictureWindow) {
         ProgramSettings& settings = m_pictureWindow->Settings();
         settings.m_colorPickDlg = m_pictureWindow->IsColorPickToolOpen() ? 1 : 0;
@@ -570,7 +573,6 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         }
         m_pictureWindow->CloseLibrary();
     }
-    theApp.OnMainWindowClosed();
     event->accept();
 }
 
