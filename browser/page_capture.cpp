@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -41,10 +42,13 @@ bool CapturePage(QWebEngineView& view, QImage* image, int settleLimitMs)
         return false;
     const QRgb background = view.page() ? view.page()->backgroundColor().rgb() : qRgb(255, 255, 255);
     QImage frame = GrabSquare(view, side);
+    const QPointer<QWebEngineView> alive(&view);
     QElapsedTimer settling;
     settling.start();
     while (IsBlankFrame(frame, background) && settling.elapsed() < settleLimitMs) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (!alive)
+            return false;
         QThread::msleep(5);
         frame = GrabSquare(view, side);
     }

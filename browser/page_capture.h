@@ -23,6 +23,8 @@ bool IsBlankFrame(const QImage& frame, QRgb background);
 // gives false and leaves *image alone. A view whose grab is still blank is grabbed
 // again, with the events processed meanwhile, until a frame shows or the settle limit
 // has passed; then the last grab is taken as it is (a page may well be all background).
+// Those events may close the view's tab: a view deleted meanwhile gives false, and a
+// caller that goes on with the view after a true answer must hold it by QPointer.
 bool CapturePage(QWebEngineView& view, QImage* image, int settleLimitMs = kCaptureSettleLimitMs);
 
 // The tab strip's square: TAB_HEIGHT - 2, at least 48.

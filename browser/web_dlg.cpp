@@ -495,11 +495,14 @@ void WebDlg::AnimateTabs()
 // its way); the retries count only the tries that ran.
 void WebDlg::FetchCurrentTabExtras()
 {
-    HtmlView* view = CurrentView();
+    const QPointer<HtmlView> view = CurrentView();
     if (!view || view->URL() != m_settings.Url)
         return;
     if (!bNavigationPending && !bHistoryDialogOpen)
         CaptureTabThumbnail(view, view->URL());
+    // The capture let events run; the tab may have closed meanwhile.
+    if (!view)
+        return;
     emit TabExtrasDue(view);
     // The favicon comes with the favicon cache; until then a try makes none.
     if (view->FaviconRetries() > 0) {
@@ -773,9 +776,11 @@ void WebDlg::NewHomeTab()
 void WebDlg::ForgetViews(const std::vector<TabEntry>& closed)
 {
     for (const TabEntry& tab : closed) {
-        if (HtmlView* view = ViewOf(tab.Serial)) {
+        // A receiver of the closing may let events run, in which the view can go.
+        if (const QPointer<HtmlView> view = ViewOf(tab.Serial)) {
             emit TabClosing(view);
-            view->Destroy();
+            if (view)
+                view->Destroy();
         }
         m_views.erase(tab.Serial);
     }
@@ -970,12 +975,14 @@ void WebDlg::GoForward()
 
 void WebDlg::RefreshTab()
 {
-    if (HtmlView* view = CurrentView()) {
-        view->SetFetchFavicon(true);
-        CaptureTabThumbnail(view, view->URL());
-        update();
+    const QPointer<HtmlView> view = CurrentView();
+    if (!view)
+        return;
+    view->SetFetchFavicon(true);
+    CaptureTabThumbnail(view, view->URL());
+    update();
+    if (view)
         view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
-    }
 }
 
 void WebDlg::StopTab()
@@ -1340,11 +1347,14 @@ bool WebDlg::PressTab(int index)
     const bool leftQuickTab = m_settings.bQuickTab;
     if (leftQuickTab)
         ToggleQuickTab();
-    CaptureTabThumbnail(CurrentView(), m_tabs.CurrentTab()->URL);
-    if (m_settings.ThePaneMode != 0 && PictureWindow) {
+    // Captures let events run: a page may close the last tab meanwhile.
+    if (const TabEntry* current = m_tabs.CurrentTab())
+        CaptureTabThumbnail(CurrentView(), current->URL);
+    const TabEntry* current = m_tabs.CurrentTab();
+    if (current && m_settings.ThePaneMode != 0 && PictureWindow) {
         const int mode = PictureWindow->ViewMode();
         if (mode != 6 && mode != 7)
-            PictureWindow->SelectPictureByUrl(m_tabs.CurrentTab()->URL, false, true);
+            PictureWindow->SelectPictureByUrl(current->URL, false, true);
     }
     return leftQuickTab;
 }
@@ -1426,12 +1436,14 @@ void WebDlg::WheelTabs(int delta)
 
 void WebDlg::DoubleClickTab(int index)
 {
-    HtmlView* view = CurrentView();
+    const QPointer<HtmlView> view = CurrentView();
     if (!view)
         return;
     if (!m_tabs.GetTab(index)) {
         RefreshAllTabs();
-        view->SetFetchFavicon(true);
+        // Its captures let events run; the tab may have closed meanwhile.
+        if (view)
+            view->SetFetchFavicon(true);
         return;
     }
     view->SetFetchFavicon(true);

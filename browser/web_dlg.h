@@ -180,8 +180,10 @@ public:
     bool CapturePage(QImage* image) override;
     // The tab's strip thumbnail from its page; the full capture is kept as well, for the
     // closed pages window and the hover preview. False when captures are off or the page
-    // is covered or hidden. A page still blank is grabbed again until settleLimitMs have passed.
-    bool CaptureTabThumbnail(HtmlView* view, const std::string& url, int settleLimitMs = kCaptureSettleLimitMs);
+    // is covered or hidden. A page still blank is grabbed again until settleLimitMs have passed,
+    // with the events processed meanwhile: false when the tab closed in that time. The URL
+    // is taken by value, as a tab entry or view it came from may change meanwhile.
+    bool CaptureTabThumbnail(HtmlView* view, std::string url, int settleLimitMs = kCaptureSettleLimitMs);
     // Writes a shortcut for the current page into the folder selected in the picture
     // window (else "Favorites\") and adds it to the library with the page's capture.
     void Addbookmark() override;

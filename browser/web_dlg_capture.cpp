@@ -23,7 +23,7 @@ bool WebDlg::CapturePage(QImage* image)
 
 // Nothing is taken while a docked graph window or a history dialog lies over the page,
 // or while the user has captures off.
-bool WebDlg::CaptureTabThumbnail(HtmlView* view, const std::string& url, int settleLimitMs)
+bool WebDlg::CaptureTabThumbnail(HtmlView* view, std::string url, int settleLimitMs)
 {
     if (!view || bHistoryDialogOpen || (m_settings.m_NaviDlg != 0 && IsGraphDocked()) || !m_settings.bCapture)
         return false;
@@ -60,15 +60,17 @@ void WebDlg::Addbookmark()
         folder = FavoritesDir;
     std::string path;
     // An item for a shortcut that is not there would lead nowhere.
-    if (!WriteBookmarkShortcut(folder, view->Title(), view->URL(), &path))
+    const std::string title = view->Title();
+    if (!WriteBookmarkShortcut(folder, title, view->URL(), &path))
         return;
     repaint();
     QImage page;
     LorixImage capture;
+    // The capture lets events run: the tab may close before it returns.
     if (CapturePage(&page))
         capture.FromQImage(page);
     if (PictureWindow)
-        PictureWindow->ImportBookmark(path, view->Title(), capture);
+        PictureWindow->ImportBookmark(path, title, capture);
 }
 
 void WebDlg::CaptureEveryTab(HtmlView* except)

@@ -4,6 +4,7 @@
 #include "browser/web_dlg.h"
 #include "platform/prompter.h"
 
+#include <QPointer>
 #include <QTimer>
 
 bool WebDlg::callback_pagesearch()
@@ -18,8 +19,11 @@ bool WebDlg::callback_pagesearch()
     if (word.empty())
         return true;
     // The engine answers from inside its own call: the message waits for the event loop.
-    FindInPage(view->page(), word, [this, word] {
-        QTimer::singleShot(0, this, [word] {
+    // The answer may come after the window has gone.
+    FindInPage(view->page(), word, [self = QPointer<WebDlg>(this), word] {
+        if (!self)
+            return;
+        QTimer::singleShot(0, self, [word] {
             Prompter().MessageBox(NotFoundMessage(word), PromptButtons::kOk, PromptIcon::kNone);
         });
     });

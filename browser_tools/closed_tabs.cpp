@@ -6,6 +6,7 @@
 #include "browser_tools/closed_pages_dlg.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace {
 
@@ -30,8 +31,13 @@ void ClosedTabs::OnTabClosing(HtmlView* view)
 {
     if (!view)
         return;
-    m_web.CaptureTabThumbnail(view, view->URL());
-    m_closed.Add(view->URL(), view->Title(), view->PageCapture());
+    // The capture lets events run, in which the view may go: what the list keeps is
+    // taken from the view only while it is there.
+    const QPointer<HtmlView> alive(view);
+    const std::string url = view->URL();
+    const std::string title = view->Title();
+    m_web.CaptureTabThumbnail(view, url);
+    m_closed.Add(url, title, alive ? alive->PageCapture() : QImage());
 }
 
 void ClosedTabs::ReopenLastClosed()

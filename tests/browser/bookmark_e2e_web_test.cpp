@@ -242,6 +242,7 @@ TEST_F(BookmarkEndToEnd, AFavouriteNamedBeyondCp932IsImportedAtStart)
     shortcut.write("[InternetShortcut]\r\nURL=http://127.0.0.1:1/\r\n");
     shortcut.close();
 
+    MakeLibrary({});  // the offer is for an empty library, whatever an earlier test left
     ScriptedPrompter prompter;
     prompter.AnswerButton(kIdYes);  // import the favourites
     prompter.AnswerButton(kIdNo);   // no page captures now

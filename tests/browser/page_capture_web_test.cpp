@@ -18,10 +18,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -130,6 +132,21 @@ TEST_F(PageCaptureTest, ALoadedPageGetsItsStripThumbnail)
     EXPECT_EQ(view->Thumbnail().pixelColor(24, 24), QColor(0, 0, 255));
     ASSERT_FALSE(captured.isEmpty());
     EXPECT_EQ(captured.last().at(0).toInt(), view->Serial);
+}
+
+// A capture lets events run while a page still shows its blank background; a tab that
+// closes in that time is left alone, not grabbed again.
+TEST_F(PageCaptureTest, ATabThatClosesWhileItsCaptureWaitsIsLeftAlone)
+{
+    WebDlg& dlg = OpenWindow();
+    HtmlView* view = Load("/white.html", Page("White", ""));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(dlg.Tabs().Count(), 1);
+    const QPointer<HtmlView> alive(view);
+    QTimer::singleShot(0, &dlg, [&dlg] { dlg.CloseTab(); });
+    EXPECT_FALSE(dlg.CaptureTabThumbnail(view, view->URL(), 15000));
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(dlg.Tabs().Count(), 0);
 }
 
 TEST_F(PageCaptureTest, BookmarkOfABlankPageDoesNothing)

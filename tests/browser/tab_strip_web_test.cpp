@@ -375,19 +375,26 @@ TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereI
     capture.fill(Qt::blue);
     dlg.GetTab(1)->SetPageCapture(capture);
 
+    // The pointer moves through the display server: the strip sees the move some time
+    // after the call that makes it.
+    const auto hover = [&](int index) {
+        QTest::mouseMove(dlg.Strip(), TabCentre(index));
+        return QTest::qWaitFor([&] { return dlg.Strip()->HoverTab() == index; }, 5000);
+    };
+    ASSERT_TRUE(hover(1));
     // On a busy machine the window may take longer to show than the start-up lasts;
     // the hold can then no longer be seen, only its end.
     if (dlg.bStartingUp) {
-        QTest::mouseMove(dlg.Strip(), TabCentre(1));
         EXPECT_TRUE(preview.shown.empty());
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.bStartingUp; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Tabs().GetTab(1)->Title == "Two"; }, 15000));
+    preview.shown.clear();
 
-    QTest::mouseMove(dlg.Strip(), TabCentre(0));
+    ASSERT_TRUE(hover(0));
     EXPECT_TRUE(preview.shown.empty());  // no capture yet
     const int hidesBefore = preview.hides;
-    QTest::mouseMove(dlg.Strip(), TabCentre(1));
+    ASSERT_TRUE(hover(1));
     ASSERT_EQ(preview.shown, std::vector<std::string>{"Two - " + Url("Two")});
     EXPECT_EQ(preview.offsets, QPoint(8, 20));
     EXPECT_EQ(preview.width, 64);
