@@ -4,9 +4,11 @@
 #include "platform/safe_file.h"
 
 #include <QFile>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,13 +63,15 @@ int64_t CoarseDistance(const Coarse& a, const Coarse& b)
 // square of the count; a vantage-point tree did no better), while twelve block sums
 // spread as widely as the histograms differ, so a near copy's neighbourhood touches few
 // boxes. Leaders and members are taken out as they go, and empty boxes are skipped.
+// The histograms are kept in tree order beside their sums, so that a query reads one
+// stretch of memory instead of a record scattered in the library for each candidate.
 class CoarseTree {
 public:
     CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count);
 
-    // Visits every live candidate within kReach of the record's coarse sums; a visit
-    // that returns true takes the candidate out.
-    template <typename Visit> void ForNear(int index, Visit visit);
+    // Lists the live candidates after the record that join its group, in no particular
+    // order. False, with the list cut short, once it would grow past limit.
+    bool JoinersOf(int index, size_t limit, std::vector<int>& joiners) const;
     void Remove(int index);
 
 private:
@@ -82,12 +86,21 @@ private:
         Coarse low{};
         Coarse high{};
     };
+    struct Query {
+        int index;
+        const Coarse& coarse;
+        const ColorHistogram& histogram;
+        uint32_t ownKey;
+        size_t limit;
+        std::vector<int>& joiners;
+    };
 
     int Build(int begin, int end, int parent);
-    template <typename Visit> void Search(int node, const Coarse& query, Visit& visit);
+    bool Search(int node, Query& query) const;
     void RemoveAt(int position);
 
     std::vector<Coarse> m_points;  // in tree order
+    std::vector<ColorHistogram> m_histograms;  // in tree order
     std::vector<int> m_index;      // record index at each position, -1 once taken out
     std::vector<int> m_leafOf;     // leaf node of each position
     std::vector<int> m_position;   // position of each record index
@@ -103,8 +116,11 @@ CoarseTree::CoarseTree(const std::vector<int>& candidates, const PictureDb& db, 
     m_nodes.reserve(4 * candidates.size() / kLeafSize + 1);
     if (!candidates.empty())
         Build(0, int(candidates.size()), -1);
-    for (size_t p = 0; p < m_index.size(); ++p)
+    m_histograms.reserve(candidates.size());
+    for (size_t p = 0; p < m_index.size(); ++p) {
         m_position[size_t(m_index[p])] = int(p);
+        m_histograms.push_back(db.Record(m_index[p]).histogram);
+    }
 }
 
 // Splits at the median of the coordinate that spreads widest in the box.
@@ -164,31 +180,51 @@ void CoarseTree::RemoveAt(int position)
         --m_nodes[size_t(node)].live;
 }
 
-template <typename Visit> void CoarseTree::ForNear(int index, Visit visit)
+bool CoarseTree::JoinersOf(int index, size_t limit, std::vector<int>& joiners) const
 {
-    if (!m_nodes.empty())
-        Search(0, m_points[size_t(m_position[size_t(index)])], visit);
+    const int position = m_position[size_t(index)];
+    const ColorHistogram& histogram = m_histograms[size_t(position)];
+    Query query{index, m_points[size_t(position)], histogram, HistogramDistance(histogram, histogram), limit, joiners};
+    return m_nodes.empty() || Search(0, query);
 }
 
-template <typename Visit> void CoarseTree::Search(int node, const Coarse& query, Visit& visit)
+bool CoarseTree::Search(int node, Query& query) const
 {
     const Node& box = m_nodes[size_t(node)];
     if (box.live == 0)
-        return;
+        return true;
     int64_t gap = 0;
     for (size_t d = 0; d < kBlocks; ++d)
-        gap += std::max({0, box.low[d] - query[d], query[d] - box.high[d]});
+        gap += std::max({0, box.low[d] - query.coarse[d], query.coarse[d] - box.high[d]});
     if (gap > kReach)
-        return;
-    if (box.left < 0) {
-        for (int p = box.begin; p < box.end; ++p)
-            if (m_index[size_t(p)] >= 0 && CoarseDistance(query, m_points[size_t(p)]) <= kReach &&
-                visit(m_index[size_t(p)]))
-                RemoveAt(p);
-        return;
+        return true;
+    if (box.left >= 0)
+        return Search(box.left, query) && Search(box.right, query);
+    for (int p = box.begin; p < box.end; ++p) {
+        const int index = m_index[size_t(p)];
+        if (index <= query.index || CoarseDistance(query.coarse, m_points[size_t(p)]) > kReach ||
+            !Joins(query.ownKey, HistogramDistance(query.histogram, m_histograms[size_t(p)])))
+            continue;
+        if (query.joiners.size() == query.limit)
+            return false;
+        query.joiners.push_back(index);
     }
-    Search(box.left, query, visit);
-    Search(box.right, query, visit);
+    return true;
+}
+
+// Runs work(k) for every k below n, spread over the pool's threads and the caller's;
+// returns when all are done.
+void RunOnCores(QThreadPool& pool, int n, const std::function<void(int)>& work)
+{
+    std::atomic<int> next{0};
+    const auto worker = [&next, n, &work] {
+        for (int k = next++; k < n; k = next++)
+            work(k);
+    };
+    for (int helper = 1; helper < std::min(pool.maxThreadCount(), n); ++helper)
+        pool.start(worker);
+    worker();
+    pool.waitForDone();
 }
 
 std::vector<int> SurveyCandidates(PictureDb& db, const std::vector<int>& indices)
@@ -250,37 +286,59 @@ uint32_t NoGroupKey(int count)
 }
 
 // Leaders are taken in index order; a picture that joined a group is out of the run.
+// The leaders' searches run on every core, a block of them at a time, against the
+// pictures still free when the block began; the block's leaders are then settled one
+// after another in index order, each keeping only the joiners no earlier leader took,
+// which is what the search would have found had it waited for its turn. A search that
+// meets more joiners than kListLimit stops there (a crowd of near-identical pictures
+// would otherwise be listed again by each of its members in the block) and is run
+// again at its leader's turn, when the crowd's earlier leaders have taken their share.
 int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, const SurveyProgressCallback& progress)
 {
+    constexpr size_t kBlock = 1024;
+    constexpr size_t kListLimit = 64;
     const int count = db.Count();
-    const std::vector<int> candidateList = SurveyCandidates(db, indices);
+    const std::vector<int> candidates = SurveyCandidates(db, indices);
     std::vector<char> isCandidate(size_t(count), 0);
-    for (int index : candidateList)
+    for (int index : candidates)
         isCandidate[size_t(index)] = 1;
 
-    CoarseTree near(candidateList, db, count);
+    CoarseTree near(candidates, db, count);
+    QThreadPool pool;
+    std::vector<std::vector<int>> joiners(kBlock);
+    std::vector<char> complete(kBlock);
 
     std::vector<Group> groups;
-    for (int i = 0; i < count; ++i) {
-        if (!isCandidate[size_t(i)])
-            continue;
-        isCandidate[size_t(i)] = 0;
-        near.Remove(i);
-        const ColorHistogram leader = db.Record(i).histogram;
-        const uint32_t leaderKey = HistogramDistance(leader, leader);
-        Group group{i, {}};
-        // Every earlier picture has led or joined already, so all those left come later.
-        near.ForNear(i, [&](int j) {
-            if (!Joins(leaderKey, HistogramDistance(leader, db.Record(j).histogram)))
-                return false;
-            group.members.push_back(j);
-            isCandidate[size_t(j)] = 0;
-            return true;
+    for (size_t start = 0; start < candidates.size(); start += kBlock) {
+        const size_t size = std::min(kBlock, candidates.size() - start);
+        RunOnCores(pool, int(size), [&](int k) {
+            const int index = candidates[start + size_t(k)];
+            joiners[size_t(k)].clear();
+            complete[size_t(k)] = !isCandidate[size_t(index)] || near.JoinersOf(index, kListLimit, joiners[size_t(k)]);
         });
-        if (!group.members.empty())
-            groups.push_back(std::move(group));
-        if (i % 10 == 0 && progress && !progress(i, count))
-            return -1;
+        for (size_t k = 0; k < size; ++k) {
+            const int i = candidates[start + k];
+            if (!isCandidate[size_t(i)])
+                continue;
+            isCandidate[size_t(i)] = 0;
+            near.Remove(i);
+            if (!complete[k]) {
+                joiners[k].clear();
+                near.JoinersOf(i, SIZE_MAX, joiners[k]);
+            }
+            Group group{i, {}};
+            for (int j : joiners[k]) {
+                if (!isCandidate[size_t(j)])
+                    continue;
+                isCandidate[size_t(j)] = 0;
+                near.Remove(j);
+                group.members.push_back(j);
+            }
+            if (!group.members.empty())
+                groups.push_back(std::move(group));
+            if (i % 10 == 0 && progress && !progress(i, count))
+                return -1;
+        }
     }
     const int numbered = NumberGroups(db, groups);
     db.SetDirty();
