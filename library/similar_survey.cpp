@@ -1,3 +1,13 @@
+// How the survey stays fast on big libraries without changing a single group: the
+// leaders keep their order and their greedy choice, and only the search for each
+// leader's joiners is sped up. Measured on libraries of 30 000 to 300 000 pictures, the
+// k-d tree over block sums lets through less than one needless candidate per picture,
+// so a tighter bound has little left to save; the search's cost is the thousand or so
+// boxes it walks, each a wait on memory, and that grows with the library. A dual-tree
+// join of all close pairs at once was tried and walked more boxes still (box against
+// box is a looser bound than picture against box). So the searches, which read only the
+// tree, run on every core ahead of their leaders' turns, and one thread settles the
+// leaders in order, which keeps the groups independent of thread timing.
 #include "library/similar_survey.h"
 
 #include "platform/native_path.h"
@@ -11,6 +21,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -65,12 +76,16 @@ int64_t CoarseDistance(const Coarse& a, const Coarse& b)
 // boxes. Leaders and members are taken out as they go, and empty boxes are skipped.
 // The histograms are kept in tree order beside their sums, so that a query reads one
 // stretch of memory instead of a record scattered in the library for each candidate.
+// Searches run on several threads while the settling thread takes candidates out: what
+// is taken out is marked in relaxed atomics, and a search that sees a candidate a little
+// late lists one the settling thread drops again, never misses one still free.
 class CoarseTree {
 public:
     CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count);
 
     // Lists the live candidates after the record that join its group, in no particular
-    // order. False, with the list cut short, once it would grow past limit.
+    // order, none when the record itself is out. False, with the list cut short, once it
+    // would grow past limit.
     bool JoinersOf(int index, size_t limit, std::vector<int>& joiners) const;
     void Remove(int index);
 
@@ -82,7 +97,6 @@ private:
         int parent = -1;
         int left = -1;  // -1 in a leaf
         int right = -1;
-        int live = 0;
         Coarse low{};
         Coarse high{};
     };
@@ -101,7 +115,9 @@ private:
 
     std::vector<Coarse> m_points;  // in tree order
     std::vector<ColorHistogram> m_histograms;  // in tree order
-    std::vector<int> m_index;      // record index at each position, -1 once taken out
+    std::vector<int> m_index;      // record index at each position
+    std::unique_ptr<std::atomic<bool>[]> m_out;  // at each position
+    std::unique_ptr<std::atomic<int>[]> m_live;  // live positions under each node
     std::vector<int> m_leafOf;     // leaf node of each position
     std::vector<int> m_position;   // position of each record index
     std::vector<Node> m_nodes;
@@ -117,17 +133,21 @@ CoarseTree::CoarseTree(const std::vector<int>& candidates, const PictureDb& db, 
     if (!candidates.empty())
         Build(0, int(candidates.size()), -1);
     m_histograms.reserve(candidates.size());
+    m_out = std::make_unique<std::atomic<bool>[]>(candidates.size());
     for (size_t p = 0; p < m_index.size(); ++p) {
         m_position[size_t(m_index[p])] = int(p);
         m_histograms.push_back(db.Record(m_index[p]).histogram);
     }
+    m_live = std::make_unique<std::atomic<int>[]>(m_nodes.size());
+    for (size_t node = 0; node < m_nodes.size(); ++node)
+        m_live[node] = m_nodes[node].end - m_nodes[node].begin;
 }
 
 // Splits at the median of the coordinate that spreads widest in the box.
 int CoarseTree::Build(int begin, int end, int parent)
 {
     const int node = int(m_nodes.size());
-    Node box{begin, end, parent, -1, -1, end - begin, m_points[size_t(begin)], m_points[size_t(begin)]};
+    Node box{begin, end, parent, -1, -1, m_points[size_t(begin)], m_points[size_t(begin)]};
     for (int p = begin + 1; p < end; ++p)
         for (size_t d = 0; d < kBlocks; ++d) {
             box.low[d] = std::min(box.low[d], m_points[size_t(p)][d]);
@@ -169,20 +189,22 @@ int CoarseTree::Build(int begin, int end, int parent)
 void CoarseTree::Remove(int index)
 {
     const int position = m_position[size_t(index)];
-    if (position >= 0 && m_index[size_t(position)] >= 0)
+    if (position >= 0 && !m_out[size_t(position)].load(std::memory_order_relaxed))
         RemoveAt(position);
 }
 
 void CoarseTree::RemoveAt(int position)
 {
-    m_index[size_t(position)] = -1;
+    m_out[size_t(position)].store(true, std::memory_order_relaxed);
     for (int node = m_leafOf[size_t(position)]; node >= 0; node = m_nodes[size_t(node)].parent)
-        --m_nodes[size_t(node)].live;
+        m_live[size_t(node)].fetch_sub(1, std::memory_order_relaxed);
 }
 
 bool CoarseTree::JoinersOf(int index, size_t limit, std::vector<int>& joiners) const
 {
     const int position = m_position[size_t(index)];
+    if (m_out[size_t(position)].load(std::memory_order_relaxed))
+        return true;
     const ColorHistogram& histogram = m_histograms[size_t(position)];
     Query query{index, m_points[size_t(position)], histogram, HistogramDistance(histogram, histogram), limit, joiners};
     return m_nodes.empty() || Search(0, query);
@@ -191,7 +213,7 @@ bool CoarseTree::JoinersOf(int index, size_t limit, std::vector<int>& joiners) c
 bool CoarseTree::Search(int node, Query& query) const
 {
     const Node& box = m_nodes[size_t(node)];
-    if (box.live == 0)
+    if (m_live[size_t(node)].load(std::memory_order_relaxed) == 0)
         return true;
     int64_t gap = 0;
     for (size_t d = 0; d < kBlocks; ++d)
@@ -202,7 +224,7 @@ bool CoarseTree::Search(int node, Query& query) const
         return Search(box.left, query) && Search(box.right, query);
     for (int p = box.begin; p < box.end; ++p) {
         const int index = m_index[size_t(p)];
-        if (index <= query.index || CoarseDistance(query.coarse, m_points[size_t(p)]) > kReach ||
+        if (index <= query.index || m_out[size_t(p)].load(std::memory_order_relaxed) || CoarseDistance(query.coarse, m_points[size_t(p)]) > kReach ||
             !Joins(query.ownKey, HistogramDistance(query.histogram, m_histograms[size_t(p)])))
             continue;
         if (query.joiners.size() == query.limit)
@@ -210,21 +232,6 @@ bool CoarseTree::Search(int node, Query& query) const
         query.joiners.push_back(index);
     }
     return true;
-}
-
-// Runs work(k) for every k below n, spread over the pool's threads and the caller's;
-// returns when all are done.
-void RunOnCores(QThreadPool& pool, int n, const std::function<void(int)>& work)
-{
-    std::atomic<int> next{0};
-    const auto worker = [&next, n, &work] {
-        for (int k = next++; k < n; k = next++)
-            work(k);
-    };
-    for (int helper = 1; helper < std::min(pool.maxThreadCount(), n); ++helper)
-        pool.start(worker);
-    worker();
-    pool.waitForDone();
 }
 
 std::vector<int> SurveyCandidates(PictureDb& db, const std::vector<int>& indices)
@@ -278,6 +285,51 @@ int NumberGroups(PictureDb& db, std::vector<Group>& groups)
     return number;
 }
 
+// The searches of a stretch of leaders, run ahead of their turns by helper threads.
+// A helper claims a leader by moving its state from kFree to kClaimed, and kListed
+// publishes its list. The block outlives the survey's interest in it: a helper still
+// searching when its leader's turn came is not waited for.
+struct BlockSearch {
+    static constexpr char kFree = 0;
+    static constexpr char kClaimed = 1;
+    static constexpr char kListed = 2;
+
+    BlockSearch(std::vector<int> blockLeaders)
+        : leaders(std::move(blockLeaders)), joiners(leaders.size()), complete(leaders.size()),
+          state(std::make_unique<std::atomic<char>[]>(leaders.size()))
+    {
+    }
+
+    void Help(const CoarseTree& near, size_t limit)
+    {
+        for (size_t k = next++; k < leaders.size(); k = next++) {
+            char expected = kFree;
+            if (!state[k].compare_exchange_strong(expected, kClaimed, std::memory_order_relaxed))
+                continue;
+            complete[k] = near.JoinersOf(leaders[k], limit, joiners[k]);
+            state[k].store(kListed, std::memory_order_release);
+        }
+    }
+
+    // The leader's list when a helper finished it in full; nullptr when it is the
+    // settling thread's to search, and then no helper will start it.
+    const std::vector<int>* Listed(size_t k)
+    {
+        char seen = kFree;
+        if (state[k].compare_exchange_strong(seen, kClaimed, std::memory_order_acquire))
+            return nullptr;
+        return seen == kListed && complete[k] ? &joiners[k] : nullptr;
+    }
+
+    void StopHelpers() { next = leaders.size(); }
+
+    const std::vector<int> leaders;
+    std::vector<std::vector<int>> joiners;
+    std::vector<char> complete;
+    std::unique_ptr<std::atomic<char>[]> state;
+    std::atomic<size_t> next{0};
+};
+
 }  // namespace
 
 uint32_t NoGroupKey(int count)
@@ -286,16 +338,18 @@ uint32_t NoGroupKey(int count)
 }
 
 // Leaders are taken in index order; a picture that joined a group is out of the run.
-// The leaders' searches run on every core, a block of them at a time, against the
-// pictures still free when the block began; the block's leaders are then settled one
-// after another in index order, each keeping only the joiners no earlier leader took,
-// which is what the search would have found had it waited for its turn. A search that
-// meets more joiners than kListLimit stops there (a crowd of near-identical pictures
-// would otherwise be listed again by each of its members in the block) and is run
-// again at its leader's turn, when the crowd's earlier leaders have taken their share.
+// Helper threads search the leaders of a block ahead of their turns, against the
+// pictures still free then; the leaders are settled one after another in index order,
+// each keeping only the joiners no earlier leader took, which is what the search would
+// have found had it waited for its turn. A leader whose search is not finished when its
+// turn comes is searched again then rather than waited for, so a helper the system put
+// to sleep never holds up the survey, its progress or Esc. A helper's search that meets
+// more joiners than kListLimit stops there (a crowd of near-identical pictures would
+// otherwise be listed again by each of its members) and is also run again at its turn,
+// when the crowd's earlier leaders have taken their share.
 int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, const SurveyProgressCallback& progress)
 {
-    constexpr size_t kBlock = 1024;
+    constexpr size_t kBlock = 4096;
     constexpr size_t kListLimit = 64;
     const int count = db.Count();
     const std::vector<int> candidates = SurveyCandidates(db, indices);
@@ -304,30 +358,29 @@ int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, cons
         isCandidate[size_t(index)] = 1;
 
     CoarseTree near(candidates, db, count);
+    // Declared after the tree, so that helpers still searching finish before it goes.
     QThreadPool pool;
-    std::vector<std::vector<int>> joiners(kBlock);
-    std::vector<char> complete(kBlock);
-
+    std::vector<int> ownList;
     std::vector<Group> groups;
     for (size_t start = 0; start < candidates.size(); start += kBlock) {
-        const size_t size = std::min(kBlock, candidates.size() - start);
-        RunOnCores(pool, int(size), [&](int k) {
-            const int index = candidates[start + size_t(k)];
-            joiners[size_t(k)].clear();
-            complete[size_t(k)] = !isCandidate[size_t(index)] || near.JoinersOf(index, kListLimit, joiners[size_t(k)]);
-        });
-        for (size_t k = 0; k < size; ++k) {
-            const int i = candidates[start + k];
+        const auto search = std::make_shared<BlockSearch>(std::vector<int>(
+            candidates.begin() + ptrdiff_t(start), candidates.begin() + ptrdiff_t(std::min(start + kBlock, candidates.size()))));
+        for (int helper = 1; helper < pool.maxThreadCount(); ++helper)
+            pool.start([search, &near] { search->Help(near, kListLimit); });
+        for (size_t k = 0; k < search->leaders.size(); ++k) {
+            const int i = search->leaders[k];
             if (!isCandidate[size_t(i)])
                 continue;
+            const std::vector<int>* listed = search->Listed(k);
+            if (!listed) {
+                ownList.clear();
+                near.JoinersOf(i, SIZE_MAX, ownList);
+                listed = &ownList;
+            }
             isCandidate[size_t(i)] = 0;
             near.Remove(i);
-            if (!complete[k]) {
-                joiners[k].clear();
-                near.JoinersOf(i, SIZE_MAX, joiners[k]);
-            }
             Group group{i, {}};
-            for (int j : joiners[k]) {
+            for (int j : *listed) {
                 if (!isCandidate[size_t(j)])
                     continue;
                 isCandidate[size_t(j)] = 0;
@@ -336,9 +389,12 @@ int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, cons
             }
             if (!group.members.empty())
                 groups.push_back(std::move(group));
-            if (i % 10 == 0 && progress && !progress(i, count))
+            if (i % 10 == 0 && progress && !progress(i, count)) {
+                search->StopHelpers();
                 return -1;
+            }
         }
+        search->StopHelpers();
     }
     const int numbered = NumberGroups(db, groups);
     db.SetDirty();
