@@ -224,7 +224,8 @@ bool CoarseTree::Search(int node, Query& query) const
         return Search(box.left, query) && Search(box.right, query);
     for (int p = box.begin; p < box.end; ++p) {
         const int index = m_index[size_t(p)];
-        if (index <= query.index || m_out[size_t(p)].load(std::memory_order_relaxed) || CoarseDistance(query.coarse, m_points[size_t(p)]) > kReach ||
+        if (index <= query.index || m_out[size_t(p)].load(std::memory_order_relaxed) ||
+            CoarseDistance(query.coarse, m_points[size_t(p)]) > kReach ||
             !Joins(query.ownKey, HistogramDistance(query.histogram, m_histograms[size_t(p)])))
             continue;
         if (query.joiners.size() == query.limit)
@@ -294,7 +295,7 @@ struct BlockSearch {
     static constexpr char kClaimed = 1;
     static constexpr char kListed = 2;
 
-    BlockSearch(std::vector<int> blockLeaders)
+    explicit BlockSearch(std::vector<int> blockLeaders)
         : leaders(std::move(blockLeaders)), joiners(leaders.size()), complete(leaders.size()),
           state(std::make_unique<std::atomic<char>[]>(leaders.size()))
     {
@@ -349,7 +350,7 @@ uint32_t NoGroupKey(int count)
 // when the crowd's earlier leaders have taken their share.
 int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, const SurveyProgressCallback& progress)
 {
-    constexpr size_t kBlock = 4096;
+    constexpr size_t kBlock = 1024;
     constexpr size_t kListLimit = 64;
     const int count = db.Count();
     const std::vector<int> candidates = SurveyCandidates(db, indices);
@@ -360,13 +361,23 @@ int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, cons
     CoarseTree near(candidates, db, count);
     // Declared after the tree, so that helpers still searching finish before it goes.
     QThreadPool pool;
-    std::vector<int> ownList;
-    std::vector<Group> groups;
-    for (size_t start = 0; start < candidates.size(); start += kBlock) {
-        const auto search = std::make_shared<BlockSearch>(std::vector<int>(
-            candidates.begin() + ptrdiff_t(start), candidates.begin() + ptrdiff_t(std::min(start + kBlock, candidates.size()))));
+    // The next block's helpers queue behind the current one's, and take over as soon as
+    // its last leader is claimed, while its tail is still being settled.
+    const auto started = [&](size_t start) -> std::shared_ptr<BlockSearch> {
+        if (start >= candidates.size())
+            return nullptr;
+        const auto first = candidates.begin() + ptrdiff_t(start);
+        const auto search = std::make_shared<BlockSearch>(
+            std::vector<int>(first, first + ptrdiff_t(std::min(kBlock, candidates.size() - start))));
         for (int helper = 1; helper < pool.maxThreadCount(); ++helper)
             pool.start([search, &near] { search->Help(near, kListLimit); });
+        return search;
+    };
+    std::vector<int> ownList;
+    std::vector<Group> groups;
+    std::shared_ptr<BlockSearch> search = started(0);
+    for (size_t start = 0; search; start += kBlock) {
+        const std::shared_ptr<BlockSearch> upcoming = started(start + kBlock);
         for (size_t k = 0; k < search->leaders.size(); ++k) {
             const int i = search->leaders[k];
             if (!isCandidate[size_t(i)])
@@ -391,10 +402,13 @@ int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, cons
                 groups.push_back(std::move(group));
             if (i % 10 == 0 && progress && !progress(i, count)) {
                 search->StopHelpers();
+                if (upcoming)
+                    upcoming->StopHelpers();
                 return -1;
             }
         }
         search->StopHelpers();
+        search = upcoming;
     }
     const int numbered = NumberGroups(db, groups);
     db.SetDirty();

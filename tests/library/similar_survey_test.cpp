@@ -317,9 +317,9 @@ INSTANTIATE_TEST_SUITE_P(Libraries, SurveyAgainstAllPairsTest,
                                            SurveyLibraryCase{"Crowds", Crowds}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Esc in the middle of a library bigger than one block of searches (progress is asked
-// only at leaders, which the pictures of no group are), after an earlier survey: the survey ends at the refusing progress call and leaves every key and the
-// order as they were.
+// Esc in the middle of a library of several blocks of searches (progress is asked only
+// at leaders, which the pictures of no group are), after an earlier survey: the survey
+// ends at the refusing progress call and leaves every key and the order as they were.
 TEST_F(SimilarSurveyTest, AStopEndsTheSurveyAtOnceAndLeavesTheLibraryAsItWas)
 {
     std::mt19937 random(3);
