@@ -76,9 +76,16 @@ int64_t CoarseDistance(const Coarse& a, const Coarse& b)
 // boxes. Leaders and members are taken out as they go, and empty boxes are skipped.
 // The histograms are kept in tree order beside their sums, so that a query reads one
 // stretch of memory instead of a record scattered in the library for each candidate.
-// Searches run on several threads while the settling thread takes candidates out: what
-// is taken out is marked in relaxed atomics, and a search that sees a candidate a little
-// late lists one the settling thread drops again, never misses one still free.
+// Searches run on several threads while the settling thread takes candidates out, which
+// it marks with relaxed atomic stores in place (the layout stays as compact as a single
+// thread's): a search that sees a removal late lists a candidate the settling thread
+// drops again, and never misses one still free.
+// The searches' read of a live count or index that the settling thread may be lowering.
+int ReadWhileTakenOut(const int& value)
+{
+    return std::atomic_ref<int>(const_cast<int&>(value)).load(std::memory_order_relaxed);
+}
+
 class CoarseTree {
 public:
     CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count);
@@ -97,6 +104,7 @@ private:
         int parent = -1;
         int left = -1;  // -1 in a leaf
         int right = -1;
+        int live = 0;
         Coarse low{};
         Coarse high{};
     };
@@ -115,9 +123,7 @@ private:
 
     std::vector<Coarse> m_points;  // in tree order
     std::vector<ColorHistogram> m_histograms;  // in tree order
-    std::vector<int> m_index;      // record index at each position
-    std::unique_ptr<std::atomic<bool>[]> m_out;  // at each position
-    std::unique_ptr<std::atomic<int>[]> m_live;  // live positions under each node
+    std::vector<int> m_index;      // record index at each position, -1 once taken out
     std::vector<int> m_leafOf;     // leaf node of each position
     std::vector<int> m_position;   // position of each record index
     std::vector<Node> m_nodes;
@@ -133,21 +139,17 @@ CoarseTree::CoarseTree(const std::vector<int>& candidates, const PictureDb& db, 
     if (!candidates.empty())
         Build(0, int(candidates.size()), -1);
     m_histograms.reserve(candidates.size());
-    m_out = std::make_unique<std::atomic<bool>[]>(candidates.size());
     for (size_t p = 0; p < m_index.size(); ++p) {
         m_position[size_t(m_index[p])] = int(p);
         m_histograms.push_back(db.Record(m_index[p]).histogram);
     }
-    m_live = std::make_unique<std::atomic<int>[]>(m_nodes.size());
-    for (size_t node = 0; node < m_nodes.size(); ++node)
-        m_live[node] = m_nodes[node].end - m_nodes[node].begin;
 }
 
 // Splits at the median of the coordinate that spreads widest in the box.
 int CoarseTree::Build(int begin, int end, int parent)
 {
     const int node = int(m_nodes.size());
-    Node box{begin, end, parent, -1, -1, m_points[size_t(begin)], m_points[size_t(begin)]};
+    Node box{begin, end, parent, -1, -1, end - begin, m_points[size_t(begin)], m_points[size_t(begin)]};
     for (int p = begin + 1; p < end; ++p)
         for (size_t d = 0; d < kBlocks; ++d) {
             box.low[d] = std::min(box.low[d], m_points[size_t(p)][d]);
@@ -189,21 +191,23 @@ int CoarseTree::Build(int begin, int end, int parent)
 void CoarseTree::Remove(int index)
 {
     const int position = m_position[size_t(index)];
-    if (position >= 0 && !m_out[size_t(position)].load(std::memory_order_relaxed))
+    if (position >= 0 && ReadWhileTakenOut(m_index[size_t(position)]) >= 0)
         RemoveAt(position);
 }
 
 void CoarseTree::RemoveAt(int position)
 {
-    m_out[size_t(position)].store(true, std::memory_order_relaxed);
-    for (int node = m_leafOf[size_t(position)]; node >= 0; node = m_nodes[size_t(node)].parent)
-        m_live[size_t(node)].fetch_sub(1, std::memory_order_relaxed);
+    std::atomic_ref<int>(m_index[size_t(position)]).store(-1, std::memory_order_relaxed);
+    for (int node = m_leafOf[size_t(position)]; node >= 0; node = m_nodes[size_t(node)].parent) {
+        std::atomic_ref<int> live(m_nodes[size_t(node)].live);
+        live.store(live.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    }
 }
 
 bool CoarseTree::JoinersOf(int index, size_t limit, std::vector<int>& joiners) const
 {
     const int position = m_position[size_t(index)];
-    if (m_out[size_t(position)].load(std::memory_order_relaxed))
+    if (ReadWhileTakenOut(m_index[size_t(position)]) < 0)
         return true;
     const ColorHistogram& histogram = m_histograms[size_t(position)];
     Query query{index, m_points[size_t(position)], histogram, HistogramDistance(histogram, histogram), limit, joiners};
@@ -213,7 +217,7 @@ bool CoarseTree::JoinersOf(int index, size_t limit, std::vector<int>& joiners) c
 bool CoarseTree::Search(int node, Query& query) const
 {
     const Node& box = m_nodes[size_t(node)];
-    if (m_live[size_t(node)].load(std::memory_order_relaxed) == 0)
+    if (ReadWhileTakenOut(box.live) == 0)
         return true;
     int64_t gap = 0;
     for (size_t d = 0; d < kBlocks; ++d)
@@ -223,9 +227,8 @@ bool CoarseTree::Search(int node, Query& query) const
     if (box.left >= 0)
         return Search(box.left, query) && Search(box.right, query);
     for (int p = box.begin; p < box.end; ++p) {
-        const int index = m_index[size_t(p)];
-        if (index <= query.index || m_out[size_t(p)].load(std::memory_order_relaxed) ||
-            CoarseDistance(query.coarse, m_points[size_t(p)]) > kReach ||
+        const int index = ReadWhileTakenOut(m_index[size_t(p)]);
+        if (index <= query.index || CoarseDistance(query.coarse, m_points[size_t(p)]) > kReach ||
             !Joins(query.ownKey, HistogramDistance(query.histogram, m_histograms[size_t(p)])))
             continue;
         if (query.joiners.size() == query.limit)
