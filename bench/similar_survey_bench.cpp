@@ -104,6 +104,16 @@ void SimilarSurvey(benchmark::State& state)
     state.counters["groups"] = groups;
     state.counters["longest_progress_gap_ms"] = longestGap;
 }
-BENCHMARK(SimilarSurvey)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The survey's searches run on several threads: the CPU column counts them all, so that
+// on a busy machine the work it costs stays apart from the time it waits for cores.
+BENCHMARK(SimilarSurvey)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

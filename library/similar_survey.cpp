@@ -1,14 +1,27 @@
+// How the survey stays fast on big libraries without changing a single group: the
+// leaders keep their order and their greedy choice, and only the search for each
+// leader's joiners is sped up. Measured on libraries of 30 000 to 300 000 pictures, the
+// k-d tree over block sums lets through less than one needless candidate per picture,
+// so a tighter bound has little left to save; the search's cost is the thousand or so
+// boxes it walks, each a wait on memory, and that grows with the library. A dual-tree
+// join of all close pairs at once was tried and walked more boxes still (box against
+// box is a looser bound than picture against box). So the searches, which read only the
+// tree, run on every core ahead of their leaders' turns, and one thread settles the
+// leaders in order, which keeps the groups independent of thread timing.
 #include "library/similar_survey.h"
 
 #include "platform/native_path.h"
 #include "platform/safe_file.h"
 
 #include <QFile>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -61,13 +74,26 @@ int64_t CoarseDistance(const Coarse& a, const Coarse& b)
 // square of the count; a vantage-point tree did no better), while twelve block sums
 // spread as widely as the histograms differ, so a near copy's neighbourhood touches few
 // boxes. Leaders and members are taken out as they go, and empty boxes are skipped.
+// The histograms are kept in tree order beside their sums, so that a query reads one
+// stretch of memory instead of a record scattered in the library for each candidate.
+// Searches run on several threads while the settling thread takes candidates out, which
+// it marks with relaxed atomic stores in place (the layout stays as compact as a single
+// thread's): a search that sees a removal late lists a candidate the settling thread
+// drops again, and never misses one still free.
+// The searches' read of a live count or index that the settling thread may be lowering.
+int ReadWhileTakenOut(const int& value)
+{
+    return std::atomic_ref<int>(const_cast<int&>(value)).load(std::memory_order_relaxed);
+}
+
 class CoarseTree {
 public:
     CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count);
 
-    // Visits every live candidate within kReach of the record's coarse sums; a visit
-    // that returns true takes the candidate out.
-    template <typename Visit> void ForNear(int index, Visit visit);
+    // Lists the live candidates after the record that join its group, in no particular
+    // order, none when the record itself is out. False, with the list cut short, once it
+    // would grow past limit.
+    bool JoinersOf(int index, size_t limit, std::vector<int>& joiners) const;
     void Remove(int index);
 
 private:
@@ -82,12 +108,21 @@ private:
         Coarse low{};
         Coarse high{};
     };
+    struct Query {
+        int index;
+        const Coarse& coarse;
+        const ColorHistogram& histogram;
+        uint32_t ownKey;
+        size_t limit;
+        std::vector<int>& joiners;
+    };
 
     int Build(int begin, int end, int parent);
-    template <typename Visit> void Search(int node, const Coarse& query, Visit& visit);
+    bool Search(int node, Query& query) const;
     void RemoveAt(int position);
 
     std::vector<Coarse> m_points;  // in tree order
+    std::vector<ColorHistogram> m_histograms;  // in tree order
     std::vector<int> m_index;      // record index at each position, -1 once taken out
     std::vector<int> m_leafOf;     // leaf node of each position
     std::vector<int> m_position;   // position of each record index
@@ -103,8 +138,11 @@ CoarseTree::CoarseTree(const std::vector<int>& candidates, const PictureDb& db, 
     m_nodes.reserve(4 * candidates.size() / kLeafSize + 1);
     if (!candidates.empty())
         Build(0, int(candidates.size()), -1);
-    for (size_t p = 0; p < m_index.size(); ++p)
+    m_histograms.reserve(candidates.size());
+    for (size_t p = 0; p < m_index.size(); ++p) {
         m_position[size_t(m_index[p])] = int(p);
+        m_histograms.push_back(db.Record(m_index[p]).histogram);
+    }
 }
 
 // Splits at the median of the coordinate that spreads widest in the box.
@@ -153,42 +191,51 @@ int CoarseTree::Build(int begin, int end, int parent)
 void CoarseTree::Remove(int index)
 {
     const int position = m_position[size_t(index)];
-    if (position >= 0 && m_index[size_t(position)] >= 0)
+    if (position >= 0 && ReadWhileTakenOut(m_index[size_t(position)]) >= 0)
         RemoveAt(position);
 }
 
 void CoarseTree::RemoveAt(int position)
 {
-    m_index[size_t(position)] = -1;
-    for (int node = m_leafOf[size_t(position)]; node >= 0; node = m_nodes[size_t(node)].parent)
-        --m_nodes[size_t(node)].live;
+    std::atomic_ref<int>(m_index[size_t(position)]).store(-1, std::memory_order_relaxed);
+    for (int node = m_leafOf[size_t(position)]; node >= 0; node = m_nodes[size_t(node)].parent) {
+        std::atomic_ref<int> live(m_nodes[size_t(node)].live);
+        live.store(live.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    }
 }
 
-template <typename Visit> void CoarseTree::ForNear(int index, Visit visit)
+bool CoarseTree::JoinersOf(int index, size_t limit, std::vector<int>& joiners) const
 {
-    if (!m_nodes.empty())
-        Search(0, m_points[size_t(m_position[size_t(index)])], visit);
+    const int position = m_position[size_t(index)];
+    if (ReadWhileTakenOut(m_index[size_t(position)]) < 0)
+        return true;
+    const ColorHistogram& histogram = m_histograms[size_t(position)];
+    Query query{index, m_points[size_t(position)], histogram, HistogramDistance(histogram, histogram), limit, joiners};
+    return m_nodes.empty() || Search(0, query);
 }
 
-template <typename Visit> void CoarseTree::Search(int node, const Coarse& query, Visit& visit)
+bool CoarseTree::Search(int node, Query& query) const
 {
     const Node& box = m_nodes[size_t(node)];
-    if (box.live == 0)
-        return;
+    if (ReadWhileTakenOut(box.live) == 0)
+        return true;
     int64_t gap = 0;
     for (size_t d = 0; d < kBlocks; ++d)
-        gap += std::max({0, box.low[d] - query[d], query[d] - box.high[d]});
+        gap += std::max({0, box.low[d] - query.coarse[d], query.coarse[d] - box.high[d]});
     if (gap > kReach)
-        return;
-    if (box.left < 0) {
-        for (int p = box.begin; p < box.end; ++p)
-            if (m_index[size_t(p)] >= 0 && CoarseDistance(query, m_points[size_t(p)]) <= kReach &&
-                visit(m_index[size_t(p)]))
-                RemoveAt(p);
-        return;
+        return true;
+    if (box.left >= 0)
+        return Search(box.left, query) && Search(box.right, query);
+    for (int p = box.begin; p < box.end; ++p) {
+        const int index = ReadWhileTakenOut(m_index[size_t(p)]);
+        if (index <= query.index || CoarseDistance(query.coarse, m_points[size_t(p)]) > kReach ||
+            !Joins(query.ownKey, HistogramDistance(query.histogram, m_histograms[size_t(p)])))
+            continue;
+        if (query.joiners.size() == query.limit)
+            return false;
+        query.joiners.push_back(index);
     }
-    Search(box.left, query, visit);
-    Search(box.right, query, visit);
+    return true;
 }
 
 std::vector<int> SurveyCandidates(PictureDb& db, const std::vector<int>& indices)
@@ -242,6 +289,51 @@ int NumberGroups(PictureDb& db, std::vector<Group>& groups)
     return number;
 }
 
+// The searches of a stretch of leaders, run ahead of their turns by helper threads.
+// A helper claims a leader by moving its state from kFree to kClaimed, and kListed
+// publishes its list. The block outlives the survey's interest in it: a helper still
+// searching when its leader's turn came is not waited for.
+struct BlockSearch {
+    static constexpr char kFree = 0;
+    static constexpr char kClaimed = 1;
+    static constexpr char kListed = 2;
+
+    explicit BlockSearch(std::vector<int> blockLeaders)
+        : leaders(std::move(blockLeaders)), joiners(leaders.size()), complete(leaders.size()),
+          state(std::make_unique<std::atomic<char>[]>(leaders.size()))
+    {
+    }
+
+    void Help(const CoarseTree& near, size_t limit)
+    {
+        for (size_t k = next++; k < leaders.size(); k = next++) {
+            char expected = kFree;
+            if (!state[k].compare_exchange_strong(expected, kClaimed, std::memory_order_relaxed))
+                continue;
+            complete[k] = near.JoinersOf(leaders[k], limit, joiners[k]);
+            state[k].store(kListed, std::memory_order_release);
+        }
+    }
+
+    // The leader's list when a helper finished it in full; nullptr when it is the
+    // settling thread's to search, and then no helper will start it.
+    const std::vector<int>* Listed(size_t k)
+    {
+        char seen = kFree;
+        if (state[k].compare_exchange_strong(seen, kClaimed, std::memory_order_acquire))
+            return nullptr;
+        return seen == kListed && complete[k] ? &joiners[k] : nullptr;
+    }
+
+    void StopHelpers() { next = leaders.size(); }
+
+    const std::vector<int> leaders;
+    std::vector<std::vector<int>> joiners;
+    std::vector<char> complete;
+    std::unique_ptr<std::atomic<char>[]> state;
+    std::atomic<size_t> next{0};
+};
+
 }  // namespace
 
 uint32_t NoGroupKey(int count)
@@ -250,37 +342,76 @@ uint32_t NoGroupKey(int count)
 }
 
 // Leaders are taken in index order; a picture that joined a group is out of the run.
+// Helper threads search the leaders of a block ahead of their turns, against the
+// pictures still free then; the leaders are settled one after another in index order,
+// each keeping only the joiners no earlier leader took, which is what the search would
+// have found had it waited for its turn. A leader whose search is not finished when its
+// turn comes is searched again then rather than waited for, so a helper the system put
+// to sleep never holds up the survey, its progress or Esc. A helper's search that meets
+// more joiners than kListLimit stops there (a crowd of near-identical pictures would
+// otherwise be listed again by each of its members) and is also run again at its turn,
+// when the crowd's earlier leaders have taken their share.
 int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, const SurveyProgressCallback& progress)
 {
+    constexpr size_t kBlock = 1024;
+    constexpr size_t kListLimit = 64;
     const int count = db.Count();
-    const std::vector<int> candidateList = SurveyCandidates(db, indices);
+    const std::vector<int> candidates = SurveyCandidates(db, indices);
     std::vector<char> isCandidate(size_t(count), 0);
-    for (int index : candidateList)
+    for (int index : candidates)
         isCandidate[size_t(index)] = 1;
 
-    CoarseTree near(candidateList, db, count);
-
+    CoarseTree near(candidates, db, count);
+    // Declared after the tree, so that helpers still searching finish before it goes.
+    QThreadPool pool;
+    // The next block's helpers queue behind the current one's, and take over as soon as
+    // its last leader is claimed, while its tail is still being settled.
+    const auto started = [&](size_t start) -> std::shared_ptr<BlockSearch> {
+        if (start >= candidates.size())
+            return nullptr;
+        const auto first = candidates.begin() + ptrdiff_t(start);
+        const auto search = std::make_shared<BlockSearch>(
+            std::vector<int>(first, first + ptrdiff_t(std::min(kBlock, candidates.size() - start))));
+        for (int helper = 1; helper < pool.maxThreadCount(); ++helper)
+            pool.start([search, &near] { search->Help(near, kListLimit); });
+        return search;
+    };
+    std::vector<int> ownList;
     std::vector<Group> groups;
-    for (int i = 0; i < count; ++i) {
-        if (!isCandidate[size_t(i)])
-            continue;
-        isCandidate[size_t(i)] = 0;
-        near.Remove(i);
-        const ColorHistogram leader = db.Record(i).histogram;
-        const uint32_t leaderKey = HistogramDistance(leader, leader);
-        Group group{i, {}};
-        // Every earlier picture has led or joined already, so all those left come later.
-        near.ForNear(i, [&](int j) {
-            if (!Joins(leaderKey, HistogramDistance(leader, db.Record(j).histogram)))
-                return false;
-            group.members.push_back(j);
-            isCandidate[size_t(j)] = 0;
-            return true;
-        });
-        if (!group.members.empty())
-            groups.push_back(std::move(group));
-        if (i % 10 == 0 && progress && !progress(i, count))
-            return -1;
+    std::shared_ptr<BlockSearch> search = started(0);
+    for (size_t start = 0; search; start += kBlock) {
+        const std::shared_ptr<BlockSearch> upcoming = started(start + kBlock);
+        for (size_t k = 0; k < search->leaders.size(); ++k) {
+            const int i = search->leaders[k];
+            if (!isCandidate[size_t(i)])
+                continue;
+            const std::vector<int>* listed = search->Listed(k);
+            if (!listed) {
+                ownList.clear();
+                near.JoinersOf(i, SIZE_MAX, ownList);
+                listed = &ownList;
+            }
+            isCandidate[size_t(i)] = 0;
+            near.Remove(i);
+            Group group{i, {}};
+            for (int j : *listed) {
+                if (!isCandidate[size_t(j)])
+                    continue;
+                isCandidate[size_t(j)] = 0;
+                near.Remove(j);
+                group.members.push_back(j);
+            }
+            if (!group.members.empty())
+                groups.push_back(std::move(group));
+            if (i % 10 == 0 && progress && !progress(i, count)) {
+                search->StopHelpers();
+                if (upcoming)
+                    upcoming->StopHelpers();
+                return -1;
+            }
+        }
+        search->StopHelpers();
+        search = upcoming;
     }
     const int numbered = NumberGroups(db, groups);
     db.SetDirty();

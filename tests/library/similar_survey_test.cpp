@@ -40,6 +40,17 @@ protected:
         return keys;
     }
 
+    // Pictures named after their place in the list, from p10000.jpg on.
+    void AddHistograms(const std::vector<ColorHistogram>& histograms)
+    {
+        const std::vector<uint8_t> jpeg = JpegOfColor(kRed);
+        for (size_t i = 0; i < histograms.size(); ++i) {
+            const std::string path = "p" + std::to_string(10000 + i) + ".jpg";
+            ASSERT_TRUE(db->Add(path, jpeg, MakeRecord(path, 1000, kKindPicture), 640, 480, 128, 128, -1, false));
+            db->GetHistogram(int(i)) = histograms[i];
+        }
+    }
+
     std::vector<int> IndicesOf(std::initializer_list<const char*> paths) const
     {
         std::vector<int> indices;
@@ -225,6 +236,25 @@ std::vector<ColorHistogram> HugeBins(std::mt19937& random)
     return histograms;
 }
 
+// Crowds of 160 pictures along one lightness bin, each within reach of its neighbours
+// in brightness but not of the whole crowd, shuffled: a picture has far more joiners
+// than a quick search lists, and which of them are still free when it leads depends
+// on the leaders before it, some of them in an earlier block of the survey.
+std::vector<ColorHistogram> Crowds(std::mt19937& random)
+{
+    std::vector<ColorHistogram> histograms;
+    for (int crowd = 0; crowd < 8; ++crowd) {
+        const ColorHistogram original = SpreadHistogram(random);
+        for (int member = 0; member < 160; ++member) {
+            ColorHistogram copy = original;
+            copy.bins[40] = uint16_t(copy.bins[40] + random() % 24000);
+            histograms.push_back(copy);
+        }
+    }
+    std::shuffle(histograms.begin(), histograms.end(), random);
+    return histograms;
+}
+
 std::set<std::set<int>> AllPairsGroups(const std::vector<ColorHistogram>& histograms)
 {
     std::set<std::set<int>> groups;
@@ -262,12 +292,7 @@ TEST_P(SurveyAgainstAllPairsTest, FindsTheSameGroupsNumberedLargestFirst)
     const std::set<std::set<int>> expected = AllPairsGroups(histograms);
     ASSERT_GT(expected.size(), 10u);
 
-    const std::vector<uint8_t> jpeg = JpegOfColor(kRed);
-    for (size_t i = 0; i < histograms.size(); ++i) {
-        const std::string path = "p" + std::to_string(10000 + i) + ".jpg";
-        ASSERT_TRUE(db->Add(path, jpeg, MakeRecord(path, 1000, kKindPicture), 640, 480, 128, 128, -1, false));
-        db->GetHistogram(int(i)) = histograms[i];
-    }
+    AddHistograms(histograms);
     const int groups = SurveySimilarThumbnails(*db, {}, nullptr);
 
     std::map<uint32_t, std::set<int>> found;
@@ -288,8 +313,43 @@ TEST_P(SurveyAgainstAllPairsTest, FindsTheSameGroupsNumberedLargestFirst)
 INSTANTIATE_TEST_SUITE_P(Libraries, SurveyAgainstAllPairsTest,
                          ::testing::Values(SurveyLibraryCase{"NearCopies", NearCopies},
                                            SurveyLibraryCase{"Chains", Chains}, SurveyLibraryCase{"Ties", Ties},
-                                           SurveyLibraryCase{"HugeBins", HugeBins}),
+                                           SurveyLibraryCase{"HugeBins", HugeBins},
+                                           SurveyLibraryCase{"Crowds", Crowds}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Esc in the middle of a library of several blocks of searches (progress is asked only
+// at leaders, which the pictures of no group are), after an earlier survey: the survey
+// ends at the refusing progress call and leaves every key and the order as they were.
+TEST_F(SimilarSurveyTest, AStopEndsTheSurveyAtOnceAndLeavesTheLibraryAsItWas)
+{
+    std::mt19937 random(3);
+    std::vector<ColorHistogram> histograms = Crowds(random);
+    while (histograms.size() < 3000)
+        histograms.push_back(SpreadHistogram(random));
+    AddHistograms(histograms);
+    ASSERT_GT(SurveySimilarThumbnails(*db, {}, nullptr), 0);
+    db->SortByPath();
+    const auto snapshot = [this] {
+        std::vector<std::pair<std::string, uint32_t>> items;
+        for (int i = 0; i < db->Count(); ++i)
+            items.emplace_back(db->Record(i).path, db->Record(i).similarityKey);
+        return items;
+    };
+    const auto before = snapshot();
+
+    bool stopped = false;
+    int callsAfterStop = 0;
+    EXPECT_EQ(SurveySimilarThumbnails(*db, {}, [&](int index, int) {
+                  callsAfterStop += stopped;
+                  stopped = stopped || index >= 1500;
+                  return !stopped;
+              }),
+              -1);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(callsAfterStop, 0);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(db->CurrentSortKey(), kSortPath);
+}
 
 TEST(NoGroupKeyTest, StaysPastEveryGroupNumberOfAHugeLibrary)
 {
