@@ -215,10 +215,12 @@ TEST_P(NaviDlgPlaceTest, AFloatingWindowOpensWhollyOnTheScreen)
     floating.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&floating));
     EXPECT_TRUE(area.contains(floating.frameGeometry()));
-    if (GetParam().keepsSize)
+    if (GetParam().keepsSize) {
         EXPECT_EQ(floating.size(), saved.size());
-    if (area.contains(saved.adjusted(-40, -40, 40, 40)))
+    }
+    if (area.contains(saved.adjusted(-40, -40, 40, 40))) {
         EXPECT_EQ(floating.geometry(), saved);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, NaviDlgPlaceTest, ::testing::Values(
