@@ -114,6 +114,31 @@ auto RankLess(bool descending)
     };
 }
 
+// The first sixteen bytes of a title, single-byte letters in lower case, most
+// significant first and zero-filled. The head stops after the first byte of 0x80 or
+// above, kept as it is: CompareNoCase decides at the first such byte by its value
+// alone, and what follows it may be folded or not depending on the character it
+// starts. So two heads that differ order their titles as CompareNoCase does.
+struct TitleHead {
+    uint64_t first = 0;
+    uint64_t second = 0;
+    auto operator<=>(const TitleHead&) const = default;
+};
+
+TitleHead HeadOf(std::string_view title)
+{
+    uint64_t words[2] = {0, 0};
+    for (size_t i = 0; i < title.size() && i < 16; ++i) {
+        unsigned char c = static_cast<unsigned char>(title[i]);
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c + ('a' - 'A'));
+        words[i / 8] |= uint64_t(c) << (56 - 8 * (i % 8));
+        if (c >= 0x80)
+            break;
+    }
+    return TitleHead{words[0], words[1]};
+}
+
 // The directory order compares folders, then titles, with CompareNoCase. Both are
 // taken out as numbers that order the same way wherever they differ: the folder's
 // rank among the library's folders and the head of the title. Only titles whose
@@ -121,7 +146,7 @@ auto RankLess(bool descending)
 // compare would.
 struct FolderTitleKey {
     uint32_t folderRank;
-    uint64_t titleHead;
+    TitleHead titleHead;
     std::string_view title;
 };
 
@@ -132,25 +157,6 @@ int CompareFolderTitle(const FolderTitleKey& a, const FolderTitleKey& b)
     if (a.titleHead != b.titleHead)
         return a.titleHead < b.titleHead ? -1 : 1;
     return CompareNoCase(a.title, b.title);
-}
-
-// The first eight bytes, single-byte letters in lower case, most significant first
-// and zero-filled. The head stops after the first byte of 0x80 or above, kept as it
-// is: CompareNoCase decides at the first such byte by its value alone, and what
-// follows it may be folded or not depending on the character it starts.
-uint64_t TitleHead(std::string_view title)
-{
-    uint64_t head = 0;
-    int shift = 56;
-    for (size_t i = 0; i < title.size() && shift >= 0; ++i, shift -= 8) {
-        unsigned char c = static_cast<unsigned char>(title[i]);
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<unsigned char>(c + ('a' - 'A'));
-        head |= uint64_t(c) << shift;
-        if (c >= 0x80)
-            break;
-    }
-    return head;
 }
 
 // Per record the rank of its folder in CompareNoCase order; folders that compare
@@ -409,7 +415,7 @@ bool PictureDb::SortByFolderTitle(bool ascending)
     const PictureRecord* first = m_records.data();
     SortRecords(
         [&folderRanks, first](const PictureRecord& r) {
-            return FolderTitleKey{folderRanks[size_t(&r - first)], TitleHead(r.title), r.title};
+            return FolderTitleKey{folderRanks[size_t(&r - first)], HeadOf(r.title), r.title};
         },
         [ascending](const FolderTitleKey& a, const FolderTitleKey& b) {
             const int order = CompareFolderTitle(a, b);

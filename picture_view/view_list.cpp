@@ -19,12 +19,13 @@ bool IsTimeSeparator(int code)
     return code >= kSeparatorYear && code <= kSeparatorHour;
 }
 
-// The folder part that groups the directory view: a file directly in the library
-// folder has none and falls under "ROOT".
-std::string_view FolderKey(const std::string& path)
+// The folder part that groups the directory view, where the library last split the
+// path (finding the last backslash again would walk every path): a file directly in
+// the library folder has none and falls under "ROOT".
+std::string_view FolderKey(const PictureRecord& record)
 {
-    const int slash = FindLastBackslash(path);
-    return slash < 0 ? std::string_view("ROOT") : std::string_view(path).substr(0, size_t(slash));
+    const std::string_view folder = record.FolderPart();
+    return folder.empty() ? std::string_view("ROOT") : folder.substr(0, folder.size() - 1);
 }
 
 // The folder with its trailing "\", as the folder pane names it.
@@ -269,7 +270,7 @@ void ViewList::BuildGroupOrdinals()
     if (Mode() == kViewFolder) {
         std::string_view previous;
         for (int i = 0; i < Count(); ++i) {
-            const std::string_view key = FolderKey(db.Record(i).path);
+            const std::string_view key = FolderKey(db.Record(i));
             GroupOrdinals[size_t(i)] = (i == 0 || key != previous) ? 0 : GroupOrdinals[size_t(i - 1)] + 1;
             previous = key;
         }
