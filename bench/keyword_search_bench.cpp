@@ -1,7 +1,13 @@
 // The keyword filter over 100 000 bookmark-like records (a path in a site's folder,
 // the page's URL, its title, two keywords), as one search pass runs it over every
 // record at each key press, beside `grep -F -i` over the same texts written one
-// record a line: grep's start is timed apart and taken off, so scan meets scan.
+// record a line. One copy of the texts is scanned by grep in a few milliseconds, as
+// long as its start and the jitter of starting it, so grep reads a file of the
+// texts repeated and, in the same iteration, the single copy: the difference of the
+// two runs, divided by the copies it adds, is the scan of one copy with grep's start
+// and its fixed costs taken out. Both sides report the bytes of one copy, so their
+// throughputs compare directly. grep writes its count to a file: with its output
+// on /dev/null it would stop at the first match and time nothing of the scan.
 #include "bench/bench_bookmarks.h"
 #include "bench/run_program.h"
 #include "picture_view/keyword_search.h"
@@ -17,12 +23,14 @@
 namespace {
 
 constexpr int kRecords = 100000;
+constexpr int kGrepCopies = 9;
 
 struct Bookmarks {
     QTemporaryDir dir;
     std::vector<PictureRecord> records;
     std::string textFile;
-    std::string emptyFile;
+    std::string repeatedFile;
+    std::string countFile;
     size_t bytes = 0;
 
     Bookmarks()
@@ -36,12 +44,20 @@ struct Bookmarks {
                     record.keywords[1] + "\n";
         }
         bytes = text.size();
-        textFile = QFile::encodeName(dir.filePath(QStringLiteral("records.txt"))).toStdString();
-        emptyFile = QFile::encodeName(dir.filePath(QStringLiteral("empty.txt"))).toStdString();
-        QFile file(dir.filePath(QStringLiteral("records.txt")));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+        textFile = Write(QStringLiteral("records.txt"), text, 1);
+        repeatedFile = Write(QStringLiteral("repeated.txt"), text, kGrepCopies);
+        countFile = QFile::encodeName(dir.filePath(QStringLiteral("count.txt"))).toStdString();
+    }
+
+    std::string Write(const QString& name, const std::string& text, int copies)
+    {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
             std::abort();
-        QFile(dir.filePath(QStringLiteral("empty.txt"))).open(QIODevice::WriteOnly);
+        for (int copy = 0; copy < copies; ++copy)
+            if (file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+                std::abort();
+        return QFile::encodeName(file.fileName()).toStdString();
     }
 };
 
@@ -72,16 +88,21 @@ BENCHMARK(BM_KeywordFilterPass)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 void BM_GrepFixedStringIgnoringCase(benchmark::State& state)
 {
     const Bookmarks& library = Library();
-    const double startSeconds = StartSeconds({"grep", "-F", "-i", "-c", "river", "--", library.emptyFile});
-    if (startSeconds < 0.0)
-        state.SkipWithError("grep failed");
+    const auto grep = [&library](const std::string& file) {
+        return RunSeconds({"grep", "-F", "-i", "-c", "river", "--", file}, library.countFile);
+    };
+    double oneCopyMs = 0.0;
     for (auto _ : state) {
-        const double seconds = RunSeconds({"grep", "-F", "-i", "-c", "river", "--", library.textFile});
-        if (seconds < 0.0)
+        const double repeated = grep(library.repeatedFile);
+        const double single = grep(library.textFile);
+        if (repeated < 0.0 || single < 0.0) {
             state.SkipWithError("grep failed");
-        state.SetIterationTime(std::max(0.0, seconds - startSeconds));
+            break;
+        }
+        oneCopyMs = single * 1000.0;
+        state.SetIterationTime(std::max(0.0, repeated - single) / (kGrepCopies - 1));
     }
-    state.counters["start_ms"] = startSeconds * 1000.0;
+    state.counters["one_copy_run_ms"] = oneCopyMs;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(library.bytes));
 }
 BENCHMARK(BM_GrepFixedStringIgnoringCase)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -13,7 +13,9 @@
 
 // Runs a program with its arguments and no shell between, its output thrown away;
 // the wall time from its start to its end, or a negative time when it failed.
-inline double RunSeconds(const std::vector<std::string>& arguments)
+// GNU grep that finds its output is /dev/null stops at the first match, even when
+// asked to count: a scan that must read everything writes to a real file instead.
+inline double RunSeconds(const std::vector<std::string>& arguments, const std::string& output = "/dev/null")
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
@@ -21,7 +23,7 @@ inline double RunSeconds(const std::vector<std::string>& arguments)
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);

@@ -181,6 +181,9 @@ public:
     bool SortByFolderTitle(bool ascending);
     bool SortByUrl(bool ascending);
     void SortMatchesFirst();
+    // While set, every sort that runs leaves the search matches in front of the
+    // rest, each part in the sort's order, and the records move once, not twice.
+    void SetMatchesFirst(bool matchesFirst) { m_matchesFirst = matchesFirst; }
 
     // --- Lookups ---------------------------------------------------------------------
     int FindByPath(const std::string& path) const;
@@ -259,6 +262,7 @@ private:
     void MarkSorted(int32_t key);
     template <typename KeyOf, typename Less> void SortRecords(KeyOf keyOf, Less less, bool stable);
     template <typename KeyOf, typename Less> bool SortWithKey(int32_t key, KeyOf keyOf, Less less, bool stable);
+    void PartitionMatchesFirst(std::vector<int>& order) const;
     void ApplyOrder(std::vector<int>& order);
     bool MatchesIndex(int64_t count) const;
     int SideFileRecord(int64_t count, int64_t index) const;
@@ -299,6 +303,7 @@ private:
     bool m_open = false;
     int32_t m_sortKey = kSortNone;
     bool m_orderStale = true;
+    bool m_matchesFirst = false;
     std::string m_libraryFolder = ".\\Favorites\\";
     int m_loadedThumbnails = 0;
     // Where the records of a save stopped before its side files were all written

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <unordered_map>
 
 namespace {
 
@@ -113,10 +114,81 @@ auto RankLess(bool descending)
     };
 }
 
+// The first sixteen bytes of a title, single-byte letters in lower case, most
+// significant first and zero-filled. The head stops after the first byte of 0x80 or
+// above, kept as it is: CompareNoCase decides at the first such byte by its value
+// alone, and what follows it may be folded or not depending on the character it
+// starts. So two heads that differ order their titles as CompareNoCase does.
+struct TitleHead {
+    uint64_t first = 0;
+    uint64_t second = 0;
+    auto operator<=>(const TitleHead&) const = default;
+};
+
+TitleHead HeadOf(std::string_view title)
+{
+    uint64_t words[2] = {0, 0};
+    for (size_t i = 0; i < title.size() && i < 16; ++i) {
+        unsigned char c = static_cast<unsigned char>(title[i]);
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c + ('a' - 'A'));
+        words[i / 8] |= uint64_t(c) << (56 - 8 * (i % 8));
+        if (c >= 0x80)
+            break;
+    }
+    return TitleHead{words[0], words[1]};
+}
+
+// The directory order compares folders, then titles, with CompareNoCase. Both are
+// taken out as numbers that order the same way wherever they differ: the folder's
+// rank among the library's folders and the head of the title. Only titles whose
+// heads agree are compared as text, so the sort gives exactly the order the plain
+// compare would.
 struct FolderTitleKey {
-    std::string_view folder;
+    uint32_t folderRank;
+    TitleHead titleHead;
     std::string_view title;
 };
+
+int CompareFolderTitle(const FolderTitleKey& a, const FolderTitleKey& b)
+{
+    if (a.folderRank != b.folderRank)
+        return a.folderRank < b.folderRank ? -1 : 1;
+    if (a.titleHead != b.titleHead)
+        return a.titleHead < b.titleHead ? -1 : 1;
+    return CompareNoCase(a.title, b.title);
+}
+
+// Per record the rank of its folder in CompareNoCase order; folders that compare
+// equal share one. A library has far fewer folders than items, so only the
+// distinct ones are sorted as text.
+std::vector<uint32_t> FolderRanks(const std::vector<PictureRecord>& records)
+{
+    std::unordered_map<std::string_view, uint32_t> slotOfFolder;
+    std::vector<std::string_view> folders;
+    std::vector<uint32_t> slotOf;
+    slotOf.reserve(records.size());
+    for (const PictureRecord& record : records) {
+        auto [at, added] = slotOfFolder.try_emplace(record.FolderPart(), uint32_t(folders.size()));
+        if (added)
+            folders.push_back(at->first);
+        slotOf.push_back(at->second);
+    }
+    std::vector<uint32_t> sorted(folders.size());
+    std::iota(sorted.begin(), sorted.end(), 0u);
+    std::sort(sorted.begin(), sorted.end(),
+              [&folders](uint32_t a, uint32_t b) { return CompareNoCase(folders[a], folders[b]) < 0; });
+    std::vector<uint32_t> rankOfSlot(folders.size());
+    uint32_t rank = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && CompareNoCase(folders[sorted[i - 1]], folders[sorted[i]]) != 0)
+            ++rank;
+        rankOfSlot[sorted[i]] = rank;
+    }
+    for (uint32_t& slot : slotOf)
+        slot = rankOfSlot[slot];
+    return slotOf;
+}
 
 // Text keys are copied into one block before sorting: the comparisons then read
 // neighbouring memory instead of a heap string per record.
@@ -130,10 +202,10 @@ public:
         m_text.append(text);
         return std::string_view(m_text).substr(at, text.size());
     }
-    FolderTitleKey Hold(const FolderTitleKey& key) { return {Hold(key.folder), Hold(key.title)}; }
+    FolderTitleKey Hold(const FolderTitleKey& key) { return {key.folderRank, key.titleHead, Hold(key.title)}; }
 
     static size_t SizeOf(std::string_view text) { return text.size(); }
-    static size_t SizeOf(const FolderTitleKey& key) { return key.folder.size() + key.title.size(); }
+    static size_t SizeOf(const FolderTitleKey& key) { return key.title.size(); }
     template <typename Key> static size_t SizeOf(const Key&) { return 0; }
 
 private:
@@ -177,7 +249,24 @@ void PictureDb::SortRecords(KeyOf keyOf, Less less, bool stable)
     order.reserve(keyed.size());
     for (const auto& entry : keyed)
         order.push_back(entry.second);
+    if (m_matchesFirst)
+        PartitionMatchesFirst(order);
     ApplyOrder(order);
+}
+
+void PictureDb::PartitionMatchesFirst(std::vector<int>& order) const
+{
+    std::stable_partition(order.begin(), order.end(),
+                          [this](int i) { return m_records[size_t(i)].searchMatch != 0; });
+}
+
+// A cycle jumps across the whole list and a record spans several cache lines: the
+// next record of the cycle is fetched while the current one moves.
+static void PrefetchRecord(const PictureRecord* record)
+{
+    const char* bytes = reinterpret_cast<const char*>(record);
+    for (size_t line = 0; line < sizeof(PictureRecord); line += 64)
+        __builtin_prefetch(bytes + line);
 }
 
 // order[i] is the old position of the record that goes to position i. Following
@@ -191,6 +280,7 @@ void PictureDb::ApplyOrder(std::vector<int>& order)
         size_t at = start;
         while (order[at] != int(start)) {
             size_t from = size_t(order[at]);
+            PrefetchRecord(m_records.data() + order[from]);
             m_records[at] = std::move(m_records[from]);
             order[at] = int(at);
             at = from;
@@ -317,13 +407,23 @@ bool PictureDb::SortByAspect(bool descending)
 bool PictureDb::SortByFolderTitle(bool ascending)
 {
     int32_t key = ascending ? kSortFolderTitleAscending : kSortFolderTitleDescending;
-    return SortWithKey(key, [](const PictureRecord& r) { return FolderTitleKey{r.FolderPart(), r.title}; },
-                       [ascending](const FolderTitleKey& a, const FolderTitleKey& b) {
-                           int order = CompareNoCase(a.folder, b.folder);
-                           if (order == 0)
-                               order = CompareNoCase(a.title, b.title);
-                           return ascending ? order < 0 : order > 0;
-                       }, false);
+    if (!NeedsSort(key)) {
+        MarkSorted(key);
+        return false;
+    }
+    const std::vector<uint32_t> folderRanks = FolderRanks(m_records);
+    const PictureRecord* first = m_records.data();
+    SortRecords(
+        [&folderRanks, first](const PictureRecord& r) {
+            return FolderTitleKey{folderRanks[size_t(&r - first)], HeadOf(r.title), r.title};
+        },
+        [ascending](const FolderTitleKey& a, const FolderTitleKey& b) {
+            const int order = CompareFolderTitle(a, b);
+            return ascending ? order < 0 : order > 0;
+        },
+        false);
+    MarkSorted(key);
+    return true;
 }
 
 bool PictureDb::SortByUrl(bool ascending)
@@ -335,7 +435,10 @@ bool PictureDb::SortByUrl(bool ascending)
 
 void PictureDb::SortMatchesFirst()
 {
-    SortRecords([](const PictureRecord& r) { return r.searchMatch; }, std::greater<uint8_t>(), true);
+    std::vector<int> order(m_records.size());
+    std::iota(order.begin(), order.end(), 0);
+    PartitionMatchesFirst(order);
+    ApplyOrder(order);
 }
 
 int PictureDb::FindByPath(const std::string& path) const

@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Walks by characters, so the blank's bytes are never taken from the middle of one.
@@ -69,72 +73,108 @@ bool TermAt(std::string_view text, size_t at, std::string_view term)
     return true;
 }
 
+// Either case of a term's byte: a letter is found in the text as typed or upper-cased.
+struct CasePair {
+    char upper;
+    char lower;
+};
+
+CasePair CasesOf(char c)
+{
+    return CasePair{c, c >= 'A' && c <= 'Z' ? char(c | 0x20) : c};
+}
+
+// One block of kBlockWidth places where a term might start, as bit masks (bit k for
+// the place k): `high` marks the bytes of 0x80 and above, `candidates` the places
+// holding the term's first byte with its last byte at the term's end (either case).
+// A candidate is only a hint; the term is always checked in full.
+struct BlockMasks {
+    uint32_t high;
+    uint32_t candidates;
+};
+
+#if defined(__SSE2__)
+constexpr size_t kBlockWidth = 16;
+
+BlockMasks ScanBlock(const char* starts, const char* ends, CasePair first, CasePair last)
+{
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(starts));
+    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ends));
+    const __m128i firstHits =
+        _mm_or_si128(_mm_cmpeq_epi8(s, _mm_set1_epi8(first.upper)), _mm_cmpeq_epi8(s, _mm_set1_epi8(first.lower)));
+    const __m128i lastHits =
+        _mm_or_si128(_mm_cmpeq_epi8(e, _mm_set1_epi8(last.upper)), _mm_cmpeq_epi8(e, _mm_set1_epi8(last.lower)));
+    return BlockMasks{uint32_t(_mm_movemask_epi8(s)), uint32_t(_mm_movemask_epi8(_mm_and_si128(firstHits, lastHits)))};
+}
+#else
+constexpr size_t kBlockWidth = 8;
 constexpr uint64_t kEveryByte = 0x0101010101010101ull;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 // High bits marking the bytes equal to the byte repeated in `repeated`; the lowest
-// mark is always exact (a higher one may be set by the borrow of a lower equal byte).
-inline uint64_t EqualBytes(uint64_t bytes, uint64_t repeated)
+// mark is always exact (a higher one may be set by the borrow of a lower equal
+// byte), which only adds candidates.
+uint64_t EqualBytes(uint64_t bytes, char c)
 {
-    const uint64_t x = bytes ^ repeated;
+    const uint64_t x = bytes ^ (kEveryByte * static_cast<unsigned char>(c));
     return (x - kEveryByte) & ~x & kHighBits;
 }
 
-// Marks of the bytes equal to either of two bytes: a letter's two cases.
-struct EqualsEither {
-    uint64_t upper;
-    uint64_t lower;
-    uint64_t In(uint64_t bytes) const { return EqualBytes(bytes, upper) | EqualBytes(bytes, lower); }
-};
+// The high bit of each byte gathered into bit k for byte k.
+uint32_t GatherHighBits(uint64_t marks)
+{
+    return uint32_t(((marks >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+BlockMasks ScanBlock(const char* starts, const char* ends, CasePair first, CasePair last)
+{
+    uint64_t s;
+    uint64_t e;
+    std::memcpy(&s, starts, 8);
+    std::memcpy(&e, ends, 8);
+    const uint64_t firstHits = EqualBytes(s, first.upper) | EqualBytes(s, first.lower);
+    const uint64_t lastHits = EqualBytes(e, last.upper) | EqualBytes(e, last.lower);
+    return BlockMasks{GatherHighBits(s & kHighBits), GatherHighBits(firstHits & lastHits)};
+}
+#endif
 
 // The same answer as finding the term in the upper-cased text, without making that
 // copy: a search pass runs this over every text of the library at each key press.
-// Eight single-byte characters are looked at together: every one of them starts a
-// character, so the walk goes straight to the first that holds either case of the
-// term's first byte followed by its second, or past all eight. Only text with double-byte characters is
-// walked a character at a time, so a trail byte never starts a match.
+// A block of places is looked at together; the places before the block's first
+// byte of 0x80 or above are single-byte characters, so each starts a character and
+// may start a match. From such a byte the walk goes a character at a time until the
+// next block, so a trail byte never starts a match. The last block of a text is
+// taken flush with its end, its places already looked at masked off.
 bool ContainsUpper(std::string_view text, std::string_view term)
 {
     if (term.empty())
         return true;
     if (text.size() < term.size())
         return false;
-    const unsigned char first = static_cast<unsigned char>(term.front());
-    const auto caseMask = [](unsigned char c) {
-        return EqualsEither{kEveryByte * c, kEveryByte * (c >= 'A' && c <= 'Z' ? c | 0x20u : c)};
-    };
-    const EqualsEither firstBytes = caseMask(first);
-    // The term's second byte, checked at the same time, rules out most of the places
-    // where only the first matches; single-letter terms have none.
-    const EqualsEither secondBytes = caseMask(term.size() > 1 ? static_cast<unsigned char>(term[1]) : 0);
+    const CasePair first = CasesOf(term.front());
+    const CasePair last = CasesOf(term.back());
+    const size_t tail = term.size() - 1;
     const size_t lastStart = text.size() - term.size();
     size_t i = 0;
     while (i <= lastStart) {
-        if (i + 8 <= text.size()) {
-            uint64_t bytes;
-            std::memcpy(&bytes, text.data() + i, 8);
-            if ((bytes & kHighBits) == 0) {
-                uint64_t hits = firstBytes.In(bytes);
-                // Marks that are not exact only add places; none that matches is lost.
-                if (hits != 0 && term.size() > 1 && i + 9 <= text.size()) {
-                    uint64_t following;
-                    std::memcpy(&following, text.data() + i + 1, 8);
-                    hits &= secondBytes.In(following);
-                }
-                if (hits == 0) {
-                    i += 8;
-                    continue;
-                }
-                i += size_t(std::countr_zero(hits) / 8);
-                if (i > lastStart)
-                    return false;
-                if (TermAt(text, i, term))
+        if (text.size() >= tail + kBlockWidth) {
+            const size_t block = std::min(i, text.size() - tail - kBlockWidth);
+            const size_t seen = i - block;
+            const BlockMasks masks = ScanBlock(text.data() + block, text.data() + block + tail, first, last);
+            const uint32_t high = masks.high >> seen;
+            const uint32_t single = high != 0 ? (high & (0u - high)) - 1 : (1u << (kBlockWidth - seen)) - 1;
+            for (uint32_t hits = (masks.candidates >> seen) & single; hits != 0; hits &= hits - 1) {
+                if (TermAt(text, i + size_t(std::countr_zero(hits)), term))
                     return true;
-                ++i;
+            }
+            if (high == 0) {
+                i = block + kBlockWidth;
                 continue;
             }
+            i += size_t(std::countr_zero(high));
         }
-        if (static_cast<unsigned char>(UpperAscii(text[i])) == first && TermAt(text, i, term))
+        if (static_cast<unsigned char>(UpperAscii(text[i])) == static_cast<unsigned char>(term.front()) &&
+            TermAt(text, i, term))
             return true;
         i += CharLength(text, i);
     }

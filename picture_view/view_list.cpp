@@ -19,12 +19,13 @@ bool IsTimeSeparator(int code)
     return code >= kSeparatorYear && code <= kSeparatorHour;
 }
 
-// The folder part that groups the directory view: a file directly in the library
-// folder has none and falls under "ROOT".
-std::string_view FolderKey(const std::string& path)
+// The folder part that groups the directory view, where the library last split the
+// path (finding the last backslash again would walk every path): a file directly in
+// the library folder has none and falls under "ROOT".
+std::string_view FolderKey(const PictureRecord& record)
 {
-    const int slash = FindLastBackslash(path);
-    return slash < 0 ? std::string_view("ROOT") : std::string_view(path).substr(0, size_t(slash));
+    const std::string_view folder = record.FolderPart();
+    return folder.empty() ? std::string_view("ROOT") : folder.substr(0, folder.size() - 1);
 }
 
 // The folder with its trailing "\", as the folder pane names it.
@@ -175,8 +176,8 @@ bool ViewList::SortBySeparator(int mode)
     }
 }
 
-// The key SortBySeparator leaves the library in; the current key for a separator
-// that sorts nothing.
+// The key SortBySeparator leaves the library in; kSortNone for a separator that
+// sorts nothing.
 int32_t ViewList::SortKeyOfSeparator(int mode) const
 {
     const bool dir = mode == kViewNewest || mode == kViewSearch;
@@ -192,24 +193,45 @@ int32_t ViewList::SortKeyOfSeparator(int mode) const
     case kSeparatorAspect: return kSortAspect;
     case kSeparatorFolder: return dir ? kSortFolderTitleAscending : kSortFolderTitleDescending;
     case kSeparatorUrl: return dir ? kSortUrlAscending : kSortUrlDescending;
-    default: return m_state.db.CurrentSortKey();
+    default: return kSortNone;
     }
+}
+
+bool ViewList::SeparatorSorts(int mode) const
+{
+    const int32_t key = SortKeyOfSeparator(mode);
+    return key != kSortNone && (m_state.db.IsOrderStale() || m_state.db.CurrentSortKey() != key);
 }
 
 bool ViewList::SortViewList(int mode)
 {
-    bool result = SortBySeparator(mode);
-    if (mode == kViewSearch && (result || bSearchStale)) {
-        result = MarkSearchMatches() || result;
-        bSearchStale = false;
-    }
+    const bool result = mode == kViewSearch ? SortSearchView() : SortBySeparator(mode);
     if (!result && OrdinalsAreCurrent())
         return false;
     BuildGroupOrdinals();
     return result;
 }
 
-// True when the matches were re-marked and moved to the front.
+// The matches are marked where the records stand, so that the separator's sort can
+// put them in front in the same pass: a key typed into the search bar then moves
+// each record once.
+bool ViewList::SortSearchView()
+{
+    PictureDb& db = m_state.db;
+    if (!SeparatorSorts(kViewSearch) && !bSearchStale)
+        return false;
+    bSearchStale = false;
+    if (!MarkSearchMatches())
+        return SortBySeparator(kViewSearch);
+    db.SetMatchesFirst(true);
+    const bool sorted = SortBySeparator(kViewSearch);
+    db.SetMatchesFirst(false);
+    if (!sorted)
+        db.SortMatchesFirst();
+    return true;
+}
+
+// True when there are terms and so the matches must go to the front.
 bool ViewList::MarkSearchMatches()
 {
     PictureDb& db = m_state.db;
@@ -226,7 +248,6 @@ bool ViewList::MarkSearchMatches()
         db.SetSearchMatch(i, match);
         m_state.searchMatchCount += match;
     }
-    db.SortMatchesFirst();
     m_host.ShowStatus(std::string());
     return true;
 }
@@ -249,7 +270,7 @@ void ViewList::BuildGroupOrdinals()
     if (Mode() == kViewFolder) {
         std::string_view previous;
         for (int i = 0; i < Count(); ++i) {
-            const std::string_view key = FolderKey(db.Record(i).path);
+            const std::string_view key = FolderKey(db.Record(i));
             GroupOrdinals[size_t(i)] = (i == 0 || key != previous) ? 0 : GroupOrdinals[size_t(i - 1)] + 1;
             previous = key;
         }
@@ -289,7 +310,10 @@ bool ViewList::OrderMayChange(int mode) const
     case kViewFolder: key = kSortFolderTitleAscending; break;
     case kViewNewest:
     case kViewOldest:
-    case kViewSearch: key = SortKeyOfSeparator(mode); break;
+    case kViewSearch:
+        if (const int32_t separatorKey = SortKeyOfSeparator(mode); separatorKey != kSortNone)
+            key = separatorKey;
+        break;
     case kViewColorSimilar: key = kSortSimilarity; break;
     default: return false;
     }

@@ -107,6 +107,8 @@ private:
     void CenterFreeCameraOn(int index);
     bool SortBySeparator(int mode);
     int32_t SortKeyOfSeparator(int mode) const;
+    bool SeparatorSorts(int mode) const;
+    bool SortSearchView();
     bool OrderMayChange(int mode) const;
     bool SortForDrawing(int mode);
     bool MarkSearchMatches();

@@ -186,6 +186,36 @@ TEST_F(LibraryTest, PathOrderIsTheCp932CaseInsensitiveOrder)
         EXPECT_EQ(db->Record(db->FindByPath(SjisToUpper(path))).path, path);
 }
 
+// Folders that differ only in case are one folder; titles that share their first
+// eight bytes, that hold the bytes between the two cases of the letters, or that part
+// at a double-byte character still come in text order, in both directions.
+TEST_F(LibraryTest, FolderTitleOrderIsTheCp932CaseInsensitiveOrder)
+{
+    const std::pair<const char*, const char*> items[] = {
+        {"A\\1.url", "beta"},      {"a\\2.url", "alpha"},       {"b\\3.url", "Abcdefgh2"},
+        {"B\\4.url", "abcdefgh1"}, {"b\\5.url", "abc_"},        {"b\\6.url", "abcZ"},
+        {"b\\7.url", "ab\x83\x41"},  {"b\\8.url", "ab\x82\xa0"},  {"b\\9.url", "ab"},
+        {"b\\10.url", "abc\x83\x61"}, {"b\\11.url", ""},        {"\x83\x41\\12.url", "x"},
+        {"13.url", "y"},           {"b_\\14.url", "z"},         {"bZ\\15.url", "z"}};
+    const uint8_t payload[1] = {0};
+    for (const auto& [path, title] : items) {
+        PictureRecord record = MakeRecord(path, 1);
+        record.title = title;
+        ASSERT_TRUE(db->Add(path, payload, record, 1, 1, 128, 128, -1, false));
+    }
+    const auto compare = [](const PictureRecord& a, const PictureRecord& b) {
+        const int order = SjisCompareNoCase(a.FolderPart(), b.FolderPart());
+        return order != 0 ? order : SjisCompareNoCase(a.title, b.title);
+    };
+    for (const bool ascending : {true, false}) {
+        EXPECT_TRUE(db->SortByFolderTitle(ascending));
+        for (int i = 1; i < db->Count(); ++i) {
+            const int order = compare(db->Record(i - 1), db->Record(i));
+            EXPECT_TRUE(ascending ? order < 0 : order > 0) << db->Record(i - 1).path << " / " << db->Record(i).path;
+        }
+    }
+}
+
 TEST_F(SortTest, DateLookups)
 {
     db->SortByDate();  // t q r p s; q 0.00116, r 0.00231 days

@@ -80,9 +80,10 @@ INSTANTIATE_TEST_SUITE_P(Items, SearchFilterTest, ::testing::Values(
     FilterCase{"NoKeywordsFlagSkipsTagged", {"__NOKEYWORDS__"}, {"dog"}, "", "", true, false},
     FilterCase{"LowerCaseWordIsOnlyText", {"__NOKEYWORDS__"}, {}, "", "", false, false},
     FilterCase{"EmptyTermFailsKeywords", {"DOG", ""}, {"dog"}, "", "", false, false},
-    // Long texts are passed over eight bytes at a time: matches after the first
-    // words, at the very end, and behind double-byte characters are still found,
-    // and a trail byte that reads as a letter never starts or continues a match.
+    // Long texts are passed over a block of bytes at a time, the last block flush
+    // with the text's end: matches after the first words, across blocks, at the very
+    // end, and behind double-byte characters are still found, and a trail byte that
+    // reads as a letter never starts or continues a match, in the last block too.
     FilterCase{"MatchPastTheFirstWords", {"ZEBRA"}, {}, "", "twenty-four bytes before a Zebra", false, true},
     FilterCase{"SecondLetterInTheNextWord", {"RA"}, {}, "", "abcdefgRa and more text", false, true},
     FilterCase{"FirstLetterMuchRepeated", {"RIVER"}, {}, "", "rrrrrrrrrrrrrrrrrRiver", false, true},
@@ -92,7 +93,13 @@ INSTANTIATE_TEST_SUITE_P(Items, SearchFilterTest, ::testing::Values(
     FilterCase{"TrailByteStartsNoMatch", {"AB"}, {}, "", "0123456789\x83\x41" "B", false, false},
     FilterCase{"LetterAfterDoubleByteText", {"AB"}, {}, "", "\x83\x41\x83\x41\x83\x41\x83\x41xyzab", false, true},
     FilterCase{"DoubleByteTermInLongText", {"\x93\xfa\x96\x7b"}, {"a keyword of some length"}, "",
-               "an English text and then \x93\xfa\x96\x7b\x8c\xea", false, true}));
+               "an English text and then \x93\xfa\x96\x7b\x8c\xea", false, true},
+    FilterCase{"TermAcrossBlocks", {"RIVER"}, {}, "", "0123456789abcRiver and then more text", false, true},
+    FilterCase{"TrailByteInTheLastBlock", {"AB"}, {}, "", "0123456789cdefghijkl\x83\x41" "Bxyz", false, false},
+    FilterCase{"LetterAfterDoubleByteInTheLastBlock", {"AB"}, {}, "", "0123456789cdefghijkl\x83\x41" "abxyz",
+               false, true},
+    FilterCase{"DoubleByteTermEndsALongText", {"\x8e\xca\x90\x5e"}, {}, "",
+               "a long English title about a \x8e\xca\x90\x5e", false, true}));
 
 TEST(SearchFilterTest, FlagIsForgottenOnceTheWordIsNotTheOnlyTerm)
 {

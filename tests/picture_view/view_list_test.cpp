@@ -420,6 +420,40 @@ TEST_F(ViewListTest, SearchViewWalkStopsAtTheFirstRecordThatDoesNotMatch)
     EXPECT_EQ(listed, (std::set<std::string>{"2.jpg", "4.jpg"}));
 }
 
+// As a key typed into the search bar does it: the matches go first and both parts
+// keep the newest order, whatever the previous key left; a title edited between two
+// keys counts in the next one.
+TEST_F(ViewListTest, EachKeyPutsTheMatchesFirstInTheNewestOrder)
+{
+    Add({"1.jpg", kJanuary2021 + 1, kKindPicture, {}, "", "river"});
+    Add({"2.jpg", kJanuary2021 + 2, kKindPicture, {}, "", "rain"});
+    Add({"3.jpg", kJanuary2021 + 3, kKindPicture, {}, "", "Riverside"});
+    Add({"4.jpg", kJanuary2021 + 4, kKindPicture, {}, "", "sea"});
+    settings.PictureDrawMode = kViewSearch;
+    const auto type = [this](std::vector<std::string> typed) {
+        terms = std::move(typed);
+        view.bSearchStale = true;
+        db.SetDirty();
+        view.RefreshOrderForDrawing();
+        std::string order;
+        for (int i = 0; i < db.Count(); ++i)
+            order += PathAt(i).substr(0, 1);
+        return order;
+    };
+    EXPECT_EQ(type({"R"}), "3214");
+    EXPECT_EQ(matchCount, 3);
+    EXPECT_EQ(type({"RIV"}), "3142");
+    EXPECT_EQ(matchCount, 2);
+    PictureRecord record;
+    ASSERT_TRUE(db.GetRecord(2, record));
+    ASSERT_EQ(record.path, "4.jpg");
+    record.title = "River mouth";
+    db.SetRecord(2, record);
+    EXPECT_EQ(type({"RIVER"}), "4312");
+    EXPECT_EQ(type({}), "4321");
+    EXPECT_EQ(matchCount, 4);
+}
+
 struct ScoreCase { uint32_t key; bool listed; };
 
 TEST_F(ViewListTest, ColourViewHidesRecordsScoringBelowMinusOne)
