@@ -252,7 +252,14 @@ void SimilarSurveyDlg::OnStart()
     ShowText(UiString(62220));
     ShowText(UiString(62221));
     BusyState busy;
-    const int groups = SurveySimilarThumbnails(*m_db, m_indices, [this](int index, int count) {
+    // The survey asks every few pictures; painting and pumping that often would cost
+    // more than the survey itself on a big library, so the window is served about
+    // thirty times a second, which keeps Esc as quick as before.
+    QElapsedTimer sinceShown;
+    const int groups = SurveySimilarThumbnails(*m_db, m_indices, [&](int index, int count) {
+        if (sinceShown.isValid() && sinceShown.elapsed() < 30 && index + 1 < count)
+            return true;
+        sinceShown.start();
         const double percent = (index + 1) * 100.0 / count;
         ShowText(FormatUiString(62222, index, count, percent));
         SetBar(Control(kSimilarSurveyProgress), percent);
