@@ -125,10 +125,13 @@ PictureDb& Connected()
     return SharedForRun<ConnectedLibrary>::Get().db;
 }
 
-// Connect as a start runs it, on a database that has held no records yet; the
-// database is closed again (which rewrites its files) outside the timing.
+// Connect as a start runs it, on a database that has held no records yet. The
+// library is built before the loop and the database closed again (which compares
+// and rewrites its files) outside the timing: both would otherwise make up most of
+// the CPU time reported beside the wall time.
 void Connect(benchmark::State& state)
 {
+    Library();
     for (auto _ : state) {
         auto db = std::make_unique<PictureDb>();
         db->SetDbFolder(Library().folder);
@@ -136,6 +139,9 @@ void Connect(benchmark::State& state)
         if (!db->Connect() || db->Count() != kRecords)
             state.SkipWithError("connect failed");
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(Connect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

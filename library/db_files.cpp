@@ -1,5 +1,6 @@
 #include "library/db_files.h"
 
+#include "app/sjis_text.h"
 #include "platform/native_path.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +70,57 @@ std::unique_ptr<DbFile> Opened(std::unique_ptr<QFileDevice> device, QIODevice::O
     return std::make_unique<QtDbFile>(std::move(device));
 }
 
+class EachExists : public DbExistenceProbe {
+public:
+    explicit EachExists(DbFiles& files) : m_files(files) {}
+    bool Exists(const std::string& path) override { return m_files.Exists(path); }
+
+private:
+    DbFiles& m_files;
+};
+
+// Looks each name up in its folder, opened once for the run of names it holds: the
+// kernel then walks one name per check instead of the whole path, which made the
+// check for vanished files most of the time a large library took to close.
+class FolderExists : public DbExistenceProbe {
+public:
+    ~FolderExists() override { CloseFolder(); }
+
+    bool Exists(const std::string& path) override
+    {
+        const int slash = FindLastBackslash(path);
+        const std::string_view folder = std::string_view(path).substr(0, size_t(slash + 1));
+        const std::string_view name = std::string_view(path).substr(size_t(slash + 1));
+        if (slash < 0 || name.empty())
+            return QFileInfo::exists(NativePath(path));
+        if (folder != m_folder) {
+            CloseFolder();
+            m_folder = folder;
+            m_fd = ::open(QFile::encodeName(NativePath(folder)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+        if (m_fd < 0)
+            return QFileInfo::exists(NativePath(path));
+        struct stat info;
+        return ::fstatat(m_fd, QFile::encodeName(NativePath(name)).constData(), &info, 0) == 0;
+    }
+
+private:
+    void CloseFolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    std::string m_folder;
+    int m_fd = -1;
+};
+
+class NativeDbFiles : public DbFiles {
+public:
+    std::unique_ptr<DbExistenceProbe> BeginExistenceChecks() override { return std::make_unique<FolderExists>(); }
+};
+
 }  // namespace
 
 std::unique_ptr<DbFile> DbFiles::OpenForReading(const std::string& path)
@@ -95,6 +148,12 @@ std::unique_ptr<DbFile> DbFiles::BeginReplace(const std::string& path)
 bool DbFiles::Exists(const std::string& path)
 {
     return QFileInfo::exists(NativePath(path));
+}
+
+// Another file layer answers through its own Exists.
+std::unique_ptr<DbExistenceProbe> DbFiles::BeginExistenceChecks()
+{
+    return std::make_unique<EachExists>(*this);
 }
 
 int64_t DbFiles::FileSize(const std::string& path)
@@ -131,6 +190,6 @@ bool DbFiles::SyncFolder(const std::string& folder)
 
 DbFiles& DefaultDbFiles()
 {
-    static DbFiles files;
+    static NativeDbFiles files;
     return files;
 }

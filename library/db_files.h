@@ -30,6 +30,13 @@ public:
     virtual bool Commit() = 0;
 };
 
+// Answers a run of existence checks, each as DbFiles::Exists would.
+class DbExistenceProbe {
+public:
+    virtual ~DbExistenceProbe() = default;
+    virtual bool Exists(const std::string& path) = 0;
+};
+
 class DbFiles {
 public:
     virtual ~DbFiles() = default;
@@ -43,6 +50,9 @@ public:
     // without Commit leaves the old file as it was.
     virtual std::unique_ptr<DbFile> BeginReplace(const std::string& path);
     virtual bool Exists(const std::string& path);
+    // For the check for vanished files, which asks about every item of the library,
+    // mostly several in a row from one folder.
+    virtual std::unique_ptr<DbExistenceProbe> BeginExistenceChecks();
     virtual int64_t FileSize(const std::string& path);  // -1 when missing
     virtual bool Remove(const std::string& path);
     // Fails when the target exists.

@@ -6,6 +6,7 @@
 #include "platform/huge_pages.h"
 
 #include <algorithm>
+#include <memory>
 
 PictureDb::PictureDb() : PictureDb(DefaultDbFiles()) {}
 
@@ -118,15 +119,16 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
     *presentCount = complete;
     if (count <= 0 || !file->Seek(first))
         return true;
-    std::vector<uint8_t> bytes(size_t(count * kIndexEntrySize));
-    count = file->Read(bytes.data(), int64_t(bytes.size())) / kIndexEntrySize;
+    // Each record is built once, from its entry: neither the read buffer nor the list
+    // is zeroed or filled with defaults before the real values overwrite them.
+    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(size_t(count * kIndexEntrySize));
+    count = file->Read(bytes.get(), count * kIndexEntrySize) / kIndexEntrySize;
     if (m_records.capacity() < size_t(count)) {
         m_records.reserve(size_t(count));
         AdviseHugePages(m_records.data(), m_records.capacity() * sizeof(PictureRecord));
     }
-    m_records.resize(size_t(count));
     for (int64_t i = 0; i < count; ++i)
-        m_records[size_t(i)].entry = ReadIndexEntry(bytes.data() + i * kIndexEntrySize);
+        m_records.emplace_back(ReadIndexEntry(bytes.get() + i * kIndexEntrySize));
     return true;
 }
 

@@ -322,6 +322,7 @@ void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, Compa
     report();
     plan.steps.assign(m_records.size(), {});
     CarrierSource source(m_dataFile.get());
+    auto files = m_files.BeginExistenceChecks();
     int64_t end = kDbHeaderSize;
     bool moves = false;
     uint8_t raw[kCarrierHeaderSize];
@@ -342,7 +343,7 @@ void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, Compa
         if (step.name.empty()) {
             step.name = record.path;
         } else if (!record.path.empty() && !CarrierNameMatches(step.name, record.path) &&
-                   !m_files.Exists(m_libraryFolder + step.name)) {
+                   !files->Exists(m_libraryFolder + step.name)) {
             // A name that names no file is a damaged header, never a vanished file:
             // the record keeps its own path and texts.
             NoteDamagedCarrierName();
@@ -350,7 +351,7 @@ void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, Compa
             step.renamed = true;
         }
         if (dropVanished && !step.renamed && HasJpegPayload(record.entry.kind) &&
-            !m_files.Exists(m_libraryFolder + step.name)) {
+            !files->Exists(m_libraryFolder + step.name)) {
             step.fate = CompactionPlan::Fate::kDropped;
             moves = true;
             ++progress.done;

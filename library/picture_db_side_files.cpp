@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <unordered_map>
 
 namespace {
@@ -22,13 +23,21 @@ constexpr int kColorHeaderSize = 272;
 constexpr int kColorRecordSize = kHistogramBins * 2;
 
 // A stored value is one line: a line break inside it would end the line early and
-// make the rest read as a line of its own.
+// make the rest read as a line of its own. Copied in runs between breaks, since the
+// side files of a large library are rewritten at every save.
 void AppendValueLine(std::string& out, int index, std::string_view value)
 {
-    out += std::to_string(index);
+    char number[16];
+    out.append(number, std::to_chars(number, number + sizeof number, index).ptr);
     out += ' ';
-    for (char c : value)
-        out += (c == '\r' || c == '\n') ? ' ' : c;
+    for (size_t at = 0; at < value.size();) {
+        const size_t brk = std::min(value.find('\r', at), value.find('\n', at));
+        const size_t end = std::min(brk, value.size());
+        out.append(value.data() + at, end - at);
+        if (end < value.size())
+            out += ' ';
+        at = end + 1;
+    }
     out += "\r\n";
 }
 
@@ -39,36 +48,56 @@ bool ParseInt(std::string_view text, int64_t& value)
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
+// A file's bytes read in one go into memory nobody zeroes first: the side files of a
+// large library run to megabytes, read at every start.
+class FileText {
+public:
+    explicit FileText(DbFile* file)
+    {
+        if (!file)
+            return;
+        const size_t size = size_t(std::max<int64_t>(0, file->Size()));
+        m_bytes = std::make_unique_for_overwrite<char[]>(size);
+        m_size = size_t(file->Read(m_bytes.get(), int64_t(size)));
+    }
+
+    std::string_view Text() const { return std::string_view(m_bytes.get(), m_size); }
+
+private:
+    std::unique_ptr<char[]> m_bytes;
+    size_t m_size = 0;
+};
+
+// Hands out the lines of a text, CR LF or LF, the last one also without a line end.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : m_text(text) {}
+
+    bool Next(std::string_view& line)
+    {
+        if (m_at >= m_text.size())
+            return false;
+        size_t end = m_text.find('\n', m_at);
         if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(at, end - at);
+            end = m_text.size();
+        line = m_text.substr(m_at, end - m_at);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        lines.push_back(line);
-        at = end + 1;
+        m_at = end + 1;
+        return true;
     }
-    return lines;
-}
 
-std::vector<std::string_view> SplitAtBlanks(std::string_view line)
+private:
+    std::string_view m_text;
+    size_t m_at = 0;
+};
+
+// The magic and the count of a text side file: its first two lines.
+bool ReadSideFileHead(LineCursor& lines, const char* magic, int64_t& count)
 {
-    std::vector<std::string_view> words;
-    size_t at = 0;
-    while (true) {
-        size_t blank = line.find(' ', at);
-        if (blank == std::string_view::npos) {
-            words.push_back(line.substr(at));
-            return words;
-        }
-        words.push_back(line.substr(at, blank - at));
-        at = blank + 1;
-    }
+    std::string_view first;
+    std::string_view second;
+    return lines.Next(first) && first == magic && lines.Next(second) && ParseInt(second, count);
 }
 
 }  // namespace
@@ -105,12 +134,15 @@ std::vector<int> PictureDb::EarlierSave()
     auto file = m_dataFile ? m_files.OpenForReading(DbPath(kPathFileName)) : nullptr;
     if (!file)
         return {};
-    std::string text(size_t(std::max<int64_t>(0, file->Size())), '\0');
-    text.resize(size_t(file->Read(text.data(), int64_t(text.size()))));
-    std::vector<std::string_view> lines = SplitLines(text);
+    const FileText text(file.get());
+    LineCursor lines(text.Text());
     int64_t count = -1;
-    if (lines.size() < 2 || lines[0] != kPathMagic || !ParseInt(lines[1], count) || count <= 0 ||
-        MatchesIndex(count) || int64_t(lines.size()) - 2 != count)
+    if (!ReadSideFileHead(lines, kPathMagic, count) || count <= 0 || MatchesIndex(count))
+        return {};
+    std::vector<std::string_view> paths;
+    for (std::string_view line; lines.Next(line);)
+        paths.push_back(line);
+    if (int64_t(paths.size()) != count)
         return {};
     std::unordered_map<std::string, int> byName;
     for (int i = 0; i < Count(); ++i) {
@@ -129,7 +161,7 @@ std::vector<int> PictureDb::EarlierSave()
     std::vector<int> where(size_t(count), -1);
     bool any = false;
     for (int64_t i = 0; i < count; ++i) {
-        std::string_view line = lines[size_t(i) + 2];
+        std::string_view line = paths[size_t(i)];
         size_t blank = line.find(' ');
         int64_t index = -1;
         if (blank == std::string_view::npos || !ParseInt(line.substr(0, blank), index) || index != i)
@@ -160,17 +192,16 @@ bool PictureDb::ForEachSideFileLine(const char* name, const char* magic, const s
     auto file = m_files.OpenForReading(DbPath(name));
     if (!file)
         return false;
-    std::string text(size_t(std::max<int64_t>(0, file->Size())), '\0');
-    text.resize(size_t(file->Read(text.data(), int64_t(text.size()))));
-    std::vector<std::string_view> lines = SplitLines(text);
+    const FileText text(file.get());
+    LineCursor lines(text.Text());
     int64_t count = -1;
-    if (lines.size() < 2 || lines[0] != magic || !ParseInt(lines[1], count) || !accept(count))
+    if (!ReadSideFileHead(lines, magic, count) || !accept(count))
         return false;
-    for (size_t i = 2; i < lines.size(); ++i) {
-        size_t blank = lines[i].find(' ');
+    for (std::string_view row; lines.Next(row);) {
+        size_t blank = row.find(' ');
         int64_t index = -1;
-        if (blank != std::string_view::npos && ParseInt(lines[i].substr(0, blank), index))
-            line(index, lines[i].substr(blank + 1));
+        if (blank != std::string_view::npos && ParseInt(row.substr(0, blank), index))
+            line(index, row.substr(blank + 1));
     }
     return true;
 }
@@ -250,18 +281,22 @@ bool PictureDb::WriteKwdFile(DbCommit& unit)
 bool PictureDb::ReadKwdFile()
 {
     return ReadTextSideFile(kKeywordFileName, kKeywordMagic, [this](int index, std::string_view value) {
-        std::vector<std::string_view> words = SplitAtBlanks(value);
+        const size_t blank = value.find(' ');
         int64_t n = 0;
-        if (words.size() < 2 || !ParseInt(words[0], n))
+        if (blank == std::string_view::npos || !ParseInt(value.substr(0, blank), n))
             return;
+        const std::string_view words = value.substr(blank + 1);
         auto& keywords = m_records[size_t(index)].keywords;
         if (n == -1) {
             keywords.clear();
-        } else if (n == int64_t(words.size()) - 1) {
+        } else if (n == int64_t(std::count(words.begin(), words.end(), ' ')) + 1) {
             keywords.clear();
-            for (size_t w = 1; w < words.size(); ++w) {
-                if (!words[w].empty())
-                    keywords.emplace_back(words[w]);
+            keywords.reserve(size_t(n));
+            for (size_t at = 0; at <= words.size();) {
+                const size_t end = std::min(words.find(' ', at), words.size());
+                if (end > at)
+                    keywords.emplace_back(words.substr(at, end - at));
+                at = end + 1;
             }
         }
     });

@@ -22,6 +22,7 @@ inline constexpr uint8_t kFaviconNotFound = 255;
 
 struct PictureRecord {
     PictureRecord() { histogram.MarkAbsent(); }
+    explicit PictureRecord(const DbIndexEntry& stored) : entry(stored) { histogram.MarkAbsent(); }
 
     DbIndexEntry entry;
     std::string path;  // relative to the library folder; a sticky note's note name

@@ -5,10 +5,30 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+
+namespace {
+
+// Printable ASCII without "&" (which may start a character reference) reads the same
+// in CP932 and UTF-16.
+bool IsPlainAscii(std::string_view stored)
+{
+    return std::all_of(stored.begin(), stored.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '&'; });
+}
+
+}  // namespace
+
 // Each name is decoded on its own, so that a "\" a name holds as a reference stays
 // part of that name and only the stored separators become "/".
+// Most library paths are plain ASCII and skip the conversion: it cost the check for
+// vanished files at every close more than the file system's answers did.
 QString NativePath(std::string_view stored)
 {
+    if (IsPlainAscii(stored)) {
+        QString native = QString::fromLatin1(stored.data(), qsizetype(stored.size()));
+        native.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return native;
+    }
     QString native;
     size_t start = 0;
     for (size_t at = 0; at < stored.size(); at += SjisCharLength(stored, at)) {

@@ -48,6 +48,7 @@ TEST_F(SideFilesTest, ValuesSurviveAWriteAndARead)
         r.keywords = {"sea", "sunset"};
         r.url = "http://example.com/a b";
     });
+    Update(1, [](PictureRecord& r) { r.title = "one\r\ntwo\nthree\r"; });  // breaks would split the line
     Update(2, [](PictureRecord& r) { r.keywords = {"two words", "tab\there", ""}; });
     ASSERT_TRUE(db->FlushDb());
     QByteArray keywords = ReadAll(File("lorix_kwd.dat"));
@@ -65,7 +66,10 @@ TEST_F(SideFilesTest, ValuesSurviveAWriteAndARead)
     EXPECT_EQ(text, "two words tab here");
     EXPECT_EQ(db->Record(0).url, "http://example.com/a b");
     EXPECT_EQ(db->Record(1).url, "");
-    EXPECT_FALSE(db->GetTitle(1, text));
+    ASSERT_TRUE(db->GetTitle(1, text));
+    EXPECT_EQ(text, "one  two three ");
+    EXPECT_EQ(db->Count(), 3);
+    EXPECT_FALSE(db->GetTitle(2, text));
 }
 
 struct KeywordLineCase {
@@ -93,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, KeywordLineTest, ::testing::Values(
     KeywordLineCase{"1 2 a b", "a b"},           // last line without a line end
     KeywordLineCase{"1 2 a b\n", "a b"},         // LF alone
     KeywordLineCase{"1 -1\r\n", "old"},          // too few words
+    KeywordLineCase{"1 3 a  b\r\n", "a b"},      // an empty word counts but is dropped
     KeywordLineCase{"x 1 a\r\n", "old"},         // not an index
     KeywordLineCase{"7 1 a\r\n", "old"},         // index past the list
     KeywordLineCase{"4294967297 1 a\r\n", "old"}));  // would wrap to 1 in 32 bits

@@ -122,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, StoredPathForm, ::testing::Values(
     PathCase{u"/tmp/line\nend\t.txt", "\\tmp\\line&#10;end&#9;.txt"},
     PathCase{u"/tmp/&#233;/&#92;", "\\tmp\\&#38;#233;\\&#38;#92;"},
     PathCase{u"rel/\u00A5", "rel\\&#165;"},
+    PathCase{u"/tmp/a b~c/x.url", "\\tmp\\a b~c\\x.url"},  // plain ASCII, "~" included, keeps its bytes
     PathCase{u"/\uFEFFname/\uFEFF", "\\&#65279;name\\&#65279;"}));  // a name may begin with U+FEFF: no byte-order mark
 
 TEST(NativePathTest, ProgramDirFollowsTheTestOverrideWithATrailingBackslash)

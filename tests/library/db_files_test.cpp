@@ -1,0 +1,61 @@
+// The run of existence checks the check for vanished files makes: each answer must
+// be the one DbFiles::Exists gives, whatever folder the names lie in.
+#include "library/db_files.h"
+#include "platform/native_path.h"
+#include "tests/support/case_name.h"
+#include "tests/support/temp_program_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+struct ProbeCase {
+    const char* path;  // below the test folder, stored form
+    bool exists;
+    friend void PrintTo(const ProbeCase& c, std::ostream* os) { case_name::PrintText(c.path, os); }
+};
+
+// Asked in this order, so that the probe moves between folders and comes back.
+const ProbeCase kCases[] = {
+    {"a\\one.url", true},
+    {"a\\gone.url", false},
+    {"a\\two.url", true},
+    {"b\\one.url", true},
+    {"a\\one.url", true},
+    {"missing\\one.url", false},
+    {"\x95\x5C\\x.url", true},      // trail byte 0x5C: one folder, not two
+    {"\x95\x5C\\y.url", false},
+    {"caf&#233;\\x.url", true},     // a name CP932 cannot hold
+    {"a\\dangling.url", false},     // a link to nothing is no file
+    {"a\\link.url", true},
+    {"top.url", true},
+    {"a\\", true},                  // the folder itself
+};
+
+TEST(ExistenceProbe, AnswersAsExistsDoesAcrossFolders)
+{
+    TempProgramDir dir;
+    const std::string root = StoredPath(dir.Path()) + "\\";
+    for (const ProbeCase& c : kCases) {
+        const QString native = NativePath(root + c.path);
+        if (!c.exists || native.endsWith(QLatin1Char('/')) || native.endsWith(QStringLiteral("link.url")))
+            continue;
+        QDir().mkpath(native.section(QLatin1Char('/'), 0, -2));
+        ASSERT_TRUE(QFile(native).open(QIODevice::WriteOnly)) << c.path;
+    }
+    ASSERT_TRUE(QFile::link(NativePath(root + "a\\one.url"), NativePath(root + "a\\link.url")));
+    ASSERT_TRUE(QFile::link(NativePath(root + "a\\nothing.url"), NativePath(root + "a\\dangling.url")));
+
+    DbFiles& files = DefaultDbFiles();
+    auto probe = files.BeginExistenceChecks();
+    for (const ProbeCase& c : kCases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(files.Exists(root + c.path), c.exists);
+        EXPECT_EQ(probe->Exists(root + c.path), c.exists);
+    }
+}
+
+}  // namespace
