@@ -256,6 +256,10 @@ void PictureWnd::CloseLibrary()
     if (!m_dbConnected)
         return;
     WaitCursor wait;
+    // The files keep the records in path order. Put in that order first, the
+    // compaction and the close of a library nothing changed in find the files
+    // already holding what they would write, and leave them untouched.
+    m_db.SortByPath();
     // A damaged library was copied aside at its opening; its run still drops no
     // record, since the files it misses may be what the damage hid.
     if (m_db.MayCompact())
