@@ -58,7 +58,7 @@ TEST_F(PreferencesOnScreen, OpensWhollyInsideTheWorkArea)
     QMenuBar* bar = frame->menuBar();
     QAction* tools = FindAction(bar->actions(), "T&ools");
     ASSERT_NE(tools, nullptr);
-    ChooseFromNextMenu(frame, {QStringLiteral("&Preferences...")});
+    ChooseFromNextMenu({QStringLiteral("&Preferences...")});
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tools).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return placed.isValid(); }, 20000));
     EXPECT_TRUE(workArea.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
