@@ -2,6 +2,7 @@
 // Delete in its menu. The files go to the desktop trash of the test's own data
 // folder, where a slip can be undone; a locked item keeps its file and record.
 #include "tests/support/picture_frame_fixture.h"
+#include "tests/support/numbered_name.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,7 +33,7 @@ protected:
         PictureDb db;
         ASSERT_TRUE(CreateLibrary(db));
         for (int i = 0; i < 3; ++i) {
-            PictureRecord record = ItemRecord("u" + std::to_string(i) + ".url", 86400 * 400 + 60 * i);
+            PictureRecord record = ItemRecord(NumberedName("u", i, ".url"), 86400 * 400 + 60 * i);
             record.SetLocked(i == 1);
             ASSERT_TRUE(AddItem(db, record, Shortcut()));
         }

@@ -5,6 +5,7 @@
 #include "library/fusen_note.h"
 #include "tests/picture_commands/note_dialog_driver.h"
 #include "tests/support/picture_frame_fixture.h"
+#include "tests/support/numbered_name.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ protected:
         PictureDb db;
         ASSERT_TRUE(CreateLibrary(db));
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(AddItem(db, ItemRecord("u" + std::to_string(i) + ".url", 86400 * 400 + 60 * i), Shortcut()));
+            ASSERT_TRUE(AddItem(db, ItemRecord(NumberedName("u", i, ".url"), 86400 * 400 + 60 * i), Shortcut()));
         ASSERT_TRUE(db.Close());
     }
 

@@ -4,6 +4,7 @@
 // and keywords it had, and the rating is there too.
 #include "library/db_file_names.h"
 #include "tests/support/picture_frame_fixture.h"
+#include "tests/support/numbered_name.h"
 
 #include <QFile>
 
@@ -30,10 +31,10 @@ protected:
                 for (const char* name : {kKeywordFileName, kPathFileName, kUrlFileName, kTitleFileName, kColorFileName})
                     earlier[name] = ProgramFile(name);
             }
-            const std::string path = "u" + std::to_string(i) + ".url";
+            const std::string path = NumberedName("u", i, ".url");
             PictureRecord record = ItemRecord(path, 86400 * 400 + 60 * i);
             record.title = Caption(path);
-            record.keywords = {"k" + std::to_string(i)};
+            record.keywords = {NumberedName("k", i)};
             ASSERT_TRUE(AddItem(db, record, Shortcut()));
         }
         ASSERT_TRUE(db.Close());
@@ -62,11 +63,11 @@ TEST_F(CutShortSaveEndToEnd, CaptionsAndKeywordsOutliveTheCutAndTheNextRun)
     ASSERT_TRUE(StartProgram());
     ASSERT_EQ(picture->Db().Count(), 6);
     for (int i = 0; i < 5; ++i) {
-        const std::string path = "u" + std::to_string(i) + ".url";
+        const std::string path = NumberedName("u", i, ".url");
         const int index = picture->Db().FindPathLinear(path);
         ASSERT_GE(index, 0) << path;
         EXPECT_EQ(picture->Db().Record(index).title, Caption(path));
-        EXPECT_EQ(picture->Db().Record(index).keywords, std::vector<std::string>{"k" + std::to_string(i)});
+        EXPECT_EQ(picture->Db().Record(index).keywords, std::vector<std::string>{NumberedName("k", i)});
     }
     EXPECT_EQ(picture->Db().Record(picture->Db().FindPathLinear(ratedPath)).Stars(), 3);
 }

@@ -4,6 +4,7 @@
 // item dragged and arranged on the free view's time axis is found there again, and
 // the window's own clicks reach the commands the program wires to it.
 #include "tests/support/picture_frame_fixture.h"
+#include "tests/support/numbered_name.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -28,7 +29,7 @@ protected:
         ASSERT_TRUE(CreateLibrary(db));
         for (int i = 0; i < count; ++i) {
             PictureRecord record = ItemRecord(Name(i), 86400 * 400 + secondsApart * i);
-            record.url = "http://127.0.0.1/" + std::to_string(i);
+            record.url = NumberedName("http://127.0.0.1/", i);
             ASSERT_TRUE(AddItem(db, record, Shortcut(record.url)));
         }
         ASSERT_TRUE(db.Close());
