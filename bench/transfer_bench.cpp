@@ -32,6 +32,10 @@ public:
     std::string folder;
 
 private:
+    // GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict), which
+    // it places at the end of the constructor.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     TransferLibrary()
     {
         folder = StoredPath(m_dir.path()) + "\\";
@@ -63,6 +67,7 @@ private:
         }
         db.FlushDb();
     }
+#pragma GCC diagnostic pop
 
     QTemporaryDir m_dir;
 };

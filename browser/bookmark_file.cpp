@@ -44,8 +44,13 @@ std::string BookmarkShortcutPath(std::string_view folder, std::string_view title
         name = UrlHost(url);
         MakeSafeFileName(name);
     }
-    if (!IsUsableName(name))
+    if (!IsUsableName(name)) {
+// GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         name = "_";
+#pragma GCC diagnostic pop
+    }
     const std::string stem = std::string(folder) + name;
     std::string path = stem + ".url";
     for (int number = 2; !IsFreeFor(path, url); ++number)

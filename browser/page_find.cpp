@@ -158,5 +158,9 @@ void FindInPage(QWebEnginePage* page, const std::string& text, std::function<voi
 
 std::string NotFoundMessage(std::string_view text)
 {
+// GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     return "'" + std::string(text) + "' \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+#pragma GCC diagnostic pop
 }

@@ -81,7 +81,11 @@ bool ResolveEntity(std::string_view name, std::string* text)
 // a "&" standing for itself must be written as one.
 bool StartsReferenceAfterAmpersand(std::string_view rest)
 {
+// GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     return CharacterReferenceLength("&" + std::string(rest.substr(0, kLongestReference)), 0) > 0;
+#pragma GCC diagnostic pop
 }
 
 // The feed is CP932 by now, where the conversion wrote what CP932 lacks as character

@@ -107,7 +107,11 @@ std::string PathsNote(int id, const std::vector<std::string>& paths)
 {
     if (paths.empty())
         return {};
+// GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     return " " + Format(CurrentResources().String(id), int(paths.size()), paths.front().c_str());
+#pragma GCC diagnostic pop
 }
 
 std::string ImportNote(const ImportResult& result)

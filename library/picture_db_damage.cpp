@@ -225,8 +225,13 @@ void PictureDb::ShowDamage()
         where += "\n" + copy;
     if (m_damage.copies.empty())
         where = "\n-";
-    if (m_damage.recovered > 0 || m_damage.unrecovered > 0)
+    if (m_damage.recovered > 0 || m_damage.unrecovered > 0) {
+// GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         where += "\n" + FormatDbMessage(UiString(kUiRecordsRecovered).c_str(), m_damage.recovered, m_damage.unrecovered);
+#pragma GCC diagnostic pop
+    }
     ShowDbMessage(FormatDbMessage(UiString(kUiLibraryDamaged).c_str(), m_damage.records) + where,
                   PromptIcon::kWarning);
 }
@@ -239,7 +244,11 @@ bool PictureDb::CopyDamagedFilesAside()
     const std::string index = DbPath(kIndexFileName);
     std::string suffix;
     for (int n = 1;; ++n) {
+// GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         suffix = kDamagedSuffix + stamp + (n > 1 ? "-" + std::to_string(n) : std::string());
+#pragma GCC diagnostic pop
         if (!m_files.Exists(index + suffix) && !m_files.Exists(m_dataFilePath + suffix))
             break;
     }

@@ -37,7 +37,11 @@ bool IsInsidePath(const std::string& path, const std::string& folder)
         return false;
     if (SjisToUpper(path.substr(0, folder.size())) != SjisToUpper(folder))
         return false;
+// GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     const std::string rest = "\\" + path.substr(folder.size()) + "\\";
+#pragma GCC diagnostic pop
     return rest.find("\\..\\") == std::string::npos && rest.find("/../") == std::string::npos &&
            rest.find("\\../") == std::string::npos && rest.find("/..\\") == std::string::npos;
 }

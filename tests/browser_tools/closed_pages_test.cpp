@@ -1,4 +1,5 @@
 #include "browser_tools/closed_pages.h"
+#include "tests/support/numbered_name.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(ClosedPageListTest, FortyFirstPageDropsTheOldest)
     ClockedList closed;
     for (int i = 0; i < 41; ++i) {
         closed.now = 1000 + i / 3;  // several closes share a second
-        closed.list.Add("p" + std::to_string(i), "", {});
+        closed.list.Add(NumberedName("p", i), "", {});
     }
     const std::vector<std::string> urls = closed.Urls();
     ASSERT_EQ(urls.size(), ClosedPageList::kMaxPages);

@@ -3,6 +3,7 @@
 #include "library/le_bytes.h"
 #include "tests/library/library_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/numbered_name.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
             EXPECT_TRUE(db->GetTitle(i, text));
             EXPECT_EQ(text, "caption " + std::to_string(i));
             EXPECT_TRUE(db->GetKeywordText(i, text));
-            EXPECT_EQ(text, "k" + std::to_string(i) + " shared");
+            EXPECT_EQ(text, NumberedName("k", i, " shared"));
             EXPECT_TRUE(db->LoadThumbnail(i));
             EXPECT_GT(db->Record(i).thumbnail->at(2), 150);  // red, not the grey of a failed decode
         }

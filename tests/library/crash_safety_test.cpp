@@ -5,16 +5,13 @@
 // its own caption, keywords, URL and thumbnail, and nothing reads as damaged.
 #include "library/db_file_names.h"
 #include "tests/library/library_fixture.h"
+#include "tests/support/case_name.h"
 
 #include <QDirIterator>
 
-#include <cctype>
 #include <csignal>
-#include <cstdio>
 #include <functional>
 #include <map>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -186,9 +183,7 @@ protected:
     void SetUp() override
     {
         PictureDb db;
-        db.SetDbFolder(ProgramDir());
-        ASSERT_TRUE(db.CreateDbFiles());
-        ASSERT_TRUE(db.Connect());
+        ASSERT_TRUE(OpenProgramLibrary(db));
         for (const Item& item : kFlushed) {
             const QString file = dir.File(QStringLiteral("Favorites/") + NativePath(item.path));
             QFileInfo(file).dir().mkpath(QStringLiteral("."));
@@ -228,21 +223,16 @@ protected:
     // sync, rename or removal (never, for a negative n); true when it was killed.
     bool RunKilledAt(int n, size_t steps)
     {
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
+        const int status = RunInChild([&] {
             KillingDbFiles files;
             PictureDb db(files);
-            db.SetDbFolder(ProgramDir());
-            if (!db.CreateDbFiles() || !db.Connect())
-                ::_exit(3);
+            if (!OpenProgramLibrary(db))
+                return 3;
             files.writesLeft = n;
             for (size_t i = 0; i < steps; ++i)
                 GetParam().steps[i](db);
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
+            return 0;
+        });
         if (WIFSIGNALED(status)) {
             EXPECT_EQ(WTERMSIG(status), SIGKILL) << "the child crashed at write " << n;
             return true;
@@ -256,9 +246,7 @@ protected:
     {
         prompts.messages.clear();
         PictureDb db;
-        db.SetDbFolder(ProgramDir());
-        EXPECT_TRUE(db.CreateDbFiles());
-        EXPECT_TRUE(db.Connect());
+        EXPECT_TRUE(OpenProgramLibrary(db));
         LibraryState state;
         for (int i = 0; i < db.Count(); ++i) {
             std::string path;
@@ -269,8 +257,12 @@ protected:
                 value += keyword + ",";
             if (db.LoadThumbnail(i)) {
                 const ThumbnailBuffer& pixels = *db.Record(i).thumbnail;
+// GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
                 value += "|" + std::to_string(pixels[0] / 16) + "." + std::to_string(pixels[1] / 16) + "." +
                          std::to_string(pixels[2] / 16);
+#pragma GCC diagnostic pop
             }
             state[path] = value;
         }
@@ -312,12 +304,6 @@ TEST_P(CrashSafetyTest, AKillAtEveryStepLeavesTheLastCommittedLibrary)
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
 
 INSTANTIATE_TEST_SUITE_P(Writes, CrashSafetyTest, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return case_name::Identifier(info.param.name); });
 
 }  // namespace

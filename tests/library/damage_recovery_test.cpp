@@ -4,13 +4,12 @@
 // the damaged originals are kept as they were, and a second run changes nothing.
 #include "library/db_file_names.h"
 #include "tests/library/library_fixture.h"
+#include "tests/support/case_name.h"
 
 #include <QDirIterator>
 
 #include <functional>
 #include <map>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -51,13 +50,15 @@ std::vector<Damage> Damages()
 
 class DamageRecoveryTest : public ::testing::TestWithParam<Damage> {
 protected:
+    // GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict), which
+    // it places at the end of the function.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     void SetUp() override
     {
         QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
         PictureDb db;
-        db.SetDbFolder(ProgramDir());
-        ASSERT_TRUE(db.CreateDbFiles());
-        ASSERT_TRUE(db.Connect());
+        ASSERT_TRUE(OpenProgramLibrary(db));
         for (int i = 0; i < kItems; ++i) {
             const QString file = dir.File(QStringLiteral("Favorites/") + NativePath(ItemPath(i)));
             QFileInfo(file).dir().mkpath(QStringLiteral("."));
@@ -72,6 +73,7 @@ protected:
         // As the program leaves it after a run: compacted.
         EXPECT_TRUE(RunOnce().empty());
     }
+#pragma GCC diagnostic pop
 
     // One start and close of the program's library, in a child process; returns the
     // messages it showed.
@@ -79,15 +81,12 @@ protected:
     {
         const QString log = dir.File(QStringLiteral("messages.txt"));
         QFile::remove(log);
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
+        const int status = RunInChild([&log] {
             RecordingPrompter childPrompts;
             {
                 PictureDb db;
-                db.SetDbFolder(ProgramDir());
-                if (!db.CreateDbFiles() || !db.Connect())
-                    ::_exit(3);
+                if (!OpenProgramLibrary(db))
+                    return 3;
                 if (db.MayCompact())
                     db.Compaction(nullptr, !db.IsDamaged());
                 db.Close();
@@ -97,10 +96,8 @@ protected:
             for (const std::string& message : childPrompts.messages)
                 out.write(QByteArray::fromStdString(message) + '\x1e');
             out.close();
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
+            return 0;
+        });
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         std::vector<std::string> messages;
         for (const QByteArray& message : ReadAll(log).split('\x1e'))
@@ -199,12 +196,6 @@ TEST_P(DamageRecoveryTest, IntactCarriersComeBackWithTheirTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, DamageRecoveryTest, ::testing::ValuesIn(Damages()),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return case_name::Identifier(info.param.name); });
 
 }  // namespace

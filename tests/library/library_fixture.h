@@ -2,6 +2,7 @@
 // A fresh library in a temporary program folder, with the messages it shows
 // recorded instead of shown, and helpers that make real thumbnail payloads.
 #include "image/lorix_image.h"
+#include "library/le_bytes.h"
 #include "library/picture_db.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
@@ -13,8 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 class RecordingPrompter : public Prompts {
 public:
@@ -76,6 +82,51 @@ inline PictureRecord MakeRecord(const std::string& path, int32_t time, uint8_t k
     return record;
 }
 
+// The program folder's library opened as the program opens it at start.
+inline bool OpenProgramLibrary(PictureDb& db)
+{
+    db.SetDbFolder(ProgramDir());
+    return db.CreateDbFiles() && db.Connect();
+}
+
+// Runs the body in a child process, as a run of the program of its own that may be
+// killed or may damage the library, and returns the child's wait status. The child
+// ends with the body's result and never comes back into the test.
+inline int RunInChild(const std::function<int()>& body)
+{
+    std::fflush(nullptr);  // or the child would write the parent's buffered output again
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+// A library of Internet shortcuts "item0.url", "item1.url" … under the program
+// folder's "Favorites", each with a thumbnail of a colour of its own, closed as a run
+// of the program leaves it.
+inline void MakeShortcutLibrary(const TempProgramDir& dir, int count)
+{
+    QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
+    PictureDb db;
+    ASSERT_TRUE(OpenProgramLibrary(db));
+    for (int i = 0; i < count; ++i) {
+        const std::string path = "item" + std::to_string(i) + ".url";
+        WriteAll(dir.File(QStringLiteral("Favorites/") + QString::fromStdString(path)), "[InternetShortcut]\r\n");
+        ASSERT_TRUE(db.Add(path, JpegOfColor({uint8_t(10 * i), 90, 200}), MakeRecord(path, 1000 + i), 640, 480, 128,
+                           128, -1, false));
+    }
+    ASSERT_TRUE(db.Close());
+}
+
+// The records the program folder's index holds, as its header counts them.
+inline uint32_t IndexFileCount(const TempProgramDir& dir)
+{
+    const QByteArray index = ReadAll(dir.File(QStringLiteral("lorix_idx.dat")));
+    return index.size() >= 16 ? le::GetU32(reinterpret_cast<const uint8_t*>(index.constData()) + 12) : 0;
+}
+
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -87,9 +138,7 @@ protected:
     void OpenLibrary(DbFiles* files = nullptr)
     {
         db = files ? std::make_unique<PictureDb>(*files) : std::make_unique<PictureDb>();
-        db->SetDbFolder(ProgramDir());
-        ASSERT_TRUE(db->CreateDbFiles());
-        ASSERT_TRUE(db->Connect());
+        ASSERT_TRUE(OpenProgramLibrary(*db));
     }
 
     void Reopen(DbFiles* files = nullptr)

@@ -1,6 +1,7 @@
 // Record access, adding, raw carrier access, thumbnails and the small record tools.
 #include "library/le_bytes.h"
 #include "tests/library/library_fixture.h"
+#include "tests/support/numbered_name.h"
 
 #include <zlib.h>
 
@@ -214,7 +215,7 @@ TEST_F(LibraryTest, OpenRankMovesTheOpenedItemAndShiftsTheRanked)
 TEST_F(LibraryTest, SelectMarksCarryIndices)
 {
     for (int i = 0; i < 10; ++i)
-        AddItem("m" + std::to_string(i) + ".url", i);
+        AddItem(NumberedName("m", i, ".url"), i);
     EXPECT_EQ(db->FindFirstSelectMark(), 0);
     db->Setselectmarkvector({2, 99, 3});
     EXPECT_EQ(prompts.messages, (std::vector<std::string>{"Setselectmarkvector error"}));

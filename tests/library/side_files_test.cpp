@@ -1,6 +1,7 @@
 // The side files: what the writers put down and what the readers accept.
 #include "tests/library/library_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/numbered_name.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ protected:
     void MakeRecords(int count)
     {
         for (int i = 0; i < count; ++i)
-            AddItem("r" + std::to_string(i) + ".url", i);
+            AddItem(NumberedName("r", i, ".url"), i);
         ASSERT_TRUE(db->FlushDb());
     }
 

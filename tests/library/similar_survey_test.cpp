@@ -3,6 +3,7 @@
 #include "library/similar_survey.h"
 
 #include "tests/library/library_fixture.h"
+#include "tests/support/numbered_name.h"
 
 #include <algorithm>
 #include <climits>
@@ -45,7 +46,7 @@ protected:
     {
         const std::vector<uint8_t> jpeg = JpegOfColor(kRed);
         for (size_t i = 0; i < histograms.size(); ++i) {
-            const std::string path = "p" + std::to_string(10000 + i) + ".jpg";
+            const std::string path = NumberedName("p", 10000 + i, ".jpg");
             ASSERT_TRUE(db->Add(path, jpeg, MakeRecord(path, 1000, kKindPicture), 640, 480, 128, 128, -1, false));
             db->GetHistogram(int(i)) = histograms[i];
         }
@@ -114,7 +115,7 @@ TEST_F(SimilarSurveyTest, NumbersTheLargestGroupFirst)
 TEST_F(SimilarSurveyTest, ProgressIsAskedAtEveryTenthLeaderAndCanStop)
 {
     for (int i = 0; i < 25; ++i)
-        AddPicture("p" + std::to_string(100 + i) + ".jpg", RgbColor{uint8_t(i * 10), 0, uint8_t(250 - i * 10)});
+        AddPicture(NumberedName("p", 100 + i, ".jpg"), RgbColor{uint8_t(i * 10), 0, uint8_t(250 - i * 10)});
     std::vector<int> asked;
     SurveySimilarThumbnails(*db, {}, [&asked](int index, int count) {
         asked.push_back(index);

@@ -4,6 +4,7 @@
 #include "library/spectrum_search.h"
 
 #include "tests/library/library_fixture.h"
+#include "tests/support/numbered_name.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ protected:
     void AddStriped(int count)
     {
         for (int i = 0; i < count; ++i)
-            AddWith(StripedJpeg(1 + i % 7), "s" + std::to_string(i) + ".jpg");
+            AddWith(StripedJpeg(1 + i % 7), NumberedName("s", i, ".jpg"));
     }
 
     void AddWith(const std::vector<uint8_t>& payload, const std::string& path, uint8_t kind = kKindPicture)
@@ -104,7 +105,7 @@ TEST_F(SpectrumSearchTest, TailKeepsItsColourOrder)
     ASSERT_TRUE(Refine(true, 12));
     const uint32_t head = 60 * 1000;
     for (int i = 60; i < 70; ++i) {
-        EXPECT_EQ(db->Record(i).path, "s" + std::to_string(i) + ".jpg");
+        EXPECT_EQ(db->Record(i).path, NumberedName("s", i, ".jpg"));
         EXPECT_EQ(db->Record(i).similarityKey, uint32_t(i + 1) * 1000 + head);
     }
 }

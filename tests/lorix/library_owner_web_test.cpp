@@ -1,7 +1,6 @@
 // Copies of the real program on one program folder: the library has one owner, a later
 // copy hands each address to the owner's window whatever its temporary folder, and a
 // start while the owner closes waits and opens a window of its own.
-#include "library/le_bytes.h"
 #include "platform/library_lock.h"
 #include "tests/library/library_fixture.h"
 #include "tests/support/program_process.h"
@@ -32,21 +31,6 @@ protected:
                 run->kill();
                 run->waitForFinished(10000);
             }
-    }
-
-    void MakeLibrary()
-    {
-        PictureDb db;
-        db.SetDbFolder(ProgramDir());
-        ASSERT_TRUE(db.CreateDbFiles());
-        ASSERT_TRUE(db.Connect());
-        for (int i = 0; i < kItems; ++i) {
-            const std::string path = "item" + std::to_string(i) + ".url";
-            WriteAll(dir.File(QStringLiteral("Favorites/") + QString::fromStdString(path)), "[InternetShortcut]\r\n");
-            ASSERT_TRUE(db.Add(path, JpegOfColor({uint8_t(40 * i), 90, 200}), MakeRecord(path, 1000 + i), 640, 480,
-                               128, 128, -1, false));
-        }
-        ASSERT_TRUE(db.Close());
     }
 
     void Start(QProcess& run, const QString& tempDir, const QStringList& arguments)
@@ -82,12 +66,6 @@ protected:
         return tabs;
     }
 
-    uint32_t IndexCount() const
-    {
-        const QByteArray index = ReadAll(dir.File(QStringLiteral("lorix_idx.dat")));
-        return index.size() >= 16 ? le::GetU32(reinterpret_cast<const uint8_t*>(index.constData()) + 12) : 0;
-    }
-
     TempProgramDir dir;
     QTemporaryDir home;
     QTemporaryDir temp;
@@ -98,7 +76,7 @@ protected:
 
 TEST_F(LibraryOwnerTest, LaterCopiesOfAnyTemporaryFolderHandEachAddressToTheOwnersWindowInOrder)
 {
-    MakeLibrary();
+    MakeShortcutLibrary(dir, kItems);
     Start(owner, temp.path(), {});
     ASSERT_TRUE(WaitUntilListening(owner, temp.path()));
 
@@ -127,13 +105,13 @@ TEST_F(LibraryOwnerTest, LaterCopiesOfAnyTemporaryFolderHandEachAddressToTheOwne
     EXPECT_TRUE(tabs[0].contains(QStringLiteral("/one")) && tabs[0].contains(QStringLiteral("page"))) << tabs[0].toStdString();
     EXPECT_TRUE(tabs[1].endsWith(QStringLiteral("/two"))) << tabs[1].toStdString();
     EXPECT_TRUE(tabs[2].endsWith(QStringLiteral("/three"))) << tabs[2].toStdString();
-    EXPECT_EQ(IndexCount(), uint32_t(kItems));
+    EXPECT_EQ(IndexFileCount(dir), uint32_t(kItems));
 }
 
 // The test holds the library as an owner does whose window is gone while it still saves.
 TEST_F(LibraryOwnerTest, AStartDuringACloseWaitsForTheLibraryAndOpensItsOwnWindow)
 {
-    MakeLibrary();
+    MakeShortcutLibrary(dir, kItems);
     auto closing = std::make_unique<LibraryLock>(dir.Path());
     ASSERT_TRUE(closing->TryOwn());
     Start(later, otherTemp.path(), {QStringLiteral("http://127.0.0.1:9/late")});
@@ -149,7 +127,7 @@ TEST_F(LibraryOwnerTest, AStartDuringACloseWaitsForTheLibraryAndOpensItsOwnWindo
     ASSERT_TRUE(EndBySignal(later, SIGTERM));
     EXPECT_EQ(SavedLoopbackTabs(), QStringList{QStringLiteral("http://127.0.0.1:9/late")});
     EXPECT_FALSE(HandOffWaits());
-    EXPECT_EQ(IndexCount(), uint32_t(kItems));
+    EXPECT_EQ(IndexFileCount(dir), uint32_t(kItems));
 }
 
 }  // namespace

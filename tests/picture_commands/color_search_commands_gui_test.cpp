@@ -6,6 +6,7 @@
 #include "resources/resource_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/support/slider_driving.h"
+#include "tests/support/numbered_name.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -34,7 +35,7 @@ protected:
         PictureWndFixture::SetUp();
         const RgbColor colours[] = {{250, 20, 20}, {20, 250, 20}, {240, 30, 30}, {20, 20, 250}};
         for (int i = 0; i < 4; ++i)
-            Add("p" + std::to_string(i) + ".jpg", StripedJpeg(1 + i, colours[i]));
+            Add(NumberedName("p", i, ".jpg"), StripedJpeg(1 + i, colours[i]));
         router.SetTargets({window.get()});
     }
 

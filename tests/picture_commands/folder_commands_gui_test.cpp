@@ -5,6 +5,7 @@
 #include "platform/native_path.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/support/menu_driving.h"
+#include "tests/support/numbered_name.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -218,7 +219,7 @@ TEST_F(FolderCommandsTest, DeletesTheChosenItemsAndFilesWhateverTheSelectionOrde
 {
     int round = 0;
     for (const std::vector<int>& order : {std::vector<int>{2, 5, 9}, {9, 2, 5}, {5, 9, 2}}) {
-        auto name = [&round](int i) { return "r" + std::to_string(round) + "\\" + std::to_string(i) + ".jpg"; };
+        auto name = [&round](int i) { return NumberedName(NumberedName("r", round, "\\"), i, ".jpg"); };
         for (int i = 0; i < 10; ++i)
             AddFile(name(i));
         SelectPaths({});

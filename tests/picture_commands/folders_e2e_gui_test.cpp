@@ -1,62 +1,31 @@
 // The program's main window driven as a user drives it: a folder renamed from the
 // folder pane's menu takes its items along on disk and in the library, and an item
 // dragged onto a folder's label moves its file there.
-#include "app/main_frame.h"
 #include "app/ui_strings.h"
-#include "image/lorix_image.h"
-#include "library/db_format.h"
-#include "library/picture_db.h"
-#include "picture_view/picture_wnd.h"
-#include "platform/native_path.h"
-#include "tests/picture_view/picture_wnd_setup.h"
-#include "tests/picture_view/program_window.h"
-#include "tests/support/fake_panes.h"
-#include "tests/support/menu_driving.h"
-#include "tests/support/scripted_prompter.h"
+#include "tests/support/picture_frame_fixture.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
-#include <QPointer>
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
-class FoldersEndToEnd : public ::testing::Test {
+class FoldersEndToEnd : public PictureFrameTest {
 protected:
-    static void SetUpTestSuite() { InstallPictureWindowResources(); }
-    void SetUp() override { PreparePictureWindowFolder(dir); }
-    void TearDown() override { delete frame.data(); }
-
-    static QString LibraryFile(const std::string& path) { return NativePath(ProgramDir() + "Favorites\\" + path); }
-
     void MakeLibrary()
     {
+        PictureDb db;
+        ASSERT_TRUE(CreateLibrary(db));
         for (const char* folder : {"x\\a", "y", "to"})
             ASSERT_TRUE(QDir().mkpath(LibraryFile(folder)));
-        QByteArray jpeg;
-        LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
-        const std::vector<uint8_t> payload(jpeg.begin(), jpeg.end());
-        PictureDb db;
-        db.SetDbFolder(ProgramDir());
-        ASSERT_TRUE(db.CreateDbFiles());
-        ASSERT_TRUE(db.Connect());
         int hour = 0;
-        for (const char* path : {"x\\a\\1.jpg", "y\\2.jpg"}) {
-            QFile file(LibraryFile(path));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(jpeg);
-            file.close();
-            PictureRecord record;
-            record.path = path;
-            record.entry.kind = kKindFile;
-            record.entry.time = 86400 * 400 + 3600 * hour++;
-            ASSERT_TRUE(db.Add(path, payload, record, 1, 1, 128, 128, -1, false));
-        }
+        for (const char* path : {"x\\a\\1.jpg", "y\\2.jpg"})
+            ASSERT_TRUE(AddItem(db, ItemRecord(path, 86400 * 400 + 3600 * hour++), ThumbnailJpeg()));
         ASSERT_TRUE(db.Close());
     }
 
@@ -90,18 +59,12 @@ protected:
         ADD_FAILURE() << path << " is not drawn";
         return {};
     }
-
-    TempProgramDir dir;
-    ScriptedPrompter prompts;
-    QPointer<CMainFrame> frame;
-    FakeWebPane* web = nullptr;
-    PictureWnd* picture = nullptr;
 };
 
 TEST_F(FoldersEndToEnd, RenameFromThePaneMenuAndMoveByDraggingOntoAFolder)
 {
     MakeLibrary();
-    ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
+    ASSERT_TRUE(StartProgram());
 
     // On the library folder itself the rename entry is greyed.
     int renameEnabled = -1;
@@ -129,7 +92,7 @@ TEST_F(FoldersEndToEnd, RenameFromThePaneMenuAndMoveByDraggingOntoAFolder)
         QTest::keyClicks(edit, QStringLiteral("b"));
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    ChooseFromNextMenu(frame, {QString::fromUtf8("名前変更(&R)...")});
+    ChooseFromNextMenu({QString::fromUtf8("名前変更(&R)...")});
     QTest::mouseClick(picture, Qt::RightButton, {}, folderA);
     QTRY_VERIFY(QFileInfo::exists(LibraryFile("x\\b\\1.jpg")));
     EXPECT_FALSE(QFileInfo::exists(LibraryFile("x\\a")));

@@ -2,24 +2,10 @@
 // editor from the background menu of the free view shows there in the note colours,
 // is left out of the list views, is found through the note search of the menu bar and
 // comes back after a restart with the same bytes.
-#include "app/main_frame.h"
-#include "image/lorix_image.h"
-#include "library/db_format.h"
 #include "library/fusen_note.h"
-#include "library/picture_db.h"
-#include "picture_view/picture_wnd.h"
-#include "picture_view/wox_bar.h"
-#include "platform/native_path.h"
 #include "tests/picture_commands/note_dialog_driver.h"
-#include "tests/picture_view/picture_wnd_setup.h"
-#include "tests/support/fake_panes.h"
-#include "tests/support/scripted_prompter.h"
-#include "tests/support/menu_driving.h"
-#include "tests/picture_view/program_window.h"
-
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
+#include "tests/support/picture_frame_fixture.h"
+#include "tests/support/numbered_name.h"
 
 #include <gtest/gtest.h>
 
@@ -29,74 +15,16 @@
 
 namespace {
 
-constexpr int kNewestViewButton = 6;
-
-class FusenEndToEnd : public ::testing::Test {
+class FusenEndToEnd : public PictureFrameTest {
 protected:
-    static void SetUpTestSuite() { InstallPictureWindowResources(); }
-    void SetUp() override { PreparePictureWindowFolder(dir); }
-    void TearDown() override { delete frame.data(); }
-
     // Three shortcut files with their records, one minute apart.
     void MakeLibrary()
     {
-        QDir(dir.Path()).mkpath(QStringLiteral("Favorites"));
-        QByteArray jpeg;
-        LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
-        const std::vector<uint8_t> payload(jpeg.begin(), jpeg.end());
         PictureDb db;
-        db.SetDbFolder(ProgramDir());
-        ASSERT_TRUE(db.CreateDbFiles());
-        ASSERT_TRUE(db.Connect());
-        for (int i = 0; i < 3; ++i) {
-            const std::string path = "u" + std::to_string(i) + ".url";
-            QFile file(NativePath(ProgramDir() + "Favorites\\" + path));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n");
-            file.close();
-            PictureRecord record;
-            record.path = path;
-            record.entry.kind = kKindFile;
-            record.entry.time = 86400 * 400 + 60 * i;
-            ASSERT_TRUE(db.Add(path, payload, record, 1, 1, 128, 128, -1, false));
-        }
+        ASSERT_TRUE(CreateLibrary(db));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(AddItem(db, ItemRecord(NumberedName("u", i, ".url"), 86400 * 400 + 60 * i), Shortcut()));
         ASSERT_TRUE(db.Close());
-    }
-
-    void StartProgram()
-    {
-        ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
-    }
-
-    void RestartProgram()
-    {
-        delete frame.data();
-        picture = nullptr;
-        StartProgram();
-    }
-
-    void ChooseFromNextMenu(std::vector<QString> path) { ::ChooseFromNextMenu(frame, std::move(path)); }
-
-    // A point of the item area below every item.
-    QPoint EmptySpace() const { return QPoint(picture->width() - 80, picture->height() - 40); }
-
-    void ChooseFromBackgroundMenu(const char* entry)
-    {
-        ChooseFromNextMenu({QString::fromUtf8(entry)});
-        QTest::mouseClick(picture, Qt::RightButton, {}, EmptySpace());
-    }
-
-    void ChooseFromMenuBar(const char* menuText, const char* entry)
-    {
-        QMenuBar* bar = frame->menuBar();
-        for (QAction* action : bar->actions()) {
-            if (action->text() != QString::fromUtf8(menuText))
-                continue;
-            ChooseFromNextMenu({QString::fromUtf8(entry)});
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-            return;
-        }
-        ADD_FAILURE() << "no menu " << menuText;
     }
 
     int NoteIndex() const
@@ -105,13 +33,6 @@ protected:
             if (picture->Db().Record(i).entry.kind == kKindFusen)
                 return i;
         return -1;
-    }
-
-    bool Drawn(int index)
-    {
-        picture->repaint();
-        const std::vector<int>& drawn = picture->DrawnItems();
-        return std::find(drawn.begin(), drawn.end(), index) != drawn.end();
     }
 
     // The share of the note's cell, as the window shows it, in the colour given.
@@ -139,23 +60,17 @@ protected:
         EXPECT_TRUE(picture->Db().GetDataWO(index, bytes.data(), size));
         return bytes;
     }
-
-    TempProgramDir dir;
-    ScriptedPrompter prompts;
-    QPointer<CMainFrame> frame;
-    FakeWebPane* web = nullptr;
-    PictureWnd* picture = nullptr;
 };
 
 TEST_F(FusenEndToEnd, ANoteTypedInItsEditorShowsIsFoundAndSurvivesARestart)
 {
     MakeLibrary();
-    StartProgram();
-    ChooseFromBackgroundMenu("サムネイルを自由に配置できるビューにします");
+    ASSERT_TRUE(StartProgram());
+    ChooseFromBackgroundMenu({"サムネイルを自由に配置できるビューにします"});
     ASSERT_EQ(picture->ViewMode(), kViewFree);
 
     AnswerNextDialog({{"Buy milk", "and bread"}});
-    ChooseFromBackgroundMenu("ここに付箋を作成(&T)");
+    ChooseFromBackgroundMenu({"ここに付箋を作成(&T)"});
     QTRY_VERIFY(NoteIndex() >= 0);
     int note = NoteIndex();
     FusenNote typed;
@@ -168,19 +83,16 @@ TEST_F(FusenEndToEnd, ANoteTypedInItsEditorShowsIsFoundAndSurvivesARestart)
     EXPECT_GT(ShareOfCellIn(note, QColor(224, 244, 108)), 0.4);
 
     // The list views leave notes out; the shortcuts stay listed.
-    ASSERT_NE(picture->PictureBar(), nullptr);
-    woxBar& bar = *picture->PictureBar();
-    const BarHitRect& hit = bar.Model().Buttons().at(size_t(kNewestViewButton)).hit;
-    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint((hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2));
+    ClickBarButton(kNewestViewButton);
     ASSERT_EQ(picture->ViewMode(), kViewNewest);
     EXPECT_FALSE(Drawn(NoteIndex()));
     EXPECT_EQ(picture->DrawnItems().size(), 3u);
 
-    ChooseFromBackgroundMenu("サムネイルを自由に配置できるビューにします");
+    ChooseFromBackgroundMenu({"サムネイルを自由に配置できるビューにします"});
     ASSERT_EQ(picture->ViewMode(), kViewFree);
     picture->Selection().clear();
     AnswerNextDialog({{"MILK"}});
-    ChooseFromMenuBar("編集(&E)", "付箋の検索(&F)...");
+    ChooseFromMenuBar("編集(&E)", {"付箋の検索(&F)..."});
     QTRY_COMPARE(picture->Selection(), std::vector<int>{NoteIndex()});
     EXPECT_EQ(PictureCommandsOf(*picture)->fusen.FusenSearchText(), "MILK");
     EXPECT_TRUE(prompts.Messages().empty());
@@ -188,7 +100,8 @@ TEST_F(FusenEndToEnd, ANoteTypedInItsEditorShowsIsFoundAndSurvivesARestart)
     note = NoteIndex();
     const std::vector<uint8_t> bytes = Payload(note);
     const DbIndexEntry entry = picture->Db().Record(note).entry;
-    RestartProgram();
+    CloseProgram();
+    ASSERT_TRUE(StartProgram());
     const int again = picture->Db().FindPathLinear("__LORIX_FUSEN_1");
     ASSERT_GE(again, 0);
     EXPECT_EQ(Payload(again), bytes);
@@ -207,20 +120,15 @@ TEST_F(FusenEndToEnd, ANoteTypedInItsEditorShowsIsFoundAndSurvivesARestart)
 TEST_F(FusenEndToEnd, ADoubleClickOnANoteEditsIt)
 {
     MakeLibrary();
-    StartProgram();
-    ChooseFromBackgroundMenu("サムネイルを自由に配置できるビューにします");
+    ASSERT_TRUE(StartProgram());
+    ChooseFromBackgroundMenu({"サムネイルを自由に配置できるビューにします"});
     AnswerNextDialog({{"first"}});
-    ChooseFromBackgroundMenu("ここに付箋を作成(&T)");
+    ChooseFromBackgroundMenu({"ここに付箋を作成(&T)"});
     QTRY_VERIFY(NoteIndex() >= 0);
     const int32_t day = picture->Db().Record(NoteIndex()).entry.time;
     ASSERT_TRUE(Drawn(NoteIndex()));
 
-    picture->HitTestItem(0, 0);
-    QPoint centre;
-    for (const HitRect& hit : picture->HitRects())
-        if (hit.index == NoteIndex())
-            centre = QPoint(picture->FreeCamera().marginLeft + (hit.rect.left + hit.rect.right) / 2,
-                            picture->ClientTop() + (hit.rect.top + hit.rect.bottom) / 2);
+    const QPoint centre = CentreOf(NoteIndex());
     AnswerNextDialog({{"second"}});
     QTest::mouseClick(picture, Qt::LeftButton, {}, centre);
     QTest::mouseDClick(picture, Qt::LeftButton, {}, centre);

@@ -6,6 +6,7 @@
 #include "tests/picture_commands/note_dialog_driver.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/support/menu_driving.h"
+#include "tests/support/numbered_name.h"
 
 #include <QComboBox>
 
@@ -153,7 +154,11 @@ TEST_F(KeywordCommandsTest, ANameTakenIsReportedOnceAfterTheOthersAreAdded)
     EXPECT_EQ(Tags().Count(), 1);
     EXPECT_EQ(window->NextKeywordY(), 16);
     ASSERT_EQ(prompts.Messages().size(), 1u);
+// GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     EXPECT_EQ(prompts.Messages().front(), "a" + UiString(62061).substr(2));
+#pragma GCC diagnostic pop
 }
 
 TEST_F(KeywordCommandsTest, BlanksOnlyAddNothingButWriteTheLayout)
@@ -236,7 +241,7 @@ TEST_F(KeywordCommandsTest, SearchViewWithoutAMatchSaysSoAndStaysInItsView)
 TEST_F(KeywordCommandsTest, RegroupingKeepsTheAnchorSelectedAndFirst)
 {
     for (int i = 0; i < 10; ++i) {
-        const int index = AddItem("p" + std::to_string(i) + ".jpg");
+        const int index = AddItem(NumberedName("p", i, ".jpg"));
         ChangeRecord(index, [i](PictureRecord& record) {
             record.entry.time = 86400 * (400 + 40 * i);
             record.entry.fileSize = uint32_t(1000 * ((i * 7) % 10));

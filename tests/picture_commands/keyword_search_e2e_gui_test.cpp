@@ -1,65 +1,36 @@
 // The program's main window driven as a user drives it: words typed into the sort and
 // search bar list the items whose keywords hold them all, at each key press while
 // the incremental switch is on, and only at Enter once it is off.
-#include "app/main_frame.h"
-#include "image/lorix_image.h"
-#include "library/db_format.h"
-#include "library/picture_db.h"
 #include "picture_view/group_label.h"
-#include "picture_view/picture_wnd.h"
 #include "picture_view/sort_search_bar_dlg.h"
-#include "platform/native_path.h"
-#include "tests/picture_view/picture_wnd_setup.h"
-#include "tests/picture_view/program_window.h"
-#include "tests/support/fake_panes.h"
-#include "tests/support/menu_driving.h"
-#include "tests/support/scripted_prompter.h"
+#include "tests/support/picture_frame_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QPointer>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-class KeywordSearchEndToEnd : public ::testing::Test {
+class KeywordSearchEndToEnd : public PictureFrameTest {
 protected:
-    static void SetUpTestSuite() { InstallPictureWindowResources(); }
-    void SetUp() override { PreparePictureWindowFolder(dir); }
-    void TearDown() override { delete frame.data(); }
-
     void MakeLibrary()
     {
-        QDir(dir.Path()).mkpath(QStringLiteral("Favorites"));
-        QByteArray jpeg;
-        LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
-        const std::vector<uint8_t> payload(jpeg.begin(), jpeg.end());
         PictureDb db;
-        db.SetDbFolder(ProgramDir());
-        ASSERT_TRUE(db.CreateDbFiles());
-        ASSERT_TRUE(db.Connect());
+        ASSERT_TRUE(CreateLibrary(db));
         const std::vector<std::pair<std::string, std::vector<std::string>>> items = {
             {"dog.url", {"dog", "park"}}, {"cat.url", {"cat"}}, {"both.url", {"Dog", "catalog"}}, {"none.url", {}}};
         int minute = 0;
         for (const auto& [path, keywords] : items) {
-            QFile file(NativePath(ProgramDir() + "Favorites\\" + path));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n");
-            file.close();
-            PictureRecord record;
-            record.path = path;
+            PictureRecord record = ItemRecord(path, 86400 * 400 + 60 * minute++);
             record.keywords = keywords;
-            record.entry.kind = kKindFile;
-            record.entry.time = 86400 * 400 + 60 * minute++;
-            ASSERT_TRUE(db.Add(path, payload, record, 1, 1, 128, 128, -1, false));
+            ASSERT_TRUE(AddItem(db, record, Shortcut()));
         }
         ASSERT_TRUE(db.Close());
     }
@@ -73,37 +44,6 @@ protected:
             paths.insert(picture->Db().Record(index).path);
         return paths;
     }
-
-    void ChooseFromMenuBar(const char* menuText, std::vector<const char*> entries)
-    {
-        QMenuBar* menuBar = frame->menuBar();
-        for (QAction* action : menuBar->actions()) {
-            if (action->text() != QString::fromUtf8(menuText))
-                continue;
-            std::vector<QString> path;
-            for (const char* entry : entries)
-                path.push_back(QString::fromUtf8(entry));
-            ::ChooseFromNextMenu(frame, path);
-            QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(action).center());
-            return;
-        }
-        ADD_FAILURE() << "no menu " << menuText;
-    }
-
-    void ChooseFromBackgroundMenu(std::vector<const char*> entries)
-    {
-        std::vector<QString> path;
-        for (const char* entry : entries)
-            path.push_back(QString::fromUtf8(entry));
-        ::ChooseFromNextMenu(frame, path);
-        QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(picture->width() - 80, picture->height() - 40));
-    }
-
-    TempProgramDir dir;
-    ScriptedPrompter prompts;
-    QPointer<CMainFrame> frame;
-    FakeWebPane* web = nullptr;
-    PictureWnd* picture = nullptr;
 };
 
 using Paths = std::set<std::string>;
@@ -111,7 +51,7 @@ using Paths = std::set<std::string>;
 TEST_F(KeywordSearchEndToEnd, WordsTypedInTheBarListTheMatchingItems)
 {
     MakeLibrary();
-    ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
+    ASSERT_TRUE(StartProgram());
     SortSearchBarDlg* bar = picture->SortSearchBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->isVisible());
@@ -164,7 +104,7 @@ TEST_F(KeywordSearchEndToEnd, WordsTypedInTheBarListTheMatchingItems)
 TEST_F(KeywordSearchEndToEnd, GroupingsChosenFromTheMenusShowInTheBar)
 {
     MakeLibrary();
-    ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
+    ASSERT_TRUE(StartProgram());
     SortSearchBarDlg* bar = picture->SortSearchBar();
     ChooseFromMenuBar("表示(&V)", {"新しい順/順ビュー(&N)"});
     QTRY_COMPARE(picture->ViewMode(), kViewNewest);
@@ -179,7 +119,11 @@ TEST_F(KeywordSearchEndToEnd, GroupingsChosenFromTheMenusShowInTheBar)
     ChooseFromMenuBar("表示(&V)", {"ディレクトリビュー(&P)"});
     QTRY_COMPARE(picture->ViewMode(), kViewFolder);
     ChooseFromMenuBar("表示(&V)", {"セパレータ", "年"});
-    QTest::qWait(200);
+    // The walk ends with Enter on the greyed entry, which leaves its menu open.
+    QTRY_VERIFY([] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return !menu || (menu->activeAction() && menu->activeAction()->text() == QString::fromUtf8("年"));
+    }());
     EXPECT_EQ(picture->Settings().ViewDivideMode, int(kSeparatorFileSize));
     EXPECT_FALSE(bar->SortBox()->isEnabled());
 }

@@ -2,24 +2,14 @@
 // program on a real display: the dialog opens wholly inside its screen's work area
 // with OK and Cancel in reach. A second CTest entry runs it at scale 2, where on a
 // 1920 x 1080 screen the dialog is taller than the screen and must scroll.
-#include "app/main_frame.h"
 #include "app/ui_strings.h"
-#include "picture_view/picture_wnd.h"
 #include "platform/dialog_builder.h"
 #include "resources/builtin_resources.h"
 #include "resources/resource_ids.h"
-#include "tests/picture_view/picture_wnd_setup.h"
-#include "tests/picture_view/program_window.h"
-#include "tests/support/fake_panes.h"
-#include "tests/support/menu_driving.h"
-#include "tests/support/scripted_prompter.h"
-#include "tests/support/temp_program_dir.h"
+#include "tests/support/picture_frame_fixture.h"
 
-#include <QMenuBar>
 #include <QPixmap>
-#include <QPointer>
 #include <QScreen>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,30 +17,24 @@
 
 namespace {
 
-class PreferencesOnScreen : public ::testing::Test {
+class PreferencesOnScreen : public PictureFrameTest {
 protected:
     void SetUp() override
     {
-        PreparePictureWindowFolder(dir);
+        PictureFrameTest::SetUp();
         const QDir bin(QString::fromLocal8Bit(std::getenv("LORIX_BUILD_BIN")));
         ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("lorix_en.dll")), dir.File(QStringLiteral("lorix_en.dll"))));
         InstallPictureWindowResources();
         ASSERT_EQ(InstallEnglishResources(), 1);
         LoadUiStrings();
-        ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
+        ASSERT_TRUE(StartProgram());
     }
 
     void TearDown() override
     {
-        delete frame.data();
+        PictureFrameTest::TearDown();
         InstallPictureWindowResources();
     }
-
-    TempProgramDir dir;
-    ScriptedPrompter prompts;
-    QPointer<CMainFrame> frame;
-    FakeWebPane* web = nullptr;
-    PictureWnd* picture = nullptr;
 };
 
 TEST_F(PreferencesOnScreen, OpensWhollyInsideTheWorkArea)
@@ -74,7 +58,7 @@ TEST_F(PreferencesOnScreen, OpensWhollyInsideTheWorkArea)
     QMenuBar* bar = frame->menuBar();
     QAction* tools = FindAction(bar->actions(), "T&ools");
     ASSERT_NE(tools, nullptr);
-    ChooseFromNextMenu(frame, {QStringLiteral("&Preferences...")});
+    ChooseFromNextMenu({QStringLiteral("&Preferences...")});
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tools).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return placed.isValid(); }, 20000));
     EXPECT_TRUE(workArea.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"

@@ -5,6 +5,7 @@
 #include "platform/command_router.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/support/menu_driving.h"
+#include "tests/support/numbered_name.h"
 
 #include <QTest>
 
@@ -252,7 +253,7 @@ class ListTimeNavigationTest : public FreeViewWindowTest, public ::testing::With
 TEST_P(ListTimeNavigationTest, PagesTheList)
 {
     for (int i = 0; i < 12; ++i)
-        AddAt("i" + std::to_string(i) + ".url", 400.0 + i);
+        AddAt(NumberedName("i", i, ".url"), 400.0 + i);
     SetView(GetParam().mode, 0);
     window->resize(800, 600);
     window->repaint();

@@ -6,6 +6,7 @@
 #include "picture_view/free_view_rules.h"
 #include "picture_view/zoom_scroll.h"
 #include "tests/library/library_fixture.h"
+#include "tests/support/numbered_name.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
     int Add(double date, float y = 0, float scale = 1, uint8_t kind = kKindFile, int sourceWidth = 640,
             int sourceHeight = 480, bool locked = false)
     {
-        PictureRecord record = MakeRecord("i" + std::to_string(db->Count()) + ".url", int32_t(std::lround(date * kDay)), kind);
+        PictureRecord record = MakeRecord(NumberedName("i", db->Count(), ".url"), int32_t(std::lround(date * kDay)), kind);
         record.entry.y = y;
         record.entry.scale = scale;
         record.entry.sourceWidth = uint16_t(sourceWidth);

@@ -1,17 +1,12 @@
 // The renderer's commands in the real main window: the credits entry stays greyed
 // while the renderer is off, and the video-card dialog, driven by clicks, changes only
 // its three settings in "Lorix.ini" or, cancelled, nothing at all.
-#include "app/main_frame.h"
-#include "picture_view/picture_wnd.h"
 #include "picture_view/video_card_dlg.h"
 #include "platform/dialog_builder.h"
 #include "platform/up_down_control.h"
 #include "resources/resource_ids.h"
-#include "tests/picture_view/picture_wnd_setup.h"
-#include "tests/picture_view/program_window.h"
 #include "tests/picture_view/real_gl.h"
-#include "tests/support/menu_driving.h"
-#include "tests/support/scripted_prompter.h"
+#include "tests/support/picture_frame_fixture.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -50,31 +45,17 @@ QString InfoText(QDialog* dialog)
     return qobject_cast<QPlainTextEdit*>(ControlById(dialog, kVideoInfoText))->toPlainText();
 }
 
-class GlCommandsEndToEnd : public ::testing::Test {
+class GlCommandsEndToEnd : public PictureFrameTest {
 protected:
-    static void SetUpTestSuite() { InstallPictureWindowResources(); }
-
     void SetUp() override
     {
-        PreparePictureWindowFolder(dir);
-        ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
+        PictureFrameTest::SetUp();
+        ASSERT_TRUE(StartProgram());
         // What start-up wrote, so the file is as a running program leaves it.
         picture->SaveSettings();
     }
 
-    void TearDown() override { delete frame.data(); }
-
-    QByteArray Ini() const
-    {
-        QFile file(dir.File(QStringLiteral("Lorix.ini")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    TempProgramDir dir;
-    ScriptedPrompter prompts;
-    QPointer<CMainFrame> frame;
-    FakeWebPane* web = nullptr;
-    PictureWnd* picture = nullptr;
+    QByteArray Ini() const { return ProgramFile("Lorix.ini"); }
 };
 
 TEST_F(GlCommandsEndToEnd, TheCreditsEntryIsGreyedAndAClickPlaysNothing)

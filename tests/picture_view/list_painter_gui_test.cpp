@@ -15,6 +15,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/temp_program_dir.h"
+#include "tests/support/numbered_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,7 +210,7 @@ protected:
         EXPECT_TRUE(db.CreateDbFiles());
         EXPECT_TRUE(db.Connect());
         for (int i = 0; i < 6; ++i)
-            EXPECT_TRUE(AddPicture(db, "r" + std::to_string(i) + ".jpg", 1000 + i, i % 3, false));
+            EXPECT_TRUE(AddPicture(db, NumberedName("r", i, ".jpg"), 1000 + i, i % 3, false));
         EXPECT_TRUE(db.Close());
         window = std::make_unique<PictureWnd>(nullptr, nullptr);
         EXPECT_EQ(window->OnCreate(), 0);

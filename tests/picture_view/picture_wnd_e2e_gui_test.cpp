@@ -3,72 +3,34 @@
 // their end, a rating chosen from the item menu is still there after a restart, an
 // item dragged and arranged on the free view's time axis is found there again, and
 // the window's own clicks reach the commands the program wires to it.
-#include "app/main_frame.h"
-#include "image/lorix_image.h"
-#include "library/db_format.h"
-#include "library/picture_db.h"
-#include "picture_view/picture_wnd.h"
-#include "picture_view/wox_bar.h"
-#include "platform/native_path.h"
-#include "tests/picture_view/picture_wnd_setup.h"
-#include "tests/support/fake_panes.h"
-#include "tests/support/scripted_prompter.h"
-#include "tests/support/menu_driving.h"
-#include "tests/picture_view/program_window.h"
+#include "tests/support/picture_frame_fixture.h"
+#include "tests/support/numbered_name.h"
 
 #include <QApplication>
-#include <QMenu>
-#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
 namespace {
 
-constexpr int kNewestViewButton = 6;
-
-class PictureWindowEndToEnd : public ::testing::Test {
+class PictureWindowEndToEnd : public PictureFrameTest {
 protected:
-    static void SetUpTestSuite() { InstallPictureWindowResources(); }
-
-    void SetUp() override { PreparePictureWindowFolder(dir); }
-
-    void TearDown() override { CloseProgram(); }
-
     // Shortcut files with their library records from day 400, a minute apart unless told.
     void MakeLibrary(int count, int secondsApart = 60)
     {
-        QDir(dir.Path()).mkpath(QStringLiteral("Favorites"));
-        QByteArray jpeg;
-        LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
-        const std::vector<uint8_t> payload(jpeg.begin(), jpeg.end());
         PictureDb db;
-        db.SetDbFolder(ProgramDir());
-        ASSERT_TRUE(db.CreateDbFiles());
-        ASSERT_TRUE(db.Connect());
+        ASSERT_TRUE(CreateLibrary(db));
         for (int i = 0; i < count; ++i) {
-            const std::string path = Name(i);
-            const std::string url = "http://127.0.0.1/" + std::to_string(i);
-            QFile file(NativePath(ProgramDir() + "Favorites\\" + path));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray("[InternetShortcut]\r\nURL=") + QByteArray::fromStdString(url) + "\r\n");
-            file.close();
-            PictureRecord record;
-            record.path = path;
-            record.url = url;
-            record.entry.kind = kKindFile;
-            record.entry.time = 86400 * 400 + secondsApart * i;
-            ASSERT_TRUE(db.Add(path, payload, record, 1, 1, 128, 128, -1, false));
+            PictureRecord record = ItemRecord(Name(i), 86400 * 400 + secondsApart * i);
+            record.url = NumberedName("http://127.0.0.1/", i);
+            ASSERT_TRUE(AddItem(db, record, Shortcut(record.url)));
         }
         ASSERT_TRUE(db.Close());
     }
@@ -80,31 +42,7 @@ protected:
         return name;
     }
 
-    void StartProgram()
-    {
-        ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 640), true));
-    }
-
-    void CloseProgram()
-    {
-        delete frame.data();
-        picture = nullptr;
-    }
-
-    void ClickBarButton(int index)
-    {
-        woxBar& bar = *picture->PictureBar();
-        const BarHitRect& hit = bar.Model().Buttons().at(size_t(index)).hit;
-        QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint((hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2));
-    }
-
-    bool LastRecordDrawn()
-    {
-        picture->repaint();
-        const int last = picture->Db().Count() - 1;
-        const std::vector<int>& drawn = picture->DrawnItems();
-        return std::find(drawn.begin(), drawn.end(), last) != drawn.end();
-    }
+    bool LastRecordDrawn() { return Drawn(picture->Db().Count() - 1); }
 
     void TurnWheelDown(const QPoint& point)
     {
@@ -112,31 +50,12 @@ protected:
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(picture, &wheel);
     }
-
-    QPoint CentreOf(int index)
-    {
-        picture->HitTestItem(0, 0);
-        for (const HitRect& hit : picture->HitRects())
-            if (hit.index == index)
-                return QPoint(picture->FreeCamera().marginLeft + (hit.rect.left + hit.rect.right) / 2,
-                              picture->ClientTop() + (hit.rect.top + hit.rect.bottom) / 2);
-        ADD_FAILURE() << "record " << index << " is not drawn";
-        return {};
-    }
-
-    void ChooseFromNextMenu(std::vector<QString> path) { ::ChooseFromNextMenu(frame, std::move(path)); }
-
-    TempProgramDir dir;
-    ScriptedPrompter prompts;
-    QPointer<CMainFrame> frame;
-    FakeWebPane* web = nullptr;
-    PictureWnd* picture = nullptr;
 };
 
 TEST_F(PictureWindowEndToEnd, ALibraryOf300ItemsScrollsToItsLastRowByTheWheel)
 {
     MakeLibrary(300);
-    StartProgram();
+    ASSERT_TRUE(StartProgram());
     ClickBarButton(kNewestViewButton);
     ASSERT_EQ(picture->ViewMode(), kViewNewest);
     QTest::keyClick(picture, Qt::Key_Home);  // the switch kept the oldest item, at the end, in sight
@@ -156,7 +75,7 @@ TEST_F(PictureWindowEndToEnd, ALibraryOf300ItemsScrollsToItsLastRowByTheWheel)
 TEST_F(PictureWindowEndToEnd, ALibraryOf300ItemsScrollsToItsLastRowByTheScrollBar)
 {
     MakeLibrary(300);
-    StartProgram();
+    ASSERT_TRUE(StartProgram());
     ClickBarButton(kNewestViewButton);
     QTest::keyClick(picture, Qt::Key_Home);
     QScrollBar* bar = picture->VerticalScrollBar();
@@ -185,7 +104,7 @@ TEST_F(PictureWindowEndToEnd, ALibraryOf300ItemsScrollsToItsLastRowByTheScrollBa
 TEST_F(PictureWindowEndToEnd, ThreeStarsFromTheItemMenuSurviveARestart)
 {
     MakeLibrary(5);
-    StartProgram();
+    ASSERT_TRUE(StartProgram());
     ASSERT_EQ(picture->ViewMode(), kViewFolder);
     picture->repaint();
     ASSERT_GE(picture->DrawnItems().size(), 4u);
@@ -204,7 +123,7 @@ TEST_F(PictureWindowEndToEnd, ThreeStarsFromTheItemMenuSurviveARestart)
     EXPECT_TRUE(web->urls.empty());
 
     CloseProgram();
-    StartProgram();
+    ASSERT_TRUE(StartProgram());
     for (const std::string& path : {firstPath, secondPath}) {
         const int index = picture->Db().FindPathLinear(path);
         ASSERT_GE(index, 0) << path;
@@ -222,7 +141,7 @@ TEST_F(PictureWindowEndToEnd, ThreeStarsFromTheItemMenuSurviveARestart)
 TEST_F(PictureWindowEndToEnd, AnItemDraggedOnTheTimeAxisKeepsItsPlaceAfterARestart)
 {
     MakeLibrary(5, 6 * 3600);
-    StartProgram();
+    ASSERT_TRUE(StartProgram());
     ChooseFromNextMenu({QString::fromUtf8("サムネイルを自由に配置できるビューにします")});
     QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(picture->width() - 60, picture->height() - 20));
     ASSERT_EQ(picture->ViewMode(), kViewFree);
@@ -255,7 +174,7 @@ TEST_F(PictureWindowEndToEnd, AnItemDraggedOnTheTimeAxisKeepsItsPlaceAfterAResta
     EXPECT_FLOAT_EQ(picture->Db().Record(first).entry.y, -0.2f);
 
     CloseProgram();
-    StartProgram();
+    ASSERT_TRUE(StartProgram());
     const int index = picture->Db().FindPathLinear(path);
     ASSERT_GE(index, 0);
     EXPECT_NEAR(picture->Db().Record(index).Date() - date, moved, 1e-4);
@@ -269,7 +188,7 @@ TEST_F(PictureWindowEndToEnd, TheFramesBackButtonStepsTheFreeViewBackAtEverySize
     MakeLibrary(2, 3 * 86400);
     for (const QSize size : {QSize(1024, 768), QSize(800, 600)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
-        ASSERT_TRUE(StartMainFrame(frame, web, picture, size, true));
+        ASSERT_TRUE(StartProgram(size));
         ChooseFromNextMenu({QString::fromUtf8("サムネイルを自由に配置できるビューにします")});
         QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(picture->width() - 60, picture->height() - 20));
         ASSERT_EQ(picture->ViewMode(), kViewFree);
@@ -298,7 +217,7 @@ TEST_F(PictureWindowEndToEnd, TheWindowsOwnInputRunsTheWiredCommands)
 {
     MakeLibrary(5);
     Profile().WriteInt("ProgramData", "m_colorPickDlg", 1);
-    StartProgram();
+    ASSERT_TRUE(StartProgram());
     EXPECT_TRUE(picture->IsColorPickToolOpen());
 
     picture->repaint();

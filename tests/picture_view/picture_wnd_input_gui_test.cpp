@@ -70,17 +70,7 @@ protected:
         window->repaint();  // loads the thumbnails, which gives the cells their hit areas
     }
 
-    // Client point at the middle of the record's cell.
-    QPoint Centre(int index)
-    {
-        window->HitTestItem(0, 0);
-        for (const HitRect& hit : window->HitRects())
-            if (hit.index == index)
-                return QPoint(window->FreeCamera().marginLeft + (hit.rect.left + hit.rect.right) / 2,
-                              window->ClientTop() + (hit.rect.top + hit.rect.bottom) / 2);
-        ADD_FAILURE() << "record " << index << " has no cell";
-        return {};
-    }
+    QPoint Centre(int index) { return CellCentre(*window, index); }
 
     QPoint EmptyPoint() const { return QPoint(window->width() - 60, window->height() - 20); }
 

@@ -4,12 +4,16 @@
 // draws (the window does not start without them) with its own "Lorix.ini".
 #include "app/ui_strings.h"
 #include "platform/fonts.h"
+#include "picture_view/picture_wnd.h"
 #include "platform/ini_profile.h"
 #include "resources/builtin_resources.h"
 #include "tests/support/temp_program_dir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPoint>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -26,4 +30,16 @@ inline void PreparePictureWindowFolder(const TempProgramDir& dir)
     for (const char* skin : {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp", "lorix_ui_1_bg_en.bmp"})
         QFile::copy(bin.filePath(QString::fromLatin1(skin)), dir.File(QString::fromLatin1(skin)));
     Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
+}
+
+// The client point at the middle of the record's cell, found by the window's own hit test.
+inline QPoint CellCentre(PictureWnd& window, int index)
+{
+    window.HitTestItem(0, 0);
+    for (const HitRect& hit : window.HitRects())
+        if (hit.index == index)
+            return QPoint(window.FreeCamera().marginLeft + (hit.rect.left + hit.rect.right) / 2,
+                          window.ClientTop() + (hit.rect.top + hit.rect.bottom) / 2);
+    ADD_FAILURE() << "record " << index << " has no cell";
+    return {};
 }

@@ -3,7 +3,6 @@
 // without losing more than the damage took.
 #include "tests/library/library_fixture.h"
 
-#include "library/le_bytes.h"
 #include "tests/support/program_process.h"
 
 #include <QDirIterator>
@@ -22,39 +21,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid() && temp.isValid());
-        const QString bin = qEnvironmentVariable("LORIX_BUILD_BIN");
-        program = bin + QStringLiteral("/lorix");
+        program = BuiltProgram();
         ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
-        for (const char* skin : {"lorix_ui_1.bmp", "lorix_ui_1_bg_jp.bmp", "lorix_ui_1_bg_en.bmp"})
-            ASSERT_TRUE(QFile::copy(bin + QLatin1Char('/') + QLatin1String(skin), File(skin)));
-        QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
-        // No feed is fetched: no test reaches beyond this machine.
-        WriteAll(File("Lorix.ini"), "[WebDlg]\r\nm_CHECK_RSS=0\r\n[QuickLink]\r\nU0=http://127.0.0.1:1/\r\nT0=loopback\r\n");
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LORIX_PROGRAM_DIR"), dir.Path());
-        environment.insert(QStringLiteral("LORIX_PROMPT_LOG"), File("prompts.log"));
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("TMPDIR"), temp.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        PrepareProgramFolder(dir.Path());
+        environment = ProgramEnvironment(dir.Path(), home.path(), temp.path(), File("prompts.log"));
     }
 
     QString File(const char* name) const { return dir.File(QString::fromLatin1(name)); }
-
-    void MakeLibrary()
-    {
-        PictureDb db;
-        db.SetDbFolder(ProgramDir());
-        ASSERT_TRUE(db.CreateDbFiles());
-        ASSERT_TRUE(db.Connect());
-        for (int i = 0; i < kItems; ++i) {
-            const std::string path = "item" + std::to_string(i) + ".url";
-            WriteAll(dir.File(QStringLiteral("Favorites/") + QString::fromStdString(path)), "[InternetShortcut]\r\n");
-            ASSERT_TRUE(db.Add(path, JpegOfColor({uint8_t(10 * i), 90, 200}), MakeRecord(path, 1000 + i), 640, 480,
-                               128, 128, -1, false));
-        }
-        ASSERT_TRUE(db.Close());
-    }
 
     // Starts the program and, once it listens for other copies, sends the signal; a
     // run that ends by itself first gets none. True when it ended normally with 0.
@@ -79,13 +52,6 @@ protected:
     QStringList DamagedCopies(const char* name) const
     {
         return QDir(dir.Path()).entryList({QLatin1String(name) + QStringLiteral(".damaged-*")}, QDir::Files);
-    }
-
-    // The records the index holds, as its header counts them.
-    uint32_t IndexCount() const
-    {
-        const QByteArray index = ReadAll(File("lorix_idx.dat"));
-        return index.size() >= 16 ? le::GetU32(reinterpret_cast<const uint8_t*>(index.constData()) + 12) : 0;
     }
 
     std::map<std::string, QByteArray> LibraryFiles() const
@@ -114,13 +80,13 @@ class EndBySignalTest : public ProgramRunTest, public ::testing::WithParamInterf
 
 TEST_P(EndBySignalTest, RunsTheExitWorkOfAClose)
 {
-    MakeLibrary();
+    MakeShortcutLibrary(dir, kItems);
     ASSERT_TRUE(RunAndEnd(GetParam().signal));
     const QByteArray ini = ReadAll(File("Lorix.ini"));
     EXPECT_TRUE(ini.contains("[ProgramData]")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("[WebDlg]")) << ini.toStdString();
     EXPECT_TRUE(QFile::exists(File("lorix_dat.csv")));
-    EXPECT_EQ(IndexCount(), uint32_t(kItems));
+    EXPECT_EQ(IndexFileCount(dir), uint32_t(kItems));
     EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -141,7 +107,7 @@ class DamagedLibraryRunTest : public ProgramRunTest, public ::testing::WithParam
 // second run that finds nothing more to lose.
 TEST_P(DamagedLibraryRunTest, KeepsTheDamagedFilesAndLosesNothingMore)
 {
-    MakeLibrary();
+    MakeShortcutLibrary(dir, kItems);
     QByteArray damaged = ReadAll(File(GetParam().file));
     GetParam().damage(damaged);
     WriteAll(File(GetParam().file), damaged);
@@ -156,11 +122,11 @@ TEST_P(DamagedLibraryRunTest, KeepsTheDamagedFilesAndLosesNothingMore)
     ASSERT_EQ(dataCopies.size(), 1);
     EXPECT_EQ(ReadAll(dir.File(indexCopies[0])), index);
     EXPECT_EQ(ReadAll(dir.File(dataCopies[0])), data);
-    const uint32_t kept = IndexCount();
+    const uint32_t kept = IndexFileCount(dir);
 
     ASSERT_TRUE(RunAndEnd(SIGTERM));
     EXPECT_EQ(Prompts().size(), 1);
-    EXPECT_EQ(IndexCount(), kept);
+    EXPECT_EQ(IndexFileCount(dir), kept);
     EXPECT_EQ(DamagedCopies("lorix_idx.dat").size(), 1);
 }
 
@@ -188,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedLibraryRunTest, ::testing::Values(
 // favourites to import and says yes to everything.
 TEST_F(ProgramRunTest, ALibraryThatDoesNotOpenIsLeftByteIdentical)
 {
-    MakeLibrary();
+    MakeShortcutLibrary(dir, kItems);
     QDir(home.path()).mkdir(QStringLiteral("Favorites"));
     WriteAll(QDir(home.path()).filePath(QStringLiteral("Favorites/site.url")),
              "[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n");

@@ -5,6 +5,7 @@
 #include "platform/native_path.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_dir.h"
+#include "tests/support/numbered_name.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             Add({"m" + std::to_string(i) + ".jpg", kMarch2021 + i * 1000});
         for (int i = 0; i < 7; ++i)
-            Add({"j" + std::to_string(i) + ".jpg", kJanuary2021 + i * 1000});
+            Add({NumberedName("j", i, ".jpg"), kJanuary2021 + i * 1000});
         view.SortViewList(kViewNewest);
     }
 

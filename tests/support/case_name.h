@@ -4,8 +4,10 @@
 // writes, so a row's name must stay on one line, hold no raw bytes that change
 // from build to build, and keep the ends that ctest would strip.
 
+#include <cctype>
 #include <cstddef>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -79,6 +81,17 @@ void PrintList(const std::vector<Item>& items, std::ostream* os)
             PrintText(items[i], os);
     }
     *os << '}';
+}
+
+// A row's name as gtest takes it for a parameterised test's name: letters and
+// digits as they stand, anything else "_".
+inline std::string Identifier(std::string_view name)
+{
+    std::string identifier(name);
+    for (char& c : identifier)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return identifier;
 }
 
 }  // namespace case_name
