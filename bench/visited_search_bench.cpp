@@ -113,8 +113,10 @@ void BM_GrepFixedString(benchmark::State& state)
     const double startSeconds = StartSeconds(empty);
     if (startSeconds < 0.0)
         state.SkipWithError("grep failed");
+    // Not /dev/null: GNU grep stops at a file's first match when nothing reads its output.
+    const std::string counts = QFile::encodeName(corpus.dir.filePath(QStringLiteral("counts.txt"))).toStdString();
     for (auto _ : state) {
-        const double seconds = RunSeconds(command);
+        const double seconds = RunSeconds(command, counts);
         if (seconds < 0.0)
             state.SkipWithError("grep failed");
         state.SetIterationTime(std::max(0.0, seconds - startSeconds));
