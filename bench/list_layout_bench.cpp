@@ -151,7 +151,8 @@ BENCHMARK(PaintScreen)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
 // What a key typed into the search bar sets off, up to the painted screen: the new
 // terms, the filter pass over every record with the matches moved to the front, the
 // group ordinals, and the first screen of the search view laid out and painted.
-// Each iteration types the next letter of a word, as a user does.
+// Each iteration types the whole word letter by letter, as a user does, so that the
+// time per key does not depend on how many iterations the run chose.
 void SearchKeystroke(benchmark::State& state)
 {
     Screen& screen = TheScreen();
@@ -168,27 +169,32 @@ void SearchKeystroke(benchmark::State& state)
     };
     screen.settings.PictureDrawMode = kViewSearch;
     const ListGeometry geometry = ComputeListGeometry(ZoomOfSlider(50), kScreenWidth, false, false);
-    size_t key = 0;
     for (auto _ : state) {
-        screen.terms = SplitSearchTerms(typed[key++ % typed.size()], "\x81\x40");
-        screen.settings.PicStartIndex = 0;
-        screen.view.bSearchStale = true;
-        screen.db.SetDirty();
-        screen.view.RefreshOrderForDrawing();
-        screen.view.Columns = geometry.columns;
-        QPainter painter(&buffer);
-        PaintListBackground(painter, ItemRect{0, 0, kScreenWidth, kScreenHeight}, true);
-        const ListLayout layout = LayOutList(geometry, 0, screen.db.Count(), kScreenHeight, [&](int index) {
-            return screen.view.LayoutEntry(index, geometry.style, true, titleWidth);
-        });
-        PaintListLayout(painter, layout, screen.db, paint);
+        for (const std::string& text : typed) {
+            screen.terms = SplitSearchTerms(text, "\x81\x40");
+            screen.settings.PicStartIndex = 0;
+            screen.view.bSearchStale = true;
+            screen.db.SetDirty();
+            screen.view.RefreshOrderForDrawing();
+            screen.view.Columns = geometry.columns;
+            QPainter painter(&buffer);
+            PaintListBackground(painter, ItemRect{0, 0, kScreenWidth, kScreenHeight}, true);
+            const ListLayout layout = LayOutList(geometry, 0, screen.db.Count(), kScreenHeight, [&](int index) {
+                return screen.view.LayoutEntry(index, geometry.style, true, titleWidth);
+            });
+            PaintListLayout(painter, layout, screen.db, paint);
+        }
     }
     state.counters["matches"] = screen.matchCount;
+    // CPU time per key: the rate counters divide by CPU time.
+    state.counters["per_key"] = benchmark::Counter(double(typed.size()),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
     screen.settings.PictureDrawMode = kViewNewest;
     screen.terms.clear();
     screen.db.SetDirty();
 }
-BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Switching from the newest view to the directory view, up to the painted screen:
 // the order by folder and title, the group ordinals, and one screen laid out and
