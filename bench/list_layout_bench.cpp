@@ -43,6 +43,10 @@ public:
     {
         return FormatGroupLabel(record, kSeparatorMonth, true);
     }
+    bool GroupSpan(const PictureRecord& record, TimeGroupSpan& span) const override
+    {
+        return TimeGroupSpanOf(record.entry.time, kSeparatorMonth, span);
+    }
     void ShowStatus(const std::string&) override {}
 };
 

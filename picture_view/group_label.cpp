@@ -71,9 +71,9 @@ std::string HourLabel(const std::tm& date, bool englishUi)
     return JapaneseDate(date) + Printf(" %d:00-%d:59", date.tm_hour, date.tm_hour);
 }
 
-std::string TimeLabel(int32_t time, int separatorKind, bool englishUi)
+std::string TimeLabel(std::time_t time, int separatorKind, bool englishUi)
 {
-    const std::tm date = LocalTime(std::time_t(time));
+    const std::tm date = LocalTime(time);
     switch (separatorKind) {
     case kSeparatorYear: return Printf("%d", date.tm_year + 1900);
     case kSeparatorMonth:
@@ -83,6 +83,38 @@ std::string TimeLabel(int32_t time, int separatorKind, bool englishUi)
     case kSeparatorWeek: return WeekLabel(date, englishUi);
     default: return HourLabel(date, englishUi);
     }
+}
+
+// The local time at which the span holding the date starts, steps later spans on.
+std::time_t SpanStart(const std::tm& date, int separatorKind, int steps)
+{
+    std::tm start = date;
+    start.tm_sec = 0;
+    start.tm_min = 0;
+    switch (separatorKind) {
+    case kSeparatorYear:
+        start.tm_year += steps;
+        start.tm_mon = 0;
+        start.tm_mday = 1;
+        start.tm_hour = 0;
+        break;
+    case kSeparatorMonth:
+        start.tm_mon += steps;
+        start.tm_mday = 1;
+        start.tm_hour = 0;
+        break;
+    case kSeparatorDay:
+        start.tm_mday += steps;
+        start.tm_hour = 0;
+        break;
+    case kSeparatorWeek:
+        start.tm_mday += 7 * steps - date.tm_wday;
+        start.tm_hour = 0;
+        break;
+    default: start.tm_hour += steps; break;
+    }
+    start.tm_isdst = -1;
+    return std::mktime(&start);
 }
 
 // Numbers in labels use a point whatever the process locale says.
@@ -162,4 +194,22 @@ std::string FormatGroupLabel(const PictureRecord& record, int separatorKind, boo
     case kSeparatorUrl: return HostLabel(record.url);
     default: return std::string();
     }
+}
+
+// A start the clock skips or passes twice can put the computed edge an hour off;
+// the labels at both edges tell, and then the caller formats every record's label.
+bool TimeGroupSpanOf(int32_t time, int separatorKind, TimeGroupSpan& span)
+{
+    if (!IsTimeSeparator(separatorKind))
+        return false;
+    const std::tm date = LocalTime(std::time_t(time));
+    const std::time_t begin = SpanStart(date, separatorKind, 0);
+    const std::time_t end = SpanStart(date, separatorKind, 1);
+    if (!(begin <= time && time < end))
+        return false;
+    const std::string label = TimeLabel(time, separatorKind, true);
+    if (TimeLabel(begin, separatorKind, true) != label || TimeLabel(end - 1, separatorKind, true) != label)
+        return false;
+    span = TimeGroupSpan{int64_t(begin), int64_t(end)};
+    return true;
 }

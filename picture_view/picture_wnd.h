@@ -406,6 +406,7 @@ private:
     ListLayout LayOutItems(bool drawing);
     void CollectItemsInRect(std::vector<int>& out, int centerX, int centerY, int width, int height);
     std::string GroupLabel(const PictureRecord& record) const override;
+    bool GroupSpan(const PictureRecord& record, TimeGroupSpan& span) const override;
     void ShowStatus(const std::string& text) override;
 
     PictureDb m_db;

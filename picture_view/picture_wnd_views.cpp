@@ -174,6 +174,11 @@ std::string PictureWnd::GroupLabel(const PictureRecord& record) const
     return FormatGroupLabel(record, m_settings.ViewDivideMode, m_englishUi);
 }
 
+bool PictureWnd::GroupSpan(const PictureRecord& record, TimeGroupSpan& span) const
+{
+    return TimeGroupSpanOf(record.entry.time, m_settings.ViewDivideMode, span);
+}
+
 void PictureWnd::ShowStatus(const std::string& text)
 {
     SetStatusText(text);

@@ -14,11 +14,6 @@ namespace {
 constexpr int kUiSearching = 62279;
 constexpr int kUiBuildingSubIndex = 62073;
 
-bool IsTimeSeparator(int code)
-{
-    return code >= kSeparatorYear && code <= kSeparatorHour;
-}
-
 // The folder part that groups the directory view, where the library last split the
 // path (finding the last backslash again would walk every path): a file directly in
 // the library folder has none and falls under "ROOT".
@@ -279,11 +274,21 @@ void ViewList::BuildGroupOrdinals()
     if (Mode() != kViewNewest && Mode() != kViewOldest && Mode() != kViewSearch)
         return;
     m_host.ShowStatus(UiString(kUiBuildingSubIndex));
+    // A record inside the span of the last formatted label has that label, so a
+    // library in time order formats one label per group rather than one per record.
     std::string previous;
+    TimeGroupSpan span;
     for (int i = 0; i < Count(); ++i) {
-        std::string key = m_host.GroupLabel(db.Record(i));
-        GroupOrdinals[size_t(i)] = (i == 0 || key != previous) ? 0 : GroupOrdinals[size_t(i - 1)] + 1;
-        previous = std::move(key);
+        const PictureRecord& record = db.Record(i);
+        bool sameGroup = span.Holds(record.entry.time);
+        if (!sameGroup) {
+            std::string key = m_host.GroupLabel(record);
+            sameGroup = i != 0 && key == previous;
+            previous = std::move(key);
+            if (!m_host.GroupSpan(record, span))
+                span = TimeGroupSpan{};
+        }
+        GroupOrdinals[size_t(i)] = sameGroup ? GroupOrdinals[size_t(i - 1)] + 1 : 0;
     }
     m_host.ShowStatus(std::string());
 }

@@ -7,6 +7,7 @@
 #include "app/program_settings.h"
 #include "library/color_histogram.h"
 #include "library/picture_db.h"
+#include "picture_view/group_label.h"
 #include "picture_view/keyword_search.h"
 #include "picture_view/list_layout.h"
 #include "picture_view/view_camera.h"
@@ -21,6 +22,9 @@ public:
     virtual ~ViewListHost() = default;
     // The header text of a record under the current separator kind.
     virtual std::string GroupLabel(const PictureRecord& record) const = 0;
+    // The times that share the record's header, where the labels come by time; false
+    // when the host knows none and so every record's label must be formatted.
+    virtual bool GroupSpan(const PictureRecord&, TimeGroupSpan&) const { return false; }
     // The message place of the status line; an empty text clears it.
     virtual void ShowStatus(const std::string& text) = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -167,3 +168,51 @@ TEST_F(GroupLabelEnvironment, FormatAndAspectOfOddRecords)
 }
 
 }  // namespace
+
+// A span that holds a time of another header would merge two groups; one shorter
+// than its header's times only costs a label more. The zones below change their
+// clocks at midnight, by half an hour, or not at all.
+struct SpanCase {
+    const char* zone;
+    int32_t around;  // a change of the clock in that zone
+    friend void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.zone; }
+};
+class TimeGroupSpanTable : public GroupLabelEnvironment, public ::testing::WithParamInterface<SpanCase> {};
+
+TEST_P(TimeGroupSpanTable, EveryTimeInASpanHasItsHeader)
+{
+    PinTimeZone(GetParam().zone);
+    PictureRecord record;
+    auto label = [&record](int64_t time, int kind) {
+        record.entry.time = int32_t(time);
+        return FormatGroupLabel(record, kind, true);
+    };
+    for (int kind : {kSeparatorYear, kSeparatorMonth, kSeparatorDay, kSeparatorWeek, kSeparatorHour}) {
+        for (int64_t time = GetParam().around - 2 * 86400; time < GetParam().around + 2 * 86400; time += 1234) {
+            TimeGroupSpan span;
+            if (!TimeGroupSpanOf(int32_t(time), kind, span))
+                continue;
+            ASSERT_TRUE(span.Holds(time)) << kind << " at " << time;
+            const std::string header = label(time, kind);
+            const int64_t step = std::max<int64_t>(1, (span.end - span.begin) / 4000);
+            for (int64_t inside = span.begin; inside < span.end; inside += step)
+                ASSERT_EQ(label(inside, kind), header) << kind << " at " << time << ", inside " << inside;
+            EXPECT_EQ(label(span.end - 1, kind), header);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, TimeGroupSpanTable, ::testing::Values(
+    SpanCase{"UTC", 1110894330},
+    SpanCase{"Europe/Berlin", 1111885200},         // 2005-03-27, summer time starts at 02:00
+    SpanCase{"Europe/Berlin", 1130634000},         // 2005-10-30, the hour 02:00 comes twice
+    SpanCase{"America/Sao_Paulo", 1540692000},     // 2018-11-04, midnight is skipped
+    SpanCase{"America/Sao_Paulo", 1550368800},     // 2019-02-17, the clock falls back at midnight
+    SpanCase{"Australia/Lord_Howe", 1554559200})); // 2019-04-07, half an hour back at 02:00
+
+TEST_F(GroupLabelEnvironment, SeparatorsNotByTimeHaveNoSpan)
+{
+    TimeGroupSpan span;
+    for (int kind : {kSeparatorRating, kSeparatorFileSize, kSeparatorFolder, kSeparatorUrl})
+        EXPECT_FALSE(TimeGroupSpanOf(kTuesday, kind, span)) << kind;
+}
