@@ -7,6 +7,7 @@
 #include "platform/safe_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -185,10 +186,40 @@ bool ExportCsv(const PictureDb& db, const std::string& path)
     return written && writer.Commit();
 }
 
+namespace {
+
+// The backup this run last left on the disk: the library's change number it lists
+// and the file's size then.
+struct BackupWritten {
+    std::string path;
+    uint64_t changes = 0;
+    qint64 size = -1;
+};
+
+BackupWritten& LastBackup()
+{
+    static BackupWritten last;
+    return last;
+}
+
+// Only a file this run wrote for the very same state of the library is trusted;
+// anything else, a file gone or of another size included, is built and compared.
+bool BackupIsCurrent(const PictureDb& db, const std::string& path)
+{
+    const BackupWritten& last = LastBackup();
+    return last.size >= 0 && last.changes == db.ChangeCount() && last.path == path &&
+           QFileInfo(NativePath(path)).size() == last.size;
+}
+
+}  // namespace
+
 // The backup is for restoring the texts by hand, so it only has to follow the
 // library; rewriting an unchanged one would only cost the close its time.
 bool WriteCsvBackup(const PictureDb& db, const std::string& path)
 {
+    if (BackupIsCurrent(db, path))
+        return true;
+    LastBackup() = BackupWritten{};
     std::string text = std::string(kCsvHeader) + std::string(kLineEnd);
     for (int i = 0; i < db.Count(); ++i) {
         const PictureRecord& record = db.Record(i);
@@ -196,10 +227,12 @@ bool WriteCsvBackup(const PictureDb& db, const std::string& path)
             text += CsvLine(record) + std::string(kLineEnd);
     }
     QFile present(NativePath(path));
-    if (present.size() == qint64(text.size()) && present.open(QIODevice::ReadOnly) &&
-        present.readAll() == QByteArrayView(text.data(), qsizetype(text.size())))
-        return true;
-    return WriteFileAtomically(NativePath(path), text);
+    const bool same = present.size() == qint64(text.size()) && present.open(QIODevice::ReadOnly) &&
+                      present.readAll() == QByteArrayView(text.data(), qsizetype(text.size()));
+    if (!same && !WriteFileAtomically(NativePath(path), text))
+        return false;
+    LastBackup() = BackupWritten{path, db.ChangeCount(), qint64(text.size())};
+    return true;
 }
 
 bool ExportText(const PictureDb& db, const std::string& path)

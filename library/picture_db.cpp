@@ -6,11 +6,21 @@
 #include "platform/huge_pages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+
+namespace {
+
+std::atomic<uint64_t> LastChangeNumber{0};
+
+}  // namespace
 
 PictureDb::PictureDb() : PictureDb(DefaultDbFiles()) {}
 
-PictureDb::PictureDb(DbFiles& files) : m_files(files) {}
+PictureDb::PictureDb(DbFiles& files) : m_files(files)
+{
+    NoteChange();
+}
 
 PictureDb::~PictureDb()
 {
@@ -56,6 +66,8 @@ bool PictureDb::Connect()
     m_records.clear();
     m_damage = {};
     m_diskFull = false;
+    m_savedAt = kNotSaved;
+    NoteChange();
     DbCommit::Recover(m_files, m_dbFolder);
     int64_t claimedCount = 0;
     int64_t presentCount = 0;
@@ -67,6 +79,11 @@ bool PictureDb::Connect()
     m_open = true;
     CheckAgreement(claimedCount, presentCount);
     return true;
+}
+
+void PictureDb::NoteChange()
+{
+    m_changes = ++LastChangeNumber;
 }
 
 // A foreign index is moved aside rather than deleted: it may be the only copy of
@@ -171,8 +188,9 @@ bool PictureDb::Close()
     // The carriers the index will point to reach the disk before the index does.
     if (m_dataFile)
         m_dataFile->Sync();
+    // Nothing changed since the last commit of this opening: the files hold it all.
     DbCommit unit(m_files, m_dbFolder);
-    const bool saved = CommitLibrary(unit, CurrentEntries());
+    const bool saved = SavedSinceLastChange() || CommitLibrary(unit, CurrentEntries());
     m_open = false;
     CloseDataFile();
     for (PictureRecord& record : m_records)
@@ -194,6 +212,7 @@ bool PictureDb::RecreateDataFile()
         return false;
     CloseDataFile();
     m_files.Remove(DbPath(kDataFileName));
+    NoteChange();
     SetDirty();
     m_open = CreateDbFiles() && OpenDataFile();
     return m_open;

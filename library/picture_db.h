@@ -94,6 +94,11 @@ public:
     int Count() const { return int(m_records.size()); }
     // The index header as read by Connect, its count updated by every save.
     const DbFileHeader& IndexHeader() const { return m_indexHeader; }
+    // Moves on with every change of what the library's files hold (a record's fields,
+    // the order, a carrier, another opening), never with what only the views keep
+    // (marks, images). The numbers are drawn from one sequence for the whole process,
+    // so two libraries, or two openings, never share one.
+    uint64_t ChangeCount() const { return m_changes; }
 
     // --- Damage --------------------------------------------------------------------
     // The index and the data file disagree: entries the index claims but does not
@@ -229,12 +234,19 @@ public:
     void SetSimilarityKey(int index, uint32_t value) { m_records[size_t(index)].similarityKey = value; }
     // In place: a search pass sets this on every record at each key press.
     void SetSearchMatch(int index, bool match) { m_records[size_t(index)].searchMatch = match ? 1 : 0; }
-    ColorHistogram& GetHistogram(int index) { return m_records[size_t(index)].histogram; }
+    // Whatever the caller does with the histogram counts as a change.
+    ColorHistogram& GetHistogram(int index)
+    {
+        NoteChange();
+        return m_records[size_t(index)].histogram;
+    }
 
 private:
     struct CompactionPlan;
 
     bool InRange(int index) const { return index >= 0 && index < Count(); }
+    void NoteChange();
+    bool SavedSinceLastChange() const { return m_savedAt == m_changes && !m_damage.found; }
     std::string DbPath(const char* name) const { return m_dbFolder + name; }
     bool WriteBareHeader(const std::string& path, const char* magic);
     bool ReadIndexFile(int64_t* claimedCount, int64_t* presentCount);
@@ -320,4 +332,9 @@ private:
         std::vector<std::string> copies;
     } m_damage;
     bool m_diskFull = false;
+    uint64_t m_changes = 0;  // set by the constructor
+    // The change count the files were last committed at in this opening; none yet
+    // right after Connect, so the first close always writes.
+    static constexpr uint64_t kNotSaved = ~uint64_t(0);
+    uint64_t m_savedAt = kNotSaved;
 };

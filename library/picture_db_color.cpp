@@ -24,6 +24,8 @@ bool PictureDb::ComputeHistogram(int index, ColorHistogram* target)
     if ((image.Width() != kSide || image.Height() != kSide) && !image.Resample(kSide, kSide))
         return false;
     ColorHistogram histogram = ComputeImageHistogram(image);
+    if (!target)
+        NoteChange();
     (target ? *target : m_records[size_t(index)].histogram) = histogram;
     return true;
 }

@@ -69,8 +69,10 @@ bool PictureDb::CommitLibrary(DbCommit& unit, const std::vector<DbIndexEntry>& e
     }
     const bool committed = unit.Stage(kIndexFileName, bytes) && StageSideFiles(unit) && unit.Commit();
     m_diskFull = !committed && unit.DiskFull();
-    if (committed)
+    if (committed) {
         m_indexHeader = header;
+        m_savedAt = m_changes;
+    }
     return committed;
 }
 
@@ -423,6 +425,7 @@ bool PictureDb::WriteCompactedFile(DbCommit& unit, const CompactionProgressCallb
 void PictureDb::ApplyCompactionPlan(const CompactionPlan& plan, const std::vector<DbIndexEntry>& entries)
 {
     // In place: a close that drops nothing moves no record.
+    NoteChange();
     size_t kept = 0;
     for (size_t i = 0; i < plan.steps.size(); ++i) {
         const CompactionPlan::Step& step = plan.steps[i];
@@ -451,6 +454,7 @@ bool PictureDb::DeleteRecord(int index)
         return false;
     DropImages(m_records[size_t(index)]);
     m_records.erase(m_records.begin() + index);
+    NoteChange();
     SetDirty();
     return true;
 }
@@ -460,6 +464,7 @@ void PictureDb::RemoveDuplicateNames()
     auto same = [](const PictureRecord& a, const PictureRecord& b) { return SjisCompareNoCase(a.path, b.path) == 0; };
     if (std::adjacent_find(m_records.begin(), m_records.end(), same) == m_records.end())
         return;
+    NoteChange();
     std::vector<PictureRecord> kept;
     kept.reserve(m_records.size());
     for (PictureRecord& record : m_records) {
@@ -484,6 +489,7 @@ void PictureDb::ReplacePathPrefix(const std::string& oldPrefix, const std::strin
     MakeFavoritesRelative(newRelative);
     if (oldRelative.empty())
         return;
+    NoteChange();
     std::string upperOld = SjisToUpper(oldRelative);
     for (int i = 0; i < Count(); ++i) {
         if (callback && i % 100 == 0)

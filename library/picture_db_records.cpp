@@ -41,6 +41,7 @@ void PictureDb::SetRecord(int index, const PictureRecord& record)
 {
     if (!InRange(index))
         return;
+    NoteChange();
     PictureRecord& stored = m_records[size_t(index)];
     auto thumbnail = std::move(stored.thumbnail);
     auto favicon = std::move(stored.favicon);
@@ -73,8 +74,10 @@ void PictureDb::FillEmptyPathFromCarrier(int index)
 {
     PictureRecord& record = m_records[size_t(index)];
     std::string name;
-    if (record.path.empty() && ReadCarrierName(index, name))
+    if (record.path.empty() && ReadCarrierName(index, name)) {
         record.path = name;
+        NoteChange();
+    }
     SplitRecordPath(index);
 }
 
@@ -82,6 +85,7 @@ bool PictureDb::SetPath(int index, const std::string& path)
 {
     if (!InRange(index))
         return false;
+    NoteChange();
     m_records[size_t(index)].path = path;
     SplitRecordPath(index);
     WriteCarrierName(index, path);
@@ -157,6 +161,7 @@ bool PictureDb::Add(const std::string& name, std::span<const uint8_t> payload, c
         return false;
     if (index != -1 && !InRange(index))
         return false;
+    NoteChange();
     SetDirty();
     DbCarrierHeader header;
     header.payloadLength = uint32_t(payload.size());
@@ -223,6 +228,7 @@ bool PictureDb::SetData(int index, const uint8_t* buffer, int length)
         ShowDbMessage(FormatDbMessage("SetData IndexError (DB)%d <= %d(index_in)", Count(), index));
         return false;
     }
+    NoteChange();
     const DbIndexEntry& entry = m_records[size_t(index)].entry;
     int64_t want = std::max(0, std::min(length, entry.payloadLength + kCarrierHeaderSize));
     int64_t put = m_dataFile && m_dataFile->Seek(entry.carrierOffset) ? m_dataFile->Write(buffer, want) : 0;
@@ -424,6 +430,7 @@ void PictureDb::UpdateOpenRank(int index, bool toZero)
 {
     if (!InRange(index))
         return;
+    NoteChange();
     uint16_t highest = 0;
     for (const PictureRecord& record : m_records)
         highest = std::max(highest, record.entry.openCount);
@@ -459,6 +466,7 @@ void PictureDb::FixFusenNames()
             continue;
         std::string name;
         MakeFusenName(name);
+        NoteChange();
         m_records[size_t(i)].path = name;
         SplitRecordPath(i);
         WriteCarrierName(i, name);

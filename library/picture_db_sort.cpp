@@ -276,6 +276,7 @@ void PictureDb::ApplyOrder(std::vector<int>& order)
     for (size_t start = 0; start < order.size(); ++start) {
         if (order[start] == int(start))
             continue;
+        NoteChange();
         PictureRecord held = std::move(m_records[start]);
         size_t at = start;
         while (order[at] != int(start)) {

@@ -282,3 +282,61 @@ TEST_F(CompactionTest, DeleteAndDuplicateRemovalKeepTheThumbnailCountExact)
 }
 
 }  // namespace
+
+namespace {
+
+// An edit made after the close's compaction has committed the files: the close must
+// still write it, however little it changed.
+struct LateEditCase {
+    const char* name;
+    std::function<void(PictureDb&)> edit;
+    std::function<void(const PictureDb&)> check;  // on the library opened again
+    friend void PrintTo(const LateEditCase& c, std::ostream* os) { *os << c.name; }
+};
+
+void EditRecord(PictureDb& db, int index, const std::function<void(PictureRecord&)>& change)
+{
+    PictureRecord record;
+    ASSERT_TRUE(db.GetRecord(index, record));
+    change(record);
+    db.SetRecord(index, record);
+}
+
+class LateEditTest : public CompactionTest, public ::testing::WithParamInterface<LateEditCase> {};
+
+TEST_P(LateEditTest, ReachesTheDiskAtClose)
+{
+    for (const char* path : {"a.url", "b.url", "c.url"})
+        AddItem(path, 1);
+    db->SortByPath();
+    ASSERT_TRUE(db->Compaction(nullptr, true));
+    GetParam().edit(*db);
+    ASSERT_TRUE(db->Close());
+    OpenLibrary();
+    db->SortByPath();
+    GetParam().check(*db);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, LateEditTest, ::testing::Values(
+    LateEditCase{"title", [](PictureDb& db) { EditRecord(db, 1, [](PictureRecord& r) { r.title = "late"; }); },
+                 [](const PictureDb& db) { EXPECT_EQ(db.Record(1).title, "late"); }},
+    LateEditCase{"keywords", [](PictureDb& db) { EditRecord(db, 1, [](PictureRecord& r) { r.keywords = {"K"}; }); },
+                 [](const PictureDb& db) { EXPECT_EQ(db.Record(1).keywords, std::vector<std::string>{"K"}); }},
+    LateEditCase{"stars", [](PictureDb& db) { EditRecord(db, 2, [](PictureRecord& r) { r.SetStars(4); }); },
+                 [](const PictureDb& db) { EXPECT_EQ(db.Record(2).Stars(), 4); }},
+    LateEditCase{"url", [](PictureDb& db) { EditRecord(db, 0, [](PictureRecord& r) { r.url = "http://x/"; }); },
+                 [](const PictureDb& db) { EXPECT_EQ(db.Record(0).url, "http://x/"); }},
+    LateEditCase{"open rank", [](PictureDb& db) { db.UpdateOpenRank(2, false); },
+                 [](const PictureDb& db) { EXPECT_EQ(db.Record(2).entry.openCount, 1); }},
+    LateEditCase{"path", [](PictureDb& db) { db.SetPath(2, "d.url"); },
+                 [](const PictureDb& db) { EXPECT_EQ(db.Record(2).path, "d.url"); }},
+    LateEditCase{"delete", [](PictureDb& db) { db.DeleteRecord(0); },
+                 [](const PictureDb& db) { EXPECT_EQ(db.Count(), 2); }},
+    LateEditCase{"add", [](PictureDb& db) {
+                     db.Add("e.url", JpegOfColor({1, 2, 3}), MakeRecord("e.url", 5), 640, 480, 128, 128, -1, false);
+                 },
+                 [](const PictureDb& db) { EXPECT_EQ(db.Count(), 4); }},
+    LateEditCase{"histogram", [](PictureDb& db) { db.GetHistogram(1).bins[0] = 77; },
+                 [](const PictureDb& db) { EXPECT_EQ(db.Record(1).histogram.bins[0], 77); }}));
+
+}  // namespace

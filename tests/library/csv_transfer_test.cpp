@@ -104,6 +104,39 @@ TEST_F(CsvExportTest, WriteFailingHalfwayKeepsTheOldBackup)
     EXPECT_EQ(Entries(), before);
 }
 
+// Within a run the backup is trusted only for the library state it was written
+// for: an edit, a file gone or changed on the disk, or another opening writes again.
+TEST_F(CsvExportTest, TheBackupFollowsEveryChangeWithinARun)
+{
+    const std::string backup = ProgramDir() + "lorix_dat.csv";
+    const int item = AddItem("a.jpg", 1000);
+    auto backupHolds = [this](const char* title) {
+        return ReadAll(File("lorix_dat.csv")).contains(QByteArray("a.jpg,") + title + ",");
+    };
+    Describe(item, "first", {}, 0, 0, "");
+    ASSERT_TRUE(WriteCsvBackup(*db, backup));
+    ASSERT_TRUE(backupHolds("first"));
+
+    Describe(item, "second", {}, 0, 0, "");
+    ASSERT_TRUE(WriteCsvBackup(*db, backup));
+    EXPECT_TRUE(backupHolds("second")) << "an edit";
+
+    ASSERT_TRUE(QFile::remove(File("lorix_dat.csv")));
+    ASSERT_TRUE(WriteCsvBackup(*db, backup));
+    EXPECT_TRUE(backupHolds("second")) << "a backup removed";
+
+    WriteAll(File("lorix_dat.csv"), "FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT,URL\r\n");
+    ASSERT_TRUE(WriteCsvBackup(*db, backup));
+    EXPECT_TRUE(backupHolds("second")) << "a backup cut short";
+
+    ASSERT_TRUE(db->Close());
+    OpenLibrary();
+    Describe(0, "third", {}, 0, 0, "");
+    ASSERT_TRUE(db->FlushDb());
+    ASSERT_TRUE(WriteCsvBackup(*db, backup));
+    EXPECT_TRUE(backupHolds("third")) << "another opening";
+}
+
 // A sticky note keeps its number: the listing jumps from 1/3 to 3/3. Dates are local.
 TEST_F(CsvExportTest, TextListingNumbersEveryRecord)
 {
