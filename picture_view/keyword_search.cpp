@@ -219,6 +219,15 @@ bool MatchSearchKeywords(const std::vector<std::string>& keywords, const std::ve
     return true;
 }
 
+bool NarrowsSearch(const std::vector<std::string>& earlierTerms, const std::vector<std::string>& upperTerms)
+{
+    return std::all_of(earlierTerms.begin(), earlierTerms.end(), [&upperTerms](const std::string& earlier) {
+        return !earlier.empty() && std::any_of(upperTerms.begin(), upperTerms.end(), [&earlier](const std::string& term) {
+            return ContainsUpper(term, earlier);
+        });
+    });
+}
+
 bool PassesSearchFilter(const PictureRecord& record, const std::vector<std::string>& upperTerms, bool& noKeywords)
 {
     const auto anyText = [&] {

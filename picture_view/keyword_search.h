@@ -22,6 +22,11 @@ std::vector<std::string> SplitSearchTerms(std::string_view text, std::string_vie
 // an empty term never matches, and no terms match everything.
 bool MatchSearchKeywords(const std::vector<std::string>& keywords, const std::vector<std::string>& upperTerms);
 
+// True when no record can match the new terms without matching the earlier ones:
+// each earlier term lies inside a new term, starting at one of its characters, so it
+// occurs wherever that term does. A key typed on at the end of a search does this.
+bool NarrowsSearch(const std::vector<std::string>& earlierTerms, const std::vector<std::string>& upperTerms);
+
 // Whether the search view lists the record. A "__NOKEYWORDS__" search that no longer
 // has that word as its only term forgets its flag, so the word is searched as text.
 bool PassesSearchFilter(const PictureRecord& record, const std::vector<std::string>& upperTerms, bool& noKeywords);

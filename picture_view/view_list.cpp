@@ -216,14 +216,30 @@ bool ViewList::SortSearchView()
     if (!SeparatorSorts(kViewSearch) && !bSearchStale)
         return false;
     bSearchStale = false;
-    if (!MarkSearchMatches())
-        return SortBySeparator(kViewSearch);
+    if (!MarkSearchMatches()) {
+        const bool sorted = SortBySeparator(kViewSearch);
+        RememberMarkedSearch();
+        return sorted;
+    }
     db.SetMatchesFirst(true);
     const bool sorted = SortBySeparator(kViewSearch);
     db.SetMatchesFirst(false);
     if (!sorted)
         db.SortMatchesFirst();
+    RememberMarkedSearch();
     return true;
+}
+
+// The "__NOKEYWORDS__" search marks by another rule, so it is never narrowed.
+void ViewList::RememberMarkedSearch()
+{
+    m_markedSearch = MarkedSearch{m_state.queryKeywords, m_state.db.ChangeCount(), !bNoKeywords};
+}
+
+bool ViewList::NarrowsMarkedSearch() const
+{
+    return m_markedSearch.valid && !bNoKeywords && m_markedSearch.changes == m_state.db.ChangeCount() &&
+           NarrowsSearch(m_markedSearch.terms, m_state.queryKeywords);
 }
 
 // True when there are terms and so the matches must go to the front.
@@ -238,7 +254,11 @@ bool ViewList::MarkSearchMatches()
     }
     m_state.searchMatchCount = 0;
     m_host.ShowStatus(UiString(kUiSearching));
+    // A key typed on can only drop matches, so only the records still marked are read.
+    const bool narrows = NarrowsMarkedSearch();
     for (int i = 0; i < Count(); ++i) {
+        if (narrows && !db.Record(i).searchMatch)
+            continue;
         const bool match = !IsFilteredOut(db.Record(i));
         db.SetSearchMatch(i, match);
         m_state.searchMatchCount += match;

@@ -116,11 +116,20 @@ private:
     bool OrderMayChange(int mode) const;
     bool SortForDrawing(int mode);
     bool MarkSearchMatches();
+    void RememberMarkedSearch();
+    bool NarrowsMarkedSearch() const;
     void ClampStartToEnd(int limit);
     std::vector<int> SelectionInRange() const;
 
     ViewState m_state;
     ViewListHost& m_host;
+    // The terms the records' search marks were last set for, and the library's change
+    // number after the search order was made; a library changed since is searched whole.
+    struct MarkedSearch {
+        std::vector<std::string> terms;
+        uint64_t changes = 0;
+        bool valid = false;
+    } m_markedSearch;
     // What the ordinals were counted for: a separator that changes without a re-sort
     // (month to year, both by time) must not leave the rows of the old groups.
     int m_ordinalsMode = -1;

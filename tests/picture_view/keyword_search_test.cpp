@@ -109,4 +109,33 @@ TEST(SearchFilterTest, FlagIsForgottenOnceTheWordIsNotTheOnlyTerm)
     EXPECT_FALSE(noKeywords);
 }
 
+// A search may skip the records the earlier terms did not match only when no such
+// record can match the new terms.
+struct NarrowCase {
+    const char* name;
+    Words earlier;
+    Words now;
+    bool narrows;
+    friend void PrintTo(const NarrowCase& c, std::ostream* os) { *os << c.name; }
+};
+class NarrowSearchTest : public ::testing::TestWithParam<NarrowCase> {};
+
+TEST_P(NarrowSearchTest, HoldsOnlyWhenEveryEarlierTermLiesInANewOne)
+{
+    EXPECT_EQ(NarrowsSearch(GetParam().earlier, GetParam().now), GetParam().narrows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, NarrowSearchTest, ::testing::Values(
+    NarrowCase{"LetterTypedOn", {"RIV"}, {"RIVE"}, true},
+    NarrowCase{"SecondWordStarted", {"RIVER"}, {"RIVER", "M"}, true},
+    NarrowCase{"NothingEarlier", {}, {"R"}, true},
+    NarrowCase{"LetterDeleted", {"RIVE"}, {"RIV"}, false},
+    NarrowCase{"WordReplaced", {"RIVER"}, {"SEA"}, false},
+    NarrowCase{"AllDeleted", {"R"}, {}, false},
+    NarrowCase{"InsideAnotherWord", {"IVE"}, {"RIVER"}, true},
+    // "\x95\x5c" holds the byte of "\\" only as its trail: a record with the one
+    // need not hold the other.
+    NarrowCase{"TrailByteIsNoCharacter", {"\\"}, {"\x95\x5c"}, false},
+    NarrowCase{"DoubleByteTypedOn", {"\x95\x5c"}, {"\x95\x5c\x8e\x86"}, true}));
+
 }  // namespace
