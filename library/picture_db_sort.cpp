@@ -241,9 +241,15 @@ void PictureDb::SortRecords(KeyOf keyOf, Less less, bool stable)
     for (size_t i = 0; i < m_records.size(); ++i)
         keyed.emplace_back(arena.Hold(keyOf(m_records[i])), int(i));
     auto byKey = [&less](const std::pair<Key, int>& a, const std::pair<Key, int>& b) { return less(a.first, b.first); };
-    if (stable)
+    // A list already in the order, or in two runs of it (a search's matches moved in
+    // front of the rest, each part still in the order), is merged in one pass; a
+    // merge keeps ties in their places, as the stable sort would.
+    const auto secondRun = std::is_sorted_until(keyed.begin(), keyed.end(), byKey);
+    if (secondRun != keyed.end() && std::is_sorted(secondRun, keyed.end(), byKey))
+        std::inplace_merge(keyed.begin(), secondRun, keyed.end(), byKey);
+    else if (secondRun != keyed.end() && stable)
         std::stable_sort(keyed.begin(), keyed.end(), byKey);
-    else
+    else if (secondRun != keyed.end())
         std::sort(keyed.begin(), keyed.end(), byKey);
     std::vector<int> order;
     order.reserve(keyed.size());
