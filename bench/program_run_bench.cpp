@@ -77,8 +77,9 @@ double ResidentMegabytes(qint64 pid)
 void StartProgram(QProcess& run, Program program)
 {
     Folders& folders = Shared();
+    // Kept for a failed run's message.
     run.setStandardOutputFile(QProcess::nullDevice());
-    run.setStandardErrorFile(QProcess::nullDevice());
+    run.setStandardErrorFile(folders.temp.filePath(QStringLiteral("last_run.log")));
     const QString url = QString::fromStdString(folders.server.Url("/probe.html"));
     if (program == kFalkon) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -122,7 +123,7 @@ RunTimes RunOnce(Program program)
             run.waitForFinished(10000);
             return times;
         }
-        QThread::msleep(5);
+        run.waitForFinished(5);
     }
     times.start = double(clock.nsecsElapsed()) / 1e9;
     // What the page and the library hold once the window stands.
@@ -146,17 +147,19 @@ void Measure(benchmark::State& state, bool closing)
         state.SkipWithError("falkon is not installed");
         return;
     }
-    if (RunOnce(program).close < 0.0) {
-        state.SkipWithError("the program did not start or end");
-        return;
-    }
+    auto failed = [&state] {
+        QFile log(Shared().temp.filePath(QStringLiteral("last_run.log")));
+        log.open(QIODevice::ReadOnly);
+        const QByteArray text = log.readAll().right(600);
+        state.SkipWithError(("the program did not start or end: " + text.toStdString()).c_str());
+    };
+    if (RunOnce(program).close < 0.0)
+        return failed();
     double resident = 0.0;
     for (auto _ : state) {
         const RunTimes times = RunOnce(program);
-        if (times.close < 0.0) {
-            state.SkipWithError("the program did not start or end");
-            return;
-        }
+        if (times.close < 0.0)
+            return failed();
         state.SetIterationTime(closing ? times.close : times.start);
         resident = std::max(resident, times.residentMb);
     }
