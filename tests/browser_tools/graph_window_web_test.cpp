@@ -62,6 +62,19 @@ protected:
         return Shows(m_server.Url(path));
     }
 
+    // Ctrl+G as the user presses it; the window once it stands with its dock button.
+    NaviDlg* OpenGraph()
+    {
+        QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
+        NaviDlg* window = nullptr;
+        return QTest::qWaitFor([&] {
+                   return (window = web->findChild<NaviDlg*>()) && window->isVisible()
+                          && !window->DockButtonRect().isEmpty();
+               }, 5000)
+                   ? window
+                   : nullptr;
+    }
+
     LoopbackHttpServer m_server;
     FakePicturePane* picture = nullptr;
 };
@@ -141,17 +154,7 @@ TEST_F(GraphWindowTest, UndockingIsKeptForTheNextStart)
     ASSERT_TRUE(ShowsPage("/page.html"));
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    const auto openGraph = [&]() -> NaviDlg* {
-        QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
-        NaviDlg* window = nullptr;
-        return QTest::qWaitFor([&] {
-                   return (window = web->findChild<NaviDlg*>()) && window->isVisible()
-                          && !window->DockButtonRect().isEmpty();
-               }, 5000)
-                   ? window
-                   : nullptr;
-    };
-    NaviDlg* window = openGraph();
+    NaviDlg* window = OpenGraph();
     ASSERT_NE(window, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, {}, window->DockButtonRect().center());
     ASSERT_TRUE(window->IsDocked());
@@ -159,7 +162,7 @@ TEST_F(GraphWindowTest, UndockingIsKeptForTheNextStart)
     ASSERT_TRUE(QTest::qWaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 5000));
     EXPECT_TRUE(web->Settings().bNaviDocking);
 
-    window = openGraph();
+    window = OpenGraph();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsDocked());
     QTest::mouseClick(window, Qt::LeftButton, {}, window->DockButtonRect().center());
@@ -188,18 +191,6 @@ struct RestartCase {
 
 class GraphRestartTest : public GraphWindowTest, public ::testing::WithParamInterface<RestartCase> {
 protected:
-    NaviDlg* OpenGraph()
-    {
-        QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
-        NaviDlg* window = nullptr;
-        return QTest::qWaitFor([&] {
-                   return (window = web->findChild<NaviDlg*>()) && window->isVisible()
-                          && !window->DockButtonRect().isEmpty();
-               }, 5000)
-                   ? window
-                   : nullptr;
-    }
-
     bool CloseFrame()
     {
         frame->close();
