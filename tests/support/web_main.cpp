@@ -1,7 +1,9 @@
 // Test main for Qt WebEngine tests: they need a display (Xvfb) and, as root, no sandbox.
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/test_environment.h"
@@ -20,5 +22,14 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    // A variable added once the engine runs can crash one of its threads inside
+    // getenv (see SetTestEnvironment): catch a test that does it, every run.
+    char** const startEnvironment = environ;
+    const int result = RUN_ALL_TESTS();
+    if (environ != startEnvironment) {
+        std::fprintf(stderr, "A test added an environment variable while the web engine was running; "
+                             "give it an empty value in SetTestEnvironment.\n");
+        return 1;
+    }
+    return result;
 }
