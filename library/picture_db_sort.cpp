@@ -7,9 +7,12 @@
 #include "library/db_messages.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <span>
 #include <unordered_map>
 
 namespace {
@@ -114,49 +117,91 @@ auto RankLess(bool descending)
     };
 }
 
-// The first sixteen bytes of a title, single-byte letters in lower case, most
-// significant first and zero-filled. The head stops after the first byte of 0x80 or
-// above, kept as it is: CompareNoCase decides at the first such byte by its value
-// alone, and what follows it may be folded or not depending on the character it
-// starts. So two heads that differ order their titles as CompareNoCase does.
+// Thirty-two bytes of a title from an offset on as CompareNoCase orders titles: a
+// single-byte capital in lower case, a double-byte character as it stands, zeros
+// past the end, the first byte most significant. Where the heads at one offset of
+// two titles that agree before it differ, they order the titles as CompareNoCase
+// does. A lead byte without its trail byte orders by a rule of its own (before any
+// character it could start), so a head ends after it with zeros. Thirty-two bytes
+// tell apart nearly all titles of a folder, so few are ever read a second time.
+constexpr size_t kHeadBytes = 32;
+
 struct TitleHead {
-    uint64_t first = 0;
-    uint64_t second = 0;
+    std::array<uint64_t, kHeadBytes / 8> words{};
     auto operator<=>(const TitleHead&) const = default;
 };
 
-TitleHead HeadOf(std::string_view title)
+// True when the title goes on past the head and every character before that is in
+// it: titles whose heads agree can then be told apart by their next heads.
+bool MakeHead(std::string_view title, size_t offset, TitleHead& head)
 {
-    uint64_t words[2] = {0, 0};
-    for (size_t i = 0; i < title.size() && i < 16; ++i) {
-        unsigned char c = static_cast<unsigned char>(title[i]);
+    static_assert(std::endian::native == std::endian::little, "Load8 puts the first byte lowest");
+    const size_t end = offset + kHeadBytes;
+    char bytes[kHeadBytes] = {};
+    // Single bytes up to the offset leave no double-byte character open across it.
+    size_t i = 0;
+    while (i + 8 <= offset && (Load8(title.data() + i) & kHighBits) == 0)
+        i += 8;
+    bool exact = true;
+    while (i < title.size() && i < end && exact) {
+        if (i >= offset && i + 8 <= title.size() && i + 8 <= end) {
+            const uint64_t word = Load8(title.data() + i);
+            if ((word & kHighBits) == 0) {
+                const uint64_t folded = FoldAscii8(word);
+                std::memcpy(bytes + (i - offset), &folded, 8);
+                i += 8;
+                continue;
+            }
+        }
+        const size_t length = SjisCharLength(title, i);
+        char c = title[i];
+        exact = length == 2 || !IsSjisLeadByte(static_cast<unsigned char>(c));
         if (c >= 'A' && c <= 'Z')
-            c = static_cast<unsigned char>(c + ('a' - 'A'));
-        words[i / 8] |= uint64_t(c) << (56 - 8 * (i % 8));
-        if (c >= 0x80)
-            break;
+            c = static_cast<char>(c + ('a' - 'A'));
+        auto put = [&](size_t at, char byte) {
+            if (at >= offset && at < end)
+                bytes[at - offset] = byte;
+        };
+        put(i, c);
+        if (length == 2)
+            put(i + 1, title[i + 1]);
+        i += length;
     }
-    return TitleHead{words[0], words[1]};
+    for (size_t w = 0; w < head.words.size(); ++w)
+        head.words[w] = __builtin_bswap64(Load8(bytes + 8 * w));
+    return exact && title.size() > end;
 }
 
-// The directory order compares folders, then titles, with CompareNoCase. Both are
-// taken out as numbers that order the same way wherever they differ: the folder's
-// rank among the library's folders and the head of the title. Only titles whose
-// heads agree are compared as text, so the sort gives exactly the order the plain
-// compare would.
-struct FolderTitleKey {
+// One record in the directory order: its folder's rank and its title's head, both
+// inverted for the descending order, and its position, which settles ties so that
+// equal items keep their previous order.
+struct DirectoryKey {
+    TitleHead head;
     uint32_t folderRank;
-    TitleHead titleHead;
-    std::string_view title;
+    uint32_t index : 31;
+    uint32_t continues : 1;  // what MakeHead answered
 };
 
-int CompareFolderTitle(const FolderTitleKey& a, const FolderTitleKey& b)
+bool KeyLess(const DirectoryKey& a, const DirectoryKey& b)
 {
     if (a.folderRank != b.folderRank)
-        return a.folderRank < b.folderRank ? -1 : 1;
-    if (a.titleHead != b.titleHead)
-        return a.titleHead < b.titleHead ? -1 : 1;
-    return CompareNoCase(a.title, b.title);
+        return a.folderRank < b.folderRank;
+    return a.head < b.head;
+}
+
+bool SameHead(const DirectoryKey& a, const DirectoryKey& b)
+{
+    return a.folderRank == b.folderRank && a.head == b.head;
+}
+
+void SetHead(DirectoryKey& key, std::string_view title, size_t offset, bool ascending)
+{
+    TitleHead head;
+    key.continues = MakeHead(title, offset, head);
+    if (!ascending)
+        for (uint64_t& word : head.words)
+            word = ~word;
+    key.head = head;
 }
 
 // Per record the rank of its folder in CompareNoCase order; folders that compare
@@ -190,6 +235,60 @@ std::vector<uint32_t> FolderRanks(const std::vector<PictureRecord>& records)
     return slotOf;
 }
 
+// Runs of keys with the same folder and head are put in order by what follows.
+void OrderTiedTitles(std::span<DirectoryKey> keys, size_t offset, bool ascending,
+                     const std::vector<PictureRecord>& records);
+
+void OrderRuns(std::span<DirectoryKey> keys, size_t offset, bool ascending, const std::vector<PictureRecord>& records)
+{
+    for (auto run = keys.begin(); run != keys.end();) {
+        const auto next = std::find_if(run + 1, keys.end(), [&](const DirectoryKey& k) { return !SameHead(*run, k); });
+        if (next - run > 1)
+            OrderTiedTitles(std::span<DirectoryKey>(run, next), offset + kHeadBytes, ascending, records);
+        run = next;
+    }
+}
+
+// Records of one folder whose titles agree up to the offset. While they all go on,
+// their next heads order them; otherwise the titles are compared as text.
+void OrderTiedTitles(std::span<DirectoryKey> tied, size_t offset, bool ascending,
+                     const std::vector<PictureRecord>& records)
+{
+    auto titleOf = [&records](const DirectoryKey& key) -> std::string_view { return records[key.index].title; };
+    if (std::all_of(tied.begin(), tied.end(), [](const DirectoryKey& key) { return key.continues; })) {
+        for (DirectoryKey& key : tied)
+            SetHead(key, titleOf(key), offset, ascending);
+        std::sort(tied.begin(), tied.end(), KeyLess);
+        OrderRuns(tied, offset, ascending, records);
+        return;
+    }
+    std::sort(tied.begin(), tied.end(), [&](const DirectoryKey& a, const DirectoryKey& b) {
+        const int order = CompareNoCase(titleOf(a), titleOf(b));
+        return order != 0 ? (ascending ? order < 0 : order > 0) : a.index < b.index;
+    });
+}
+
+// The directory order: by folder, then by title, both with CompareNoCase. Folders
+// and titles are taken out once as numbers that order the same way wherever they
+// differ, so almost every comparison is one of integers; only the titles of a run
+// that agree in their heads are read again.
+std::vector<int> FolderTitleOrder(const std::vector<PictureRecord>& records, bool ascending)
+{
+    const std::vector<uint32_t> folderRanks = FolderRanks(records);
+    std::vector<DirectoryKey> keys(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        keys[i].folderRank = ascending ? folderRanks[i] : ~folderRanks[i];
+        keys[i].index = uint32_t(i);
+        SetHead(keys[i], records[i].title, 0, ascending);
+    }
+    std::sort(keys.begin(), keys.end(), KeyLess);
+    OrderRuns(keys, 0, ascending, records);
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = int(keys[i].index);
+    return order;
+}
+
 // Text keys are copied into one block before sorting: the comparisons then read
 // neighbouring memory instead of a heap string per record.
 class KeyArena {
@@ -202,10 +301,8 @@ public:
         m_text.append(text);
         return std::string_view(m_text).substr(at, text.size());
     }
-    FolderTitleKey Hold(const FolderTitleKey& key) { return {key.folderRank, key.titleHead, Hold(key.title)}; }
 
     static size_t SizeOf(std::string_view text) { return text.size(); }
-    static size_t SizeOf(const FolderTitleKey& key) { return key.title.size(); }
     template <typename Key> static size_t SizeOf(const Key&) { return 0; }
 
 private:
@@ -418,17 +515,10 @@ bool PictureDb::SortByFolderTitle(bool ascending)
         MarkSorted(key);
         return false;
     }
-    const std::vector<uint32_t> folderRanks = FolderRanks(m_records);
-    const PictureRecord* first = m_records.data();
-    SortRecords(
-        [&folderRanks, first](const PictureRecord& r) {
-            return FolderTitleKey{folderRanks[size_t(&r - first)], HeadOf(r.title), r.title};
-        },
-        [ascending](const FolderTitleKey& a, const FolderTitleKey& b) {
-            const int order = CompareFolderTitle(a, b);
-            return ascending ? order < 0 : order > 0;
-        },
-        false);
+    std::vector<int> order = FolderTitleOrder(m_records, ascending);
+    if (m_matchesFirst)
+        PartitionMatchesFirst(order);
+    ApplyOrder(order);
     MarkSorted(key);
     return true;
 }
