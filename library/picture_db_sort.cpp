@@ -127,7 +127,7 @@ auto RankLess(bool descending)
 constexpr size_t kHeadBytes = 32;
 
 struct TitleHead {
-    std::array<uint64_t, kHeadBytes / 8> words{};
+    std::array<uint64_t, kHeadBytes / 8> words;  // MakeHead sets every one
     auto operator<=>(const TitleHead&) const = default;
 };
 
@@ -172,9 +172,9 @@ bool MakeHead(std::string_view title, size_t offset, TitleHead& head)
     return exact && title.size() > end;
 }
 
-// One record in the directory order: its folder's rank and its title's head, both
-// inverted for the descending order, and its position, which settles ties so that
-// equal items keep their previous order.
+// One record in the directory order: the place of its folder and its title's head,
+// both turned round for the descending order, and its position, which settles ties
+// so that equal items keep their previous order.
 struct DirectoryKey {
     TitleHead head;
     uint32_t folderRank;
@@ -204,36 +204,39 @@ void SetHead(DirectoryKey& key, std::string_view title, size_t offset, bool asce
     key.head = head;
 }
 
-// Per record the rank of its folder in CompareNoCase order; folders that compare
-// equal share one. A library has far fewer folders than items, so only the
-// distinct ones are sorted as text.
-std::vector<uint32_t> FolderRanks(const std::vector<PictureRecord>& records)
-{
-    std::unordered_map<std::string_view, uint32_t> slotOfFolder;
-    std::vector<std::string_view> folders;
-    std::vector<uint32_t> slotOf;
-    slotOf.reserve(records.size());
-    for (const PictureRecord& record : records) {
-        auto [at, added] = slotOfFolder.try_emplace(record.FolderPart(), uint32_t(folders.size()));
+// The distinct folders of the library, numbered as met, and their ranks in
+// CompareNoCase order; folders that compare equal share one. A library has far
+// fewer folders than items, so only the distinct ones are sorted as text.
+class FolderNumbers {
+public:
+    uint32_t SlotOf(std::string_view folder)
+    {
+        auto [at, added] = m_slotOfFolder.try_emplace(folder, uint32_t(m_folders.size()));
         if (added)
-            folders.push_back(at->first);
-        slotOf.push_back(at->second);
+            m_folders.push_back(folder);
+        return at->second;
     }
-    std::vector<uint32_t> sorted(folders.size());
-    std::iota(sorted.begin(), sorted.end(), 0u);
-    std::sort(sorted.begin(), sorted.end(),
-              [&folders](uint32_t a, uint32_t b) { return CompareNoCase(folders[a], folders[b]) < 0; });
-    std::vector<uint32_t> rankOfSlot(folders.size());
-    uint32_t rank = 0;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        if (i > 0 && CompareNoCase(folders[sorted[i - 1]], folders[sorted[i]]) != 0)
-            ++rank;
-        rankOfSlot[sorted[i]] = rank;
+
+    std::vector<uint32_t> RankOfSlot() const
+    {
+        std::vector<uint32_t> sorted(m_folders.size());
+        std::iota(sorted.begin(), sorted.end(), 0u);
+        std::sort(sorted.begin(), sorted.end(),
+                  [this](uint32_t a, uint32_t b) { return CompareNoCase(m_folders[a], m_folders[b]) < 0; });
+        std::vector<uint32_t> rankOfSlot(m_folders.size());
+        uint32_t rank = 0;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            if (i > 0 && CompareNoCase(m_folders[sorted[i - 1]], m_folders[sorted[i]]) != 0)
+                ++rank;
+            rankOfSlot[sorted[i]] = rank;
+        }
+        return rankOfSlot;
     }
-    for (uint32_t& slot : slotOf)
-        slot = rankOfSlot[slot];
-    return slotOf;
-}
+
+private:
+    std::unordered_map<std::string_view, uint32_t> m_slotOfFolder;
+    std::vector<std::string_view> m_folders;
+};
 
 // Runs of keys with the same folder and head are put in order by what follows.
 void OrderTiedTitles(std::span<DirectoryKey> keys, size_t offset, bool ascending,
@@ -268,20 +271,60 @@ void OrderTiedTitles(std::span<DirectoryKey> tied, size_t offset, bool ascending
     });
 }
 
+// The keys in the records' order, each with the place of its folder in the order.
+// Paths and titles lie apart from the records, one cache miss each: they are
+// fetched a few records ahead, so that the misses overlap rather than follow one
+// another.
+std::vector<DirectoryKey> DirectoryKeys(const std::vector<PictureRecord>& records, bool ascending,
+                                        uint32_t& folderPlaces)
+{
+    constexpr size_t kAhead = 8;
+    FolderNumbers folders;
+    std::vector<DirectoryKey> keys;
+    keys.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i + kAhead < records.size()) {
+            __builtin_prefetch(records[i + kAhead].path.data());
+            __builtin_prefetch(records[i + kAhead].title.data());
+        }
+        DirectoryKey& key = keys.emplace_back();
+        key.folderRank = folders.SlotOf(records[i].FolderPart());  // the place once all folders are known
+        key.index = uint32_t(i);
+        SetHead(key, records[i].title, 0, ascending);
+    }
+    const std::vector<uint32_t> rankOfSlot = folders.RankOfSlot();
+    folderPlaces = rankOfSlot.empty() ? 0 : *std::max_element(rankOfSlot.begin(), rankOfSlot.end()) + 1;
+    for (DirectoryKey& key : keys)
+        key.folderRank = ascending ? rankOfSlot[key.folderRank] : folderPlaces - 1 - rankOfSlot[key.folderRank];
+    return keys;
+}
+
+// The keys of each folder together, in the folders' order, with one counting pass;
+// then each folder's keys sorted by their heads.
+std::vector<DirectoryKey> SortKeys(const std::vector<DirectoryKey>& keys, uint32_t folderPlaces)
+{
+    std::vector<size_t> start(size_t(folderPlaces) + 1, 0);
+    for (const DirectoryKey& key : keys)
+        ++start[key.folderRank + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<DirectoryKey> sorted(keys.size());
+    std::vector<size_t> next(start.begin(), start.end() - 1);
+    for (const DirectoryKey& key : keys)
+        sorted[next[key.folderRank]++] = key;
+    for (size_t folder = 0; folder < folderPlaces; ++folder)
+        std::sort(sorted.begin() + ptrdiff_t(start[folder]), sorted.begin() + ptrdiff_t(start[folder + 1]), KeyLess);
+    return sorted;
+}
+
 // The directory order: by folder, then by title, both with CompareNoCase. Folders
 // and titles are taken out once as numbers that order the same way wherever they
 // differ, so almost every comparison is one of integers; only the titles of a run
 // that agree in their heads are read again.
 std::vector<int> FolderTitleOrder(const std::vector<PictureRecord>& records, bool ascending)
 {
-    const std::vector<uint32_t> folderRanks = FolderRanks(records);
-    std::vector<DirectoryKey> keys(records.size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        keys[i].folderRank = ascending ? folderRanks[i] : ~folderRanks[i];
-        keys[i].index = uint32_t(i);
-        SetHead(keys[i], records[i].title, 0, ascending);
-    }
-    std::sort(keys.begin(), keys.end(), KeyLess);
+    uint32_t folderPlaces = 0;
+    const std::vector<DirectoryKey> unsorted = DirectoryKeys(records, ascending, folderPlaces);
+    std::vector<DirectoryKey> keys = SortKeys(unsorted, folderPlaces);
     OrderRuns(keys, 0, ascending, records);
     std::vector<int> order(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
