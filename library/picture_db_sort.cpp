@@ -128,7 +128,14 @@ constexpr size_t kHeadBytes = 32;
 
 struct TitleHead {
     std::array<uint64_t, kHeadBytes / 8> words;  // MakeHead sets every one
-    auto operator<=>(const TitleHead&) const = default;
+    bool operator==(const TitleHead&) const = default;
+    bool operator<(const TitleHead& other) const
+    {
+        for (size_t w = 0; w < words.size(); ++w)
+            if (words[w] != other.words[w])
+                return words[w] < other.words[w];
+        return false;
+    }
 };
 
 // True when the title goes on past the head and every character before that is in
@@ -307,10 +314,14 @@ std::vector<DirectoryKey> SortKeys(const std::vector<DirectoryKey>& keys, uint32
     for (const DirectoryKey& key : keys)
         ++start[key.folderRank + 1];
     std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<DirectoryKey> sorted(keys.size());
     std::vector<size_t> next(start.begin(), start.end() - 1);
-    for (const DirectoryKey& key : keys)
-        sorted[next[key.folderRank]++] = key;
+    std::vector<uint32_t> keyAt(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        keyAt[next[keys[i].folderRank]++] = uint32_t(i);
+    std::vector<DirectoryKey> sorted;
+    sorted.reserve(keys.size());
+    for (uint32_t i : keyAt)
+        sorted.push_back(keys[i]);
     for (size_t folder = 0; folder < folderPlaces; ++folder)
         std::sort(sorted.begin() + ptrdiff_t(start[folder]), sorted.begin() + ptrdiff_t(start[folder + 1]), KeyLess);
     return sorted;
