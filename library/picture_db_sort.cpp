@@ -418,7 +418,7 @@ void PictureDb::PartitionMatchesFirst(std::vector<int>& order) const
 }
 
 // A cycle jumps across the whole list and a record spans several cache lines: the
-// next record of the cycle is fetched while the current one moves.
+// records a few steps further along the cycle are fetched while the current one moves.
 static void PrefetchRecord(const PictureRecord* record)
 {
     const char* bytes = reinterpret_cast<const char*>(record);
@@ -430,15 +430,26 @@ static void PrefetchRecord(const PictureRecord* record)
 // each cycle moves every record once, without a second list.
 void PictureDb::ApplyOrder(std::vector<int>& order)
 {
+    constexpr int kAhead = 4;
     for (size_t start = 0; start < order.size(); ++start) {
         if (order[start] == int(start))
             continue;
         NoteChange();
+        // `ahead` walks the same cycle kAhead steps in front; the entries it reads
+        // are still the old ones, since the moves have not reached them.
+        size_t ahead = start;
+        for (int step = 0; step < kAhead && order[ahead] != int(start); ++step) {
+            ahead = size_t(order[ahead]);
+            PrefetchRecord(m_records.data() + ahead);
+        }
         PictureRecord held = std::move(m_records[start]);
         size_t at = start;
         while (order[at] != int(start)) {
+            if (order[ahead] != int(start)) {
+                ahead = size_t(order[ahead]);
+                PrefetchRecord(m_records.data() + ahead);
+            }
             size_t from = size_t(order[at]);
-            PrefetchRecord(m_records.data() + order[from]);
             m_records[at] = std::move(m_records[from]);
             order[at] = int(at);
             at = from;
