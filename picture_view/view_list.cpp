@@ -272,7 +272,8 @@ bool ViewList::PrepareDirectoryView(bool markStale)
     if (markStale)
         m_state.db.SetDirty();
     const bool sorted = m_state.db.SortByFolderTitle(true);
-    BuildGroupOrdinals();
+    if (sorted || !OrdinalsAreCurrent())
+        BuildGroupOrdinals();
     return sorted;
 }
 
