@@ -306,6 +306,41 @@ std::vector<DirectoryKey> DirectoryKeys(const std::vector<PictureRecord>& record
     return keys;
 }
 
+uint8_t HeadByte(const DirectoryKey& key, size_t byte)
+{
+    return uint8_t(key.head.words[byte / 8] >> (56 - 8 * (byte % 8)));
+}
+
+// Keys of one folder whose heads agree before the byte, sorted by their heads one
+// byte at a time: a pass counts and places, with no comparisons whose outcome the
+// processor must guess. Small groups are left to the comparison sort, and keys
+// whose heads agree whole are left together for the titles' next heads.
+void SortHeadsFrom(std::span<DirectoryKey> keys, size_t byte, std::vector<DirectoryKey>& scratch)
+{
+    constexpr size_t kSmall = 32;
+    for (; byte < kHeadBytes; ++byte) {
+        if (keys.size() <= kSmall) {
+            std::sort(keys.begin(), keys.end(), KeyLess);
+            return;
+        }
+        std::array<size_t, 257> start{};
+        for (const DirectoryKey& key : keys)
+            ++start[HeadByte(key, byte) + 1];
+        if (std::find(start.begin(), start.end(), keys.size()) != start.end())
+            continue;  // one byte value for all: nothing to place
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        std::array<size_t, 256> next;
+        std::copy(start.begin(), start.end() - 1, next.begin());
+        for (const DirectoryKey& key : keys)
+            scratch[next[HeadByte(key, byte)]++] = key;
+        std::copy(scratch.begin(), scratch.begin() + ptrdiff_t(keys.size()), keys.begin());
+        for (size_t value = 0; value < 256; ++value)
+            if (start[value + 1] - start[value] > 1)
+                SortHeadsFrom(keys.subspan(start[value], start[value + 1] - start[value]), byte + 1, scratch);
+        return;
+    }
+}
+
 // The keys of each folder together, in the folders' order, with one counting pass;
 // then each folder's keys sorted by their heads.
 std::vector<DirectoryKey> SortKeys(const std::vector<DirectoryKey>& keys, uint32_t folderPlaces)
@@ -322,8 +357,10 @@ std::vector<DirectoryKey> SortKeys(const std::vector<DirectoryKey>& keys, uint32
     sorted.reserve(keys.size());
     for (uint32_t i : keyAt)
         sorted.push_back(keys[i]);
+    std::vector<DirectoryKey> scratch(keys.size());
     for (size_t folder = 0; folder < folderPlaces; ++folder)
-        std::sort(sorted.begin() + ptrdiff_t(start[folder]), sorted.begin() + ptrdiff_t(start[folder + 1]), KeyLess);
+        SortHeadsFrom(std::span<DirectoryKey>(sorted).subspan(start[folder], start[folder + 1] - start[folder]), 0,
+                      scratch);
     return sorted;
 }
 
