@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <span>
 #include <unordered_map>
@@ -315,7 +316,7 @@ uint8_t HeadByte(const DirectoryKey& key, size_t byte)
 // byte at a time: a pass counts and places, with no comparisons whose outcome the
 // processor must guess. Small groups are left to the comparison sort, and keys
 // whose heads agree whole are left together for the titles' next heads.
-void SortHeadsFrom(std::span<DirectoryKey> keys, size_t byte, std::vector<DirectoryKey>& scratch)
+void SortHeadsFrom(std::span<DirectoryKey> keys, size_t byte, std::span<DirectoryKey> scratch)
 {
     constexpr size_t kSmall = 32;
     for (; byte < kHeadBytes; ++byte) {
@@ -342,41 +343,40 @@ void SortHeadsFrom(std::span<DirectoryKey> keys, size_t byte, std::vector<Direct
 }
 
 // The keys of each folder together, in the folders' order, with one counting pass;
-// then each folder's keys sorted by their heads.
-std::vector<DirectoryKey> SortKeys(const std::vector<DirectoryKey>& keys, uint32_t folderPlaces)
+// the start of each folder's keys in `sorted`, and after the last, their count.
+std::vector<size_t> PlaceByFolder(const std::vector<DirectoryKey>& keys, uint32_t folderPlaces,
+                                  std::span<DirectoryKey> sorted)
 {
     std::vector<size_t> start(size_t(folderPlaces) + 1, 0);
     for (const DirectoryKey& key : keys)
         ++start[key.folderRank + 1];
     std::partial_sum(start.begin(), start.end(), start.begin());
     std::vector<size_t> next(start.begin(), start.end() - 1);
-    std::vector<uint32_t> keyAt(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        keyAt[next[keys[i].folderRank]++] = uint32_t(i);
-    std::vector<DirectoryKey> sorted;
-    sorted.reserve(keys.size());
-    for (uint32_t i : keyAt)
-        sorted.push_back(keys[i]);
-    std::vector<DirectoryKey> scratch(keys.size());
-    for (size_t folder = 0; folder < folderPlaces; ++folder)
-        SortHeadsFrom(std::span<DirectoryKey>(sorted).subspan(start[folder], start[folder + 1] - start[folder]), 0,
-                      scratch);
-    return sorted;
+    for (const DirectoryKey& key : keys)
+        sorted[next[key.folderRank]++] = key;
+    return start;
 }
 
 // The directory order: by folder, then by title, both with CompareNoCase. Folders
 // and titles are taken out once as numbers that order the same way wherever they
 // differ, so almost every comparison is one of integers; only the titles of a run
-// that agree in their heads are read again.
+// that agree in their heads are read again. The lists are large and fresh memory
+// costs a page fault per page, so the keys in the records' order serve as the
+// scratch space of the sort once placed by folder, and the sorted list is not
+// cleared before it is filled.
 std::vector<int> FolderTitleOrder(const std::vector<PictureRecord>& records, bool ascending)
 {
     uint32_t folderPlaces = 0;
-    const std::vector<DirectoryKey> unsorted = DirectoryKeys(records, ascending, folderPlaces);
-    std::vector<DirectoryKey> keys = SortKeys(unsorted, folderPlaces);
-    OrderRuns(keys, 0, ascending, records);
-    std::vector<int> order(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        order[i] = int(keys[i].index);
+    std::vector<DirectoryKey> keys = DirectoryKeys(records, ascending, folderPlaces);
+    const auto sortedKeys = std::make_unique_for_overwrite<DirectoryKey[]>(keys.size());
+    const std::span<DirectoryKey> sorted(sortedKeys.get(), keys.size());
+    const std::vector<size_t> start = PlaceByFolder(keys, folderPlaces, sorted);
+    for (size_t folder = 0; folder < folderPlaces; ++folder)
+        SortHeadsFrom(sorted.subspan(start[folder], start[folder + 1] - start[folder]), 0, keys);
+    OrderRuns(sorted, 0, ascending, records);
+    std::vector<int> order(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        order[i] = int(sorted[i].index);
     return order;
 }
 
