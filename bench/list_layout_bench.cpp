@@ -2,7 +2,8 @@
 // bookmark-like records, grouped by month, with the screen's thumbnails decoded: the
 // layout pass alone (what every hit test costs), the layout with the painting of the
 // whole item area (what every paint costs), a key typed into the search bar up to the
-// search view painted, and the switch to the directory view. The budget of a frame is 16 ms.
+// search view painted, the switch to the directory view and a paint of it. The budget of
+// a frame is 16 ms.
 #include "bench/bench_bookmarks.h"
 #include "bench/bench_thumbnails.h"
 #include "bench/shared_for_run.h"
@@ -226,6 +227,29 @@ void DirectoryViewSwitch(benchmark::State& state)
     screen.settings.PictureDrawMode = kViewNewest;
 }
 BENCHMARK(DirectoryViewSwitch)->Unit(benchmark::kMillisecond);
+
+// A paint of the directory view once the switch is done, as every scroll, hover and
+// click repaints it: the order stands, so nothing is sorted or counted again.
+void DirectoryViewPaint(benchmark::State& state)
+{
+    Screen& screen = TheScreen();
+    QImage buffer(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    ListPaintState paint;
+    paint.selection = &screen.selection;
+    paint.whiteBackground = true;
+    paint.fontNormal = screen.font;
+    paint.fontBig = screen.bigFont;
+    screen.settings.PictureDrawMode = kViewFolder;
+    screen.LayOut(ZoomOfSlider(50), true);
+    for (auto _ : state) {
+        QPainter painter(&buffer);
+        PaintListBackground(painter, ItemRect{0, 0, kScreenWidth, kScreenHeight}, true);
+        const ListLayout layout = screen.LayOut(ZoomOfSlider(50), true);
+        PaintListLayout(painter, layout, screen.db, paint);
+    }
+    screen.settings.PictureDrawMode = kViewNewest;
+}
+BENCHMARK(DirectoryViewPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,9 +7,13 @@
 #include "library/db_messages.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numeric>
+#include <span>
 #include <unordered_map>
 
 namespace {
@@ -114,80 +118,266 @@ auto RankLess(bool descending)
     };
 }
 
-// The first sixteen bytes of a title, single-byte letters in lower case, most
-// significant first and zero-filled. The head stops after the first byte of 0x80 or
-// above, kept as it is: CompareNoCase decides at the first such byte by its value
-// alone, and what follows it may be folded or not depending on the character it
-// starts. So two heads that differ order their titles as CompareNoCase does.
+// Thirty-two bytes of a title from an offset on as CompareNoCase orders titles: a
+// single-byte capital in lower case, a double-byte character as it stands, zeros
+// past the end, the first byte most significant. Where the heads at one offset of
+// two titles that agree before it differ, they order the titles as CompareNoCase
+// does. A lead byte without its trail byte orders by a rule of its own (before any
+// character it could start), so a head ends after it with zeros. Thirty-two bytes
+// tell apart nearly all titles of a folder, so few are ever read a second time.
+constexpr size_t kHeadBytes = 32;
+
 struct TitleHead {
-    uint64_t first = 0;
-    uint64_t second = 0;
-    auto operator<=>(const TitleHead&) const = default;
+    std::array<uint64_t, kHeadBytes / 8> words;  // MakeHead sets every one
+    bool operator==(const TitleHead&) const = default;
+    bool operator<(const TitleHead& other) const
+    {
+        for (size_t w = 0; w < words.size(); ++w)
+            if (words[w] != other.words[w])
+                return words[w] < other.words[w];
+        return false;
+    }
 };
 
-TitleHead HeadOf(std::string_view title)
+// True when the title goes on past the head and every character before that is in
+// it: titles whose heads agree can then be told apart by their next heads.
+bool MakeHead(std::string_view title, size_t offset, TitleHead& head)
 {
-    uint64_t words[2] = {0, 0};
-    for (size_t i = 0; i < title.size() && i < 16; ++i) {
-        unsigned char c = static_cast<unsigned char>(title[i]);
+    static_assert(std::endian::native == std::endian::little, "Load8 puts the first byte lowest");
+    const size_t end = offset + kHeadBytes;
+    char bytes[kHeadBytes] = {};
+    // Single bytes up to the offset leave no double-byte character open across it.
+    size_t i = 0;
+    while (i + 8 <= offset && (Load8(title.data() + i) & kHighBits) == 0)
+        i += 8;
+    bool exact = true;
+    while (i < title.size() && i < end && exact) {
+        if (i >= offset && i + 8 <= title.size() && i + 8 <= end) {
+            const uint64_t word = Load8(title.data() + i);
+            if ((word & kHighBits) == 0) {
+                const uint64_t folded = FoldAscii8(word);
+                std::memcpy(bytes + (i - offset), &folded, 8);
+                i += 8;
+                continue;
+            }
+        }
+        const size_t length = SjisCharLength(title, i);
+        char c = title[i];
+        exact = length == 2 || !IsSjisLeadByte(static_cast<unsigned char>(c));
         if (c >= 'A' && c <= 'Z')
-            c = static_cast<unsigned char>(c + ('a' - 'A'));
-        words[i / 8] |= uint64_t(c) << (56 - 8 * (i % 8));
-        if (c >= 0x80)
-            break;
+            c = static_cast<char>(c + ('a' - 'A'));
+        auto put = [&](size_t at, char byte) {
+            if (at >= offset && at < end)
+                bytes[at - offset] = byte;
+        };
+        put(i, c);
+        if (length == 2)
+            put(i + 1, title[i + 1]);
+        i += length;
     }
-    return TitleHead{words[0], words[1]};
+    for (size_t w = 0; w < head.words.size(); ++w)
+        head.words[w] = __builtin_bswap64(Load8(bytes + 8 * w));
+    return exact && title.size() > end;
 }
 
-// The directory order compares folders, then titles, with CompareNoCase. Both are
-// taken out as numbers that order the same way wherever they differ: the folder's
-// rank among the library's folders and the head of the title. Only titles whose
-// heads agree are compared as text, so the sort gives exactly the order the plain
-// compare would.
-struct FolderTitleKey {
+// One record in the directory order: the place of its folder and its title's head,
+// both turned round for the descending order, and its position, which settles ties
+// so that equal items keep their previous order.
+struct DirectoryKey {
+    TitleHead head;
     uint32_t folderRank;
-    TitleHead titleHead;
-    std::string_view title;
+    uint32_t index : 31;
+    uint32_t continues : 1;  // what MakeHead answered
 };
 
-int CompareFolderTitle(const FolderTitleKey& a, const FolderTitleKey& b)
+bool KeyLess(const DirectoryKey& a, const DirectoryKey& b)
 {
     if (a.folderRank != b.folderRank)
-        return a.folderRank < b.folderRank ? -1 : 1;
-    if (a.titleHead != b.titleHead)
-        return a.titleHead < b.titleHead ? -1 : 1;
-    return CompareNoCase(a.title, b.title);
+        return a.folderRank < b.folderRank;
+    return a.head < b.head;
 }
 
-// Per record the rank of its folder in CompareNoCase order; folders that compare
-// equal share one. A library has far fewer folders than items, so only the
-// distinct ones are sorted as text.
-std::vector<uint32_t> FolderRanks(const std::vector<PictureRecord>& records)
+bool SameHead(const DirectoryKey& a, const DirectoryKey& b)
 {
-    std::unordered_map<std::string_view, uint32_t> slotOfFolder;
-    std::vector<std::string_view> folders;
-    std::vector<uint32_t> slotOf;
-    slotOf.reserve(records.size());
-    for (const PictureRecord& record : records) {
-        auto [at, added] = slotOfFolder.try_emplace(record.FolderPart(), uint32_t(folders.size()));
+    return a.folderRank == b.folderRank && a.head == b.head;
+}
+
+void SetHead(DirectoryKey& key, std::string_view title, size_t offset, bool ascending)
+{
+    TitleHead head;
+    key.continues = MakeHead(title, offset, head);
+    if (!ascending)
+        for (uint64_t& word : head.words)
+            word = ~word;
+    key.head = head;
+}
+
+// The distinct folders of the library, numbered as met, and their ranks in
+// CompareNoCase order; folders that compare equal share one. A library has far
+// fewer folders than items, so only the distinct ones are sorted as text.
+class FolderNumbers {
+public:
+    uint32_t SlotOf(std::string_view folder)
+    {
+        auto [at, added] = m_slotOfFolder.try_emplace(folder, uint32_t(m_folders.size()));
         if (added)
-            folders.push_back(at->first);
-        slotOf.push_back(at->second);
+            m_folders.push_back(folder);
+        return at->second;
     }
-    std::vector<uint32_t> sorted(folders.size());
-    std::iota(sorted.begin(), sorted.end(), 0u);
-    std::sort(sorted.begin(), sorted.end(),
-              [&folders](uint32_t a, uint32_t b) { return CompareNoCase(folders[a], folders[b]) < 0; });
-    std::vector<uint32_t> rankOfSlot(folders.size());
-    uint32_t rank = 0;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        if (i > 0 && CompareNoCase(folders[sorted[i - 1]], folders[sorted[i]]) != 0)
-            ++rank;
-        rankOfSlot[sorted[i]] = rank;
+
+    std::vector<uint32_t> RankOfSlot() const
+    {
+        std::vector<uint32_t> sorted(m_folders.size());
+        std::iota(sorted.begin(), sorted.end(), 0u);
+        std::sort(sorted.begin(), sorted.end(),
+                  [this](uint32_t a, uint32_t b) { return CompareNoCase(m_folders[a], m_folders[b]) < 0; });
+        std::vector<uint32_t> rankOfSlot(m_folders.size());
+        uint32_t rank = 0;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            if (i > 0 && CompareNoCase(m_folders[sorted[i - 1]], m_folders[sorted[i]]) != 0)
+                ++rank;
+            rankOfSlot[sorted[i]] = rank;
+        }
+        return rankOfSlot;
     }
-    for (uint32_t& slot : slotOf)
-        slot = rankOfSlot[slot];
-    return slotOf;
+
+private:
+    std::unordered_map<std::string_view, uint32_t> m_slotOfFolder;
+    std::vector<std::string_view> m_folders;
+};
+
+// Runs of keys with the same folder and head are put in order by what follows.
+void OrderTiedTitles(std::span<DirectoryKey> keys, size_t offset, bool ascending,
+                     const std::vector<PictureRecord>& records);
+
+void OrderRuns(std::span<DirectoryKey> keys, size_t offset, bool ascending, const std::vector<PictureRecord>& records)
+{
+    for (auto run = keys.begin(); run != keys.end();) {
+        const auto next = std::find_if(run + 1, keys.end(), [&](const DirectoryKey& k) { return !SameHead(*run, k); });
+        if (next - run > 1)
+            OrderTiedTitles(std::span<DirectoryKey>(run, next), offset + kHeadBytes, ascending, records);
+        run = next;
+    }
+}
+
+// Records of one folder whose titles agree up to the offset. While they all go on,
+// their next heads order them; otherwise the titles are compared as text.
+void OrderTiedTitles(std::span<DirectoryKey> tied, size_t offset, bool ascending,
+                     const std::vector<PictureRecord>& records)
+{
+    auto titleOf = [&records](const DirectoryKey& key) -> std::string_view { return records[key.index].title; };
+    if (std::all_of(tied.begin(), tied.end(), [](const DirectoryKey& key) { return key.continues; })) {
+        for (DirectoryKey& key : tied)
+            SetHead(key, titleOf(key), offset, ascending);
+        std::sort(tied.begin(), tied.end(), KeyLess);
+        OrderRuns(tied, offset, ascending, records);
+        return;
+    }
+    std::sort(tied.begin(), tied.end(), [&](const DirectoryKey& a, const DirectoryKey& b) {
+        const int order = CompareNoCase(titleOf(a), titleOf(b));
+        return order != 0 ? (ascending ? order < 0 : order > 0) : a.index < b.index;
+    });
+}
+
+// The keys in the records' order, each with the place of its folder in the order.
+// Paths and titles lie apart from the records, one cache miss each: they are
+// fetched a few records ahead, so that the misses overlap rather than follow one
+// another.
+std::vector<DirectoryKey> DirectoryKeys(const std::vector<PictureRecord>& records, bool ascending,
+                                        uint32_t& folderPlaces)
+{
+    constexpr size_t kAhead = 8;
+    FolderNumbers folders;
+    std::vector<DirectoryKey> keys;
+    keys.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i + kAhead < records.size()) {
+            __builtin_prefetch(records[i + kAhead].path.data());
+            __builtin_prefetch(records[i + kAhead].title.data());
+        }
+        DirectoryKey& key = keys.emplace_back();
+        key.folderRank = folders.SlotOf(records[i].FolderPart());  // the place once all folders are known
+        key.index = uint32_t(i);
+        SetHead(key, records[i].title, 0, ascending);
+    }
+    const std::vector<uint32_t> rankOfSlot = folders.RankOfSlot();
+    folderPlaces = rankOfSlot.empty() ? 0 : *std::max_element(rankOfSlot.begin(), rankOfSlot.end()) + 1;
+    for (DirectoryKey& key : keys)
+        key.folderRank = ascending ? rankOfSlot[key.folderRank] : folderPlaces - 1 - rankOfSlot[key.folderRank];
+    return keys;
+}
+
+uint8_t HeadByte(const DirectoryKey& key, size_t byte)
+{
+    return uint8_t(key.head.words[byte / 8] >> (56 - 8 * (byte % 8)));
+}
+
+// Keys of one folder whose heads agree before the byte, sorted by their heads one
+// byte at a time: a pass counts and places, with no comparisons whose outcome the
+// processor must guess. Small groups are left to the comparison sort, and keys
+// whose heads agree whole are left together for the titles' next heads.
+void SortHeadsFrom(std::span<DirectoryKey> keys, size_t byte, std::span<DirectoryKey> scratch)
+{
+    constexpr size_t kSmall = 32;
+    for (; byte < kHeadBytes; ++byte) {
+        if (keys.size() <= kSmall) {
+            std::sort(keys.begin(), keys.end(), KeyLess);
+            return;
+        }
+        std::array<size_t, 257> start{};
+        for (const DirectoryKey& key : keys)
+            ++start[HeadByte(key, byte) + 1];
+        if (std::find(start.begin(), start.end(), keys.size()) != start.end())
+            continue;  // one byte value for all: nothing to place
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        std::array<size_t, 256> next;
+        std::copy(start.begin(), start.end() - 1, next.begin());
+        for (const DirectoryKey& key : keys)
+            scratch[next[HeadByte(key, byte)]++] = key;
+        std::copy(scratch.begin(), scratch.begin() + ptrdiff_t(keys.size()), keys.begin());
+        for (size_t value = 0; value < 256; ++value)
+            if (start[value + 1] - start[value] > 1)
+                SortHeadsFrom(keys.subspan(start[value], start[value + 1] - start[value]), byte + 1, scratch);
+        return;
+    }
+}
+
+// The keys of each folder together, in the folders' order, with one counting pass;
+// the start of each folder's keys in `sorted`, and after the last, their count.
+std::vector<size_t> PlaceByFolder(const std::vector<DirectoryKey>& keys, uint32_t folderPlaces,
+                                  std::span<DirectoryKey> sorted)
+{
+    std::vector<size_t> start(size_t(folderPlaces) + 1, 0);
+    for (const DirectoryKey& key : keys)
+        ++start[key.folderRank + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<size_t> next(start.begin(), start.end() - 1);
+    for (const DirectoryKey& key : keys)
+        sorted[next[key.folderRank]++] = key;
+    return start;
+}
+
+// The directory order: by folder, then by title, both with CompareNoCase. Folders
+// and titles are taken out once as numbers that order the same way wherever they
+// differ, so almost every comparison is one of integers; only the titles of a run
+// that agree in their heads are read again. The lists are large and fresh memory
+// costs a page fault per page, so the keys in the records' order serve as the
+// scratch space of the sort once placed by folder, and the sorted list is not
+// cleared before it is filled.
+std::vector<int> FolderTitleOrder(const std::vector<PictureRecord>& records, bool ascending)
+{
+    uint32_t folderPlaces = 0;
+    std::vector<DirectoryKey> keys = DirectoryKeys(records, ascending, folderPlaces);
+    const auto sortedKeys = std::make_unique_for_overwrite<DirectoryKey[]>(keys.size());
+    const std::span<DirectoryKey> sorted(sortedKeys.get(), keys.size());
+    const std::vector<size_t> start = PlaceByFolder(keys, folderPlaces, sorted);
+    for (size_t folder = 0; folder < folderPlaces; ++folder)
+        SortHeadsFrom(sorted.subspan(start[folder], start[folder + 1] - start[folder]), 0, keys);
+    OrderRuns(sorted, 0, ascending, records);
+    std::vector<int> order(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        order[i] = int(sorted[i].index);
+    return order;
 }
 
 // Text keys are copied into one block before sorting: the comparisons then read
@@ -202,10 +392,8 @@ public:
         m_text.append(text);
         return std::string_view(m_text).substr(at, text.size());
     }
-    FolderTitleKey Hold(const FolderTitleKey& key) { return {key.folderRank, key.titleHead, Hold(key.title)}; }
 
     static size_t SizeOf(std::string_view text) { return text.size(); }
-    static size_t SizeOf(const FolderTitleKey& key) { return key.title.size(); }
     template <typename Key> static size_t SizeOf(const Key&) { return 0; }
 
 private:
@@ -267,7 +455,7 @@ void PictureDb::PartitionMatchesFirst(std::vector<int>& order) const
 }
 
 // A cycle jumps across the whole list and a record spans several cache lines: the
-// next record of the cycle is fetched while the current one moves.
+// records a few steps further along the cycle are fetched while the current one moves.
 static void PrefetchRecord(const PictureRecord* record)
 {
     const char* bytes = reinterpret_cast<const char*>(record);
@@ -279,15 +467,26 @@ static void PrefetchRecord(const PictureRecord* record)
 // each cycle moves every record once, without a second list.
 void PictureDb::ApplyOrder(std::vector<int>& order)
 {
+    constexpr int kAhead = 4;
     for (size_t start = 0; start < order.size(); ++start) {
         if (order[start] == int(start))
             continue;
         NoteChange();
+        // `ahead` walks the same cycle kAhead steps in front; the entries it reads
+        // are still the old ones, since the moves have not reached them.
+        size_t ahead = start;
+        for (int step = 0; step < kAhead && order[ahead] != int(start); ++step) {
+            ahead = size_t(order[ahead]);
+            PrefetchRecord(m_records.data() + ahead);
+        }
         PictureRecord held = std::move(m_records[start]);
         size_t at = start;
         while (order[at] != int(start)) {
+            if (order[ahead] != int(start)) {
+                ahead = size_t(order[ahead]);
+                PrefetchRecord(m_records.data() + ahead);
+            }
             size_t from = size_t(order[at]);
-            PrefetchRecord(m_records.data() + order[from]);
             m_records[at] = std::move(m_records[from]);
             order[at] = int(at);
             at = from;
@@ -418,17 +617,10 @@ bool PictureDb::SortByFolderTitle(bool ascending)
         MarkSorted(key);
         return false;
     }
-    const std::vector<uint32_t> folderRanks = FolderRanks(m_records);
-    const PictureRecord* first = m_records.data();
-    SortRecords(
-        [&folderRanks, first](const PictureRecord& r) {
-            return FolderTitleKey{folderRanks[size_t(&r - first)], HeadOf(r.title), r.title};
-        },
-        [ascending](const FolderTitleKey& a, const FolderTitleKey& b) {
-            const int order = CompareFolderTitle(a, b);
-            return ascending ? order < 0 : order > 0;
-        },
-        false);
+    std::vector<int> order = FolderTitleOrder(m_records, ascending);
+    if (m_matchesFirst)
+        PartitionMatchesFirst(order);
+    ApplyOrder(order);
     MarkSorted(key);
     return true;
 }

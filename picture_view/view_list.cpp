@@ -272,7 +272,8 @@ bool ViewList::PrepareDirectoryView(bool markStale)
     if (markStale)
         m_state.db.SetDirty();
     const bool sorted = m_state.db.SortByFolderTitle(true);
-    BuildGroupOrdinals();
+    if (sorted || !OrdinalsAreCurrent())
+        BuildGroupOrdinals();
     return sorted;
 }
 
@@ -283,8 +284,13 @@ void ViewList::BuildGroupOrdinals()
     m_ordinalsMode = Mode();
     m_ordinalsSeparator = m_state.settings.ViewDivideMode;
     if (Mode() == kViewFolder) {
+        // The paths lie apart from the records: fetched a few records ahead, their
+        // cache misses overlap.
+        constexpr int kAhead = 8;
         std::string_view previous;
         for (int i = 0; i < Count(); ++i) {
+            if (i + kAhead < Count())
+                __builtin_prefetch(db.Record(i + kAhead).path.data());
             const std::string_view key = FolderKey(db.Record(i));
             GroupOrdinals[size_t(i)] = (i == 0 || key != previous) ? 0 : GroupOrdinals[size_t(i - 1)] + 1;
             previous = key;

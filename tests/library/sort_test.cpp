@@ -3,6 +3,9 @@
 #include "tests/library/library_fixture.h"
 #include "tests/support/case_name.h"
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 struct Item {
@@ -213,6 +216,53 @@ TEST_F(LibraryTest, FolderTitleOrderIsTheCp932CaseInsensitiveOrder)
             const int order = compare(db->Record(i - 1), db->Record(i));
             EXPECT_TRUE(ascending ? order < 0 : order > 0) << db->Record(i - 1).path << " / " << db->Record(i).path;
         }
+    }
+}
+
+// Titles built from pieces that meet where the order is easy to get wrong: long
+// shared heads with and without capitals, double-byte characters with trail bytes
+// like letters or "\" (also across the thirty-second byte), lead bytes without their
+// trail byte, single bytes of 0x80 and above, zeros, and titles equal but for case.
+// The order must be the plain compare's, with equal items in their previous order.
+TEST_F(LibraryTest, FolderTitleOrderAgreesWithTheTextCompareOnManyTitles)
+{
+    const char* const folders[] = {"", "A\\", "a\\", "b_\\", "bZ\\", "\x83\x41\\", "\x83\x61\\", "B\\c\\"};
+    const char* const heads[] = {"", "Weather report: ", "weather REPORT: the river market i",
+                                 "WEATHER REPORT: THE RIVER MARKET ", "weather report: the river marke\x83",
+                                 "weather report: the river marke\x84\x41", "weather report: the river marke\x84\x5b"};
+    const std::string pieces[] = {"a", "A", "z", "Z", "_", "@", "[", "`", " ", "\x83\x41", "\x83\x5b",
+                                  "\x83\x61", "\x95\x5c", "\x81", "\x81\x20", "\xfd", "\xa0", std::string(1, '\0'),
+                                  "abcdefghijklmnopq"};
+    std::mt19937 random(41);
+    const uint8_t payload[1] = {0};
+    for (int i = 0; i < 3000; ++i) {
+        std::string title = heads[random() % std::size(heads)];
+        for (int n = int(random() % 4); n > 0; --n)
+            title += pieces[random() % std::size(pieces)];
+        const std::string path = folders[random() % std::size(folders)] + std::to_string(i) + ".url";
+        PictureRecord record = MakeRecord(path, int32_t(random() % 50));
+        record.title = title;
+        ASSERT_TRUE(db->Add(path, payload, record, 1, 1, 128, 128, -1, false));
+    }
+    for (const bool ascending : {true, false}) {
+        db->SortByNewestIfNeeded();
+        std::vector<const PictureRecord*> expected;
+        for (int i = 0; i < db->Count(); ++i)
+            expected.push_back(&db->Record(i));
+        std::stable_sort(expected.begin(), expected.end(), [ascending](const PictureRecord* a, const PictureRecord* b) {
+            int order = SjisCompareNoCase(a->FolderPart(), b->FolderPart());
+            if (order == 0)
+                order = SjisCompareNoCase(a->title, b->title);
+            return ascending ? order < 0 : order > 0;
+        });
+        std::vector<std::string> expectedPaths;
+        for (const PictureRecord* record : expected)
+            expectedPaths.push_back(record->path);
+        EXPECT_TRUE(db->SortByFolderTitle(ascending));
+        std::vector<std::string> paths;
+        for (int i = 0; i < db->Count(); ++i)
+            paths.push_back(db->Record(i).path);
+        EXPECT_EQ(paths, expectedPaths) << (ascending ? "ascending" : "descending");
     }
 }
 
