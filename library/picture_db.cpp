@@ -230,18 +230,17 @@ bool PictureDb::MakeFavoritesRelative(std::string& path) const
 
 void PictureDb::DropImages(PictureRecord& record)
 {
-    if (record.thumbnail)
+    if (record.Thumbnail())
         --m_loadedThumbnails;
-    record.thumbnail.reset();
-    record.favicon.reset();
+    record.images.reset();
     record.faviconState = kFaviconNotTried;
 }
 
 void PictureDb::SetThumbnail(PictureRecord& record, std::shared_ptr<const ThumbnailBuffer> thumbnail)
 {
-    if (!record.thumbnail && thumbnail)
+    if (!record.Thumbnail() && thumbnail)
         ++m_loadedThumbnails;
-    else if (record.thumbnail && !thumbnail)
+    else if (record.Thumbnail() && !thumbnail)
         --m_loadedThumbnails;
-    record.thumbnail = std::move(thumbnail);
+    record.SetThumbnail(std::move(thumbnail));
 }

@@ -266,13 +266,10 @@ bool PictureDb::WriteKwdFile(DbCommit& unit)
 {
     return WriteTextSideFile(unit, kKeywordFileName, kKeywordMagic, [this](std::string& out) {
         for (int i = 0; i < Count(); ++i) {
-            std::vector<std::string> keywords = SplitKeywordsAtWhiteSpace(m_records[size_t(i)].keywords);
+            const KeywordList& keywords = m_records[size_t(i)].keywords;
             if (keywords.empty())
                 continue;
-            std::string value = std::to_string(keywords.size());
-            for (const std::string& keyword : keywords)
-                value += ' ' + keyword;
-            AppendValueLine(out, i, value);
+            AppendValueLine(out, i, std::to_string(keywords.size()) + ' ' + keywords.Text());
         }
     });
 }
@@ -291,13 +288,7 @@ bool PictureDb::ReadKwdFile()
             keywords.clear();
         } else if (n == int64_t(std::count(words.begin(), words.end(), ' ')) + 1) {
             keywords.clear();
-            keywords.reserve(size_t(n));
-            for (size_t at = 0; at <= words.size();) {
-                const size_t end = std::min(words.find(' ', at), words.size());
-                if (end > at)
-                    keywords.emplace_back(words.substr(at, end - at));
-                at = end + 1;
-            }
+            keywords.Add(words);
         }
     });
 }
