@@ -84,7 +84,7 @@ void UpdateVisibleItemsAt(benchmark::State& state, double zoom, bool cold)
     std::vector<int> visible;
     auto freeAll = [&db] {
         for (int i = 0; i < db.Count(); ++i)
-            if (db.Record(i).thumbnail)
+            if (db.Record(i).Thumbnail())
                 db.FreeThumbnail(i);
     };
     freeAll();

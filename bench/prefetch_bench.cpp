@@ -65,7 +65,7 @@ std::chrono::steady_clock::time_point Now()
 void FreeAll(PictureDb& db)
 {
     for (int i = 0; i < db.Count(); ++i)
-        if (db.Record(i).thumbnail)
+        if (db.Record(i).Thumbnail())
             db.FreeThumbnail(i);
 }
 

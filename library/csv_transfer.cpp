@@ -24,20 +24,9 @@ constexpr std::string_view kCsvHeader = "FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOU
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kLinesPerStatus = 100;
 
-std::string JoinKeywords(const std::vector<std::string>& keywords)
-{
-    std::string text;
-    for (size_t i = 0; i < keywords.size(); ++i) {
-        if (i > 0)
-            text += ' ';
-        text += keywords[i];
-    }
-    return text;
-}
-
 std::string CsvLine(const PictureRecord& record)
 {
-    return JoinCsvLine({record.path, record.title, JoinKeywords(record.keywords), std::to_string(record.Stars()),
+    return JoinCsvLine({record.path, record.title, record.keywords.Text(), std::to_string(record.Stars()),
                         std::to_string(record.entry.openCount), record.url});
 }
 
@@ -77,8 +66,8 @@ std::string TextEntry(const PictureRecord& record, int number, int total)
     text += "Title: " + record.title;
     text += kLineEnd;
     text += "Keywords: ";
-    for (const std::string& keyword : record.keywords)
-        text += keyword + ' ';
+    for (std::string_view keyword : record.keywords)
+        (text += keyword) += ' ';
     text += kLineEnd;
     text += kLineEnd;
     return text;
@@ -158,7 +147,8 @@ void ApplyCsvFields(PictureRecord& record, const std::vector<std::string>& field
         record.entry.openCount = uint16_t(AtoiLike(fields[4]));
     }
     record.title = fields[1];
-    record.keywords = fields[2].empty() ? std::vector<std::string>() : SplitString(fields[2], " ");
+    record.keywords.clear();
+    record.keywords.Add(fields[2]);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text)

@@ -148,13 +148,13 @@ double StackItem(double* stackHeight, double timeStepDays, double aspect)
     return y;
 }
 
-void MergePageKeywords(const std::string& text, std::vector<std::string>* keywords)
+void MergePageKeywords(const std::string& text, KeywordList* keywords)
 {
     if (text.empty() || keywords->size() >= 5)
         return;
     for (const std::string& word : SplitString(text, " ")) {
-        if (!word.empty() && std::find(keywords->begin(), keywords->end(), word) == keywords->end())
-            keywords->push_back(word);
+        if (!word.empty() && !keywords->Contains(word))
+            keywords->Add(word);
     }
 }
 

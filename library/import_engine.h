@@ -10,6 +10,7 @@
 #include <vector>
 
 class ImportScanner;
+class KeywordList;
 class LorixImage;
 class PictureDb;
 struct PictureRecord;
@@ -136,4 +137,4 @@ double StackItem(double* stackHeight, double timeStepDays, double aspect);
 
 // Page keywords go in when the record holds fewer than five: each word not yet among
 // them, in order.
-void MergePageKeywords(const std::string& text, std::vector<std::string>* keywords);
+void MergePageKeywords(const std::string& text, KeywordList* keywords);

@@ -170,11 +170,11 @@ bool SetJpegCommentIfDifferent(const std::string& path, const std::string& text)
     return InsertJpegComment(path, text);
 }
 
-std::string JpegCommentText(const std::string& caption, const std::vector<std::string>& keywords)
+std::string JpegCommentText(const std::string& caption, const KeywordList& keywords)
 {
     std::string text = caption.empty() ? kUntitled : caption;
-    for (const std::string& keyword : keywords)
-        text += ' ' + keyword;
+    if (!keywords.empty())
+        (text += ' ') += keywords.Text();
     return text;
 }
 
@@ -196,7 +196,7 @@ bool TitleKeywordsFromComment(PictureDb& db, int index)
     db.GetRecord(index, record);
     record.title = words.front() == kUntitled ? std::string() : words.front();
     if (words.size() >= 2)
-        record.keywords.assign(words.begin() + 1, words.end());
+        record.keywords = std::vector<std::string>(words.begin() + 1, words.end());
     db.SetRecord(index, record);
     return true;
 }

@@ -137,15 +137,24 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
     if (count <= 0 || !file->Seek(first))
         return true;
     // Each record is built once, from its entry: neither the read buffer nor the list
-    // is zeroed or filled with defaults before the real values overwrite them.
-    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(size_t(count * kIndexEntrySize));
-    count = file->Read(bytes.get(), count * kIndexEntrySize) / kIndexEntrySize;
+    // is zeroed or filled with defaults before the real values overwrite them. The
+    // entries come in pieces through one buffer that stays in the cache, where one
+    // fresh buffer for the whole file cost its page faults and cache misses.
     if (m_records.capacity() < size_t(count)) {
         m_records.reserve(size_t(count));
         AdviseHugePages(m_records.data(), m_records.capacity() * sizeof(PictureRecord));
     }
-    for (int64_t i = 0; i < count; ++i)
-        m_records.emplace_back(ReadIndexEntry(bytes.get() + i * kIndexEntrySize));
+    constexpr int64_t kPieceEntries = 16384;
+    auto piece = std::make_unique_for_overwrite<uint8_t[]>(size_t(std::min(count, kPieceEntries) * kIndexEntrySize));
+    for (int64_t read = 0; read < count;) {
+        const int64_t wanted = std::min(count - read, kPieceEntries);
+        const int64_t got = std::max<int64_t>(0, file->Read(piece.get(), wanted * kIndexEntrySize)) / kIndexEntrySize;
+        for (int64_t i = 0; i < got; ++i)
+            m_records.emplace_back(ReadIndexEntry(piece.get() + i * kIndexEntrySize));
+        read += got;
+        if (got < wanted)
+            break;
+    }
     return true;
 }
 
@@ -230,18 +239,17 @@ bool PictureDb::MakeFavoritesRelative(std::string& path) const
 
 void PictureDb::DropImages(PictureRecord& record)
 {
-    if (record.thumbnail)
+    if (record.Thumbnail())
         --m_loadedThumbnails;
-    record.thumbnail.reset();
-    record.favicon.reset();
+    record.images.reset();
     record.faviconState = kFaviconNotTried;
 }
 
 void PictureDb::SetThumbnail(PictureRecord& record, std::shared_ptr<const ThumbnailBuffer> thumbnail)
 {
-    if (!record.thumbnail && thumbnail)
+    if (!record.Thumbnail() && thumbnail)
         ++m_loadedThumbnails;
-    else if (record.thumbnail && !thumbnail)
+    else if (record.Thumbnail() && !thumbnail)
         --m_loadedThumbnails;
-    record.thumbnail = std::move(thumbnail);
+    record.SetThumbnail(std::move(thumbnail));
 }

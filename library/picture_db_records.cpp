@@ -43,14 +43,11 @@ void PictureDb::SetRecord(int index, const PictureRecord& record)
         return;
     NoteChange();
     PictureRecord& stored = m_records[size_t(index)];
-    auto thumbnail = std::move(stored.thumbnail);
-    auto favicon = std::move(stored.favicon);
+    auto images = std::move(stored.images);
     uint8_t faviconState = stored.faviconState;
     stored = record;
-    stored.thumbnail = std::move(thumbnail);
-    stored.favicon = std::move(favicon);
+    stored.images = std::move(images);
     stored.faviconState = faviconState;
-    stored.keywords = SplitKeywordsAtWhiteSpace(stored.keywords);
     SplitRecordPath(index);
 }
 
@@ -104,14 +101,8 @@ bool PictureDb::GetKeywordText(int index, std::string& text) const
 {
     if (!InRange(index))
         return false;
-    text.clear();
-    const auto& keywords = m_records[size_t(index)].keywords;
-    for (const std::string& keyword : keywords) {
-        if (!text.empty())
-            text += ' ';
-        text += keyword;
-    }
-    return !keywords.empty();
+    text = m_records[size_t(index)].keywords.Text();
+    return !text.empty();
 }
 
 bool PictureDb::GetUrl(int index, std::string& url) const
@@ -178,10 +169,8 @@ bool PictureDb::Add(const std::string& name, std::span<const uint8_t> payload, c
     PictureRecord placed = record;
     placed.entry.carrierOffset = offset;
     placed.entry.payloadLength = uint16_t(payload.size());
-    placed.thumbnail.reset();
-    placed.favicon.reset();
+    placed.images.reset();
     placed.faviconState = kFaviconNotTried;
-    placed.keywords = SplitKeywordsAtWhiteSpace(placed.keywords);
     if (index == -1) {
         m_records.push_back(std::move(placed));
         index = Count() - 1;
@@ -296,7 +285,7 @@ bool PictureDb::LoadThumbnail(int index)
 {
     if (!InRange(index))
         return false;
-    if (m_records[size_t(index)].thumbnail)
+    if (m_records[size_t(index)].Thumbnail())
         return true;
     return UpdateList(index);
 }
@@ -372,7 +361,7 @@ bool PictureDb::LoadFavicon(int index)
     auto favicon = std::make_shared<LorixImage>();
     std::string key;
     bool found = FindCachedFavicon(ProgramDir(), record.url, key, *favicon);
-    record.favicon = std::move(favicon);
+    record.SetFavicon(std::move(favicon));
     record.faviconState = found ? kFaviconLoaded : kFaviconNotFound;
     return true;
 }
@@ -380,7 +369,7 @@ bool PictureDb::LoadFavicon(int index)
 void PictureDb::ReleaseImageCaches()
 {
     for (PictureRecord& record : m_records) {
-        record.favicon.reset();
+        record.SetFavicon(nullptr);
         record.faviconState = kFaviconNotTried;
     }
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -48,52 +49,71 @@ bool ParseInt(std::string_view text, int64_t& value)
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-// A file's bytes read in one go into memory nobody zeroes first: the side files of a
-// large library run to megabytes, read at every start.
-class FileText {
+// Hands out the lines of a file, CR LF or LF, the last one also without a line end.
+// The file is read piece by piece through one buffer that stays in the cache: the
+// side files of a large library run to megabytes, read at every start, and fresh
+// memory for a whole file cost more to fault in than the reading itself. A line holds
+// until the next call.
+class FileLines {
 public:
-    explicit FileText(DbFile* file)
-    {
-        if (!file)
-            return;
-        const size_t size = size_t(std::max<int64_t>(0, file->Size()));
-        m_bytes = std::make_unique_for_overwrite<char[]>(size);
-        m_size = size_t(file->Read(m_bytes.get(), int64_t(size)));
-    }
-
-    std::string_view Text() const { return std::string_view(m_bytes.get(), m_size); }
-
-private:
-    std::unique_ptr<char[]> m_bytes;
-    size_t m_size = 0;
-};
-
-// Hands out the lines of a text, CR LF or LF, the last one also without a line end.
-class LineCursor {
-public:
-    explicit LineCursor(std::string_view text) : m_text(text) {}
+    explicit FileLines(DbFile* file) : m_file(file) {}
 
     bool Next(std::string_view& line)
     {
-        if (m_at >= m_text.size())
-            return false;
-        size_t end = m_text.find('\n', m_at);
-        if (end == std::string_view::npos)
-            end = m_text.size();
-        line = m_text.substr(m_at, end - m_at);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        m_at = end + 1;
-        return true;
+        for (size_t searched = m_at;;) {
+            const void* brk =
+                searched < m_filled ? std::memchr(m_buffer.get() + searched, '\n', m_filled - searched) : nullptr;
+            if (brk || m_atEnd) {
+                const size_t end = brk ? size_t(static_cast<const char*>(brk) - m_buffer.get()) : m_filled;
+                if (!brk && m_at >= m_filled)
+                    return false;
+                line = std::string_view(m_buffer.get() + m_at, end - m_at);
+                if (!line.empty() && line.back() == '\r')
+                    line.remove_suffix(1);
+                m_at = brk ? end + 1 : end;
+                return true;
+            }
+            searched = Refill();
+        }
     }
 
 private:
-    std::string_view m_text;
+    // Keeps the unfinished line at the front, reads on behind it and returns where the
+    // search for its end goes on. A line longer than the buffer grows it.
+    size_t Refill()
+    {
+        const size_t kept = m_filled - m_at;
+        if (m_at > 0)
+            std::memmove(m_buffer.get(), m_buffer.get() + m_at, kept);
+        m_at = 0;
+        m_filled = kept;
+        if (m_size - kept < kPiece / 2) {
+            const size_t grown = std::max(kPiece, 2 * m_size);
+            auto buffer = std::make_unique_for_overwrite<char[]>(grown);
+            std::copy_n(m_buffer.get(), kept, buffer.get());
+            m_buffer = std::move(buffer);
+            m_size = grown;
+        }
+        const int64_t got = m_file ? m_file->Read(m_buffer.get() + kept, int64_t(m_size - kept)) : 0;
+        // A read that fails ends the file where it stands, as one cut short would.
+        if (got <= 0)
+            m_atEnd = true;
+        else
+            m_filled += size_t(got);
+        return kept;
+    }
+
+    static constexpr size_t kPiece = size_t(1) << 20;
+    DbFile* m_file;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_size = 0;
+    size_t m_filled = 0;
     size_t m_at = 0;
+    bool m_atEnd = false;
 };
 
 // The magic and the count of a text side file: its first two lines.
-bool ReadSideFileHead(LineCursor& lines, const char* magic, int64_t& count)
+bool ReadSideFileHead(FileLines& lines, const char* magic, int64_t& count)
 {
     std::string_view first;
     std::string_view second;
@@ -134,14 +154,13 @@ std::vector<int> PictureDb::EarlierSave()
     auto file = m_dataFile ? m_files.OpenForReading(DbPath(kPathFileName)) : nullptr;
     if (!file)
         return {};
-    const FileText text(file.get());
-    LineCursor lines(text.Text());
+    FileLines lines(file.get());
     int64_t count = -1;
     if (!ReadSideFileHead(lines, kPathMagic, count) || count <= 0 || MatchesIndex(count))
         return {};
-    std::vector<std::string_view> paths;
+    std::vector<std::string> paths;
     for (std::string_view line; lines.Next(line);)
-        paths.push_back(line);
+        paths.emplace_back(line);
     if (int64_t(paths.size()) != count)
         return {};
     std::unordered_map<std::string, int> byName;
@@ -192,8 +211,7 @@ bool PictureDb::ForEachSideFileLine(const char* name, const char* magic, const s
     auto file = m_files.OpenForReading(DbPath(name));
     if (!file)
         return false;
-    const FileText text(file.get());
-    LineCursor lines(text.Text());
+    FileLines lines(file.get());
     int64_t count = -1;
     if (!ReadSideFileHead(lines, magic, count) || !accept(count))
         return false;
@@ -266,13 +284,10 @@ bool PictureDb::WriteKwdFile(DbCommit& unit)
 {
     return WriteTextSideFile(unit, kKeywordFileName, kKeywordMagic, [this](std::string& out) {
         for (int i = 0; i < Count(); ++i) {
-            std::vector<std::string> keywords = SplitKeywordsAtWhiteSpace(m_records[size_t(i)].keywords);
+            const KeywordList& keywords = m_records[size_t(i)].keywords;
             if (keywords.empty())
                 continue;
-            std::string value = std::to_string(keywords.size());
-            for (const std::string& keyword : keywords)
-                value += ' ' + keyword;
-            AppendValueLine(out, i, value);
+            AppendValueLine(out, i, std::to_string(keywords.size()) + ' ' + keywords.Text());
         }
     });
 }
@@ -291,13 +306,7 @@ bool PictureDb::ReadKwdFile()
             keywords.clear();
         } else if (n == int64_t(std::count(words.begin(), words.end(), ' ')) + 1) {
             keywords.clear();
-            keywords.reserve(size_t(n));
-            for (size_t at = 0; at <= words.size();) {
-                const size_t end = std::min(words.find(' ', at), words.size());
-                if (end > at)
-                    keywords.emplace_back(words.substr(at, end - at));
-                at = end + 1;
-            }
+            keywords.Add(words);
         }
     });
 }
@@ -395,15 +404,23 @@ bool PictureDb::ReadColFile()
         return false;
     const bool earlier = count != int64_t(m_indexHeader.count) && count != int64_t(Count());
     size_t records = m_linesByName ? m_linesByName->size() : earlier ? m_earlierSave.size() : m_records.size();
-    std::vector<uint8_t> bytes(records * kColorRecordSize);
-    size_t complete = size_t(file->Read(bytes.data(), int64_t(bytes.size()))) / kColorRecordSize;
-    for (size_t r = 0; r < complete; ++r) {
-        const int record = SideFileRecord(count, int64_t(r));
-        if (record < 0)
-            continue;
-        const uint8_t* at = bytes.data() + r * kColorRecordSize;
-        for (int b = 0; b < kHistogramBins; ++b)
-            m_records[size_t(record)].histogram.bins[size_t(b)] = le::GetU16(at + 2 * b);
+    // Read in pieces through one buffer, as the text side files are.
+    constexpr size_t kPieceRecords = 8192;
+    auto piece = std::make_unique_for_overwrite<uint8_t[]>(std::min(records, kPieceRecords) * kColorRecordSize);
+    for (size_t r = 0; r < records;) {
+        const size_t wanted = std::min(records - r, kPieceRecords);
+        const int64_t got = file->Read(piece.get(), int64_t(wanted * kColorRecordSize));
+        const size_t complete = got > 0 ? size_t(got) / kColorRecordSize : 0;
+        for (size_t k = 0; k < complete; ++k, ++r) {
+            const int record = SideFileRecord(count, int64_t(r));
+            if (record < 0)
+                continue;
+            const uint8_t* at = piece.get() + k * kColorRecordSize;
+            for (int b = 0; b < kHistogramBins; ++b)
+                m_records[size_t(record)].histogram.bins[size_t(b)] = le::GetU16(at + 2 * b);
+        }
+        if (complete < wanted)
+            break;
     }
     return true;
 }

@@ -87,8 +87,8 @@ void JpegCommentDlg::ShowProgress(int done, int total, int index)
     char head[64];
     std::snprintf(head, sizeof head, "%d/%d(%3.1f%%)\n", done, total, percent);
     std::string text = head + record.path + "\n";
-    for (const std::string& keyword : record.keywords)
-        text += keyword + ' ';
+    for (std::string_view keyword : record.keywords)
+        (text += keyword) += ' ';
     if (auto* label = qobject_cast<QLabel*>(Control(kJpegCommentText)))
         label->setText(FromCp932(text));
     if (auto* bar = qobject_cast<QProgressBar*>(Control(kJpegCommentProgress)))

@@ -192,7 +192,9 @@ void KeywordReplaceDlg::OnReplace()
         if (record.entry.kind == kKindFusen) {
             ++skipped;
         } else {
-            if (ReplaceInKeywords(record.keywords, ReplaceWhat, ReplaceWith)) {
+            std::vector<std::string> keywords = record.keywords.Words();
+            if (ReplaceInKeywords(keywords, ReplaceWhat, ReplaceWith)) {
+                record.keywords = keywords;
                 Db->SetRecord(index, record);
                 ++done;
             } else {

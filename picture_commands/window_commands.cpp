@@ -120,8 +120,8 @@ void WindowCommands::EditUrlProperties()
     const std::string path = m_window.FavoritesFolder() + record.path;
     UrlPropertiesDlg dialog(&m_window);
     dialog.Title = record.title;
-    for (const std::string& keyword : record.keywords)
-        dialog.Keywords += keyword + " ";
+    for (std::string_view keyword : record.keywords)
+        (dialog.Keywords += keyword) += " ";
     ReadUrlShortcut(path, &dialog.Url);
     dialog.Info = ItemInfo(record);
     if (dialog.RunModal() != kIdOk)

@@ -162,7 +162,7 @@ void PaintItem(QPainter& painter, const PictureRecord& record, const FreeItemQua
         painter.fillRect(box, Colour(state.noteBack));
         PaintNoteText(painter, box, NoteTextOf(record), state);
     } else {
-        const QImage image = ThumbnailImage(record.thumbnail.get());
+        const QImage image = ThumbnailImage(record.Thumbnail());
         if (image.isNull())
             painter.fillRect(box, Colour(0xA0A0A0));
         else

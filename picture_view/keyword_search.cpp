@@ -201,7 +201,7 @@ std::vector<std::string> SplitSearchTerms(std::string_view text, std::string_vie
     return terms;
 }
 
-bool MatchSearchKeywords(const std::vector<std::string>& keywords, const std::vector<std::string>& upperTerms)
+bool MatchSearchKeywords(const KeywordList& keywords, const std::vector<std::string>& upperTerms)
 {
     if (upperTerms.empty())
         return true;
@@ -210,7 +210,7 @@ bool MatchSearchKeywords(const std::vector<std::string>& keywords, const std::ve
     for (const std::string& term : upperTerms) {
         if (term.empty())
             return false;
-        const bool found = std::any_of(keywords.begin(), keywords.end(), [&term](const std::string& keyword) {
+        const bool found = std::any_of(keywords.begin(), keywords.end(), [&term](std::string_view keyword) {
             return ContainsUpper(keyword, term);
         });
         if (!found)
@@ -250,7 +250,7 @@ void MarkSelectionKeywords(KeywordPlacementSet& tags, const PictureDb& db, const
     for (int index : selection) {
         if (index < 0 || index >= db.Count())
             continue;
-        for (const std::string& keyword : db.Record(index).keywords)
+        for (std::string_view keyword : db.Record(index).keywords)
             tags.SetMarkByName(keyword, true);
     }
 }

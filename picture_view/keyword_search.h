@@ -20,7 +20,7 @@ std::vector<std::string> SplitSearchTerms(std::string_view text, std::string_vie
 
 // True when every term occurs in at least one keyword (compared in upper case);
 // an empty term never matches, and no terms match everything.
-bool MatchSearchKeywords(const std::vector<std::string>& keywords, const std::vector<std::string>& upperTerms);
+bool MatchSearchKeywords(const KeywordList& keywords, const std::vector<std::string>& upperTerms);
 
 // True when no record can match the new terms without matching the earlier ones:
 // each earlier term lies inside a new term, starting at one of its characters, so it

@@ -63,8 +63,8 @@ std::string DetailText(const PictureRecord& record)
     text += "\r\n";
     if (record.keywords.empty())
         text += "-";
-    for (const std::string& keyword : record.keywords)
-        text += keyword + " ";
+    for (std::string_view keyword : record.keywords)
+        (text += keyword) += " ";
     return text;
 }
 
@@ -125,11 +125,11 @@ void PaintCell(QPainter& painter, const ListGeometry& geometry, const CellPlacem
     if (hot)
         Fill(painter, HotBarRect(geometry, cell), kHotBarColor);
     const bool favicon =
-        geometry.style == ListStyle::kCompact && record.faviconState == kFaviconLoaded && record.favicon;
+        geometry.style == ListStyle::kCompact && record.faviconState == kFaviconLoaded && record.Favicon();
     if (favicon)
-        record.favicon->Draw(painter, ToQRect(cell.image), false);
+        record.Favicon()->Draw(painter, ToQRect(cell.image), false);
     else
-        BlitThumbnail128(painter, cell.image, record.thumbnail.get());
+        BlitThumbnail128(painter, cell.image, record.Thumbnail());
     painter.setPen(ToQColor(selected ? kSelectedCaptionColor : kCaptionColor));
     DrawCaption(painter, geometry, cell.image, record);
     if (!favicon)
@@ -181,10 +181,11 @@ void PaintBand(QPainter& painter, const BandCorners& band)
 
 std::string NoteTextOf(const PictureRecord& record)
 {
-    if (!record.thumbnail || record.thumbnail->empty())
+    const ThumbnailBuffer* note = record.Thumbnail();
+    if (!note || note->empty())
         return {};
-    const auto* bytes = reinterpret_cast<const char*>(record.thumbnail->data());
-    std::string text(bytes, strnlen(bytes, record.thumbnail->size()));
+    const auto* bytes = reinterpret_cast<const char*>(note->data());
+    std::string text(bytes, strnlen(bytes, note->size()));
     std::erase(text, '\r');  // never a trail byte; the LF alone breaks the line
     return text;
 }

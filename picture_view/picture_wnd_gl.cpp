@@ -58,9 +58,9 @@ bool PictureWnd::RunCredits()
         m_db.GetRecord(index, record);
         if (record.entry.sourceWidth != 0)
             tile.aspect = double(record.entry.sourceHeight) / record.entry.sourceWidth;
-        tile.picture = record.entry.kind == kKindPicture && record.thumbnail;
+        tile.picture = record.entry.kind == kKindPicture && record.Thumbnail();
         if (tile.picture)
-            tile.pixels = *record.thumbnail;
+            tile.pixels = *record.Thumbnail();
         return tile;
     });
     RunCreditsLoop(scene, *m_glContext, m_textures, CreditsView(m_freeCamera), m_creditsStop);

@@ -163,8 +163,7 @@ void PictureWnd::SelectPicturesByMarkedKeywords(bool gather)
         for (int index : m_drawnItems) {
             if (index < 0 || index >= m_db.Count())
                 continue;
-            const std::vector<std::string>& keywords = m_db.Record(index).keywords;
-            if (std::find(keywords.begin(), keywords.end(), tag.name) != keywords.end() &&
+            if (m_db.Record(index).keywords.Contains(tag.name) &&
                 std::find(m_selection.begin(), m_selection.end(), index) == m_selection.end())
                 m_selection.push_back(index);
         }

@@ -11,7 +11,7 @@ int PictureDbThumbnails::Count() const
 
 bool PictureDbThumbnails::IsLoaded(int index) const
 {
-    return m_db.Record(index).thumbnail != nullptr;
+    return m_db.Record(index).Thumbnail() != nullptr;
 }
 
 void PictureDbThumbnails::Load(int index)

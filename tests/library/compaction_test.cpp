@@ -31,7 +31,7 @@ protected:
     int Dominant(int index)
     {
         EXPECT_TRUE(db->LoadThumbnail(index));
-        const ThumbnailBuffer& pixels = *db->Record(index).thumbnail;
+        const ThumbnailBuffer& pixels = *db->Record(index).Thumbnail();
         int best = 0;
         for (int c = 1; c < 3; ++c)
             if (pixels[size_t(c)] > pixels[size_t(best)])
@@ -211,7 +211,7 @@ TEST_F(CompactionTest, UnreadableCarrierLeavesTheRecordWithoutThumbnail)
     ASSERT_EQ(db->Count(), 2);
     EXPECT_EQ(Dominant(0), 2);
     ASSERT_TRUE(db->LoadThumbnail(1));
-    EXPECT_EQ(db->Record(1).thumbnail->at(0), 128);  // grey, never a's picture
+    EXPECT_EQ(db->Record(1).Thumbnail()->at(0), 128);  // grey, never a's picture
     EXPECT_TRUE(db->Compaction(nullptr, false));
     EXPECT_TRUE(prompts.messages.empty());
 }

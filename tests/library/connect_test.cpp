@@ -72,7 +72,7 @@ protected:
             EXPECT_TRUE(db->GetKeywordText(i, text));
             EXPECT_EQ(text, NumberedName("k", i, " shared"));
             EXPECT_TRUE(db->LoadThumbnail(i));
-            EXPECT_GT(db->Record(i).thumbnail->at(2), 150);  // red, not the grey of a failed decode
+            EXPECT_GT(db->Record(i).Thumbnail()->at(2), 150);  // red, not the grey of a failed decode
         }
     }
 };

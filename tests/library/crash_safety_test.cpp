@@ -253,10 +253,10 @@ protected:
             db.GetPath(i, path);
             const PictureRecord& record = db.Record(i);
             std::string value = record.title + "|" + record.url + "|";
-            for (const std::string& keyword : record.keywords)
-                value += keyword + ",";
+            for (std::string_view keyword : record.keywords)
+                (value += keyword) += ",";
             if (db.LoadThumbnail(i)) {
-                const ThumbnailBuffer& pixels = *db.Record(i).thumbnail;
+                const ThumbnailBuffer& pixels = *db.Record(i).Thumbnail();
 // GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"

@@ -171,7 +171,7 @@ TEST_P(DamageRecoveryTest, IntactCarriersComeBackWithTheirTexts)
         EXPECT_EQ(record.keywords, (std::vector<std::string>{"k" + std::to_string(i), "shared"}));
         EXPECT_EQ(record.url, "http://example.com/" + std::to_string(i));
         ASSERT_TRUE(db.LoadThumbnail(index));
-        const ThumbnailBuffer& pixels = *db.Record(index).thumbnail;
+        const ThumbnailBuffer& pixels = *db.Record(index).Thumbnail();
         EXPECT_NEAR(pixels[2], ItemColor(i).red, 12);  // bottom-up BGR
         EXPECT_NEAR(pixels[1], ItemColor(i).green, 12);
     }

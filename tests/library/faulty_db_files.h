@@ -1,6 +1,6 @@
 #pragma once
-// A file layer that fails on request: the writes of one file after a number of
-// them, the commit of one whole-file rewrite, or the renames onto one name.
+// A file layer that fails on request: the writes or reads of one file after a number
+// of them, the commit of one whole-file rewrite, or the renames onto one name.
 #include "library/db_files.h"
 
 #include <string>
@@ -12,6 +12,16 @@ public:
     std::string failCommitOf;  // name suffix of a whole-file rewrite
     std::string failRenameFrom;  // name suffix of a rename source
     std::string failRenameTo;    // name suffix of a rename target
+    std::string failReadsOf;     // name suffix of a file opened for reading
+    int readsBeforeFailure = 0;
+
+    std::unique_ptr<DbFile> OpenForReading(const std::string& path) override
+    {
+        auto file = DbFiles::OpenForReading(path);
+        if (file && Matches(path, failReadsOf))
+            return std::make_unique<FaultyFile>(std::move(file), -1, false, readsBeforeFailure);
+        return file;
+    }
 
     std::unique_ptr<DbFile> OpenForUpdate(const std::string& path) override
     {
@@ -55,12 +65,19 @@ private:
 
     class FaultyFile : public DbFile {
     public:
-        FaultyFile(std::unique_ptr<DbFile> inner, int writesLeft, bool failCommit)
-            : m_inner(std::move(inner)), m_writesLeft(writesLeft), m_failCommit(failCommit) {}
+        FaultyFile(std::unique_ptr<DbFile> inner, int writesLeft, bool failCommit, int readsLeft = -1)
+            : m_inner(std::move(inner)), m_writesLeft(writesLeft), m_readsLeft(readsLeft), m_failCommit(failCommit) {}
         bool Seek(int64_t position) override { return m_inner->Seek(position); }
         int64_t Position() const override { return m_inner->Position(); }
         int64_t Size() const override { return m_inner->Size(); }
-        int64_t Read(void* buffer, int64_t length) override { return m_inner->Read(buffer, length); }
+        int64_t Read(void* buffer, int64_t length) override
+        {
+            if (m_readsLeft == 0)
+                return -1;
+            if (m_readsLeft > 0)
+                --m_readsLeft;
+            return m_inner->Read(buffer, length);
+        }
         int64_t Write(const void* buffer, int64_t length) override
         {
             if (m_writesLeft == 0) {
@@ -80,6 +97,7 @@ private:
     private:
         std::unique_ptr<DbFile> m_inner;
         int m_writesLeft;
+        int m_readsLeft;
         bool m_failCommit;
         bool m_full = false;
     };

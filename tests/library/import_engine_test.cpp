@@ -147,7 +147,7 @@ protected:
     RgbColor ThumbnailColor(int index)
     {
         EXPECT_TRUE(db->LoadThumbnail(index));
-        const ThumbnailBuffer& pixels = *db->Record(index).thumbnail;
+        const ThumbnailBuffer& pixels = *db->Record(index).Thumbnail();
         size_t at = (64 * 128 + 64) * 3;
         return RgbColor{pixels[at + 2], pixels[at + 1], pixels[at]};
     }
@@ -544,10 +544,10 @@ TEST_F(ImportEngineTest, TheStatusLineLeavesThePassesBehindAtTheEnd)
 
 TEST(MergePageKeywords, AddsEachNewWordOnceWhileFewerThanFive)
 {
-    std::vector<std::string> keywords = {"old"};
+    KeywordList keywords = {"old"};
     MergePageKeywords("a b a old  c", &keywords);
     EXPECT_EQ(keywords, (std::vector<std::string>{"old", "a", "b", "c"}));
-    std::vector<std::string> full = {"1", "2", "3", "4", "5"};
+    KeywordList full = {"1", "2", "3", "4", "5"};
     MergePageKeywords("x", &full);
     EXPECT_EQ(full.size(), 5u);
 }

@@ -60,8 +60,9 @@ TEST_F(MaintenanceLibraryTest, AReplacementWithABlankReadsBackAsSeparateKeywords
     const int index = AddItem("a.url", 1000);
     PictureRecord record;
     ASSERT_TRUE(db->GetRecord(index, record));
-    record.keywords = {"cat", "pet"};
-    ASSERT_TRUE(ReplaceInKeywords(record.keywords, "cat", "black cat"));
+    std::vector<std::string> keywords = {"cat", "pet"};
+    ASSERT_TRUE(ReplaceInKeywords(keywords, "cat", "black cat"));
+    record.keywords = keywords;
     db->SetRecord(index, record);
     ASSERT_TRUE(db->FlushDb());
     Reopen();

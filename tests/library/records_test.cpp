@@ -92,9 +92,9 @@ TEST_F(LibraryTest, ThumbnailCountFollowsTheBuffersInMemory)
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(db->LoadThumbnail(i));
     EXPECT_EQ(db->LoadedThumbnailCount(), 3);
-    EXPECT_EQ(db->Record(2).thumbnail->size(), 49152u);
-    EXPECT_EQ(db->Record(2).thumbnail->at(7), 128);  // grey
-    const ThumbnailBuffer& red = *db->Record(0).thumbnail;
+    EXPECT_EQ(db->Record(2).Thumbnail()->size(), 49152u);
+    EXPECT_EQ(db->Record(2).Thumbnail()->at(7), 128);  // grey
+    const ThumbnailBuffer& red = *db->Record(0).Thumbnail();
     EXPECT_GT(red[2], 200);  // blue, green, red
     EXPECT_LT(red[0], 50);
     EXPECT_EQ(db->Record(0).fileExists, 1);
@@ -106,10 +106,10 @@ TEST_F(LibraryTest, ThumbnailCountFollowsTheBuffersInMemory)
     EXPECT_TRUE(db->FreeThumbnail(0));
     EXPECT_TRUE(db->FreeThumbnail(0));
     EXPECT_EQ(db->LoadedThumbnailCount(), 2);
-    EXPECT_GT(copy.thumbnail->at(2), 200);
+    EXPECT_GT(copy.Thumbnail()->at(2), 200);
     copy.title = "changed";
     db->SetRecord(0, copy);
-    EXPECT_EQ(db->Record(0).thumbnail, nullptr);
+    EXPECT_EQ(db->Record(0).Thumbnail(), nullptr);
     EXPECT_EQ(db->LoadedThumbnailCount(), 2);
 
     PictureRecord replacement = MakeRecord("b.url", 9);
@@ -125,7 +125,7 @@ TEST_F(LibraryTest, ThumbnailOfAnotherSizeIsScaled)
     std::vector<uint8_t> jpeg = JpegOfColor({0, 240, 0}, 64);
     ASSERT_TRUE(db->Add("s.url", jpeg, MakeRecord("s.url", 1), 64, 64, 128, 128, -1, false));
     ASSERT_TRUE(db->LoadThumbnail(0));
-    const ThumbnailBuffer& pixels = *db->Record(0).thumbnail;
+    const ThumbnailBuffer& pixels = *db->Record(0).Thumbnail();
     ASSERT_EQ(pixels.size(), 49152u);
     EXPECT_GT(pixels[49152 - 2], 200);  // green at the last pixel: the whole buffer was filled
 }
@@ -152,7 +152,7 @@ TEST_P(NoteTextTest, ReadsNoFurtherThanThePayload)
     ASSERT_TRUE(db->Add("__LORIX_FUSEN_1", payload, MakeRecord("__LORIX_FUSEN_1", 1, kKindFusen), 10, 10, 256, 256, -1,
                         false));
     ASSERT_TRUE(db->LoadThumbnail(0));
-    const ThumbnailBuffer& text = *db->Record(0).thumbnail;
+    const ThumbnailBuffer& text = *db->Record(0).Thumbnail();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.data())), GetParam().text);
     EXPECT_EQ(text.back(), 0);
     EXPECT_EQ(db->LoadedThumbnailCount(), 1);
@@ -265,9 +265,9 @@ TEST_F(LibraryTest, FaviconComesFromTheCacheOnce)
     db->ReleaseImageCaches();
     ASSERT_TRUE(db->LoadFavicon(0));
     ASSERT_EQ(db->Record(0).faviconState, kFaviconLoaded);
-    EXPECT_EQ(db->Record(0).favicon->Width(), 2);
-    EXPECT_EQ(db->Record(0).favicon->GetPixel(1, 0), (RgbColor{0, 255, 0}));
-    EXPECT_EQ(db->Record(0).favicon->GetAlpha(0, 0), 0x80);
+    EXPECT_EQ(db->Record(0).Favicon()->Width(), 2);
+    EXPECT_EQ(db->Record(0).Favicon()->GetPixel(1, 0), (RgbColor{0, 255, 0}));
+    EXPECT_EQ(db->Record(0).Favicon()->GetAlpha(0, 0), 0x80);
 }
 
 }  // namespace

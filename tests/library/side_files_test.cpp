@@ -1,4 +1,5 @@
 // The side files: what the writers put down and what the readers accept.
+#include "tests/library/faulty_db_files.h"
 #include "tests/library/library_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/numbered_name.h"
@@ -139,5 +140,63 @@ TEST_F(SideFilesTest, MissingUrlFileIsWrittenAnewFromTheShortcuts)
     EXPECT_EQ(db->Record(0).url, "http://x/");
     EXPECT_TRUE(ReadAll(File("lorix_url.dat")).contains("\r\n0 http://x/\r\n"));
 }
+
+// The readers take a file in pieces of a megabyte: values run across the pieces, one
+// outgrows a piece, and one's CR ends the first piece while its LF begins the next.
+TEST_F(SideFilesTest, ValuesLongerThanTheReadersPieceReadBackWhole)
+{
+    MakeRecords(3);
+    const size_t firstPiece = size_t(1) << 20;
+    const size_t lineStart = std::string_view("LORIX_TTL_001\r\n3\r\n0 ").size();
+    const std::string straddling(firstPiece - 1 - lineStart, 'a');
+    std::string longer(firstPiece * 3 / 2, 'b');
+    longer[firstPiece] = 'c';
+    Update(0, [&](PictureRecord& r) { r.title = straddling; });
+    Update(1, [&](PictureRecord& r) { r.title = longer; });
+    Update(2, [](PictureRecord& r) { r.title = "short"; });
+    ASSERT_TRUE(db->FlushDb());
+    Reopen();
+    ASSERT_EQ(db->Count(), 3);
+    EXPECT_TRUE(db->Record(0).title == straddling);
+    EXPECT_TRUE(db->Record(1).title == longer);
+    EXPECT_EQ(db->Record(2).title, "short");
+}
+
+struct FailedReadCase {
+    const char* file;
+    int readsBeforeFailure;
+    friend void PrintTo(const FailedReadCase& c, std::ostream* os) { *os << c.file << " after " << c.readsBeforeFailure; }
+};
+class FailedReadTest : public SideFilesTest, public ::testing::WithParamInterface<FailedReadCase> {};
+
+// A side file that cannot be read is as good as missing: the library opens with
+// every record and the other files' values, never with bytes nobody read.
+TEST_P(FailedReadTest, LeavesThatFilesValuesOut)
+{
+    MakeRecords(2);
+    Update(1, [](PictureRecord& r) {
+        r.title = "caption";
+        r.keywords = {"sea"};
+    });
+    db->GetHistogram(1) = SingleColorHistogram(0x3399CC);
+    ASSERT_TRUE(db->FlushDb());
+    FaultyDbFiles files;
+    files.failReadsOf = GetParam().file;
+    files.readsBeforeFailure = GetParam().readsBeforeFailure;
+    db.reset();
+    OpenLibrary(&files);
+    ASSERT_EQ(db->Count(), 2);
+    const bool titles = std::string_view(GetParam().file) != "lorix_ttl.dat";
+    const bool colours = std::string_view(GetParam().file) != "lorix_col.dat";
+    EXPECT_EQ(db->Record(1).title, titles ? "caption" : "");
+    EXPECT_EQ(db->Record(1).keywords, std::vector<std::string>{"sea"});
+    EXPECT_EQ(db->Record(1).histogram.IsAbsent(), !colours);
+    EXPECT_EQ(db->Record(1).path, "r1.url");
+    db.reset();  // before the file layer it reads through goes
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FailedReadTest, ::testing::Values(
+    FailedReadCase{"lorix_ttl.dat", 0},
+    FailedReadCase{"lorix_col.dat", 1}));  // the header read, the histograms not
 
 }  // namespace
