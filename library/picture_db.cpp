@@ -78,6 +78,9 @@ bool PictureDb::Connect()
     ReadSideFiles();
     m_open = true;
     CheckAgreement(claimedCount, presentCount);
+    // Read back, the files give these records again: until something changes, a close
+    // has nothing to write.
+    m_savedAt = m_changes;
     return true;
 }
 
