@@ -306,8 +306,9 @@ void Compaction(benchmark::State& state)
 }
 BENCHMARK(Compaction)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The window's close of a library nothing changed in: the compaction with its check
-// for vanished files (every item's file exists), the CSV backup and the close. The
+// The window's close of a library nothing changed in: the sort into path order, the
+// compaction with its check for vanished files (every item's file exists), the CSV
+// backup and the close. The
 // first close after the build writes what it must; the timed ones find nothing to do.
 void CloseUnchanged(benchmark::State& state)
 {
@@ -329,7 +330,11 @@ void CloseUnchanged(benchmark::State& state)
         const bool connected = db.Connect();
         if (timed)
             state.ResumeTiming();
-        if (!connected || !db.Compaction(nullptr, true) || db.Count() != kRecords ||
+        if (!connected)
+            return state.SkipWithError("connect failed");
+        // The steps of the program's close, in its order.
+        db.SortByPath();
+        if (!db.Compaction(nullptr, true) || db.Count() != kRecords ||
             !WriteCsvBackup(db, folder + "lorix_dat.csv") || !db.Close())
             state.SkipWithError("close failed");
     };

@@ -4,6 +4,7 @@
 // exit work of the frame's close) to the process's end. Lorix runs on an empty library
 // and on one of 100 000 bookmark items with their shortcut files. Every case starts
 // once untimed, so both programs' profiles and caches are made before the timed runs.
+// Each case runs three times; on a shared machine the median tells more than the mean.
 // Runs under a display (xvfb-run): the window is found in the X window tree.
 #include "bench/shared_for_run.h"
 #include "tests/library/big_library.h"
@@ -171,13 +172,25 @@ void StartToPage(benchmark::State& state)
 {
     Measure(state, false);
 }
-BENCHMARK(StartToPage)->DenseRange(0, 2)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToPage)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 void CloseToEnd(benchmark::State& state)
 {
     Measure(state, true);
 }
-BENCHMARK(CloseToEnd)->DenseRange(0, 2)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(CloseToEnd)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

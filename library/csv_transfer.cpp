@@ -2,10 +2,12 @@
 
 #include "app/csv.h"
 #include "app/sjis_text.h"
+#include "library/db_commit.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/safe_file.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -201,13 +203,32 @@ bool BackupIsCurrent(const PictureDb& db, const std::string& path)
            QFileInfo(NativePath(path)).size() == last.size;
 }
 
+// A backup is written after the commit of the library it lists, so one last written
+// after every library file still lists the records, as long as they are what the
+// files hold. A modification time equal to a library file's proves nothing: a
+// file system that keeps whole seconds gives both the same one.
+bool BackupNewerThanLibrary(const PictureDb& db, const std::string& path)
+{
+    if (!db.SavedSinceLastChange())
+        return false;
+    const QDateTime written = QFileInfo(NativePath(path)).lastModified();
+    if (!written.isValid())
+        return false;
+    for (const char* name : DbCommit::UnitFiles()) {
+        const QFileInfo file(NativePath(db.DbFolder() + name));
+        if (file.exists() && file.lastModified() >= written)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // The backup is for restoring the texts by hand, so it only has to follow the
 // library; rewriting an unchanged one would only cost the close its time.
 bool WriteCsvBackup(const PictureDb& db, const std::string& path)
 {
-    if (BackupIsCurrent(db, path))
+    if (BackupIsCurrent(db, path) || BackupNewerThanLibrary(db, path))
         return true;
     LastBackup() = BackupWritten{};
     std::string text = std::string(kCsvHeader) + std::string(kLineEnd);

@@ -49,6 +49,11 @@ std::vector<std::string> ReadRecord(DbFiles& files, const std::string& path)
 
 }  // namespace
 
+std::span<const char* const> DbCommit::UnitFiles()
+{
+    return kUnitFiles;
+}
+
 DbCommit::~DbCommit()
 {
     if (m_committed)

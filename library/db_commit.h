@@ -8,6 +8,7 @@
 #include "library/db_files.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     // then nothing was replaced. After the record is written, the unit counts as
     // committed even if a rename failed: the next start finishes it.
     bool Commit();
+
+    // Every file a unit may replace: together they are the stored library.
+    static std::span<const char* const> UnitFiles();
 
     // Run once at every start, before anything creates missing files: finishes a
     // committed unit, throws away the staging of an unfinished one.

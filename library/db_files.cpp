@@ -8,9 +8,11 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
@@ -81,7 +83,10 @@ private:
 
 // Looks each name up in its folder, opened once for the run of names it holds: the
 // kernel then walks one name per check instead of the whole path, which made the
-// check for vanished files most of the time a large library took to close.
+// check for vanished files most of the time a large library took to close. A long
+// run in one folder reads the folder's names once instead, far cheaper than a
+// look-up each; a name the listing cannot settle (a link, a type it does not tell)
+// is still looked up.
 class FolderExists : public DbExistenceProbe {
 public:
     ~FolderExists() override { CloseFolder(); }
@@ -100,20 +105,63 @@ public:
         }
         if (m_fd < 0)
             return QFileInfo::exists(NativePath(path));
+        const QByteArray native = QFile::encodeName(NativePath(name));
+        if (!m_listed && ++m_asked >= kListAfter && WorthListing())
+            m_listed = ListFolder();
+        if (m_listed && !native.contains('/')) {
+            const auto found = m_names.find(native);
+            if (found == m_names.end())
+                return false;
+            if (found->second)
+                return true;
+        }
         struct stat info;
-        return ::fstatat(m_fd, QFile::encodeName(NativePath(name)).constData(), &info, 0) == 0;
+        return ::fstatat(m_fd, native.constData(), &info, 0) == 0;
     }
 
 private:
+    static constexpr int kListAfter = 64;
+
+    // A folder's size grows with the names it holds; a listing that would read far
+    // more names than the run has asked about so far is not worth it yet.
+    bool WorthListing() const
+    {
+        struct stat info;
+        return ::fstat(m_fd, &info) == 0 && int64_t(m_asked) * 512 >= int64_t(info.st_size);
+    }
+
+    // Each name, and whether the listing alone proves the name is there: a link
+    // counts only when what it points to exists.
+    bool ListFolder()
+    {
+        const int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        if (!listing) {
+            if (fd >= 0)
+                ::close(fd);
+            return false;
+        }
+        while (const dirent* entry = ::readdir(listing))
+            m_names.emplace(QByteArray(entry->d_name), entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN);
+        ::closedir(listing);
+        return true;
+    }
+
     void CloseFolder()
     {
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
+        m_asked = 0;
+        m_listed = false;
+        m_names.clear();
     }
 
     std::string m_folder;
     int m_fd = -1;
+    int m_asked = 0;
+    bool m_listed = false;
+    std::unordered_map<QByteArray, bool> m_names;
 };
 
 class NativeDbFiles : public DbFiles {

@@ -78,6 +78,11 @@ bool PictureDb::Connect()
     ReadSideFiles();
     m_open = true;
     CheckAgreement(claimedCount, presentCount);
+    // Read back, the files give these records again: until something changes, a close
+    // has nothing to write. Side files matched to the records through an earlier save
+    // are written once, so the library is whole again without that detour.
+    if (m_earlierSave.empty())
+        m_savedAt = m_changes;
     return true;
 }
 

@@ -99,6 +99,9 @@ public:
     // (marks, images). The numbers are drawn from one sequence for the whole process,
     // so two libraries, or two openings, never share one.
     uint64_t ChangeCount() const { return m_changes; }
+    // The files hold exactly what the records hold: read by Connect or committed since
+    // the last change, and no damage waiting to be written out.
+    bool SavedSinceLastChange() const { return m_savedAt == m_changes && !m_damage.found; }
 
     // --- Damage --------------------------------------------------------------------
     // The index and the data file disagree: entries the index claims but does not
@@ -246,7 +249,6 @@ private:
 
     bool InRange(int index) const { return index >= 0 && index < Count(); }
     void NoteChange();
-    bool SavedSinceLastChange() const { return m_savedAt == m_changes && !m_damage.found; }
     std::string DbPath(const char* name) const { return m_dbFolder + name; }
     bool WriteBareHeader(const std::string& path, const char* magic);
     bool ReadIndexFile(int64_t* claimedCount, int64_t* presentCount);
@@ -303,6 +305,7 @@ private:
                             const CompactionPlan& plan);
     std::vector<DbIndexEntry> CompactedEntries(const CompactionPlan& plan) const;
     bool ApplyChangesPaths(const CompactionPlan& plan) const;
+    bool ChangesEntries(const CompactionPlan& plan) const;
     void ApplyCompactionPlan(const CompactionPlan& plan, const std::vector<DbIndexEntry>& entries);
     void SetDistanceKey(PictureRecord& record, const ColorHistogram& reference, int mode);
 
@@ -333,8 +336,8 @@ private:
     } m_damage;
     bool m_diskFull = false;
     uint64_t m_changes = 0;  // set by the constructor
-    // The change count the files were last committed at in this opening; none yet
-    // right after Connect, so the first close always writes.
+    // The change count at which the files last held what the records hold: the one
+    // Connect read them at, then that of each commit.
     static constexpr uint64_t kNotSaved = ~uint64_t(0);
     uint64_t m_savedAt = kNotSaved;
 };

@@ -166,6 +166,15 @@ bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool drop
     }
     if (m_dataFile)
         m_dataFile->Sync();
+    // The common close: every carrier stays where it is, so the records stay as they
+    // are, and the files need a commit only for what changed before.
+    if (!plan.rewrite && !ApplyChangesPaths(plan) && !ChangesEntries(plan)) {
+        const bool saved = SavedSinceLastChange() || CommitLibrary(unit, CurrentEntries());
+        if (!saved)
+            ShowSaveFailure(UiString(kUiSaveIndexFailed));
+        ReleaseImageCaches();
+        return saved && m_open;
+    }
     const std::vector<DbIndexEntry> entries = CompactedEntries(plan);
     // Without a new data file the entries stay as they are, and a failed commit
     // leaves memory agreeing with the files: only a rewrite needs the way back.
@@ -204,6 +213,29 @@ bool PictureDb::ApplyChangesPaths(const CompactionPlan& plan) const
     for (size_t i = 0; i < m_records.size(); ++i) {
         if (plan.steps[i].fate == CompactionPlan::Fate::kCopied && plan.steps[i].name != m_records[i].path)
             return true;
+    }
+    return false;
+}
+
+// What CompactedEntries would give differs from the entries the records hold.
+bool PictureDb::ChangesEntries(const CompactionPlan& plan) const
+{
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        const CompactionPlan::Step& step = plan.steps[i];
+        const DbIndexEntry& entry = m_records[i].entry;
+        switch (step.fate) {
+        case CompactionPlan::Fate::kDropped:
+            return true;
+        case CompactionPlan::Fate::kCopied:
+            if (step.offset != entry.carrierOffset || step.sourceWidth != entry.sourceWidth ||
+                step.sourceHeight != entry.sourceHeight)
+                return true;
+            break;
+        case CompactionPlan::Fate::kNoCarrier:
+            if (entry.carrierOffset != -1 || entry.payloadLength != 0)
+                return true;
+            break;
+        }
     }
     return false;
 }

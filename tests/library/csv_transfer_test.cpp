@@ -137,6 +137,42 @@ TEST_F(CsvExportTest, TheBackupFollowsEveryChangeWithinARun)
     EXPECT_TRUE(backupHolds("third")) << "another opening";
 }
 
+// A later run keeps the backup without building it only while the library holds what
+// its files hold and the backup was written after every library file: a run killed
+// between its save and its backup, or an edit of this run, writes it again.
+TEST_F(CsvExportTest, ALaterRunKeepsOnlyABackupWrittenAfterTheLibrarysLastSave)
+{
+    const std::string backup = ProgramDir() + "lorix_dat.csv";
+    Describe(AddItem("a.jpg", 1000), "saved", {}, 0, 0, "");
+    ASSERT_TRUE(db->FlushDb());
+    const QByteArray kept("FULLPATH,CAPTION,KEYWORDS,STARS,OPENCOUNT,URL\r\nkept,,,0,0,\r\n");
+    auto backupWith = [this, &kept](const QDateTime& modified) {
+        WriteAll(File("lorix_dat.csv"), kept);
+        QFile file(File("lorix_dat.csv"));
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(modified, QFileDevice::FileModificationTime);
+    };
+    const QDateTime saved = QFileInfo(File("lorix_idx.dat")).lastModified();
+
+    Reopen();
+    ASSERT_TRUE(backupWith(saved.addSecs(5)));
+    ASSERT_TRUE(WriteCsvBackup(*db, backup));
+    EXPECT_EQ(ReadAll(File("lorix_dat.csv")), kept) << "written after the save";
+
+    for (const QDateTime& modified : {saved.addSecs(-5), saved}) {
+        Reopen();
+        ASSERT_TRUE(backupWith(modified));
+        ASSERT_TRUE(WriteCsvBackup(*db, backup));
+        EXPECT_TRUE(ReadAll(File("lorix_dat.csv")).contains("a.jpg,saved,"))
+            << "written at " << modified.toString(Qt::ISODateWithMs).toStdString();
+    }
+
+    Reopen();
+    ASSERT_TRUE(backupWith(saved.addSecs(5)));
+    Describe(0, "edited", {}, 0, 0, "");
+    ASSERT_TRUE(WriteCsvBackup(*db, backup));
+    EXPECT_TRUE(ReadAll(File("lorix_dat.csv")).contains("a.jpg,edited,")) << "an edit of this run";
+}
+
 // A sticky note keeps its number: the listing jumps from 1/3 to 3/3. Dates are local.
 TEST_F(CsvExportTest, TextListingNumbersEveryRecord)
 {

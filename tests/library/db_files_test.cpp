@@ -10,6 +10,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 struct ProbeCase {
@@ -56,6 +60,33 @@ TEST(ExistenceProbe, AnswersAsExistsDoesAcrossFolders)
         EXPECT_EQ(files.Exists(root + c.path), c.exists);
         EXPECT_EQ(probe->Exists(root + c.path), c.exists);
     }
+}
+
+// A long run of names in one folder is answered from the folder's listing; each
+// answer must still be the look-up's, links and sub-folders included.
+TEST(ExistenceProbe, AnswersALongRunInOneFolderAsExistsDoes)
+{
+    TempProgramDir dir;
+    const std::string folder = StoredPath(dir.Path()) + "\\many\\";
+    ASSERT_TRUE(QDir().mkpath(NativePath(folder + "sub")));
+    std::vector<std::pair<std::string, bool>> asked;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "item" + std::to_string(i) + ".url";
+        const bool made = i % 7 != 3;
+        if (made) {
+            ASSERT_TRUE(QFile(NativePath(folder + name)).open(QIODevice::WriteOnly));
+        }
+        asked.emplace_back(name, made);
+    }
+    ASSERT_TRUE(QFile::link(NativePath(folder + "item0.url"), NativePath(folder + "link.url")));
+    ASSERT_TRUE(QFile::link(NativePath(folder + "nothing.url"), NativePath(folder + "dangling.url")));
+    for (auto [name, exists] : {std::pair{"link.url", true}, std::pair{"dangling.url", false},
+                                std::pair{"sub", true}, std::pair{"ITEM1.url", false}})
+        asked.emplace_back(name, exists);
+
+    auto probe = DefaultDbFiles().BeginExistenceChecks();
+    for (const auto& [name, exists] : asked)
+        EXPECT_EQ(probe->Exists(folder + name), exists) << name;
 }
 
 }  // namespace
