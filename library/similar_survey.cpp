@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -130,20 +131,27 @@ public:
 
 private:
     static constexpr int kLeafSize = kLanes;
-    // An inner node's children lie side by side at child and child + 1; a leaf holds
+    // Laid out as a heap, an inner node's children at 2 node + 1 and 2 node + 2, so
+    // that threads can build the halves of the library at once; a leaf's child is
     // -1 - its number in m_leaves.
-    struct Node {
+    struct alignas(64) Node {
         Coarse low;
         Coarse high;
         int child = 0;
+        int begin = 0;
+        int size = 0;
     };
     struct Leaf {
         int begin;
         int size;
         LaneSums sums;
     };
+    struct Entry {
+        Coarse coarse;
+        int index;
+    };
 
-    void Build(int node, int begin, int end);
+    void Build(std::vector<Entry>& entries, int node, int begin, int end, int depth);
     LaneSums SumsAt(const int* positions, int size) const;
     // Searches up to sixteen pictures, given by tree position, in one walk.
     void Search(const int* positions, int size, size_t limit, std::vector<int>* joiners, char* complete) const;
@@ -157,41 +165,51 @@ private:
 };
 
 CoarseTree::CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count)
-    : m_index(candidates), m_position(size_t(count), -1)
+    : m_position(size_t(count), -1)
 {
-    m_points.reserve(candidates.size());
+    if (candidates.empty())
+        return;
+    std::vector<Entry> entries;
+    entries.reserve(candidates.size());
     for (int index : candidates)
-        m_points.push_back(CoarseOf(db.Record(index).histogram));
-    m_nodes.reserve(2 * candidates.size() / (kLeafSize / 2) + 1);
-    if (!candidates.empty()) {
-        m_nodes.emplace_back();
-        Build(0, 0, int(candidates.size()));
+        entries.push_back({CoarseOf(db.Record(index).histogram), index});
+    int depth = 0;
+    for (size_t size = candidates.size(); size > kLeafSize; size = (size + 1) / 2)
+        ++depth;
+    m_nodes.resize((size_t(2) << depth) - 1);
+    Build(entries, 0, 0, int(entries.size()), 0);
+
+    m_points.reserve(entries.size());
+    m_index.reserve(entries.size());
+    m_histograms.reserve(entries.size());
+    for (const Entry& entry : entries) {
+        m_position[size_t(entry.index)] = int(m_index.size());
+        m_points.push_back(entry.coarse);
+        m_index.push_back(entry.index);
+        m_histograms.push_back(db.Record(entry.index).histogram);
     }
-    m_histograms.reserve(candidates.size());
-    for (size_t p = 0; p < m_index.size(); ++p) {
-        m_position[size_t(m_index[p])] = int(p);
-        m_histograms.push_back(db.Record(m_index[p]).histogram);
-    }
-    std::vector<int> positions(kLeafSize);
-    for (Leaf& leaf : m_leaves) {
-        std::iota(positions.begin(), positions.end(), leaf.begin);
-        leaf.sums = SumsAt(positions.data(), leaf.size);
+    std::array<int, kLeafSize> positions;
+    for (Node& node : m_nodes) {
+        if (node.size == 0 || node.child != -1)
+            continue;
+        node.child = -1 - int(m_leaves.size());
+        std::iota(positions.begin(), positions.end(), node.begin);
+        m_leaves.push_back(Leaf{node.begin, node.size, SumsAt(positions.data(), node.size)});
     }
 }
 
-// Splits at the median of the coordinate that spreads widest in the box. The points
-// and their record indices move together.
-void CoarseTree::Build(int node, int begin, int end)
+// Splits at the median of the coordinate that spreads widest in the box; the first
+// few splits hand one half to a thread of its own.
+void CoarseTree::Build(std::vector<Entry>& entries, int node, int begin, int end, int depth)
 {
-    Node box{m_points[size_t(begin)], m_points[size_t(begin)]};
+    constexpr int kThreadedDepth = 3;
+    Node box{entries[size_t(begin)].coarse, entries[size_t(begin)].coarse, -1, begin, end - begin};
     for (int p = begin + 1; p < end; ++p)
         for (size_t d = 0; d < kBlocks; ++d) {
-            box.low[d] = std::min(box.low[d], m_points[size_t(p)][d]);
-            box.high[d] = std::max(box.high[d], m_points[size_t(p)][d]);
+            box.low[d] = std::min(box.low[d], entries[size_t(p)].coarse[d]);
+            box.high[d] = std::max(box.high[d], entries[size_t(p)].coarse[d]);
         }
     if (end - begin <= kLeafSize) {
-        box.child = -1 - int(m_leaves.size());
-        m_leaves.push_back(Leaf{begin, end - begin, {}});
         m_nodes[size_t(node)] = box;
         return;
     }
@@ -199,21 +217,19 @@ void CoarseTree::Build(int node, int begin, int end)
     for (size_t d = 1; d < kBlocks; ++d)
         if (box.high[d] - box.low[d] > box.high[dimension] - box.low[dimension])
             dimension = d;
-    std::vector<std::pair<Coarse, int>> order(size_t(end - begin));
-    for (int p = begin; p < end; ++p)
-        order[size_t(p - begin)] = {m_points[size_t(p)], m_index[size_t(p)]};
-    const int middle = (end - begin) / 2;
-    std::nth_element(order.begin(), order.begin() + middle, order.end(),
-                     [dimension](const auto& a, const auto& b) { return a.first[dimension] < b.first[dimension]; });
-    for (size_t k = 0; k < order.size(); ++k) {
-        m_points[size_t(begin) + k] = order[k].first;
-        m_index[size_t(begin) + k] = order[k].second;
-    }
-    box.child = int(m_nodes.size());
+    const int middle = begin + (end - begin) / 2;
+    std::nth_element(entries.begin() + begin, entries.begin() + middle, entries.begin() + end,
+                     [dimension](const Entry& a, const Entry& b) { return a.coarse[dimension] < b.coarse[dimension]; });
+    box.child = 2 * node + 1;
     m_nodes[size_t(node)] = box;
-    m_nodes.resize(m_nodes.size() + 2);
-    Build(box.child, begin, begin + middle);
-    Build(box.child + 1, begin + middle, end);
+    if (depth < kThreadedDepth) {
+        std::thread right([&] { Build(entries, box.child + 1, middle, end, depth + 1); });
+        Build(entries, box.child, begin, middle, depth + 1);
+        right.join();
+    } else {
+        Build(entries, box.child, begin, middle, depth + 1);
+        Build(entries, box.child + 1, middle, end, depth + 1);
+    }
 }
 
 LaneSums CoarseTree::SumsAt(const int* positions, int size) const
@@ -265,7 +281,7 @@ void CoarseTree::Search(const int* positions, int size, size_t limit, std::vecto
             any = any || inReach[lane];
         if (!any)
             continue;
-        if (box.child >= 0) {
+        if (box.child > 0) {
             stack[top++] = box.child + 1;
             stack[top++] = box.child;
             continue;
