@@ -7,12 +7,15 @@
 // of comparing every pair. The search is a k-d tree over block sums of the histograms
 // (see CoarseTree for why). Measured on libraries of 30 000 to 300 000 pictures, one
 // picture's search walks about a thousand boxes to find less than one joiner, and the
-// walk, a wait on memory at every box, was the whole cost. Searching the sixteen
-// pictures of a leaf together walks about two and a half times the boxes one of them
-// does, but each box is read once for all sixteen and tested against all of them in
-// a few vector instructions, which made the survey three times cheaper. A dual-tree
-// join of boxes against boxes was tried and walked more boxes still (box against box
-// is a looser bound than picture against box); here each picture keeps its own bound.
+// walk, a wait on memory and a guess of the branch at every box, was the whole cost.
+// Searching the sixteen pictures of a leaf together walks about two and a half times
+// the boxes one of them does, but each box is read once for all sixteen and tested
+// against all of them in a few vector instructions, which took the survey's processor
+// time down 2.5 times. Tighter bounds on each box (its 48 bins' own ranges, or a
+// ball around its middle) ruled out up to a quarter more boxes but cost more than
+// they saved, and leaves of 32 pictures walked nearly as many boxes for twice the
+// arithmetic. A dual-tree join of boxes against boxes walked more boxes still (box against box is a
+// looser bound than picture against box); here each picture keeps its own bound.
 #include "library/similar_survey.h"
 
 #include "platform/native_path.h"
@@ -313,6 +316,7 @@ void CoarseTree::Search(const int* positions, int size, size_t limit, std::vecto
         }
     }
 }
+
 std::vector<int> SurveyCandidates(PictureDb& db, const std::vector<int>& indices)
 {
     std::vector<int> listed;
@@ -381,8 +385,8 @@ bool ListJoiners(const CoarseTree& near, std::vector<std::vector<int>>& joiners,
     const int leaves = near.LeafCount();
     std::atomic<int> next{0};
     std::atomic<bool> stopped{false};
-    // Declared after what the helpers write to, so that a helper still listing when the
-    // user stops finishes its leaf before the lists go.
+    // Declared after the counters the helpers share, so that a helper still listing when
+    // the user stops finishes its leaf before they go.
     QThreadPool pool;
     for (int helper = 1; helper < pool.maxThreadCount(); ++helper)
         pool.start([&] {
