@@ -27,8 +27,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <numeric>
 #include <thread>
 
@@ -121,8 +123,11 @@ Lanes Positive(Lanes term)
 // for each candidate.
 class CoarseTree {
 public:
-    CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count);
+    // Tells the progress, at 0, while the tree is being built; Stopped() when it asked to stop.
+    CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count,
+               const std::function<bool(double)>& tell);
 
+    bool Stopped() const { return m_stopped; }
     int LeafCount() const { return int(m_leaves.size()); }
     int PositionOf(int index) const { return m_position[size_t(index)]; }
     // Lists, for each picture of the leaf, the candidates after it that join its group,
@@ -151,10 +156,13 @@ private:
     };
     struct Entry {
         Coarse coarse;
-        int index;
+        int ordinal;  // in the candidates
     };
 
     void Build(std::vector<Entry>& entries, int node, int begin, int end, int depth);
+    // Puts the sums, record indices and histograms in tree order and numbers the leaves.
+    void Arrange(const std::vector<Entry>& entries, const std::vector<int>& candidates,
+                 const std::vector<ColorHistogram>& histograms);
     LaneSums SumsAt(const int* positions, int size) const;
     // Searches up to sixteen pictures, given by tree position, in one walk.
     void Search(const int* positions, int size, size_t limit, std::vector<int>* joiners, char* complete) const;
@@ -165,31 +173,49 @@ private:
     std::vector<int> m_position;               // position of each record index
     std::vector<Node> m_nodes;
     std::vector<Leaf> m_leaves;
+    bool m_stopped = false;
 };
 
-CoarseTree::CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count)
+CoarseTree::CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count,
+                       const std::function<bool(double)>& tell)
     : m_position(size_t(count), -1)
 {
     if (candidates.empty())
         return;
+    // The library is read here, on the thread that owns it, in its order; the rest of
+    // the work runs on another while the window keeps painting (it cannot stop halfway).
+    std::vector<ColorHistogram> histograms;
     std::vector<Entry> entries;
+    histograms.reserve(candidates.size());
     entries.reserve(candidates.size());
-    for (int index : candidates)
-        entries.push_back({CoarseOf(db.Record(index).histogram), index});
-    int depth = 0;
-    for (size_t size = candidates.size(); size > kLeafSize; size = (size + 1) / 2)
-        ++depth;
-    m_nodes.resize((size_t(2) << depth) - 1);
-    Build(entries, 0, 0, int(entries.size()), 0);
+    for (int index : candidates) {
+        entries.push_back({CoarseOf(db.Record(index).histogram), int(histograms.size())});
+        histograms.push_back(db.Record(index).histogram);
+    }
+    std::future<void> built = std::async(std::launch::async, [&] {
+        int depth = 0;
+        for (size_t size = candidates.size(); size > kLeafSize; size = (size + 1) / 2)
+            ++depth;
+        m_nodes.resize((size_t(2) << depth) - 1);
+        Build(entries, 0, 0, int(entries.size()), 0);
+        Arrange(entries, candidates, histograms);
+    });
+    while (built.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        m_stopped = m_stopped || !tell(0.0);
+}
 
+void CoarseTree::Arrange(const std::vector<Entry>& entries, const std::vector<int>& candidates,
+                         const std::vector<ColorHistogram>& histograms)
+{
     m_points.reserve(entries.size());
     m_index.reserve(entries.size());
     m_histograms.reserve(entries.size());
     for (const Entry& entry : entries) {
-        m_position[size_t(entry.index)] = int(m_index.size());
+        const int index = candidates[size_t(entry.ordinal)];
+        m_position[size_t(index)] = int(m_index.size());
         m_points.push_back(entry.coarse);
-        m_index.push_back(entry.index);
-        m_histograms.push_back(db.Record(entry.index).histogram);
+        m_index.push_back(index);
+        m_histograms.push_back(histograms[size_t(entry.ordinal)]);
     }
     std::array<int, kLeafSize> positions;
     for (Node& node : m_nodes) {
@@ -430,10 +456,10 @@ int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, cons
     for (int index : candidates)
         isCandidate[size_t(index)] = 1;
 
-    const CoarseTree near(candidates, db, count);
+    const CoarseTree near(candidates, db, count, tell);
     std::vector<std::vector<int>> joiners(candidates.size());
     std::vector<char> complete(candidates.size(), 0);
-    if (!ListJoiners(near, joiners, complete, tell))
+    if (near.Stopped() || !ListJoiners(near, joiners, complete, tell))
         return -1;
 
     constexpr size_t kLeadersBetweenProgress = 256;
