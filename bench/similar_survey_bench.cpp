@@ -1,8 +1,12 @@
-// The similar-thumbnail survey over libraries of 10 000 to 300 000 pictures, one in
-// ten a near copy of another (the duplicates the survey is for), the rest photographs
-// of their own with histograms spread as real ones are: a few strong hues, saturations
-// and lightnesses each. Also reports the longest gap between two progress calls, the
-// time Esc and the repaint wait at worst.
+// The similar-thumbnail survey over libraries of 10 000 to 300 000 pictures: about a
+// third in series of shots of one scene taken one after another, whose histograms
+// differ by a few thousand pixels and fall on both sides of the join bound; of the
+// others one in ten a near copy of an earlier picture (the duplicates the survey is
+// for), and the rest photographs of their own, with a few strong hues, saturations
+// and lightnesses each, half of them leaning to the hues of skin and sky. Without the
+// series and the lean, distinct pictures lay at least twice the join bound apart and
+// in no order, which no real library is. Also reports the longest gap between two
+// progress calls, the time Esc and the repaint wait at worst.
 #include "image/lorix_image.h"
 #include "library/similar_survey.h"
 #include "platform/native_path.h"
@@ -38,20 +42,39 @@ ColorHistogram RandomHistogram(std::mt19937& random)
     ColorHistogram histogram;
     for (int group = 0; group < 3; ++group)
         FillGroup(random, histogram.bins.data() + 16 * group);
+    if (random() % 2)
+        for (int bin = 0; bin < 16; ++bin) {
+            const int to = bin < 6 ? 1 : 10;
+            const uint16_t half = uint16_t(histogram.bins[size_t(bin)] / 2);
+            histogram.bins[size_t(bin)] = uint16_t(histogram.bins[size_t(bin)] - half);
+            histogram.bins[size_t(to)] = uint16_t(histogram.bins[size_t(to)] + half);
+        }
+    return histogram;
+}
+
+// Pixels moved to a neighbouring bin, up to amount at a time.
+ColorHistogram MovedPixels(std::mt19937& random, ColorHistogram histogram, int moves, int amount)
+{
+    for (int move = 0; move < moves; ++move) {
+        const int bin = int(random() % kHistogramBins);
+        const int to = bin % 16 == 15 ? bin - 1 : bin + 1;
+        const uint16_t moved = std::min<uint16_t>(histogram.bins[size_t(bin)], uint16_t(amount));
+        histogram.bins[size_t(bin)] = uint16_t(histogram.bins[size_t(bin)] - moved);
+        histogram.bins[size_t(to)] = uint16_t(histogram.bins[size_t(to)] + moved);
+    }
     return histogram;
 }
 
 // A re-encoded or slightly cropped copy: a few hundred pixels moved to a neighbouring bin.
-ColorHistogram NearCopy(std::mt19937& random, ColorHistogram histogram)
+ColorHistogram NearCopy(std::mt19937& random, const ColorHistogram& histogram)
 {
-    for (int moves = 0; moves < 8; ++moves) {
-        const int bin = int(random() % kHistogramBins);
-        const int to = bin % 16 == 15 ? bin - 1 : bin + 1;
-        const uint16_t amount = std::min<uint16_t>(histogram.bins[size_t(bin)], 40);
-        histogram.bins[size_t(bin)] = uint16_t(histogram.bins[size_t(bin)] - amount);
-        histogram.bins[size_t(to)] = uint16_t(histogram.bins[size_t(to)] + amount);
-    }
-    return histogram;
+    return MovedPixels(random, histogram, 8, 40);
+}
+
+// Another shot of the same scene.
+ColorHistogram Shot(std::mt19937& random, const ColorHistogram& scene)
+{
+    return MovedPixels(random, scene, 4 + int(random() % 20), 50 + int(random() % 300));
 }
 
 struct SurveyLibrary {
@@ -70,14 +93,25 @@ std::unique_ptr<SurveyLibrary> MakeLibrary(int records)
     LorixImage(8, 8).Encode(jpeg, kFormatJpg, 60);
     const std::vector<uint8_t> payload(jpeg.begin(), jpeg.end());
     std::mt19937 random(records);
+    ColorHistogram scene;
+    int shotsLeft = 0;
     for (int i = 0; i < records; ++i) {
         PictureRecord record;
         record.path = "Photos\\" + std::to_string(i) + ".jpg";
         record.entry.kind = kKindPicture;
         library->db.Add(record.path, payload, record, 640, 480, 128, 128, -1, false);
-        const bool copy = i > 0 && random() % 10 == 0;
-        library->histograms.push_back(copy ? NearCopy(random, library->histograms[random() % unsigned(i)])
-                                           : RandomHistogram(random));
+        if (shotsLeft == 0 && random() % 100 < 6) {
+            scene = RandomHistogram(random);
+            shotsLeft = 2 + int(random() % 11);
+        }
+        if (shotsLeft > 0) {
+            --shotsLeft;
+            library->histograms.push_back(Shot(random, scene));
+        } else if (i > 0 && random() % 10 == 0) {
+            library->histograms.push_back(NearCopy(random, library->histograms[random() % unsigned(i)]));
+        } else {
+            library->histograms.push_back(RandomHistogram(random));
+        }
     }
     return library;
 }

@@ -1,13 +1,21 @@
 // How the survey stays fast on big libraries without changing a single group: the
 // leaders keep their order and their greedy choice, and only the search for each
-// leader's joiners is sped up. Measured on libraries of 30 000 to 300 000 pictures, the
-// k-d tree over block sums lets through less than one needless candidate per picture,
-// so a tighter bound has little left to save; the search's cost is the thousand or so
-// boxes it walks, each a wait on memory, and that grows with the library. A dual-tree
-// join of all close pairs at once was tried and walked more boxes still (box against
-// box is a looser bound than picture against box). So the searches, which read only the
-// tree, run on every core ahead of their leaders' turns, and one thread settles the
-// leaders in order, which keeps the groups independent of thread timing.
+// leader's joiners is sped up. Every picture's close neighbours after it are listed
+// first, on every core, and one thread then settles the leaders in index order, each
+// keeping only the listed joiners no earlier leader took; the lists depend on the
+// histograms alone, never on which thread made them or when, so the groups are those
+// of comparing every pair. The search is a k-d tree over block sums of the histograms
+// (see CoarseTree for why). Measured on libraries of 30 000 to 300 000 pictures, one
+// picture's search walks about a thousand boxes to find less than one joiner, and the
+// walk, a wait on memory and a guess of the branch at every box, was the whole cost.
+// Searching the sixteen pictures of a leaf together walks about two and a half times
+// the boxes one of them does, but each box is read once for all sixteen and tested
+// against all of them in a few vector instructions, which took the survey's processor
+// time down 2.5 times. Tighter bounds on each box (its 48 bins' own ranges, or a
+// ball around its middle) ruled out up to a quarter more boxes but cost more than
+// they saved, and leaves of 32 pictures walked nearly as many boxes for twice the
+// arithmetic. A dual-tree join of boxes against boxes walked more boxes still (box against box is a
+// looser bound than picture against box); here each picture keeps its own bound.
 #include "library/similar_survey.h"
 
 #include "platform/native_path.h"
@@ -19,9 +27,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <future>
+#include <numeric>
+#include <thread>
 
 namespace {
 
@@ -41,201 +52,295 @@ bool Joins(uint32_t leaderKey, uint32_t key)
 // distance's units of four: the join bound 7 * 195840 / 200 above the leader's key,
 // which is its distance to itself, 0, plus less than one unit of truncation for each
 // of the 48 bins.
-constexpr int64_t kReach = 4 * (6855 + kHistogramBins);
+constexpr int32_t kReach = 4 * (6855 + kHistogramBins);
+// A leader's key: its distance to itself.
+constexpr uint32_t kLeaderKey = 0;
 
 // Sums of four neighbouring bins, weighted four times as the distance weighs them, in
 // the signed reading of the bins that the distance uses. The L1 distance of two such
 // sums never exceeds four times the real distance before its per-bin truncation, so a
 // pair farther apart than kReach here can never join.
+// The sums are kept in steps of kQuantum, rounded down, and clamped to a range no real
+// thumbnail's sums leave, so that sixteen of them fill two 16-bit vectors: rounding
+// two sums down moves their difference by less than one step, and clamping never
+// widens a difference, so a difference of n steps means at least 16 n - 15 in units
+// of four, and the reach in steps allows the 15 for each block.
 constexpr int kBlocks = kHistogramBins / 4;
-using Coarse = std::array<int32_t, kBlocks>;
+constexpr int kQuantum = 16;
+constexpr int16_t kStepReach = (kReach + (kQuantum - 1) * kBlocks) / kQuantum;
+constexpr int16_t kStepLimit = 8191;
+// Where a vector lane holds no picture: out of reach of every sum.
+constexpr int16_t kNowhere = 2 * kStepLimit + 1;
+using Coarse = std::array<int16_t, kBlocks>;
 
 Coarse CoarseOf(const ColorHistogram& histogram)
 {
-    Coarse coarse{};
+    std::array<int32_t, kBlocks> sums{};
     for (int k = 0; k < kHistogramBins; ++k)
-        coarse[size_t(k / 4)] += int16_t(histogram.bins[size_t(k)]) * (k < 16 ? 6 : 3);
+        sums[size_t(k / 4)] += int16_t(histogram.bins[size_t(k)]) * (k < 16 ? 6 : 3);
+    Coarse coarse;
+    for (size_t d = 0; d < kBlocks; ++d) {
+        const int32_t steps = sums[d] >= 0 ? sums[d] / kQuantum : -((kQuantum - 1 - sums[d]) / kQuantum);
+        coarse[d] = int16_t(std::clamp<int32_t>(steps, -kStepLimit - 1, kStepLimit));
+    }
     return coarse;
 }
 
-int64_t CoarseDistance(const Coarse& a, const Coarse& b)
+// Sixteen pictures' sums, block by block, as two vectors of eight lanes each. Each
+// block's term is capped just past the reach before it is added, which decides the
+// same as the full sum (every term is positive) and keeps the sum of twelve within
+// 16 bits.
+constexpr int kLanes = 16;
+using Lanes = int16_t __attribute__((vector_size(16)));
+struct LaneSums {
+    Lanes half[kBlocks][2];
+
+    int16_t At(int block, int lane) const { return half[block][lane / 8][lane % 8]; }
+};
+
+Lanes Capped(Lanes term)
 {
-    int64_t sum = 0;
-    for (int d = 0; d < kBlocks; ++d)
-        sum += std::abs(int64_t(a[size_t(d)]) - b[size_t(d)]);
-    return sum;
+    const Lanes cap = Lanes{} + int16_t(kStepReach + 1);
+    return term < cap ? term : cap;
+}
+
+Lanes Positive(Lanes term)
+{
+    const Lanes zero{};
+    return term > zero ? term : zero;
 }
 
 // The candidates in a k-d tree over their coarse sums, each box kept as tight as its
-// points; a query enters a box only when the box's gap to it, a lower bound of the
-// coarse distance to anything inside, is within kReach. Why not a metric tree over the
-// 48 bins themselves: in that many dimensions the distances to any vantage point crowd
-// together (eight pivots ruled out 29 pairs in 30, and the rest still grew with the
-// square of the count; a vantage-point tree did no better), while twelve block sums
-// spread as widely as the histograms differ, so a near copy's neighbourhood touches few
-// boxes. Leaders and members are taken out as they go, and empty boxes are skipped.
-// The histograms are kept in tree order beside their sums, so that a query reads one
-// stretch of memory instead of a record scattered in the library for each candidate.
-// Searches run on several threads while the settling thread takes candidates out, which
-// it marks with relaxed atomic stores in place (the layout stays as compact as a single
-// thread's): a search that sees a removal late lists a candidate the settling thread
-// drops again, and never misses one still free.
-// The searches' read of a live count or index that the settling thread may be lowering.
-int ReadWhileTakenOut(const int& value)
-{
-    return std::atomic_ref<int>(const_cast<int&>(value)).load(std::memory_order_relaxed);
-}
-
+// points; a picture enters a box only when the box's gap to it, a lower bound of the
+// coarse distance to anything inside, is within the reach. Why not a metric tree over
+// the 48 bins themselves: in that many dimensions the distances to any vantage point
+// crowd together (eight pivots ruled out 29 pairs in 30, and the rest still grew with
+// the square of the count; a vantage-point tree did no better), while twelve block
+// sums spread as widely as the histograms differ, so a near copy's neighbourhood
+// touches few boxes. The tree never changes once built, so any number of threads may
+// search it at once. The histograms and a leaf's sums are kept in tree order, so that
+// a search reads one stretch of memory instead of a record scattered in the library
+// for each candidate.
 class CoarseTree {
 public:
-    CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count);
+    // Tells the progress, at 0, while the tree is being built; Stopped() when it asked to stop.
+    CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count,
+               const std::function<bool(double)>& tell);
 
-    // Lists the live candidates after the record that join its group, in no particular
-    // order, none when the record itself is out. False, with the list cut short, once it
-    // would grow past limit.
-    bool JoinersOf(int index, size_t limit, std::vector<int>& joiners) const;
-    void Remove(int index);
+    bool Stopped() const { return m_stopped; }
+    int LeafCount() const { return int(m_leaves.size()); }
+    int PositionOf(int index) const { return m_position[size_t(index)]; }
+    // Lists, for each picture of the leaf, the candidates after it that join its group,
+    // at the picture's tree position; a list that would grow past limit is cut short
+    // and its picture not marked complete.
+    void ListLeaf(int leaf, size_t limit, std::vector<std::vector<int>>& joiners, std::vector<char>& complete) const;
+    // All the candidates after the record that join its group, in no particular order.
+    void JoinersOf(int index, std::vector<int>& joiners) const;
 
 private:
-    static constexpr int kLeafSize = 16;
-    struct Node {
+    static constexpr int kLeafSize = kLanes;
+    // Laid out as a heap, an inner node's children at 2 node + 1 and 2 node + 2, so
+    // that threads can build the halves of the library at once; a leaf's child is
+    // -1 - its number in m_leaves.
+    struct alignas(64) Node {
+        Coarse low;
+        Coarse high;
+        int child = 0;
         int begin = 0;
-        int end = 0;
-        int parent = -1;
-        int left = -1;  // -1 in a leaf
-        int right = -1;
-        int live = 0;
-        Coarse low{};
-        Coarse high{};
+        int size = 0;
     };
-    struct Query {
-        int index;
-        const Coarse& coarse;
-        const ColorHistogram& histogram;
-        uint32_t ownKey;
-        size_t limit;
-        std::vector<int>& joiners;
+    struct Leaf {
+        int begin;
+        int size;
+        LaneSums sums;
+    };
+    struct Entry {
+        Coarse coarse;
+        int ordinal;  // in the candidates
     };
 
-    int Build(int begin, int end, int parent);
-    bool Search(int node, Query& query) const;
-    void RemoveAt(int position);
+    void Build(std::vector<Entry>& entries, int node, int begin, int end, int depth);
+    // Puts the sums, record indices and histograms in tree order and numbers the leaves.
+    void Arrange(const std::vector<Entry>& entries, const std::vector<int>& candidates,
+                 const std::vector<ColorHistogram>& histograms);
+    LaneSums SumsAt(const int* positions, int size) const;
+    // Searches up to sixteen pictures, given by tree position, in one walk.
+    void Search(const int* positions, int size, size_t limit, std::vector<int>* joiners, char* complete) const;
 
-    std::vector<Coarse> m_points;  // in tree order
+    std::vector<Coarse> m_points;              // in tree order
     std::vector<ColorHistogram> m_histograms;  // in tree order
-    std::vector<int> m_index;      // record index at each position, -1 once taken out
-    std::vector<int> m_leafOf;     // leaf node of each position
-    std::vector<int> m_position;   // position of each record index
+    std::vector<int> m_index;                  // record index at each position
+    std::vector<int> m_position;               // position of each record index
     std::vector<Node> m_nodes;
+    std::vector<Leaf> m_leaves;
+    bool m_stopped = false;
 };
 
-CoarseTree::CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count)
-    : m_index(candidates), m_leafOf(candidates.size()), m_position(size_t(count), -1)
+CoarseTree::CoarseTree(const std::vector<int>& candidates, const PictureDb& db, int count,
+                       const std::function<bool(double)>& tell)
+    : m_position(size_t(count), -1)
 {
-    m_points.reserve(candidates.size());
-    for (int index : candidates)
-        m_points.push_back(CoarseOf(db.Record(index).histogram));
-    m_nodes.reserve(4 * candidates.size() / kLeafSize + 1);
-    if (!candidates.empty())
-        Build(0, int(candidates.size()), -1);
-    m_histograms.reserve(candidates.size());
-    for (size_t p = 0; p < m_index.size(); ++p) {
-        m_position[size_t(m_index[p])] = int(p);
-        m_histograms.push_back(db.Record(m_index[p]).histogram);
+    if (candidates.empty())
+        return;
+    // The library is read here, on the thread that owns it, in its order; the rest of
+    // the work runs on another while the window keeps painting (it cannot stop halfway).
+    std::vector<ColorHistogram> histograms;
+    std::vector<Entry> entries;
+    histograms.reserve(candidates.size());
+    entries.reserve(candidates.size());
+    for (int index : candidates) {
+        entries.push_back({CoarseOf(db.Record(index).histogram), int(histograms.size())});
+        histograms.push_back(db.Record(index).histogram);
+    }
+    std::future<void> built = std::async(std::launch::async, [&] {
+        int depth = 0;
+        for (size_t size = candidates.size(); size > kLeafSize; size = (size + 1) / 2)
+            ++depth;
+        m_nodes.resize((size_t(2) << depth) - 1);
+        Build(entries, 0, 0, int(entries.size()), 0);
+        Arrange(entries, candidates, histograms);
+    });
+    while (built.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        m_stopped = m_stopped || !tell(0.0);
+}
+
+void CoarseTree::Arrange(const std::vector<Entry>& entries, const std::vector<int>& candidates,
+                         const std::vector<ColorHistogram>& histograms)
+{
+    m_points.reserve(entries.size());
+    m_index.reserve(entries.size());
+    m_histograms.reserve(entries.size());
+    for (const Entry& entry : entries) {
+        const int index = candidates[size_t(entry.ordinal)];
+        m_position[size_t(index)] = int(m_index.size());
+        m_points.push_back(entry.coarse);
+        m_index.push_back(index);
+        m_histograms.push_back(histograms[size_t(entry.ordinal)]);
+    }
+    std::array<int, kLeafSize> positions;
+    for (Node& node : m_nodes) {
+        if (node.size == 0 || node.child != -1)
+            continue;
+        node.child = -1 - int(m_leaves.size());
+        std::iota(positions.begin(), positions.end(), node.begin);
+        m_leaves.push_back(Leaf{node.begin, node.size, SumsAt(positions.data(), node.size)});
     }
 }
 
-// Splits at the median of the coordinate that spreads widest in the box.
-int CoarseTree::Build(int begin, int end, int parent)
+// Splits at the median of the coordinate that spreads widest in the box; the first
+// few splits hand one half to a thread of its own.
+void CoarseTree::Build(std::vector<Entry>& entries, int node, int begin, int end, int depth)
 {
-    const int node = int(m_nodes.size());
-    Node box{begin, end, parent, -1, -1, end - begin, m_points[size_t(begin)], m_points[size_t(begin)]};
+    constexpr int kThreadedDepth = 3;
+    Node box{entries[size_t(begin)].coarse, entries[size_t(begin)].coarse, -1, begin, end - begin};
     for (int p = begin + 1; p < end; ++p)
         for (size_t d = 0; d < kBlocks; ++d) {
-            box.low[d] = std::min(box.low[d], m_points[size_t(p)][d]);
-            box.high[d] = std::max(box.high[d], m_points[size_t(p)][d]);
+            box.low[d] = std::min(box.low[d], entries[size_t(p)].coarse[d]);
+            box.high[d] = std::max(box.high[d], entries[size_t(p)].coarse[d]);
         }
-    m_nodes.push_back(box);
     if (end - begin <= kLeafSize) {
-        for (int p = begin; p < end; ++p)
-            m_leafOf[size_t(p)] = node;
-        return node;
+        m_nodes[size_t(node)] = box;
+        return;
     }
     size_t dimension = 0;
     for (size_t d = 1; d < kBlocks; ++d)
         if (box.high[d] - box.low[d] > box.high[dimension] - box.low[dimension])
             dimension = d;
-    // The points and their record indices move together.
-    std::vector<int> order(size_t(end - begin));
-    for (int p = begin; p < end; ++p)
-        order[size_t(p - begin)] = p;
-    const int middle = (end - begin) / 2;
-    std::nth_element(order.begin(), order.begin() + middle, order.end(),
-                     [&](int a, int b) { return m_points[size_t(a)][dimension] < m_points[size_t(b)][dimension]; });
-    std::vector<Coarse> points(order.size());
-    std::vector<int> indices(order.size());
-    for (size_t k = 0; k < order.size(); ++k) {
-        points[k] = m_points[size_t(order[k])];
-        indices[k] = m_index[size_t(order[k])];
-    }
-    std::copy(points.begin(), points.end(), m_points.begin() + begin);
-    std::copy(indices.begin(), indices.end(), m_index.begin() + begin);
-
-    const int left = Build(begin, begin + middle, node);
-    const int right = Build(begin + middle, end, node);
-    m_nodes[size_t(node)].left = left;
-    m_nodes[size_t(node)].right = right;
-    return node;
-}
-
-void CoarseTree::Remove(int index)
-{
-    const int position = m_position[size_t(index)];
-    if (position >= 0 && ReadWhileTakenOut(m_index[size_t(position)]) >= 0)
-        RemoveAt(position);
-}
-
-void CoarseTree::RemoveAt(int position)
-{
-    std::atomic_ref<int>(m_index[size_t(position)]).store(-1, std::memory_order_relaxed);
-    for (int node = m_leafOf[size_t(position)]; node >= 0; node = m_nodes[size_t(node)].parent) {
-        std::atomic_ref<int> live(m_nodes[size_t(node)].live);
-        live.store(live.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    const int middle = begin + (end - begin) / 2;
+    std::nth_element(entries.begin() + begin, entries.begin() + middle, entries.begin() + end,
+                     [dimension](const Entry& a, const Entry& b) { return a.coarse[dimension] < b.coarse[dimension]; });
+    box.child = 2 * node + 1;
+    m_nodes[size_t(node)] = box;
+    if (depth < kThreadedDepth) {
+        std::thread right([&] { Build(entries, box.child + 1, middle, end, depth + 1); });
+        Build(entries, box.child, begin, middle, depth + 1);
+        right.join();
+    } else {
+        Build(entries, box.child, begin, middle, depth + 1);
+        Build(entries, box.child + 1, middle, end, depth + 1);
     }
 }
 
-bool CoarseTree::JoinersOf(int index, size_t limit, std::vector<int>& joiners) const
+LaneSums CoarseTree::SumsAt(const int* positions, int size) const
 {
-    const int position = m_position[size_t(index)];
-    if (ReadWhileTakenOut(m_index[size_t(position)]) < 0)
-        return true;
-    const ColorHistogram& histogram = m_histograms[size_t(position)];
-    Query query{index, m_points[size_t(position)], histogram, HistogramDistance(histogram, histogram), limit, joiners};
-    return m_nodes.empty() || Search(0, query);
+    LaneSums sums;
+    for (int d = 0; d < kBlocks; ++d)
+        for (int lane = 0; lane < kLanes; ++lane)
+            sums.half[d][lane / 8][lane % 8] = lane < size ? m_points[size_t(positions[lane])][size_t(d)] : kNowhere;
+    return sums;
 }
 
-bool CoarseTree::Search(int node, Query& query) const
+void CoarseTree::ListLeaf(int leaf, size_t limit, std::vector<std::vector<int>>& joiners,
+                          std::vector<char>& complete) const
 {
-    const Node& box = m_nodes[size_t(node)];
-    if (ReadWhileTakenOut(box.live) == 0)
-        return true;
-    int64_t gap = 0;
-    for (size_t d = 0; d < kBlocks; ++d)
-        gap += std::max({0, box.low[d] - query.coarse[d], query.coarse[d] - box.high[d]});
-    if (gap > kReach)
-        return true;
-    if (box.left >= 0)
-        return Search(box.left, query) && Search(box.right, query);
-    for (int p = box.begin; p < box.end; ++p) {
-        const int index = ReadWhileTakenOut(m_index[size_t(p)]);
-        if (index <= query.index || CoarseDistance(query.coarse, m_points[size_t(p)]) > kReach ||
-            !Joins(query.ownKey, HistogramDistance(query.histogram, m_histograms[size_t(p)])))
+    const Leaf& pictures = m_leaves[size_t(leaf)];
+    std::array<int, kLanes> positions;
+    std::iota(positions.begin(), positions.end(), pictures.begin);
+    Search(positions.data(), pictures.size, limit, &joiners[size_t(pictures.begin)], &complete[size_t(pictures.begin)]);
+}
+
+void CoarseTree::JoinersOf(int index, std::vector<int>& joiners) const
+{
+    const int position = m_position[size_t(index)];
+    char complete;
+    Search(&position, 1, SIZE_MAX, &joiners, &complete);
+}
+
+void CoarseTree::Search(const int* positions, int size, size_t limit, std::vector<int>* joiners, char* complete) const
+{
+    std::fill(complete, complete + size, 1);
+    if (m_nodes.empty())
+        return;
+    const LaneSums queries = SumsAt(positions, size);
+    // A child's box lies inside its parent's, so a lane out of reach of a box stays out
+    // of reach below it; only the leaves ask which lanes are in reach.
+    std::array<int, 64> stack;
+    size_t top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const Node& box = m_nodes[size_t(stack[--top])];
+        Lanes gap[2] = {};
+        for (int d = 0; d < kBlocks; ++d)
+            for (int h = 0; h < 2; ++h)
+                gap[h] += Capped(Positive(box.low[size_t(d)] - queries.half[d][h]) +
+                                 Positive(queries.half[d][h] - box.high[size_t(d)]));
+        const Lanes inReach = (gap[0] <= kStepReach) | (gap[1] <= kStepReach);
+        bool any = false;
+        for (int lane = 0; lane < 8; ++lane)
+            any = any || inReach[lane];
+        if (!any)
             continue;
-        if (query.joiners.size() == query.limit)
-            return false;
-        query.joiners.push_back(index);
+        if (box.child > 0) {
+            stack[top++] = box.child + 1;
+            stack[top++] = box.child;
+            continue;
+        }
+        const Leaf& leaf = m_leaves[size_t(-1 - box.child)];
+        for (int lane = 0; lane < size; ++lane) {
+            if (gap[lane / 8][lane % 8] > kStepReach || !complete[lane])
+                continue;
+            Lanes distance[2] = {};
+            for (int d = 0; d < kBlocks; ++d)
+                for (int h = 0; h < 2; ++h) {
+                    const Lanes difference = leaf.sums.half[d][h] - queries.At(d, lane);
+                    distance[h] += Capped(difference > Lanes{} ? difference : -difference);
+                }
+            const int position = positions[lane];
+            const int index = m_index[size_t(position)];
+            const ColorHistogram& histogram = m_histograms[size_t(position)];
+            for (int k = 0; k < leaf.size; ++k) {
+                const int other = leaf.begin + k;
+                if (distance[k / 8][k % 8] > kStepReach || m_index[size_t(other)] <= index ||
+                    !Joins(kLeaderKey, HistogramDistance(histogram, m_histograms[size_t(other)])))
+                    continue;
+                if (joiners[lane].size() == limit) {
+                    complete[lane] = 0;
+                    break;
+                }
+                joiners[lane].push_back(m_index[size_t(other)]);
+            }
+        }
     }
-    return true;
 }
 
 std::vector<int> SurveyCandidates(PictureDb& db, const std::vector<int>& indices)
@@ -289,50 +394,46 @@ int NumberGroups(PictureDb& db, std::vector<Group>& groups)
     return number;
 }
 
-// The searches of a stretch of leaders, run ahead of their turns by helper threads.
-// A helper claims a leader by moving its state from kFree to kClaimed, and kListed
-// publishes its list. The block outlives the survey's interest in it: a helper still
-// searching when its leader's turn came is not waited for.
-struct BlockSearch {
-    static constexpr char kFree = 0;
-    static constexpr char kClaimed = 1;
-    static constexpr char kListed = 2;
+// Listing takes nearly all of the survey's time, settling the leaders a quick pass
+// after it; the progress shown gives each its share.
+constexpr double kListingShare = 0.95;
 
-    explicit BlockSearch(std::vector<int> blockLeaders)
-        : leaders(std::move(blockLeaders)), joiners(leaders.size()), complete(leaders.size()),
-          state(std::make_unique<std::atomic<char>[]>(leaders.size()))
-    {
-    }
-
-    void Help(const CoarseTree& near, size_t limit)
-    {
-        for (size_t k = next++; k < leaders.size(); k = next++) {
-            char expected = kFree;
-            if (!state[k].compare_exchange_strong(expected, kClaimed, std::memory_order_relaxed))
-                continue;
-            complete[k] = near.JoinersOf(leaders[k], limit, joiners[k]);
-            state[k].store(kListed, std::memory_order_release);
+// Lists every candidate's joiners, a leaf of the tree at a time, on the pool's threads
+// and this one, which tells the progress after each leaf it lists. A list that meets
+// more joiners than kListLimit stops there (a crowd of near-identical pictures would
+// otherwise be listed again by each of its members) and is searched again when its
+// picture leads, if it still does, when the crowd's earlier leaders have taken their
+// share. False when the progress asked to stop.
+bool ListJoiners(const CoarseTree& near, std::vector<std::vector<int>>& joiners, std::vector<char>& complete,
+                 const std::function<bool(double)>& tell)
+{
+    constexpr size_t kListLimit = 64;
+    const int leaves = near.LeafCount();
+    std::atomic<int> next{0};
+    std::atomic<bool> stopped{false};
+    // Declared after the counters the helpers share, so that a helper still listing when
+    // the user stops finishes its leaf before they go.
+    QThreadPool pool;
+    for (int helper = 1; helper < pool.maxThreadCount(); ++helper)
+        pool.start([&] {
+            for (int leaf = next++; leaf < leaves && !stopped; leaf = next++)
+                near.ListLeaf(leaf, kListLimit, joiners, complete);
+        });
+    for (int leaf = next++; leaf < leaves; leaf = next++) {
+        near.ListLeaf(leaf, kListLimit, joiners, complete);
+        if (!tell(kListingShare * leaf / leaves)) {
+            stopped = true;
+            return false;
         }
     }
-
-    // The leader's list when a helper finished it in full; nullptr when it is the
-    // settling thread's to search, and then no helper will start it.
-    const std::vector<int>* Listed(size_t k)
-    {
-        char seen = kFree;
-        if (state[k].compare_exchange_strong(seen, kClaimed, std::memory_order_acquire))
-            return nullptr;
-        return seen == kListed && complete[k] ? &joiners[k] : nullptr;
-    }
-
-    void StopHelpers() { next = leaders.size(); }
-
-    const std::vector<int> leaders;
-    std::vector<std::vector<int>> joiners;
-    std::vector<char> complete;
-    std::unique_ptr<std::atomic<char>[]> state;
-    std::atomic<size_t> next{0};
-};
+    // The helpers' last leaves are short, but Esc stays heard while they finish.
+    while (!pool.waitForDone(10))
+        if (!tell(kListingShare)) {
+            stopped = true;
+            return false;
+        }
+    return true;
+}
 
 }  // namespace
 
@@ -342,76 +443,52 @@ uint32_t NoGroupKey(int count)
 }
 
 // Leaders are taken in index order; a picture that joined a group is out of the run.
-// Helper threads search the leaders of a block ahead of their turns, against the
-// pictures still free then; the leaders are settled one after another in index order,
-// each keeping only the joiners no earlier leader took, which is what the search would
-// have found had it waited for its turn. A leader whose search is not finished when its
-// turn comes is searched again then rather than waited for, so a helper the system put
-// to sleep never holds up the survey, its progress or Esc. A helper's search that meets
-// more joiners than kListLimit stops there (a crowd of near-identical pictures would
-// otherwise be listed again by each of its members) and is also run again at its turn,
-// when the crowd's earlier leaders have taken their share.
+// Each leader keeps the joiners listed for it that no earlier leader took, which is
+// what a search at its turn, among the pictures still free, would have found.
 int SurveySimilarThumbnails(PictureDb& db, const std::vector<int>& indices, const SurveyProgressCallback& progress)
 {
-    constexpr size_t kBlock = 1024;
-    constexpr size_t kListLimit = 64;
     const int count = db.Count();
+    const std::function<bool(double)> tell = [&](double done) {
+        return !progress || progress(std::min(count - 1, int(done * count)), count);
+    };
     const std::vector<int> candidates = SurveyCandidates(db, indices);
     std::vector<char> isCandidate(size_t(count), 0);
     for (int index : candidates)
         isCandidate[size_t(index)] = 1;
 
-    CoarseTree near(candidates, db, count);
-    // Declared after the tree, so that helpers still searching finish before it goes.
-    QThreadPool pool;
-    // The next block's helpers queue behind the current one's, and take over as soon as
-    // its last leader is claimed, while its tail is still being settled.
-    const auto started = [&](size_t start) -> std::shared_ptr<BlockSearch> {
-        if (start >= candidates.size())
-            return nullptr;
-        const auto first = candidates.begin() + ptrdiff_t(start);
-        const auto search = std::make_shared<BlockSearch>(
-            std::vector<int>(first, first + ptrdiff_t(std::min(kBlock, candidates.size() - start))));
-        for (int helper = 1; helper < pool.maxThreadCount(); ++helper)
-            pool.start([search, &near] { search->Help(near, kListLimit); });
-        return search;
-    };
+    const CoarseTree near(candidates, db, count, tell);
+    std::vector<std::vector<int>> joiners(candidates.size());
+    std::vector<char> complete(candidates.size(), 0);
+    if (near.Stopped() || !ListJoiners(near, joiners, complete, tell))
+        return -1;
+
+    constexpr size_t kLeadersBetweenProgress = 256;
     std::vector<int> ownList;
     std::vector<Group> groups;
-    std::shared_ptr<BlockSearch> search = started(0);
-    for (size_t start = 0; search; start += kBlock) {
-        const std::shared_ptr<BlockSearch> upcoming = started(start + kBlock);
-        for (size_t k = 0; k < search->leaders.size(); ++k) {
-            const int i = search->leaders[k];
-            if (!isCandidate[size_t(i)])
-                continue;
-            const std::vector<int>* listed = search->Listed(k);
-            if (!listed) {
-                ownList.clear();
-                near.JoinersOf(i, SIZE_MAX, ownList);
-                listed = &ownList;
-            }
-            isCandidate[size_t(i)] = 0;
-            near.Remove(i);
-            Group group{i, {}};
-            for (int j : *listed) {
-                if (!isCandidate[size_t(j)])
-                    continue;
-                isCandidate[size_t(j)] = 0;
-                near.Remove(j);
-                group.members.push_back(j);
-            }
-            if (!group.members.empty())
-                groups.push_back(std::move(group));
-            if (i % 10 == 0 && progress && !progress(i, count)) {
-                search->StopHelpers();
-                if (upcoming)
-                    upcoming->StopHelpers();
-                return -1;
-            }
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        if (k % kLeadersBetweenProgress == 0 &&
+            !tell(kListingShare + (1.0 - kListingShare) * double(k) / double(candidates.size())))
+            return -1;
+        const int i = candidates[k];
+        if (!isCandidate[size_t(i)])
+            continue;
+        const int position = near.PositionOf(i);
+        const std::vector<int>* listed = &joiners[size_t(position)];
+        if (!complete[size_t(position)]) {
+            ownList.clear();
+            near.JoinersOf(i, ownList);
+            listed = &ownList;
         }
-        search->StopHelpers();
-        search = upcoming;
+        isCandidate[size_t(i)] = 0;
+        Group group{i, {}};
+        for (int j : *listed) {
+            if (!isCandidate[size_t(j)])
+                continue;
+            isCandidate[size_t(j)] = 0;
+            group.members.push_back(j);
+        }
+        if (!group.members.empty())
+            groups.push_back(std::move(group));
     }
     const int numbered = NumberGroups(db, groups);
     db.SetDirty();

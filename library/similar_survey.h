@@ -12,7 +12,8 @@
 
 inline constexpr char kDupListFileName[] = "lorix_dup.dat";
 
-// Told the leader's index and the record count at every tenth leader; false stops the survey.
+// Told how far the survey has come, as a record count out of the library's count, many
+// times a second; false stops the survey.
 using SurveyProgressCallback = std::function<bool(int index, int count)>;
 
 // The key of an item in no group: past every group number the library could need.

@@ -112,19 +112,22 @@ TEST_F(SimilarSurveyTest, NumbersTheLargestGroupFirst)
                           {"blue1.jpg", 1}, {"blue2.jpg", 1}, {"red1.jpg", 0}, {"red2.jpg", 0}, {"red3.jpg", 0}}));
 }
 
-TEST_F(SimilarSurveyTest, ProgressIsAskedAtEveryTenthLeaderAndCanStop)
+// The dialog's bar and count follow the calls, so they only move forward and stay
+// within the library's count.
+TEST_F(SimilarSurveyTest, ProgressMovesForwardAndCanStop)
 {
     for (int i = 0; i < 25; ++i)
         AddPicture(NumberedName("p", 100 + i, ".jpg"), RgbColor{uint8_t(i * 10), 0, uint8_t(250 - i * 10)});
-    std::vector<int> asked;
-    SurveySimilarThumbnails(*db, {}, [&asked](int index, int count) {
-        asked.push_back(index);
+    std::vector<int> told;
+    SurveySimilarThumbnails(*db, {}, [&told](int index, int count) {
+        told.push_back(index);
         EXPECT_EQ(count, 25);
         return true;
     });
-    for (int index : asked)
-        EXPECT_EQ(index % 10, 0) << index;
-    EXPECT_FALSE(asked.empty());
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_GE(told.front(), 0);
+    EXPECT_LT(told.back(), 25);
     EXPECT_EQ(SurveySimilarThumbnails(*db, {}, [](int, int) { return false; }), -1);
 }
 
@@ -207,6 +210,87 @@ std::vector<ColorHistogram> Ties(std::mt19937& random)
         for (uint16_t raise : {0, 0, 9138, 9139, 9140, 9141}) {
             ColorHistogram copy = original;
             copy.bins[40] = uint16_t(copy.bins[40] + raise);
+            histograms.push_back(copy);
+        }
+    }
+    std::shuffle(histograms.begin(), histograms.end(), random);
+    return histograms;
+}
+
+// Four bins' pixels weighed as the distance weighs them (hue 1.5, the rest 0.75),
+// in quarters: the block sums the survey's index is built on.
+int QuarterSum(const ColorHistogram& histogram, int block)
+{
+    int sum = 0;
+    for (int bin = 4 * block; bin < 4 * block + 4; ++bin)
+        sum += histogram.bins[size_t(bin)] * (bin < 16 ? 6 : 3);
+    return sum;
+}
+
+// Copies at the join limit and just past it whose block sums lie as far apart as a
+// distance that joins allows, which a pruning bound that is not a true lower bound
+// misses: every bin moves with the rest of its block, by an amount whose weighted
+// share loses the most to truncation, and each block's sum lands where the index's
+// rounding of the sums, in steps of 16, widens the gap the most.
+std::vector<ColorHistogram> LimitOverEveryBin(std::mt19937& random)
+{
+    constexpr int kStep = 16;
+    constexpr int kBlockCount = kHistogramBins / 4;
+    std::vector<ColorHistogram> histograms;
+    for (int base = 0; base < 60; ++base) {
+        ColorHistogram spread = SpreadHistogram(random);
+        for (uint16_t& bin : spread.bins)
+            bin = uint16_t(bin + 500);
+        for (int distance : {6853, 6854, 6855, 6856}) {
+            // A hue bin moved by 2s + 1 adds 3s + 1 to the distance, another bin moved by
+            // 4s + 1 adds 3s and by 4s + 2 adds 3s + 1; the first few of the latter make
+            // up the remainder.
+            const int longMoves = (distance - 16) % 3;
+            const auto move = [longMoves](int bin, int steps) {
+                return bin < 16 ? 2 * steps + 1 : 4 * steps + (bin - 16 < longMoves ? 2 : 1);
+            };
+            // A block's weighted move is 12 per step plus a fixed part; each block takes
+            // its share of the steps, chosen modulo 4 so that the move lands just past a
+            // multiple of the rounding step, and the last block what is left.
+            std::array<int, kHistogramBins> steps{};
+            int left = (distance - 16 - longMoves) / 3;
+            for (int block = 0; block < kBlockCount; ++block) {
+                int blockSteps = left;
+                if (block + 1 < kBlockCount) {
+                    const auto rounding = [&](int residue) {
+                        int moved = 0;
+                        for (int bin = 4 * block; bin < 4 * block + 4; ++bin)
+                            moved += move(bin, bin == 4 * block ? residue : 0) * (bin < 16 ? 6 : 3);
+                        return (kStep - moved % kStep) % kStep;
+                    };
+                    int best = 0;
+                    for (int residue = 1; residue < 4; ++residue)
+                        if (rounding(residue) > rounding(best))
+                            best = residue;
+                    blockSteps = std::min(left, best + left / (kBlockCount - block) / 4 * 4);
+                }
+                left -= blockSteps;
+                for (int step = 0; step < blockSteps; ++step)
+                    ++steps[size_t(4 * block + int(random() % 4))];
+            }
+            ColorHistogram original = spread;
+            ColorHistogram copy = spread;
+            for (int block = 0; block < kBlockCount; ++block) {
+                const int sign = random() % 2 ? 1 : -1;
+                const auto place = [&](uint16_t lift) {
+                    original.bins[size_t(4 * block)] = uint16_t(spread.bins[size_t(4 * block)] + lift);
+                    for (int bin = 4 * block; bin < 4 * block + 4; ++bin)
+                        copy.bins[size_t(bin)] = uint16_t(original.bins[size_t(bin)] + sign * move(bin, steps[size_t(bin)]));
+                    return std::abs(QuarterSum(copy, block) / kStep - QuarterSum(original, block) / kStep);
+                };
+                uint16_t widest = 0;
+                for (uint16_t lift = 1; lift < kStep; ++lift)
+                    if (place(lift) > place(widest))
+                        widest = lift;
+                place(widest);
+            }
+            histograms.push_back(original);
+            EXPECT_EQ(HistogramDistance(original, copy), uint32_t(distance));
             histograms.push_back(copy);
         }
     }
@@ -315,7 +399,8 @@ INSTANTIATE_TEST_SUITE_P(Libraries, SurveyAgainstAllPairsTest,
                          ::testing::Values(SurveyLibraryCase{"NearCopies", NearCopies},
                                            SurveyLibraryCase{"Chains", Chains}, SurveyLibraryCase{"Ties", Ties},
                                            SurveyLibraryCase{"HugeBins", HugeBins},
-                                           SurveyLibraryCase{"Crowds", Crowds}),
+                                           SurveyLibraryCase{"Crowds", Crowds},
+                                           SurveyLibraryCase{"LimitOverEveryBin", LimitOverEveryBin}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Esc in the middle of a library of several blocks of searches (progress is asked only
