@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -61,6 +62,11 @@ int main(int argc, char** argv)
     const CommandLine line = ParseCommandLine(arguments);
     if (line.action != CommandLine::kStart)
         return AnswerOption(line);
+    // The engine's GPU thread sets this variable for Mesa as it starts, while this
+    // thread reads the environment (the program folder). Adding a variable makes glibc
+    // move the array of variables under its readers; one that exists is only given
+    // its new value.
+    setenv("force_s3tc_enable", "", 0);
     // The browser engine shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

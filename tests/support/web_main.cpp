@@ -1,9 +1,10 @@
 // Test main for Qt WebEngine tests: they need a display (Xvfb) and, as root, no sandbox.
 #include <QApplication>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/test_environment.h"
@@ -23,12 +24,15 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // A variable added once the engine runs can crash one of its threads inside
-    // getenv (see SetTestEnvironment): catch a test that does it, every run.
-    char** const startEnvironment = environ;
+    // getenv (see SetTestEnvironment): catch a test that adds one, every run.
+    const QStringList startNames = QProcessEnvironment::systemEnvironment().keys();
     const int result = RUN_ALL_TESTS();
-    if (environ != startEnvironment) {
-        std::fprintf(stderr, "A test added an environment variable while the web engine was running; "
-                             "give it an empty value in SetTestEnvironment.\n");
+    QStringList added = QProcessEnvironment::systemEnvironment().keys();
+    added.removeIf([&startNames](const QString& name) { return startNames.contains(name); });
+    if (!added.isEmpty()) {
+        std::fprintf(stderr, "Environment variables added while the web engine was running: %s. "
+                             "Give them an empty value in SetTestEnvironment.\n",
+                     added.join(QLatin1Char(' ')).toLocal8Bit().constData());
         return 1;
     }
     return result;
