@@ -119,6 +119,29 @@ double ZoomOfSlider(int64_t position)
     return 0.9 + (10.0 - 0.9) * double(position) / 100.0;
 }
 
+// One screen of the list laid out and painted, as a repaint of the window does.
+struct ScreenPainter {
+    explicit ScreenPainter(Screen& screen) : screen(screen)
+    {
+        paint.selection = &screen.selection;
+        paint.whiteBackground = true;
+        paint.fontNormal = screen.font;
+        paint.fontBig = screen.bigFont;
+    }
+
+    void Paint(double zoom = ZoomOfSlider(50))
+    {
+        QPainter painter(&buffer);
+        PaintListBackground(painter, ItemRect{0, 0, kScreenWidth, kScreenHeight}, true);
+        const ListLayout layout = screen.LayOut(zoom, true);
+        PaintListLayout(painter, layout, screen.db, paint);
+    }
+
+    Screen& screen;
+    QImage buffer{kScreenWidth, kScreenHeight, QImage::Format_RGB32};
+    ListPaintState paint;
+};
+
 void LayoutPass(benchmark::State& state)
 {
     Screen& screen = TheScreen();
@@ -137,19 +160,10 @@ void PaintScreen(benchmark::State& state)
 {
     Screen& screen = TheScreen();
     const double zoom = ZoomOfSlider(state.range(0));
-    QImage buffer(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
-    ListPaintState paint;
-    paint.selection = &screen.selection;
-    paint.hotItem = kStart + 5;
-    paint.whiteBackground = true;
-    paint.fontNormal = screen.font;
-    paint.fontBig = screen.bigFont;
-    for (auto _ : state) {
-        QPainter painter(&buffer);
-        PaintListBackground(painter, ItemRect{0, 0, kScreenWidth, kScreenHeight}, true);
-        const ListLayout layout = screen.LayOut(zoom, true);
-        PaintListLayout(painter, layout, screen.db, paint);
-    }
+    ScreenPainter screenPainter(screen);
+    screenPainter.paint.hotItem = kStart + 5;
+    for (auto _ : state)
+        screenPainter.Paint(zoom);
 }
 BENCHMARK(PaintScreen)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
 
@@ -162,12 +176,7 @@ void SearchKeystroke(benchmark::State& state)
 {
     Screen& screen = TheScreen();
     const std::vector<std::string> typed{"r", "ri", "riv", "rive", "river", "river m", "river mu", "river mus"};
-    QImage buffer(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
-    ListPaintState paint;
-    paint.selection = &screen.selection;
-    paint.whiteBackground = true;
-    paint.fontNormal = screen.font;
-    paint.fontBig = screen.bigFont;
+    ScreenPainter screenPainter(screen);
     const QFontMetrics metrics(screen.font);
     const TextWidth titleWidth = [&metrics](const std::string& text) {
         return metrics.horizontalAdvance(FromCp932(text));
@@ -182,12 +191,12 @@ void SearchKeystroke(benchmark::State& state)
             screen.db.SetDirty();
             screen.view.RefreshOrderForDrawing();
             screen.view.Columns = geometry.columns;
-            QPainter painter(&buffer);
+            QPainter painter(&screenPainter.buffer);
             PaintListBackground(painter, ItemRect{0, 0, kScreenWidth, kScreenHeight}, true);
             const ListLayout layout = LayOutList(geometry, 0, screen.db.Count(), kScreenHeight, [&](int index) {
                 return screen.view.LayoutEntry(index, geometry.style, true, titleWidth);
             });
-            PaintListLayout(painter, layout, screen.db, paint);
+            PaintListLayout(painter, layout, screen.db, screenPainter.paint);
         }
     }
     state.counters["matches"] = screen.matchCount;
@@ -207,22 +216,14 @@ BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void DirectoryViewSwitch(benchmark::State& state)
 {
     Screen& screen = TheScreen();
-    QImage buffer(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
-    ListPaintState paint;
-    paint.selection = &screen.selection;
-    paint.whiteBackground = true;
-    paint.fontNormal = screen.font;
-    paint.fontBig = screen.bigFont;
+    ScreenPainter screenPainter(screen);
     for (auto _ : state) {
         state.PauseTiming();
         screen.settings.PictureDrawMode = kViewNewest;
         screen.view.RefreshOrderForDrawing();
         state.ResumeTiming();
         screen.settings.PictureDrawMode = kViewFolder;
-        QPainter painter(&buffer);
-        PaintListBackground(painter, ItemRect{0, 0, kScreenWidth, kScreenHeight}, true);
-        const ListLayout layout = screen.LayOut(ZoomOfSlider(50), true);
-        PaintListLayout(painter, layout, screen.db, paint);
+        screenPainter.Paint();
     }
     screen.settings.PictureDrawMode = kViewNewest;
 }
@@ -233,19 +234,11 @@ BENCHMARK(DirectoryViewSwitch)->Unit(benchmark::kMillisecond);
 void DirectoryViewPaint(benchmark::State& state)
 {
     Screen& screen = TheScreen();
-    QImage buffer(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
-    ListPaintState paint;
-    paint.selection = &screen.selection;
-    paint.whiteBackground = true;
-    paint.fontNormal = screen.font;
-    paint.fontBig = screen.bigFont;
+    ScreenPainter screenPainter(screen);
     screen.settings.PictureDrawMode = kViewFolder;
     screen.LayOut(ZoomOfSlider(50), true);
     for (auto _ : state) {
-        QPainter painter(&buffer);
-        PaintListBackground(painter, ItemRect{0, 0, kScreenWidth, kScreenHeight}, true);
-        const ListLayout layout = screen.LayOut(ZoomOfSlider(50), true);
-        PaintListLayout(painter, layout, screen.db, paint);
+        screenPainter.Paint();
     }
     screen.settings.PictureDrawMode = kViewNewest;
 }
