@@ -96,7 +96,7 @@ struct BenchLibrary {
             db.Add(record.path, jpeg, record, record.entry.sourceWidth, record.entry.sourceHeight, 128, 128, -1, false);
             db.GetHistogram(i) = histograms[size_t(i % kDistinctThumbnails)];
             db.SetSimilarityKey(i, uint32_t(random()));
-            paths.push_back(record.path);
+            paths.emplace_back(record.path);
         }
         db.Close();
     }

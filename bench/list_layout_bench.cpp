@@ -99,7 +99,7 @@ struct Screen {
         settings.PicStartIndex = kStart;
         view.AlignStartToRow();
         const QFontMetrics metrics(font);
-        const TextWidth titleWidth = [&metrics](const std::string& text) {
+        const TextWidth titleWidth = [&metrics](std::string_view text) {
             return metrics.horizontalAdvance(FromCp932(text));
         };
         return LayOutList(geometry, settings.PicStartIndex, db.Count(), kScreenHeight, [&](int index) {
@@ -178,7 +178,7 @@ void SearchKeystroke(benchmark::State& state)
     const std::vector<std::string> typed{"r", "ri", "riv", "rive", "river", "river m", "river mu", "river mus"};
     ScreenPainter screenPainter(screen);
     const QFontMetrics metrics(screen.font);
-    const TextWidth titleWidth = [&metrics](const std::string& text) {
+    const TextWidth titleWidth = [&metrics](std::string_view text) {
         return metrics.horizontalAdvance(FromCp932(text));
     };
     screen.settings.PictureDrawMode = kViewSearch;

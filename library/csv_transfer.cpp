@@ -28,8 +28,8 @@ constexpr int kLinesPerStatus = 100;
 
 std::string CsvLine(const PictureRecord& record)
 {
-    return JoinCsvLine({record.path, record.title, record.keywords.Text(), std::to_string(record.Stars()),
-                        std::to_string(record.entry.openCount), record.url});
+    return JoinCsvLine({record.path.Str(), record.title.Str(), record.keywords.Text(), std::to_string(record.Stars()),
+                        std::to_string(record.entry.openCount), record.url.Str()});
 }
 
 std::string Format(const char* format, auto... values)

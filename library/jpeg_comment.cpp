@@ -170,9 +170,9 @@ bool SetJpegCommentIfDifferent(const std::string& path, const std::string& text)
     return InsertJpegComment(path, text);
 }
 
-std::string JpegCommentText(const std::string& caption, const KeywordList& keywords)
+std::string JpegCommentText(std::string_view caption, const KeywordList& keywords)
 {
-    std::string text = caption.empty() ? kUntitled : caption;
+    std::string text(caption.empty() ? std::string_view(kUntitled) : caption);
     if (!keywords.empty())
         (text += ' ') += keywords.Text();
     return text;

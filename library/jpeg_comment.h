@@ -28,7 +28,7 @@ bool ReplaceJpegComment(const std::string& path, const std::string& text);
 bool SetJpegCommentIfDifferent(const std::string& path, const std::string& text);
 
 // The comment text of a caption and keywords.
-std::string JpegCommentText(const std::string& caption, const KeywordList& keywords);
+std::string JpegCommentText(std::string_view caption, const KeywordList& keywords);
 
 // Items of kind 1 only. An item without keywords is left alone, whatever its caption.
 bool SyncJpegComment(PictureDb& db, int index);

@@ -64,6 +64,7 @@ bool PictureDb::Connect()
     for (PictureRecord& record : m_records)
         DropImages(record);
     m_records.clear();
+    m_texts.Clear();
     m_damage = {};
     m_diskFull = false;
     m_savedAt = kNotSaved;
@@ -210,6 +211,7 @@ bool PictureDb::Close()
     for (PictureRecord& record : m_records)
         DropImages(record);
     m_records.clear();
+    m_texts.Clear();
     SetDirty();
     if (!saved) {
         ShowSaveFailure(UiString(kUiSaveIndexFailedAtClose));

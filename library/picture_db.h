@@ -142,7 +142,7 @@ public:
     // entry's payload length. False, with the list unchanged, when the database is
     // not open, the payload does not fit 65 535 bytes, the index is out of range or
     // the carrier could not be written whole.
-    bool Add(const std::string& name, std::span<const uint8_t> payload, const PictureRecord& record,
+    bool Add(std::string_view name, std::span<const uint8_t> payload, const PictureRecord& record,
              int sourceWidth, int sourceHeight, int storedWidth, int storedHeight, int index, bool replace);
     bool GetData(int index, uint8_t* buffer, int length);
     bool SetData(int index, const uint8_t* buffer, int length);
@@ -195,12 +195,12 @@ public:
 
     // --- Lookups ---------------------------------------------------------------------
     int FindByPath(const std::string& path) const;
-    int FindInsertPosition(const std::string& path) const;
-    int FindPathPosition(const std::string& path) const;
+    int FindInsertPosition(std::string_view path) const;
+    int FindPathPosition(std::string_view path) const;
     int LowerBoundByDate(double date) const;
     int UpperBoundByDate(double date) const;
     bool QueryDateRange(double start, double end, std::vector<int>& indices) const;
-    int FindPathLinear(const std::string& path) const;
+    int FindPathLinear(std::string_view path) const;
     int FindByUrl(const std::string& url) const;
 
     // --- Flush and compaction --------------------------------------------------------
@@ -310,6 +310,8 @@ private:
     void SetDistanceKey(PictureRecord& record, const ColorHistogram& reference, int mode);
 
     DbFiles& m_files;
+    // The texts read for the records; declared before them so that it outlives them.
+    RecordTextStore m_texts;
     std::vector<PictureRecord> m_records;
     std::unique_ptr<DbFile> m_dataFile;
     std::string m_dbFolder = ".\\";

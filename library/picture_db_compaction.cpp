@@ -36,7 +36,7 @@ constexpr int kUiDiskFull = 63174;
 
 // Names are cut to the field's length when stored, so a long path matches the
 // carrier name it begins with.
-bool CarrierNameMatches(const std::string& name, const std::string& path)
+bool CarrierNameMatches(std::string_view name, std::string_view path)
 {
     return name == path || (name.size() + 2 >= size_t(kAppendNameLimit) && path.compare(0, name.size(), name) == 0);
 }

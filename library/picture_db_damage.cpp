@@ -131,14 +131,14 @@ void PictureDb::RebuildLostRecords()
     std::unordered_set<int64_t> used;
     for (int i = 0; i < Count(); ++i) {
         FillEmptyPathFromCarrier(i);
-        present.insert(m_records[size_t(i)].path);
+        present.insert(m_records[size_t(i)].path.Str());
         used.insert(m_records[size_t(i)].entry.carrierOffset);
     }
     std::unordered_set<std::string> savedNames(saved.begin(), saved.end());
     std::map<std::string, FoundCarrier> found = ScanCarriers(*m_dataFile);
     // A record whose carrier the index no longer finds gets it back by its name.
     for (PictureRecord& record : m_records) {
-        auto carrier = found.find(record.path);
+        auto carrier = found.find(record.path.Str());
         if (record.entry.carrierOffset >= 0 || carrier == found.end() || used.count(carrier->second.offset))
             continue;
         record.entry.carrierOffset = carrier->second.offset;

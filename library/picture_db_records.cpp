@@ -145,7 +145,7 @@ bool PictureDb::AppendCarrier(std::span<const uint8_t> payload, const DbCarrierH
     return false;
 }
 
-bool PictureDb::Add(const std::string& name, std::span<const uint8_t> payload, const PictureRecord& record,
+bool PictureDb::Add(std::string_view name, std::span<const uint8_t> payload, const PictureRecord& record,
                     int sourceWidth, int sourceHeight, int storedWidth, int storedHeight, int index, bool replace)
 {
     if (!m_open || !m_dataFile || payload.size() > size_t(kMaxPayloadLength))
@@ -360,7 +360,7 @@ bool PictureDb::LoadFavicon(int index)
         return true;
     auto favicon = std::make_shared<LorixImage>();
     std::string key;
-    bool found = FindCachedFavicon(ProgramDir(), record.url, key, *favicon);
+    bool found = FindCachedFavicon(ProgramDir(), record.url.Str(), key, *favicon);
     record.SetFavicon(std::move(favicon));
     record.faviconState = found ? kFaviconLoaded : kFaviconNotFound;
     return true;

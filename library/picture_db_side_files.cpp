@@ -274,7 +274,7 @@ void PictureDb::ReadSideFilesByName(const std::vector<int>& rebuilt, const std::
     m_linesByName = &where;
     ReadKwdFile();
     ReadTextSideFile(kUrlFileName, kUrlMagic,
-                     [this](int index, std::string_view value) { m_records[size_t(index)].url = value; });
+                     [this](int index, std::string_view value) { m_texts.Place(m_records[size_t(index)].url, value); });
     ReadTtlFile();
     ReadColFile();
     m_linesByName = nullptr;
@@ -325,7 +325,7 @@ bool PictureDb::WriteFnmFile(DbCommit& unit)
 bool PictureDb::ReadFnmFile()
 {
     return ReadTextSideFile(kPathFileName, kPathMagic, [this](int index, std::string_view value) {
-        m_records[size_t(index)].path = value;
+        m_texts.Place(m_records[size_t(index)].path, value);
         SplitRecordPath(index);
     });
 }
@@ -351,7 +351,7 @@ bool PictureDb::ReadUrlFile()
         return true;
     }
     return ReadTextSideFile(kUrlFileName, kUrlMagic,
-                            [this](int index, std::string_view value) { m_records[size_t(index)].url = value; });
+                            [this](int index, std::string_view value) { m_texts.Place(m_records[size_t(index)].url, value); });
 }
 
 bool PictureDb::WriteTtlFile(DbCommit& unit)
@@ -367,7 +367,7 @@ bool PictureDb::WriteTtlFile(DbCommit& unit)
 bool PictureDb::ReadTtlFile()
 {
     return ReadTextSideFile(kTitleFileName, kTitleMagic,
-                            [this](int index, std::string_view value) { m_records[size_t(index)].title = value; });
+                            [this](int index, std::string_view value) { m_texts.Place(m_records[size_t(index)].title, value); });
 }
 
 bool PictureDb::WriteColFile(DbCommit& unit)

@@ -649,16 +649,16 @@ int PictureDb::FindByPath(const std::string& path) const
     return int(at - m_records.begin());
 }
 
-int PictureDb::FindInsertPosition(const std::string& path) const
+int PictureDb::FindInsertPosition(std::string_view path) const
 {
     auto at = std::upper_bound(m_records.begin(), m_records.end(), path,
-                               [](const std::string& p, const PictureRecord& r) { return CompareNoCase(p, r.path) < 0; });
+                               [](std::string_view p, const PictureRecord& r) { return CompareNoCase(p, r.path) < 0; });
     return int(at - m_records.begin());
 }
 
 // The last record not greater than the path; 0 both when there is none and when
 // every record qualifies, as the folder lookups expect.
-int PictureDb::FindPathPosition(const std::string& path) const
+int PictureDb::FindPathPosition(std::string_view path) const
 {
     int after = FindInsertPosition(path);
     return after == Count() ? 0 : std::max(0, after - 1);
@@ -691,7 +691,7 @@ bool PictureDb::QueryDateRange(double start, double end, std::vector<int>& indic
     return true;
 }
 
-int PictureDb::FindPathLinear(const std::string& path) const
+int PictureDb::FindPathLinear(std::string_view path) const
 {
     auto at = std::find_if(m_records.begin(), m_records.end(), [&](const PictureRecord& r) { return r.path == path; });
     return at == m_records.end() ? -1 : int(at - m_records.begin());
@@ -708,7 +708,7 @@ int PictureDb::FindByUrl(const std::string& url) const
             return i;
     }
     for (int i = 0; i < Count(); ++i) {
-        const std::string& prefix = m_records[size_t(i)].url;
+        std::string_view prefix = m_records[size_t(i)].url;
         if (!prefix.empty() && url.compare(0, prefix.size(), prefix) == 0)
             return i;
     }

@@ -1,5 +1,7 @@
 #include "library/picture_record.h"
 
+#include <cstring>
+
 namespace {
 
 bool IsWhiteSpace(char c)
@@ -8,6 +10,71 @@ bool IsWhiteSpace(char c)
 }
 
 }  // namespace
+
+RecordText& RecordText::operator=(std::string_view text)
+{
+    if (text == View())
+        return *this;
+    // Copied before the old text goes: the new one may be a part of it.
+    const char* copy = Copy(text);
+    Release();
+    m_data = copy;
+    m_size = uint32_t(text.size());
+    m_owned = !text.empty();
+    return *this;
+}
+
+RecordText& RecordText::operator=(RecordText&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_data = std::exchange(other.m_data, kEmpty);
+        m_size = std::exchange(other.m_size, 0);
+        m_owned = std::exchange(other.m_owned, false);
+    }
+    return *this;
+}
+
+const char* RecordText::Copy(std::string_view text)
+{
+    if (text.empty())
+        return kEmpty;
+    char* copy = new char[text.size() + 1];
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = 0;
+    return copy;
+}
+
+void RecordTextStore::Place(RecordText& text, std::string_view value)
+{
+    if (value.empty()) {
+        text.clear();
+        return;
+    }
+    const size_t needed = value.size() + 1;
+    if (needed > m_left) {
+        // A text too long for a block of its own size gets a block that fits it.
+        const size_t size = std::max(kBlockSize, needed);
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        m_free = m_blocks.back().get();
+        m_left = size;
+    }
+    std::memcpy(m_free, value.data(), value.size());
+    m_free[value.size()] = 0;
+    text.Release();
+    text.m_data = m_free;
+    text.m_size = uint32_t(value.size());
+    text.m_owned = false;
+    m_free += needed;
+    m_left -= needed;
+}
+
+void RecordTextStore::Clear()
+{
+    m_blocks.clear();
+    m_free = nullptr;
+    m_left = 0;
+}
 
 KeywordList::Iterator::Iterator(std::string_view text, size_t at) : m_text(text), m_at(at)
 {

@@ -1,5 +1,25 @@
 #pragma once
 // One library item in memory: its 64-byte index entry and what the side files add.
+//
+// The texts of a record (path, URL, title) are RecordText handles rather than strings.
+// A library of a hundred thousand items read as one heap block per text spent most of
+// its opening in malloc and its memory in block headers. So the database copies the
+// texts it reads from the side files into its RecordTextStore, a chain of large blocks
+// that never move and are freed only when the database empties its list, and the
+// records in its list point into them.
+//
+// Lifetime, the rule that keeps every handle valid:
+// - Only the database points a record's text into its store (RecordTextStore::Place),
+//   and only for records of its own list. Moving a record within the list keeps the
+//   pointer; the list is emptied before the store is.
+// - Any other way of giving a text a value makes the handle own a copy: assignment
+//   from a string or a view, and copying a record. A PictureRecord handed out by
+//   GetRecord, kept by a caller or handed back through SetRecord therefore never
+//   points into a store, and survives the database growing its store or closing.
+// - Assigning the text a handle already holds changes nothing, so a record read,
+//   restarred and written back keeps its texts in the store.
+// - No record is moved out of the database's list to outlive it: records leave it
+//   only as copies.
 #include "library/color_histogram.h"
 #include "library/db_format.h"
 
@@ -12,8 +32,10 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class LorixImage;
@@ -87,6 +109,91 @@ private:
     std::string m_text;
 };
 
+// A record's text: a view of CP932 bytes that either owns its copy or points into
+// the database's RecordTextStore (see the top of this file). It reads like a
+// std::string_view; assigning a value gives it a copy of its own. The bytes are
+// always followed by a zero, so c_str() needs no copy.
+class RecordText {
+public:
+    RecordText() = default;
+    RecordText(std::string_view text) { m_data = Copy(text); m_size = uint32_t(text.size()); m_owned = !text.empty(); }
+    RecordText(const std::string& text) : RecordText(std::string_view(text)) {}
+    RecordText(const char* text) : RecordText(std::string_view(text)) {}
+    RecordText(const RecordText& other) : RecordText(other.View()) {}
+    RecordText(RecordText&& other) noexcept
+        : m_data(std::exchange(other.m_data, kEmpty)), m_size(std::exchange(other.m_size, 0)),
+          m_owned(std::exchange(other.m_owned, false))
+    {
+    }
+    ~RecordText() { Release(); }
+
+    RecordText& operator=(std::string_view text);
+    RecordText& operator=(const std::string& text) { return *this = std::string_view(text); }
+    RecordText& operator=(const char* text) { return *this = std::string_view(text); }
+    RecordText& operator=(const RecordText& other) { return *this = other.View(); }
+    RecordText& operator=(RecordText&& other) noexcept;
+
+    std::string_view View() const { return std::string_view(m_data, m_size); }
+    operator std::string_view() const { return View(); }
+    std::string Str() const { return std::string(View()); }
+    const char* data() const { return m_data; }
+    const char* c_str() const { return m_data; }
+    size_t size() const { return m_size; }
+    size_t length() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    char operator[](size_t at) const { return m_data[at]; }
+    char front() const { return m_data[0]; }
+    char back() const { return m_data[m_size - 1]; }
+    const char* begin() const { return m_data; }
+    const char* end() const { return m_data + m_size; }
+    std::string_view substr(size_t at, size_t count = std::string_view::npos) const { return View().substr(at, count); }
+    size_t find(std::string_view what, size_t at = 0) const { return View().find(what, at); }
+    size_t find(char what, size_t at = 0) const { return View().find(what, at); }
+    size_t rfind(std::string_view what, size_t at = std::string_view::npos) const { return View().rfind(what, at); }
+    size_t rfind(char what, size_t at = std::string_view::npos) const { return View().rfind(what, at); }
+    bool starts_with(std::string_view prefix) const { return View().starts_with(prefix); }
+    bool ends_with(std::string_view suffix) const { return View().ends_with(suffix); }
+    int compare(std::string_view other) const { return View().compare(other); }
+    void clear() { *this = RecordText(); }
+
+    friend bool operator==(const RecordText& a, std::string_view b) { return a.View() == b; }
+    friend auto operator<=>(const RecordText& a, std::string_view b) { return a.View() <=> b; }
+    friend std::string operator+(const RecordText& a, std::string_view b) { return std::string(a.View()).append(b); }
+    friend std::string operator+(std::string_view a, const RecordText& b) { return std::string(a).append(b.View()); }
+    friend std::ostream& operator<<(std::ostream& out, const RecordText& text) { return out << text.View(); }
+
+private:
+    friend class RecordTextStore;
+    static constexpr const char* kEmpty = "";
+    // A zero-terminated copy of its own; the empty text needs none.
+    static const char* Copy(std::string_view text);
+    void Release()
+    {
+        if (m_owned)
+            delete[] m_data;
+    }
+
+    const char* m_data = kEmpty;
+    uint32_t m_size = 0;
+    bool m_owned = false;
+};
+
+// The texts a database read for the records of its list, copied in bulk into blocks
+// that never move (see the top of this file).
+class RecordTextStore {
+public:
+    // Copies value into the store and points text at the copy.
+    void Place(RecordText& text, std::string_view value);
+    // Only once no record points into the store any more.
+    void Clear();
+
+private:
+    static constexpr size_t kBlockSize = size_t(1) << 20;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_free = nullptr;
+    size_t m_left = 0;
+};
+
 // What the database loaded for the views. Most items of a large library have neither
 // a thumbnail nor a favicon in memory, so both sit behind one pointer that stays empty
 // until the first is loaded.
@@ -100,10 +207,10 @@ struct PictureRecord {
     explicit PictureRecord(const DbIndexEntry& stored) : entry(stored) { histogram.MarkAbsent(); }
 
     DbIndexEntry entry;
-    std::string path;  // relative to the library folder; a sticky note's note name
+    RecordText path;  // relative to the library folder; a sticky note's note name
     KeywordList keywords;
-    std::string title;
-    std::string url;
+    RecordText title;
+    RecordText url;
     ColorHistogram histogram;
     uint32_t similarityKey = 0;
     uint8_t fileExists = 0;
@@ -127,8 +234,8 @@ struct PictureRecord {
     void SetFavicon(std::shared_ptr<const LorixImage> favicon);
 
     // The path up to and including its last "\", and the rest.
-    std::string_view FolderPart() const { return std::string_view(path).substr(0, SplitAt()); }
-    std::string_view FilePart() const { return std::string_view(path).substr(SplitAt()); }
+    std::string_view FolderPart() const { return path.substr(0, SplitAt()); }
+    std::string_view FilePart() const { return path.substr(SplitAt()); }
     bool IsLocked() const { return entry.flags & 1; }
     void SetLocked(bool locked) { entry.flags = uint8_t((entry.flags & 0xFE) | (locked ? 1 : 0)); }
     int Stars() const { return (entry.flags >> 1) & 7; }

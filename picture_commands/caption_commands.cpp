@@ -80,7 +80,7 @@ void CaptionCommands::OnEditCaption()
     PictureRecord record;
     if (current < 0 || !m_db.GetRecord(current, record))
         return;
-    TitleInputDlg dialog(Trimmed(record.title), &m_window);
+    TitleInputDlg dialog(Trimmed(record.title.Str()), &m_window);
     if (dialog.RunModal() == kIdOk) {
         const std::string caption = Trimmed(dialog.Caption);
         record.title = caption;

@@ -155,23 +155,23 @@ std::string AspectLabel(const DbIndexEntry& entry)
 
 // The last three bytes of the path, moved on to the next character start so that no
 // half of a double-byte character shows.
-std::string FormatLabel(const std::string& path)
+std::string FormatLabel(std::string_view path)
 {
     const size_t tail = path.size() < 3 ? 0 : path.size() - 3;
     size_t at = 0;
     while (at < tail)
         at += SjisCharLength(path, at);
-    return SjisToUpper(std::string_view(path).substr(at));
+    return SjisToUpper(path.substr(at));
 }
 
-std::string HostLabel(const std::string& url)
+std::string HostLabel(std::string_view url)
 {
     const size_t slashes = url.find("//");
-    if (slashes == std::string::npos)
-        return url;
+    if (slashes == std::string_view::npos)
+        return std::string(url);
     const size_t start = slashes + 2;
     const size_t end = url.find('/', start);
-    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return std::string(url.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
 }  // namespace

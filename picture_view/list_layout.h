@@ -54,7 +54,7 @@ struct ListEntry {
     int titleWidth = 0;    // measured in the compact list only
 };
 
-using TextWidth = std::function<int(const std::string& text)>;
+using TextWidth = std::function<int(std::string_view text)>;
 using ListEntryFeed = std::function<ListEntry(int index)>;
 
 struct CellPlacement {

@@ -42,13 +42,13 @@ private:
     std::vector<int> m_sorted;
 };
 
-void DrawTextIn(QPainter& painter, const ItemRect& rect, const std::string& text, int flags)
+void DrawTextIn(QPainter& painter, const ItemRect& rect, std::string_view text, int flags)
 {
     painter.drawText(ToQRect(rect), flags, FromCp932(text));
 }
 
 // One line, cut with an ellipsis where it does not fit.
-void DrawEndEllipsis(QPainter& painter, const ItemRect& rect, const std::string& text)
+void DrawEndEllipsis(QPainter& painter, const ItemRect& rect, std::string_view text)
 {
     const QString elided =
         painter.fontMetrics().elidedText(FromCp932(text), Qt::ElideRight, std::max(0, rect.right - rect.left));
@@ -57,7 +57,7 @@ void DrawEndEllipsis(QPainter& painter, const ItemRect& rect, const std::string&
 
 std::string DetailText(const PictureRecord& record)
 {
-    std::string text = record.title.empty() ? "-" : record.title;
+    std::string text(record.title.empty() ? std::string_view("-") : record.title.View());
     text += "\r\n";
     text += record.url.empty() ? "-" : record.url;
     text += "\r\n";

@@ -222,7 +222,7 @@ ListLayout PictureWnd::LayOutItems(bool drawing)
         m_settings.PicStartIndex = std::min(m_settings.PicStartIndex, m_db.Count() - 1);
     }
     const QFontMetrics metrics(m_fontNormal);
-    const TextWidth titleWidth = [&metrics](const std::string& text) {
+    const TextWidth titleWidth = [&metrics](std::string_view text) {
         return metrics.horizontalAdvance(FromCp932(text));
     };
     const int listHeight = m_freeCamera.clientHeight - ClientTop();

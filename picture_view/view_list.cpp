@@ -24,10 +24,10 @@ std::string_view FolderKey(const PictureRecord& record)
 }
 
 // The folder with its trailing "\", as the folder pane names it.
-std::string_view FolderWithSlash(const std::string& path)
+std::string_view FolderWithSlash(std::string_view path)
 {
     const int slash = FindLastBackslash(path);
-    return std::string_view(path).substr(0, size_t(slash + 1));
+    return path.substr(0, size_t(slash + 1));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ inline bool MakeBigLibrary(const QString& programDir, int count)
         madeFolder = fileFolder;
         QFile shortcut(file);
         if (!shortcut.open(QIODevice::WriteOnly) ||
-            shortcut.write("[InternetShortcut]\r\nURL=" + QByteArray::fromStdString(record.url) + "\r\n") <= 0)
+            shortcut.write("[InternetShortcut]\r\nURL=" + QByteArray::fromStdString(record.url.Str()) + "\r\n") <= 0)
             return false;
         shortcut.close();
         if (!db.Add(record.path, jpeg, record, 640, 480, LorixImage::kThumbnailSide, LorixImage::kThumbnailSide, -1,

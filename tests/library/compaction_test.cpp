@@ -247,7 +247,7 @@ TEST_F(CompactionTest, ReplacePathPrefixKeepsSubFolders)
     db->ReplacePathPrefix("Old\\", "new\\", nullptr);
     std::vector<std::string> paths;
     for (int i = 0; i < db->Count(); ++i)
-        paths.push_back(db->Record(i).path);
+        paths.emplace_back(db->Record(i).path);
     EXPECT_EQ(paths, (std::vector<std::string>{"new\\x.url", "new\\sub\\y.url", "other\\x.url", "older\\z.url"}));
     EXPECT_EQ(db->Record(1).FolderPart(), "new\\sub\\");
     // Full paths are taken in their library-relative form; the carriers carry the names.

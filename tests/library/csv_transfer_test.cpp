@@ -340,7 +340,7 @@ TEST_F(CsvImportTest, SelectionSurvivesThePathSort)
     Import("FULLPATH,CAPTION,KEYWORDS\r\n");
     std::vector<std::string> selected;
     for (int index : selection)
-        selected.push_back(db->Record(index).path);
+        selected.emplace_back(db->Record(index).path);
     std::sort(selected.begin(), selected.end());
     EXPECT_EQ(selected, (std::vector<std::string>{"a.jpg", "c.jpg"}));
     EXPECT_EQ(db->CurrentSortKey(), kSortPath);

@@ -155,7 +155,7 @@ TEST_F(ImportDlgTest, DroppedFilesAreImportedWithTheirWholePaths)
     ImportDlg dialog;
     dialog.RunFiles(owner->engine, paths);
     ASSERT_EQ(db->Count(), 2);
-    std::vector<std::string> titles = {db->Record(0).title, db->Record(1).title};
+    std::vector<std::string> titles = {db->Record(0).title.Str(), db->Record(1).title.Str()};
     std::sort(titles.begin(), titles.end());
     EXPECT_EQ(titles, (std::vector<std::string>{"&#54620;", std::string(40, 'f')}));
 }

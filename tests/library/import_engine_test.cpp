@@ -405,7 +405,7 @@ TEST_F(ImportEngineTest, AFullDiskStopsTheImportAndKeepsWhatWasAddedBefore)
     Reopen();
     ASSERT_EQ(db->Count(), 2);
     for (int i = 0; i < 2; ++i)
-        ExpectThumbnailNear(i, ColorOf(db->Record(i).path));
+        ExpectThumbnailNear(i, ColorOf(db->Record(i).path.Str()));
 }
 
 TEST_F(ImportEngineTest, KeepsTheStoredTimeAndPutsItBackOnTheFile)

@@ -238,6 +238,50 @@ TEST_F(LibraryTest, KeywordsWithWhiteSpaceBecomeSeveralKeywords)
     EXPECT_EQ(db->Record(0).keywords, (std::vector<std::string>{"sea", "side", "\x83\x5c\x83\x5c"}));
 }
 
+// Records read from the files point into the library's own store of texts: what a
+// caller holds must stay whole when the library reads its files again or goes away.
+TEST_F(LibraryTest, RecordCopiesOutliveTheLibrarysTexts)
+{
+    AddItem("dir\\a.url", 1);
+    PictureRecord record;
+    ASSERT_TRUE(db->GetRecord(0, record));
+    record.title = "a title";
+    record.url = "http://a.example/";
+    db->SetRecord(0, record);
+    Reopen();
+    PictureRecord got;
+    ASSERT_TRUE(db->GetRecord(0, got));
+    const PictureRecord copied = db->Record(0);
+    got.SetStars(3);
+    db->SetRecord(0, got);
+    ASSERT_TRUE(db->FlushDb());
+    ASSERT_TRUE(db->Connect());
+    EXPECT_EQ(db->Record(0).Stars(), 3);
+    EXPECT_EQ(db->Record(0).title, "a title");
+    db.reset();
+    for (const PictureRecord* held : std::initializer_list<const PictureRecord*>{&got, &copied}) {
+        EXPECT_EQ(held->path, "dir\\a.url");
+        EXPECT_EQ(held->FolderPart(), "dir\\");
+        EXPECT_EQ(held->title, "a title");
+        EXPECT_STREQ(held->url.c_str(), "http://a.example/");
+    }
+}
+
+TEST(RecordText, AssignmentCopiesEvenAPartOfItself)
+{
+    RecordText text = std::string("folder\\name.url");
+    RecordText copy = text;
+    text = text.substr(7);
+    EXPECT_EQ(text, "name.url");
+    EXPECT_STREQ(text.c_str(), "name.url");
+    EXPECT_EQ(copy, "folder\\name.url");
+    RecordText moved = std::move(copy);
+    EXPECT_EQ(moved, "folder\\name.url");
+    EXPECT_TRUE(copy.empty());
+    moved.clear();
+    EXPECT_STREQ(moved.c_str(), "");
+}
+
 TEST_F(LibraryTest, FaviconComesFromTheCacheOnce)
 {
     AddItem("f.url", 1);

@@ -37,7 +37,7 @@ protected:
     {
         std::map<std::string, uint32_t> keys;
         for (int i = 0; i < db->Count(); ++i)
-            keys[db->Record(i).path] = db->Record(i).similarityKey;
+            keys[db->Record(i).path.Str()] = db->Record(i).similarityKey;
         return keys;
     }
 
@@ -383,7 +383,7 @@ TEST_P(SurveyAgainstAllPairsTest, FindsTheSameGroupsNumberedLargestFirst)
     std::map<uint32_t, std::set<int>> found;
     for (int i = 0; i < db->Count(); ++i)
         if (db->Record(i).similarityKey != kNoGroupKey)
-            found[db->Record(i).similarityKey].insert(std::stoi(db->Record(i).path.substr(1)) - 10000);
+            found[db->Record(i).similarityKey].insert(std::stoi(std::string(db->Record(i).path.substr(1))) - 10000);
     EXPECT_EQ(groups, int(expected.size()));
     std::set<std::set<int>> foundGroups;
     size_t previousSize = SIZE_MAX;

@@ -257,11 +257,11 @@ TEST_F(LibraryTest, FolderTitleOrderAgreesWithTheTextCompareOnManyTitles)
         });
         std::vector<std::string> expectedPaths;
         for (const PictureRecord* record : expected)
-            expectedPaths.push_back(record->path);
+            expectedPaths.emplace_back(record->path);
         EXPECT_TRUE(db->SortByFolderTitle(ascending));
         std::vector<std::string> paths;
         for (int i = 0; i < db->Count(); ++i)
-            paths.push_back(db->Record(i).path);
+            paths.emplace_back(db->Record(i).path);
         EXPECT_EQ(paths, expectedPaths) << (ascending ? "ascending" : "descending");
     }
 }

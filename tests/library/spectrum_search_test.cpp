@@ -43,7 +43,7 @@ protected:
     {
         std::vector<std::string> paths;
         for (int i = 0; i < db->Count(); ++i)
-            paths.push_back(db->Record(i).path);
+            paths.emplace_back(db->Record(i).path);
         return paths;
     }
 

@@ -28,7 +28,7 @@ protected:
     {
         std::vector<std::string> titles;
         for (int i = 0; i < window->Db().Count(); ++i)
-            titles.push_back(Record(i).title);
+            titles.emplace_back(Record(i).title);
         return titles;
     }
 

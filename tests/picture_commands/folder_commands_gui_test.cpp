@@ -60,7 +60,7 @@ protected:
     {
         std::vector<std::string> paths;
         for (int i = 0; i < window->Db().Count(); ++i)
-            paths.push_back(window->Db().Record(i).path);
+            paths.emplace_back(window->Db().Record(i).path);
         std::sort(paths.begin(), paths.end());
         return paths;
     }

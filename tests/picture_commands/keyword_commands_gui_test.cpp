@@ -249,7 +249,7 @@ TEST_F(KeywordCommandsTest, RegroupingKeepsTheAnchorSelectedAndFirst)
     }
     SetView(kViewNewest, kSeparatorYear);
     window->View().SortViewList(kViewNewest);
-    const std::string anchor = Record(7).path;
+    const std::string anchor = Record(7).path.Str();
     window->Selection() = {7, 2};
     ASSERT_TRUE(router.Execute(kCmdGroupByFileSize));
     EXPECT_EQ(window->Settings().ViewDivideMode, kSeparatorFileSize);
@@ -320,7 +320,7 @@ TEST_P(SearchTextTest, ListsTheItemsOfTheWords)
     window->HitTestItem(0, 0);
     std::vector<std::string> listed;
     for (int index : window->DrawnItems())
-        listed.push_back(Record(index).path);
+        listed.emplace_back(Record(index).path);
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, GetParam().listed);
 }

@@ -41,7 +41,7 @@ protected:
         picture->repaint();
         std::set<std::string> paths;
         for (int index : picture->DrawnItems())
-            paths.insert(picture->Db().Record(index).path);
+            paths.emplace(picture->Db().Record(index).path);
         return paths;
     }
 };

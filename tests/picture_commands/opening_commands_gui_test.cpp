@@ -95,7 +95,7 @@ protected:
     {
         std::vector<std::string> urls;
         for (const auto& opened : web.urls)
-            urls.push_back(opened.url);
+            urls.emplace_back(opened.url);
         return urls;
     }
 
@@ -365,7 +365,7 @@ TEST_P(FolderUrls, TakeTheItemsOfThatFolderOnly)
 
     std::vector<std::string> selected;
     for (int index : window->Selection())
-        selected.push_back(Record(index).path);
+        selected.emplace_back(Record(index).path);
     EXPECT_EQ(selected, GetParam().selected);
     EXPECT_EQ(OpenedUrls(), GetParam().opened);
 }

@@ -131,7 +131,7 @@ TEST_F(RatingTest, TheSelectionFollowsTheRatedItemAcrossTheResort)
     Paint();
     ASSERT_FALSE(window->Db().IsOrderStale());
     const int last = window->Db().Count() - 1;
-    const std::string rated = Record(last).path;
+    const std::string rated = Record(last).path.Str();
     window->Selection() = {last};
     commands->ratings.SetStars(5);
     Paint();

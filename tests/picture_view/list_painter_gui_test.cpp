@@ -221,7 +221,7 @@ protected:
     {
         std::set<std::string> paths;
         for (int index : window->Selection())
-            paths.insert(window->Db().Record(index).path);
+            paths.emplace(window->Db().Record(index).path);
         return paths;
     }
 

@@ -30,7 +30,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             PictureRecord record = ItemRecord(Name(i), 86400 * 400 + secondsApart * i);
             record.url = NumberedName("http://127.0.0.1/", i);
-            ASSERT_TRUE(AddItem(db, record, Shortcut(record.url)));
+            ASSERT_TRUE(AddItem(db, record, Shortcut(record.url.Str())));
         }
         ASSERT_TRUE(db.Close());
     }
@@ -110,8 +110,8 @@ TEST_F(PictureWindowEndToEnd, ThreeStarsFromTheItemMenuSurviveARestart)
     ASSERT_GE(picture->DrawnItems().size(), 4u);
     const int first = picture->DrawnItems()[1];
     const int second = picture->DrawnItems()[3];
-    const std::string firstPath = picture->Db().Record(first).path;
-    const std::string secondPath = picture->Db().Record(second).path;
+    const std::string firstPath = picture->Db().Record(first).path.Str();
+    const std::string secondPath = picture->Db().Record(second).path.Str();
     QTest::mouseClick(picture, Qt::LeftButton, Qt::ControlModifier, CentreOf(first));
     QTest::mouseClick(picture, Qt::LeftButton, Qt::ControlModifier, CentreOf(second));
     ASSERT_EQ(picture->Selection().size(), 2u);
@@ -148,7 +148,7 @@ TEST_F(PictureWindowEndToEnd, AnItemDraggedOnTheTimeAxisKeepsItsPlaceAfterAResta
     ASSERT_TRUE(picture->VerticalScrollBar()->isHidden());
     picture->repaint();
     const int first = 0;
-    const std::string path = picture->Db().Record(first).path;
+    const std::string path = picture->Db().Record(first).path.Str();
     const double date = picture->Db().Record(first).Date();
     EXPECT_DOUBLE_EQ(picture->FreeCamera().centerX, date);
     // Six hours apart, the day after the first is in sight to its right.

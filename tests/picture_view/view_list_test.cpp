@@ -86,7 +86,7 @@ protected:
         view.SortViewList(kViewNewest);
     }
 
-    std::string PathAt(int index) const { return db.Record(index).path; }
+    std::string PathAt(int index) const { return db.Record(index).path.Str(); }
     std::set<std::string> SelectedPaths() const
     {
         std::set<std::string> paths;
@@ -413,7 +413,7 @@ TEST_F(ViewListTest, SearchViewWalkStopsAtTheFirstRecordThatDoesNotMatch)
     EXPECT_EQ(matchCount, 2);
     const ListGeometry geometry = ComputeListGeometry(1.0, 800, false, false);
     const ListLayout layout = LayOutList(geometry, 0, db.Count(), 10000, [this](int index) {
-        return view.LayoutEntry(index, ListStyle::kGrid, true, [](const std::string&) { return 0; });
+        return view.LayoutEntry(index, ListStyle::kGrid, true, [](std::string_view) { return 0; });
     });
     std::set<std::string> listed;
     for (const CellPlacement& cell : layout.cells)

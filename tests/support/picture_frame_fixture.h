@@ -103,7 +103,7 @@ protected:
     // thumbnail.
     ::testing::AssertionResult AddItem(PictureDb& db, const PictureRecord& record, const QByteArray& fileBytes)
     {
-        QFile file(LibraryFile(record.path));
+        QFile file(LibraryFile(record.path.Str()));
         if (!file.open(QIODevice::WriteOnly) || file.write(fileBytes) != fileBytes.size())
             return ::testing::AssertionFailure() << "cannot write " << record.path;
         file.close();
