@@ -7,12 +7,17 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -89,6 +94,7 @@ private:
 // is still looked up.
 class FolderExists : public DbExistenceProbe {
 public:
+    explicit FolderExists(int64_t expectedChecks) : m_expected(expectedChecks) {}
     ~FolderExists() override { CloseFolder(); }
 
     bool Exists(const std::string& path) override
@@ -98,40 +104,59 @@ public:
         const std::string_view name = std::string_view(path).substr(size_t(slash + 1));
         if (slash < 0 || name.empty())
             return QFileInfo::exists(NativePath(path));
-        if (folder != m_folder) {
-            CloseFolder();
-            m_folder = folder;
-            m_fd = ::open(QFile::encodeName(NativePath(folder)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        }
+        if (folder != m_folder)
+            OpenFolder(folder);
         if (m_fd < 0)
             return QFileInfo::exists(NativePath(path));
-        const QByteArray native = QFile::encodeName(NativePath(name));
-        if (!m_listed && ++m_asked >= kListAfter && WorthListing())
+        if (!m_listingTried && WorthListing(std::max<int64_t>(++m_asked, m_expected))) {
+            m_listingTried = true;
             m_listed = ListFolder();
-        if (m_listed && !native.contains('/')) {
-            const auto found = m_names.find(native);
+        }
+        // A plain name is its own native name: most names of a large library then
+        // reach the listing without a conversion.
+        const bool plain = IsPlainName(name);
+        const QByteArray native = plain ? QByteArray() : QFile::encodeName(NativePath(name));
+        const std::string_view key = plain ? name : std::string_view(native.constData(), size_t(native.size()));
+        if (m_listed && key.find('/') == std::string_view::npos) {
+            const auto found = m_names.find(key);
             if (found == m_names.end())
                 return false;
             if (found->second)
                 return true;
         }
         struct stat info;
-        return ::fstatat(m_fd, native.constData(), &info, 0) == 0;
+        return ::fstatat(m_fd, plain ? std::string(name).c_str() : native.constData(), &info, 0) == 0;
     }
 
 private:
-    static constexpr int kListAfter = 64;
+    static constexpr int64_t kListAfter = 64;
+
+    // Printable ASCII without "&" (which may start a character reference) and "/"
+    // has the same bytes in its stored and its native form.
+    static bool IsPlainName(std::string_view name)
+    {
+        return std::all_of(name.begin(), name.end(),
+                           [](char c) { return c >= 0x20 && c < 0x7F && c != '&' && c != '/'; });
+    }
 
     // A folder's size grows with the names it holds; a listing that would read far
-    // more names than the run has asked about so far is not worth it yet.
-    bool WorthListing() const
+    // more names than the run asks about is not worth it. The run is what this
+    // folder was asked so far, or what the whole run will ask when that is known
+    // and larger: a large library then lists its folders at once.
+    bool WorthListing(int64_t run) const { return run >= kListAfter && run * 512 >= m_folderSize; }
+
+    void OpenFolder(std::string_view folder)
     {
+        CloseFolder();
+        m_folder = folder;
+        m_fd = ::open(QFile::encodeName(NativePath(folder)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         struct stat info;
-        return ::fstat(m_fd, &info) == 0 && int64_t(m_asked) * 512 >= int64_t(info.st_size);
+        m_folderSize = m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? int64_t(info.st_size) : INT64_MAX;
     }
 
     // Each name, and whether the listing alone proves the name is there: a link
-    // counts only when what it points to exists.
+    // counts only when what it points to exists. The names share one buffer, read
+    // whole before the table points into it.
     bool ListFolder()
     {
         const int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -141,9 +166,15 @@ private:
                 ::close(fd);
             return false;
         }
-        while (const dirent* entry = ::readdir(listing))
-            m_names.emplace(QByteArray(entry->d_name), entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN);
+        std::vector<std::pair<size_t, bool>> entries;
+        while (const dirent* entry = ::readdir(listing)) {
+            entries.emplace_back(m_nameBytes.size(), entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN);
+            m_nameBytes.append(entry->d_name).push_back('\0');
+        }
         ::closedir(listing);
+        m_names.reserve(entries.size());
+        for (const auto& [offset, settled] : entries)
+            m_names.emplace(std::string_view(m_nameBytes.c_str() + offset), settled);
         return true;
     }
 
@@ -152,21 +183,31 @@ private:
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
+        m_folderSize = INT64_MAX;
         m_asked = 0;
+        m_listingTried = false;
         m_listed = false;
         m_names.clear();
+        m_nameBytes.clear();
     }
 
+    const int64_t m_expected;
     std::string m_folder;
     int m_fd = -1;
-    int m_asked = 0;
+    int64_t m_folderSize = INT64_MAX;
+    int64_t m_asked = 0;
+    bool m_listingTried = false;
     bool m_listed = false;
-    std::unordered_map<QByteArray, bool> m_names;
+    std::string m_nameBytes;
+    std::unordered_map<std::string_view, bool> m_names;
 };
 
 class NativeDbFiles : public DbFiles {
 public:
-    std::unique_ptr<DbExistenceProbe> BeginExistenceChecks() override { return std::make_unique<FolderExists>(); }
+    std::unique_ptr<DbExistenceProbe> BeginExistenceChecks(int64_t expectedChecks) override
+    {
+        return std::make_unique<FolderExists>(expectedChecks);
+    }
 };
 
 }  // namespace
@@ -199,7 +240,7 @@ bool DbFiles::Exists(const std::string& path)
 }
 
 // Another file layer answers through its own Exists.
-std::unique_ptr<DbExistenceProbe> DbFiles::BeginExistenceChecks()
+std::unique_ptr<DbExistenceProbe> DbFiles::BeginExistenceChecks(int64_t)
 {
     return std::make_unique<EachExists>(*this);
 }

@@ -51,8 +51,10 @@ public:
     virtual std::unique_ptr<DbFile> BeginReplace(const std::string& path);
     virtual bool Exists(const std::string& path);
     // For the check for vanished files, which asks about every item of the library,
-    // mostly several in a row from one folder.
-    virtual std::unique_ptr<DbExistenceProbe> BeginExistenceChecks();
+    // mostly several in a row from one folder. expectedChecks is how many questions
+    // the run will ask at most (0 when unknown): a large run may read a folder's
+    // listing at its first question instead of looking each name up.
+    virtual std::unique_ptr<DbExistenceProbe> BeginExistenceChecks(int64_t expectedChecks = 0);
     virtual int64_t FileSize(const std::string& path);  // -1 when missing
     virtual bool Remove(const std::string& path);
     // Fails when the target exists.

@@ -356,7 +356,7 @@ void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, Compa
     report();
     plan.steps.assign(m_records.size(), {});
     CarrierSource source(m_dataFile.get());
-    auto files = m_files.BeginExistenceChecks();
+    auto files = m_files.BeginExistenceChecks(Count());
     int64_t end = kDbHeaderSize;
     bool moves = false;
     uint8_t raw[kCarrierHeaderSize];

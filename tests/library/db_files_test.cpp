@@ -89,4 +89,40 @@ TEST(ExistenceProbe, AnswersALongRunInOneFolderAsExistsDoes)
         EXPECT_EQ(probe->Exists(folder + name), exists) << name;
 }
 
+// A run that will ask about a large library reads each folder's listing at its first
+// question; the answers must stay the look-up's for every kind of name the listing
+// holds differently from its stored form, or not at all.
+TEST(ExistenceProbe, AnswersALargeRunFromItsFirstQuestionAsExistsDoes)
+{
+    TempProgramDir dir;
+    const std::string folder = StoredPath(dir.Path()) + "\\few\\";
+    ASSERT_TRUE(QDir().mkpath(NativePath(folder + "sub")));
+    for (const char* made : {"one.url", "caf&#233;.url", "a&#38;b.url", "A.url", "\x93\xFA.url", "\x95\x5C.url",
+                             "sub\\inner.url"})
+        ASSERT_TRUE(QFile(NativePath(folder + made)).open(QIODevice::WriteOnly)) << made;
+    ASSERT_TRUE(QFile::link(NativePath(folder + "one.url"), NativePath(folder + "link.url")));
+    ASSERT_TRUE(QFile::link(NativePath(folder + "nothing.url"), NativePath(folder + "dangling.url")));
+
+    const std::pair<const char*, bool> asked[] = {
+        {"one.url", true},
+        {"gone.url", false},
+        {"ONE.url", false},           // names differ in case: another file on this system
+        {"link.url", true},
+        {"dangling.url", false},
+        {"sub", true},
+        {"sub/inner.url", true},      // a "/" the stored name holds reaches the file system as a separator
+        {"caf&#233;.url", true},      // a name CP932 cannot hold
+        {"a&#38;b.url", true},        // a typed "&"
+        {"&#65;.url", false},         // only letters CP932 cannot hold are written as references
+        {"\x93\xFA.url", true},
+        {"\x95\x5C.url", true},       // trail byte 0x5C inside the name
+    };
+    auto probe = DefaultDbFiles().BeginExistenceChecks(100000);
+    for (const auto& [name, exists] : asked) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(DefaultDbFiles().Exists(folder + name), exists);
+        EXPECT_EQ(probe->Exists(folder + name), exists);
+    }
+}
+
 }  // namespace
