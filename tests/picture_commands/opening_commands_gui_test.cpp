@@ -397,7 +397,10 @@ TEST_F(OpeningTest, TheDragOutCarriesTheSelectedFilesAsUrls)
     // it; where it has none, the drag object waits for its deferred deletion.
     QList<QUrl> carried;
     std::optional<bool> acceptedDropsMeanwhile;
-    QTimer::singleShot(0, [&] {
+    // Without a drag loop the look never runs inside this test; the guard drops it
+    // with this test's locals rather than letting it fire in the next test.
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
         acceptedDropsMeanwhile = window->acceptDrops();
         if (auto* drag = window->findChild<QDrag*>()) {
             carried = drag->mimeData()->urls();
