@@ -286,7 +286,8 @@ private:
     template <typename Apply> bool ReadTextSideFile(const char* name, const char* magic, Apply apply);
     template <typename Accept, typename Line>
     bool ForEachSideFileLine(const char* name, const char* magic, Accept accept, Line line);
-    bool ReadStoredTexts(const char* name, const char* magic, RecordText PictureRecord::*field);
+    template <typename Then>
+    bool ReadStoredTexts(const char* name, const char* magic, RecordText PictureRecord::*field, Then then);
     bool LastSavedPaths(std::vector<std::string>& paths);
     void ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved);
     bool CopyFile(const std::string& from, const std::string& to);

@@ -7,6 +7,7 @@
 #include "library/db_file_names.h"
 #include "library/le_bytes.h"
 #include "app/url_shortcut.h"
+#include "platform/huge_pages.h"
 
 #include <algorithm>
 #include <charconv>
@@ -127,6 +128,7 @@ WholeFile ReadWholeFile(DbFile& file)
 {
     const size_t room = size_t(std::max<int64_t>(0, file.Size()));
     WholeFile whole{std::make_unique_for_overwrite<char[]>(room + 1), 0};
+    AdviseHugePages(whole.bytes.get(), room + 1);
     while (whole.size < room) {
         const int64_t got = file.Read(whole.bytes.get() + whole.size, int64_t(room - whole.size));
         if (got <= 0)
@@ -278,8 +280,10 @@ template <typename Apply> bool PictureDb::ReadTextSideFile(const char* name, con
 
 // As ReadTextSideFile, for a text the records keep: the file is read whole into the
 // record texts' store and each value gets its closing zero in place of its line end,
-// so the texts of a large library cost one read and no copy.
-bool PictureDb::ReadStoredTexts(const char* name, const char* magic, RecordText PictureRecord::*field)
+// so the texts of a large library cost one read and no copy. Then is called for each
+// record given a text, while the record is still in the cache.
+template <typename Then>
+bool PictureDb::ReadStoredTexts(const char* name, const char* magic, RecordText PictureRecord::*field, Then then)
 {
     auto file = m_files.OpenForReading(DbPath(name));
     if (!file)
@@ -300,6 +304,7 @@ bool PictureDb::ReadStoredTexts(const char* name, const char* magic, RecordText 
             continue;
         text[value.data() + value.size() - text] = 0;
         m_texts.Point(m_records[size_t(record)].*field, value);
+        then(record);
     }
     return true;
 }
@@ -334,7 +339,7 @@ void PictureDb::ReadSideFilesByName(const std::vector<int>& rebuilt, const std::
     }
     m_linesByName = &where;
     ReadKwdFile();
-    ReadStoredTexts(kUrlFileName, kUrlMagic, &PictureRecord::url);
+    ReadStoredTexts(kUrlFileName, kUrlMagic, &PictureRecord::url, [](int) {});
     ReadTtlFile();
     ReadColFile();
     m_linesByName = nullptr;
@@ -384,11 +389,7 @@ bool PictureDb::WriteFnmFile(DbCommit& unit)
 
 bool PictureDb::ReadFnmFile()
 {
-    if (!ReadStoredTexts(kPathFileName, kPathMagic, &PictureRecord::path))
-        return false;
-    for (int i = 0; i < Count(); ++i)
-        SplitRecordPath(i);
-    return true;
+    return ReadStoredTexts(kPathFileName, kPathMagic, &PictureRecord::path, [this](int index) { SplitRecordPath(index); });
 }
 
 bool PictureDb::WriteUrlFile(DbCommit& unit)
@@ -411,7 +412,7 @@ bool PictureDb::ReadUrlFile()
         WriteUrlFile(unit) && unit.Commit();
         return true;
     }
-    return ReadStoredTexts(kUrlFileName, kUrlMagic, &PictureRecord::url);
+    return ReadStoredTexts(kUrlFileName, kUrlMagic, &PictureRecord::url, [](int) {});
 }
 
 bool PictureDb::WriteTtlFile(DbCommit& unit)
@@ -426,7 +427,7 @@ bool PictureDb::WriteTtlFile(DbCommit& unit)
 
 bool PictureDb::ReadTtlFile()
 {
-    return ReadStoredTexts(kTitleFileName, kTitleMagic, &PictureRecord::title);
+    return ReadStoredTexts(kTitleFileName, kTitleMagic, &PictureRecord::title, [](int) {});
 }
 
 bool PictureDb::WriteColFile(DbCommit& unit)
