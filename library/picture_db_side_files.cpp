@@ -147,10 +147,14 @@ bool ReadSideFileHead(FileLines& lines, const char* magic, int64_t& count)
 }
 
 // An "index value" line; false when it does not start with a number and a blank.
+// The number is walked to its end rather than the blank searched for: a large
+// library's side files hold hundreds of thousands of lines.
 bool SplitValueLine(std::string_view row, int64_t& index, std::string_view& value)
 {
-    const size_t blank = row.find(' ');
-    if (blank == std::string_view::npos || !ParseInt(row.substr(0, blank), index))
+    size_t blank = row.starts_with('-') ? 1 : 0;
+    while (blank < row.size() && row[blank] >= '0' && row[blank] <= '9')
+        ++blank;
+    if (blank == row.size() || row[blank] != ' ' || !ParseInt(row.substr(0, blank), index))
         return false;
     value = row.substr(blank + 1);
     return true;
