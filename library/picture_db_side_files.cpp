@@ -80,8 +80,7 @@ public:
 
 private:
     // Keeps the unfinished line at the front, reads on behind it and returns where the
-    // search for its end goes on. A line longer than the buffer grows it. The first
-    // piece is small: often only the head of a file is wanted.
+    // search for its end goes on. A line longer than the buffer grows it.
     size_t Refill()
     {
         const size_t kept = m_filled - m_at;
@@ -89,8 +88,8 @@ private:
             std::memmove(m_text, m_text + m_at, kept);
         m_at = 0;
         m_filled = kept;
-        if (m_size - kept < kPiece / 2) {
-            const size_t grown = m_size == 0 ? kFirstPiece : std::max(kPiece, 2 * m_size);
+        if (m_size - kept < kDbReadPiece / 2) {
+            const size_t grown = std::max(kDbReadPiece, 2 * m_size);
             auto buffer = std::make_unique_for_overwrite<char[]>(grown);
             std::copy_n(m_text, kept, buffer.get());
             m_buffer = std::move(buffer);
@@ -106,8 +105,6 @@ private:
         return kept;
     }
 
-    static constexpr size_t kFirstPiece = size_t(64) << 10;
-    static constexpr size_t kPiece = size_t(1) << 20;
     DbFile* m_file = nullptr;
     std::unique_ptr<char[]> m_buffer;
     char* m_text = nullptr;
@@ -468,8 +465,8 @@ bool PictureDb::ReadColFile()
         return false;
     const bool earlier = count != int64_t(m_indexHeader.count) && count != int64_t(Count());
     size_t records = m_linesByName ? m_linesByName->size() : earlier ? m_earlierSave.size() : m_records.size();
-    // Read in pieces through one buffer, as the text side files are.
-    constexpr size_t kPieceRecords = 8192;
+    // Read in pieces through one buffer, as the keywords file is.
+    constexpr size_t kPieceRecords = kDbReadPiece / kColorRecordSize;
     auto piece = std::make_unique_for_overwrite<uint8_t[]>(std::min(records, kPieceRecords) * kColorRecordSize);
     for (size_t r = 0; r < records;) {
         const size_t wanted = std::min(records - r, kPieceRecords);

@@ -193,13 +193,13 @@ TEST_F(SideFilesTest, MissingUrlFileIsWrittenAnewFromTheShortcuts)
     EXPECT_TRUE(ReadAll(File("lorix_url.dat")).contains("\r\n0 http://x/\r\n"));
 }
 
-// The keywords file is read in pieces, the first of 64 KB and the next of a megabyte:
-// values run across the pieces, one outgrows a piece, and one's CR ends the first
-// piece while its LF begins the next. The text files read whole take the same values.
+// The keywords file is read in pieces: values run across the pieces, one outgrows a
+// piece many times, and one's CR ends the first piece while its LF begins the next.
+// The text files read whole take the same values.
 TEST_F(SideFilesTest, ValuesLongerThanTheReadersPieceReadBackWhole)
 {
     MakeRecords(3);
-    const size_t firstPiece = size_t(64) << 10;
+    const size_t firstPiece = kDbReadPiece;
     const size_t lineStart = std::string_view("LORIX_KWD_001\r\n3\r\n0 1 ").size();
     const std::string straddling(firstPiece - 1 - lineStart, 'a');
     std::string longer(size_t(3) << 19, 'b');
