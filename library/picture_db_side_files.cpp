@@ -452,23 +452,27 @@ bool PictureDb::WriteColFile(DbCommit& unit)
 // it no longer holds absent.
 bool PictureDb::ReadColFile()
 {
-    if (!m_linesByName) {
+    auto file = m_files.OpenForReading(DbPath(kColorFileName));
+    uint8_t header[kColorHeaderSize];
+    const bool headed = file && file->Read(header, kColorHeaderSize) == kColorHeaderSize;
+    const int64_t count = headed ? int64_t(le::GetU32(header + 4)) : -1;
+    const bool valid = headed && header[0] == 'C' && header[1] == 'L' && header[2] == '2' && MatchesIndex(count);
+    const bool inOrder = valid && !m_linesByName && (count == int64_t(m_indexHeader.count) || count == int64_t(Count()));
+    // Records the file gives no histogram have none. A file in the list's order gives
+    // the first records theirs, so only the records after those are marked: marking
+    // every record first would be one more pass over a large library's whole list.
+    if (!m_linesByName && !inOrder) {
         for (PictureRecord& record : m_records)
             record.histogram.MarkAbsent();
     }
-    auto file = m_files.OpenForReading(DbPath(kColorFileName));
-    uint8_t header[kColorHeaderSize];
-    if (!file || file->Read(header, kColorHeaderSize) != kColorHeaderSize)
+    if (!valid)
         return false;
-    const int64_t count = le::GetU32(header + 4);
-    if (header[0] != 'C' || header[1] != 'L' || header[2] != '2' || !MatchesIndex(count))
-        return false;
-    const bool earlier = count != int64_t(m_indexHeader.count) && count != int64_t(Count());
-    size_t records = m_linesByName ? m_linesByName->size() : earlier ? m_earlierSave.size() : m_records.size();
+    size_t records = m_linesByName ? m_linesByName->size() : inOrder ? m_records.size() : m_earlierSave.size();
     // Read in pieces through one buffer, as the keywords file is.
     constexpr size_t kPieceRecords = kDbReadPiece / kColorRecordSize;
     auto piece = std::make_unique_for_overwrite<uint8_t[]>(std::min(records, kPieceRecords) * kColorRecordSize);
-    for (size_t r = 0; r < records;) {
+    size_t r = 0;
+    while (r < records) {
         const size_t wanted = std::min(records - r, kPieceRecords);
         const int64_t got = file->Read(piece.get(), int64_t(wanted * kColorRecordSize));
         const size_t complete = got > 0 ? size_t(got) / kColorRecordSize : 0;
@@ -482,6 +486,10 @@ bool PictureDb::ReadColFile()
         }
         if (complete < wanted)
             break;
+    }
+    if (inOrder) {
+        for (size_t i = r; i < m_records.size(); ++i)
+            m_records[i].histogram.MarkAbsent();
     }
     return true;
 }
