@@ -172,6 +172,9 @@ BENCHMARK(ReadConnectFiles)->Unit(benchmark::kMillisecond);
 // What the records of a connected library hold on the heap, the list and its texts.
 void RecordsMemory(benchmark::State& state)
 {
+    // Built first when this case runs alone: the count would otherwise take in the
+    // building of the library.
+    Library();
     double megabytes = 0.0;
     for (auto _ : state) {
         const struct mallinfo2 before = mallinfo2();

@@ -3,9 +3,16 @@
 // goes through one DbFiles object, so a test can put a failing one in its place and
 // check that a failed write, rename or commit leaves the library whole.
 // Paths are stored paths (CP932, "\"); the layer turns them into native ones.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+
+// The piece the database reads its large files in, through one buffer per file. Small
+// enough that the buffer stays in the cache and comes from memory the process already
+// has: a fresh buffer of a megabyte per file cost a large library's opening more in
+// page faults than the reading itself.
+inline constexpr size_t kDbReadPiece = size_t(64) << 10;
 
 // An open file. Reads and writes report the bytes they moved, so callers can
 // tell a short transfer from a whole one.

@@ -144,13 +144,12 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
         return true;
     // Each record is built once, from its entry: neither the read buffer nor the list
     // is zeroed or filled with defaults before the real values overwrite them. The
-    // entries come in pieces through one buffer that stays in the cache, where one
-    // fresh buffer for the whole file cost its page faults and cache misses.
+    // entries come in pieces (see kDbReadPiece).
     if (m_records.capacity() < size_t(count)) {
         m_records.reserve(size_t(count));
         AdviseHugePages(m_records.data(), m_records.capacity() * sizeof(PictureRecord));
     }
-    constexpr int64_t kPieceEntries = 16384;
+    constexpr int64_t kPieceEntries = int64_t(kDbReadPiece) / kIndexEntrySize;
     auto piece = std::make_unique_for_overwrite<uint8_t[]>(size_t(std::min(count, kPieceEntries) * kIndexEntrySize));
     for (int64_t read = 0; read < count;) {
         const int64_t wanted = std::min(count - read, kPieceEntries);

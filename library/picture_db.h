@@ -283,10 +283,11 @@ private:
     std::vector<int> EarlierSave();
     bool WriteTextSideFile(DbCommit& unit, const char* name, const char* magic,
                            const std::function<void(std::string&)>& lines);
-    bool ReadTextSideFile(const char* name, const char* magic,
-                          const std::function<void(int index, std::string_view value)>& apply);
-    bool ForEachSideFileLine(const char* name, const char* magic, const std::function<bool(int64_t count)>& accept,
-                             const std::function<void(int64_t index, std::string_view value)>& line);
+    template <typename Apply> bool ReadTextSideFile(const char* name, const char* magic, Apply apply);
+    template <typename Accept, typename Line>
+    bool ForEachSideFileLine(const char* name, const char* magic, Accept accept, Line line);
+    template <typename Then>
+    bool ReadStoredTexts(const char* name, const char* magic, RecordText PictureRecord::*field, Then then);
     bool LastSavedPaths(std::vector<std::string>& paths);
     void ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved);
     bool CopyFile(const std::string& from, const std::string& to);

@@ -7,6 +7,7 @@
 #include "library/db_file_names.h"
 #include "library/le_bytes.h"
 #include "app/url_shortcut.h"
+#include "platform/huge_pages.h"
 
 #include <algorithm>
 #include <charconv>
@@ -50,24 +51,24 @@ bool ParseInt(std::string_view text, int64_t& value)
 }
 
 // Hands out the lines of a file, CR LF or LF, the last one also without a line end.
-// The file is read piece by piece through one buffer that stays in the cache: the
-// side files of a large library run to megabytes, read at every start, and fresh
-// memory for a whole file cost more to fault in than the reading itself. A line holds
-// until the next call.
+// A file is either read piece by piece through one buffer that stays in the cache, or
+// handed over whole, already in memory. A line holds until the next call.
 class FileLines {
 public:
     explicit FileLines(DbFile* file) : m_file(file) {}
+    // Lines of text read whole: the byte after each line (its CR, its LF, or the
+    // byte past the text) is the caller's to overwrite once the line is handed out.
+    FileLines(char* text, size_t size) : m_text(text), m_filled(size), m_atEnd(true) {}
 
     bool Next(std::string_view& line)
     {
         for (size_t searched = m_at;;) {
-            const void* brk =
-                searched < m_filled ? std::memchr(m_buffer.get() + searched, '\n', m_filled - searched) : nullptr;
+            const void* brk = searched < m_filled ? std::memchr(m_text + searched, '\n', m_filled - searched) : nullptr;
             if (brk || m_atEnd) {
-                const size_t end = brk ? size_t(static_cast<const char*>(brk) - m_buffer.get()) : m_filled;
+                const size_t end = brk ? size_t(static_cast<const char*>(brk) - m_text) : m_filled;
                 if (!brk && m_at >= m_filled)
                     return false;
-                line = std::string_view(m_buffer.get() + m_at, end - m_at);
+                line = std::string_view(m_text + m_at, end - m_at);
                 if (!line.empty() && line.back() == '\r')
                     line.remove_suffix(1);
                 m_at = brk ? end + 1 : end;
@@ -84,17 +85,18 @@ private:
     {
         const size_t kept = m_filled - m_at;
         if (m_at > 0)
-            std::memmove(m_buffer.get(), m_buffer.get() + m_at, kept);
+            std::memmove(m_text, m_text + m_at, kept);
         m_at = 0;
         m_filled = kept;
-        if (m_size - kept < kPiece / 2) {
-            const size_t grown = std::max(kPiece, 2 * m_size);
+        if (m_size - kept < kDbReadPiece / 2) {
+            const size_t grown = std::max(kDbReadPiece, 2 * m_size);
             auto buffer = std::make_unique_for_overwrite<char[]>(grown);
-            std::copy_n(m_buffer.get(), kept, buffer.get());
+            std::copy_n(m_text, kept, buffer.get());
             m_buffer = std::move(buffer);
+            m_text = m_buffer.get();
             m_size = grown;
         }
-        const int64_t got = m_file ? m_file->Read(m_buffer.get() + kept, int64_t(m_size - kept)) : 0;
+        const int64_t got = m_file ? m_file->Read(m_text + kept, int64_t(m_size - kept)) : 0;
         // A read that fails ends the file where it stands, as one cut short would.
         if (got <= 0)
             m_atEnd = true;
@@ -103,14 +105,35 @@ private:
         return kept;
     }
 
-    static constexpr size_t kPiece = size_t(1) << 20;
-    DbFile* m_file;
+    DbFile* m_file = nullptr;
     std::unique_ptr<char[]> m_buffer;
+    char* m_text = nullptr;
     size_t m_size = 0;
     size_t m_filled = 0;
     size_t m_at = 0;
     bool m_atEnd = false;
 };
+
+// The whole of a file in one block with a byte to spare behind it; the size is what
+// was read, shorter than the block when the file was cut short or a read failed.
+struct WholeFile {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+};
+
+WholeFile ReadWholeFile(DbFile& file)
+{
+    const size_t room = size_t(std::max<int64_t>(0, file.Size()));
+    WholeFile whole{std::make_unique_for_overwrite<char[]>(room + 1), 0};
+    AdviseHugePages(whole.bytes.get(), room + 1);
+    while (whole.size < room) {
+        const int64_t got = file.Read(whole.bytes.get() + whole.size, int64_t(room - whole.size));
+        if (got <= 0)
+            break;
+        whole.size += size_t(got);
+    }
+    return whole;
+}
 
 // The magic and the count of a text side file: its first two lines.
 bool ReadSideFileHead(FileLines& lines, const char* magic, int64_t& count)
@@ -118,6 +141,20 @@ bool ReadSideFileHead(FileLines& lines, const char* magic, int64_t& count)
     std::string_view first;
     std::string_view second;
     return lines.Next(first) && first == magic && lines.Next(second) && ParseInt(second, count);
+}
+
+// An "index value" line; false when it does not start with a number and a blank.
+// The number is walked to its end rather than the blank searched for: a large
+// library's side files hold hundreds of thousands of lines.
+bool SplitValueLine(std::string_view row, int64_t& index, std::string_view& value)
+{
+    size_t blank = row.starts_with('-') ? 1 : 0;
+    while (blank < row.size() && row[blank] >= '0' && row[blank] <= '9')
+        ++blank;
+    if (blank == row.size() || row[blank] != ' ' || !ParseInt(row.substr(0, blank), index))
+        return false;
+    value = row.substr(blank + 1);
+    return true;
 }
 
 }  // namespace
@@ -205,8 +242,8 @@ bool PictureDb::WriteTextSideFile(DbCommit& unit, const char* name, const char* 
 
 // Calls line for each "index value" line of a text side file with this magic whose
 // count accept takes; false when the file is missing, foreign or refused.
-bool PictureDb::ForEachSideFileLine(const char* name, const char* magic, const std::function<bool(int64_t count)>& accept,
-                                    const std::function<void(int64_t index, std::string_view value)>& line)
+template <typename Accept, typename Line>
+bool PictureDb::ForEachSideFileLine(const char* name, const char* magic, Accept accept, Line line)
 {
     auto file = m_files.OpenForReading(DbPath(name));
     if (!file)
@@ -215,19 +252,18 @@ bool PictureDb::ForEachSideFileLine(const char* name, const char* magic, const s
     int64_t count = -1;
     if (!ReadSideFileHead(lines, magic, count) || !accept(count))
         return false;
+    int64_t index = -1;
+    std::string_view value;
     for (std::string_view row; lines.Next(row);) {
-        size_t blank = row.find(' ');
-        int64_t index = -1;
-        if (blank != std::string_view::npos && ParseInt(row.substr(0, blank), index))
-            line(index, row.substr(blank + 1));
+        if (SplitValueLine(row, index, value))
+            line(index, value);
     }
     return true;
 }
 
 // Applies the value lines of a text side file whose magic and count match the
 // index. Lines naming no record of the list are skipped.
-bool PictureDb::ReadTextSideFile(const char* name, const char* magic,
-                                 const std::function<void(int index, std::string_view value)>& apply)
+template <typename Apply> bool PictureDb::ReadTextSideFile(const char* name, const char* magic, Apply apply)
 {
     int64_t count = -1;
     return ForEachSideFileLine(
@@ -241,6 +277,37 @@ bool PictureDb::ReadTextSideFile(const char* name, const char* magic,
             if (record >= 0)
                 apply(record, value);
         });
+}
+
+// As ReadTextSideFile, for a text the records keep: the file is read whole into the
+// record texts' store and each value gets its closing zero in place of its line end,
+// so the texts of a large library cost one read and no copy. Then is called for each
+// record given a text, while the record is still in the cache.
+template <typename Then>
+bool PictureDb::ReadStoredTexts(const char* name, const char* magic, RecordText PictureRecord::*field, Then then)
+{
+    auto file = m_files.OpenForReading(DbPath(name));
+    if (!file)
+        return false;
+    WholeFile whole = ReadWholeFile(*file);
+    FileLines lines(whole.bytes.get(), whole.size);
+    int64_t count = -1;
+    if (!ReadSideFileHead(lines, magic, count) || !MatchesIndex(count))
+        return false;
+    char* text = m_texts.Adopt(std::move(whole.bytes));
+    int64_t index = -1;
+    std::string_view value;
+    for (std::string_view row; lines.Next(row);) {
+        if (!SplitValueLine(row, index, value))
+            continue;
+        const int record = SideFileRecord(count, index);
+        if (record < 0)
+            continue;
+        text[value.data() + value.size() - text] = 0;
+        m_texts.Point(m_records[size_t(record)].*field, value);
+        then(record);
+    }
+    return true;
 }
 
 // The paths of the last save, by the line numbers its side files use; false when
@@ -273,8 +340,7 @@ void PictureDb::ReadSideFilesByName(const std::vector<int>& rebuilt, const std::
     }
     m_linesByName = &where;
     ReadKwdFile();
-    ReadTextSideFile(kUrlFileName, kUrlMagic,
-                     [this](int index, std::string_view value) { m_texts.Place(m_records[size_t(index)].url, value); });
+    ReadStoredTexts(kUrlFileName, kUrlMagic, &PictureRecord::url, [](int) {});
     ReadTtlFile();
     ReadColFile();
     m_linesByName = nullptr;
@@ -324,10 +390,7 @@ bool PictureDb::WriteFnmFile(DbCommit& unit)
 
 bool PictureDb::ReadFnmFile()
 {
-    return ReadTextSideFile(kPathFileName, kPathMagic, [this](int index, std::string_view value) {
-        m_texts.Place(m_records[size_t(index)].path, value);
-        SplitRecordPath(index);
-    });
+    return ReadStoredTexts(kPathFileName, kPathMagic, &PictureRecord::path, [this](int index) { SplitRecordPath(index); });
 }
 
 bool PictureDb::WriteUrlFile(DbCommit& unit)
@@ -350,8 +413,7 @@ bool PictureDb::ReadUrlFile()
         WriteUrlFile(unit) && unit.Commit();
         return true;
     }
-    return ReadTextSideFile(kUrlFileName, kUrlMagic,
-                            [this](int index, std::string_view value) { m_texts.Place(m_records[size_t(index)].url, value); });
+    return ReadStoredTexts(kUrlFileName, kUrlMagic, &PictureRecord::url, [](int) {});
 }
 
 bool PictureDb::WriteTtlFile(DbCommit& unit)
@@ -366,8 +428,7 @@ bool PictureDb::WriteTtlFile(DbCommit& unit)
 
 bool PictureDb::ReadTtlFile()
 {
-    return ReadTextSideFile(kTitleFileName, kTitleMagic,
-                            [this](int index, std::string_view value) { m_texts.Place(m_records[size_t(index)].title, value); });
+    return ReadStoredTexts(kTitleFileName, kTitleMagic, &PictureRecord::title, [](int) {});
 }
 
 bool PictureDb::WriteColFile(DbCommit& unit)
@@ -391,23 +452,27 @@ bool PictureDb::WriteColFile(DbCommit& unit)
 // it no longer holds absent.
 bool PictureDb::ReadColFile()
 {
-    if (!m_linesByName) {
+    auto file = m_files.OpenForReading(DbPath(kColorFileName));
+    uint8_t header[kColorHeaderSize];
+    const bool headed = file && file->Read(header, kColorHeaderSize) == kColorHeaderSize;
+    const int64_t count = headed ? int64_t(le::GetU32(header + 4)) : -1;
+    const bool valid = headed && header[0] == 'C' && header[1] == 'L' && header[2] == '2' && MatchesIndex(count);
+    const bool inOrder = valid && !m_linesByName && (count == int64_t(m_indexHeader.count) || count == int64_t(Count()));
+    // Records the file gives no histogram have none. A file in the list's order gives
+    // the first records theirs, so only the records after those are marked: marking
+    // every record first would be one more pass over a large library's whole list.
+    if (!m_linesByName && !inOrder) {
         for (PictureRecord& record : m_records)
             record.histogram.MarkAbsent();
     }
-    auto file = m_files.OpenForReading(DbPath(kColorFileName));
-    uint8_t header[kColorHeaderSize];
-    if (!file || file->Read(header, kColorHeaderSize) != kColorHeaderSize)
+    if (!valid)
         return false;
-    const int64_t count = le::GetU32(header + 4);
-    if (header[0] != 'C' || header[1] != 'L' || header[2] != '2' || !MatchesIndex(count))
-        return false;
-    const bool earlier = count != int64_t(m_indexHeader.count) && count != int64_t(Count());
-    size_t records = m_linesByName ? m_linesByName->size() : earlier ? m_earlierSave.size() : m_records.size();
-    // Read in pieces through one buffer, as the text side files are.
-    constexpr size_t kPieceRecords = 8192;
+    size_t records = m_linesByName ? m_linesByName->size() : inOrder ? m_records.size() : m_earlierSave.size();
+    // Read in pieces through one buffer, as the keywords file is.
+    constexpr size_t kPieceRecords = kDbReadPiece / kColorRecordSize;
     auto piece = std::make_unique_for_overwrite<uint8_t[]>(std::min(records, kPieceRecords) * kColorRecordSize);
-    for (size_t r = 0; r < records;) {
+    size_t r = 0;
+    while (r < records) {
         const size_t wanted = std::min(records - r, kPieceRecords);
         const int64_t got = file->Read(piece.get(), int64_t(wanted * kColorRecordSize));
         const size_t complete = got > 0 ? size_t(got) / kColorRecordSize : 0;
@@ -421,6 +486,10 @@ bool PictureDb::ReadColFile()
         }
         if (complete < wanted)
             break;
+    }
+    if (inOrder) {
+        for (size_t i = r; i < m_records.size(); ++i)
+            m_records[i].histogram.MarkAbsent();
     }
     return true;
 }

@@ -45,35 +45,22 @@ const char* RecordText::Copy(std::string_view text)
     return copy;
 }
 
-void RecordTextStore::Place(RecordText& text, std::string_view value)
+char* RecordTextStore::Adopt(std::unique_ptr<char[]> block)
+{
+    m_blocks.push_back(std::move(block));
+    return m_blocks.back().get();
+}
+
+void RecordTextStore::Point(RecordText& text, std::string_view value)
 {
     if (value.empty()) {
         text.clear();
         return;
     }
-    const size_t needed = value.size() + 1;
-    if (needed > m_left) {
-        // A text too long for a block of its own size gets a block that fits it.
-        const size_t size = std::max(kBlockSize, needed);
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
-        m_free = m_blocks.back().get();
-        m_left = size;
-    }
-    std::memcpy(m_free, value.data(), value.size());
-    m_free[value.size()] = 0;
     text.Release();
-    text.m_data = m_free;
+    text.m_data = value.data();
     text.m_size = uint32_t(value.size());
     text.m_owned = false;
-    m_free += needed;
-    m_left -= needed;
-}
-
-void RecordTextStore::Clear()
-{
-    m_blocks.clear();
-    m_free = nullptr;
-    m_left = 0;
 }
 
 KeywordList::Iterator::Iterator(std::string_view text, size_t at) : m_text(text), m_at(at)

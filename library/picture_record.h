@@ -3,13 +3,13 @@
 //
 // The texts of a record (path, URL, title) are RecordText handles rather than strings.
 // A library of a hundred thousand items read as one heap block per text spent most of
-// its opening in malloc and its memory in block headers. So the database copies the
-// texts it reads from the side files into its RecordTextStore, a chain of large blocks
-// that never move and are freed only when the database empties its list, and the
-// records in its list point into them.
+// its opening in malloc and its memory in block headers. So the database reads each
+// side file whole into its RecordTextStore, one block per file that never moves and
+// is freed only when the database empties its list, and the records in its list
+// point into them.
 //
 // Lifetime, the rule that keeps every handle valid:
-// - Only the database points a record's text into its store (RecordTextStore::Place),
+// - Only the database points a record's text into its store (RecordTextStore::Point),
 //   and only for records of its own list. Moving a record within the list keeps the
 //   pointer; the list is emptied before the store is.
 // - Any other way of giving a text a value makes the handle own a copy: assignment
@@ -178,20 +178,19 @@ private:
     bool m_owned = false;
 };
 
-// The texts a database read for the records of its list, copied in bulk into blocks
-// that never move (see the top of this file).
+// The texts a database read for the records of its list: the side files' bytes, each
+// file read whole into a block of its own that never moves (see the top of this file).
 class RecordTextStore {
 public:
-    // Copies value into the store and points text at the copy.
-    void Place(RecordText& text, std::string_view value);
+    // Keeps a block of texts until Clear; returns where it lies.
+    char* Adopt(std::unique_ptr<char[]> block);
+    // Points text at value, which lies in a block of the store and is followed by a zero.
+    void Point(RecordText& text, std::string_view value);
     // Only once no record points into the store any more.
-    void Clear();
+    void Clear() { m_blocks.clear(); }
 
 private:
-    static constexpr size_t kBlockSize = size_t(1) << 20;
     std::vector<std::unique_ptr<char[]>> m_blocks;
-    char* m_free = nullptr;
-    size_t m_left = 0;
 };
 
 // What the database loaded for the views. Most items of a large library have neither

@@ -4,6 +4,8 @@
 #include "tests/support/case_name.h"
 #include "tests/support/numbered_name.h"
 
+#include <cstring>
+
 namespace {
 
 class SideFilesTest : public LibraryTest {
@@ -114,6 +116,56 @@ TEST_F(SideFilesTest, LinesNamingNoRecordAreSkipped)
     EXPECT_EQ(text, "kept");
 }
 
+struct StoredTextCase {
+    const char* lines;  // of the titles file
+    const char* first;  // the titles of records 0 and 1 afterwards
+    const char* second;
+    friend void PrintTo(const StoredTextCase& c, std::ostream* os) { case_name::PrintText(c.lines, os); }
+};
+class StoredTextTest : public SideFilesTest, public ::testing::WithParamInterface<StoredTextCase> {};
+
+// The texts stay in the bytes read from the file, each closed by a zero written over
+// its line end: a value must end where its line does, and c_str() must end with it.
+TEST_P(StoredTextTest, EachValueEndsWhereItsLineEnds)
+{
+    MakeRecords(2);
+    ReopenWithLines("lorix_ttl.dat", GetParam().lines);
+    for (int i : {0, 1}) {
+        const RecordText& title = db->Record(i).title;
+        EXPECT_EQ(title, i == 0 ? GetParam().first : GetParam().second) << i;
+        EXPECT_EQ(std::strlen(title.c_str()), title.size()) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, StoredTextTest, ::testing::Values(
+    StoredTextCase{"0 a\r\n1 bc\r\n", "a", "bc"},
+    StoredTextCase{"0 a\n1 bc", "a", "bc"},                       // LF alone; last line without an end
+    StoredTextCase{"1 bc\r0 a\r\n", "", "bc\r0 a"},              // a CR alone ends no line
+    StoredTextCase{"0 first\r\n1 x\r\n0 second\r\n1 \r\n", "second", ""},  // the later line wins
+    StoredTextCase{"0 a\r\r\n1 b\r", "a\r", "b"}));             // one CR belongs to the line end
+
+struct FolderSplitCase {
+    const char* path;
+    const char* folder;
+    friend void PrintTo(const FolderSplitCase& c, std::ostream* os) { case_name::PrintText(c.path, os); }
+};
+class FolderSplitTest : public SideFilesTest, public ::testing::WithParamInterface<FolderSplitCase> {};
+
+TEST_P(FolderSplitTest, PathsReadSplitAtTheirLastSeparator)
+{
+    MakeRecords(1);
+    ReopenWithLines("lorix_fnm.dat", QByteArray("0 ") + GetParam().path + "\r\n");
+    EXPECT_EQ(db->Record(0).FolderPart(), GetParam().folder);
+    EXPECT_EQ(db->Record(0).FilePart(), std::string_view(GetParam().path).substr(std::strlen(GetParam().folder)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FolderSplitTest, ::testing::Values(
+    FolderSplitCase{"a\\b\\c.url", "a\\b\\"},
+    FolderSplitCase{"c.url", ""},
+    FolderSplitCase{"\xB1\\c.url", "\xB1\\"},               // half-width kana: one byte, no lead
+    FolderSplitCase{"a\\\x95\x5C.url", "a\\"},               // trail byte 0x5C is not a separator
+    FolderSplitCase{"\x95\x5C\\x.url", "\x95\x5C\\"}));
+
 TEST_F(SideFilesTest, ColourFileAcceptsAnyFourthMagicByteAndToleratesAShortFile)
 {
     MakeRecords(2);
@@ -141,22 +193,35 @@ TEST_F(SideFilesTest, MissingUrlFileIsWrittenAnewFromTheShortcuts)
     EXPECT_TRUE(ReadAll(File("lorix_url.dat")).contains("\r\n0 http://x/\r\n"));
 }
 
-// The readers take a file in pieces of a megabyte: values run across the pieces, one
-// outgrows a piece, and one's CR ends the first piece while its LF begins the next.
+// The keywords file is read in pieces: values run across the pieces, one outgrows a
+// piece many times, and one's CR ends the first piece while its LF begins the next.
+// The text files read whole take the same values.
 TEST_F(SideFilesTest, ValuesLongerThanTheReadersPieceReadBackWhole)
 {
     MakeRecords(3);
-    const size_t firstPiece = size_t(1) << 20;
-    const size_t lineStart = std::string_view("LORIX_TTL_001\r\n3\r\n0 ").size();
+    const size_t firstPiece = kDbReadPiece;
+    const size_t lineStart = std::string_view("LORIX_KWD_001\r\n3\r\n0 1 ").size();
     const std::string straddling(firstPiece - 1 - lineStart, 'a');
-    std::string longer(firstPiece * 3 / 2, 'b');
+    std::string longer(size_t(3) << 19, 'b');
     longer[firstPiece] = 'c';
-    Update(0, [&](PictureRecord& r) { r.title = straddling; });
-    Update(1, [&](PictureRecord& r) { r.title = longer; });
-    Update(2, [](PictureRecord& r) { r.title = "short"; });
+    Update(0, [&](PictureRecord& r) {
+        r.keywords = {straddling};
+        r.title = straddling;
+    });
+    Update(1, [&](PictureRecord& r) {
+        r.keywords = {longer};
+        r.title = longer;
+    });
+    Update(2, [](PictureRecord& r) {
+        r.keywords = {"short"};
+        r.title = "short";
+    });
     ASSERT_TRUE(db->FlushDb());
     Reopen();
     ASSERT_EQ(db->Count(), 3);
+    EXPECT_TRUE(db->Record(0).keywords.Text() == straddling);
+    EXPECT_TRUE(db->Record(1).keywords.Text() == longer);
+    EXPECT_EQ(db->Record(2).keywords.Text(), "short");
     EXPECT_TRUE(db->Record(0).title == straddling);
     EXPECT_TRUE(db->Record(1).title == longer);
     EXPECT_EQ(db->Record(2).title, "short");
