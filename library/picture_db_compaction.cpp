@@ -346,6 +346,9 @@ private:
 // Reads every carrier's header (the vanished-file check needs their names) and
 // decides where each carrier goes. The new layout is the old one whenever nothing
 // was dropped or added since the last compaction; then the data file is left alone.
+// The vanished-file check asks about all names at once, between reading the headers
+// and placing the carriers, so that the file layer can answer a large library's
+// questions on several threads.
 void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, CompactionProgress& progress,
                                bool dropVanished, CompactionPlan& plan)
 {
@@ -355,10 +358,11 @@ void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, Compa
     };
     report();
     plan.steps.assign(m_records.size(), {});
+    enum class Header : uint8_t { kNone, kUnreadable, kRead };
+    std::vector<Header> headers(m_records.size(), Header::kNone);
+    std::vector<int> asked;
+    std::vector<std::string_view> askedNames;
     CarrierSource source(m_dataFile.get());
-    auto files = m_files.BeginExistenceChecks(Count());
-    int64_t end = kDbHeaderSize;
-    bool moves = false;
     uint8_t raw[kCarrierHeaderSize];
     for (int i = Count() - 1; i >= 0; --i) {
         const PictureRecord& record = m_records[size_t(i)];
@@ -367,9 +371,10 @@ void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, Compa
             continue;
         if (!source.Read(record.entry.carrierOffset, raw, kCarrierHeaderSize) || raw[0] != 'D' || raw[1] != 'A') {
             NoteUnreadableCarrier(i);
-            moves = true;
+            headers[size_t(i)] = Header::kUnreadable;
             continue;
         }
+        headers[size_t(i)] = Header::kRead;
         const DbCarrierHeader carrierHeader = ReadCarrierHeader(raw);
         step.name = carrierHeader.Name();
         step.sourceWidth = carrierHeader.sourceWidth;
@@ -377,15 +382,36 @@ void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, Compa
         if (step.name.empty()) {
             step.name = record.path;
         } else if (!record.path.empty() && !CarrierNameMatches(step.name, record.path) &&
-                   !files->Exists(m_libraryFolder + step.name)) {
+                   !m_files.Exists(m_libraryFolder + step.name)) {
             // A name that names no file is a damaged header, never a vanished file:
             // the record keeps its own path and texts.
             NoteDamagedCarrierName();
             step.name = record.path;
             step.renamed = true;
         }
-        if (dropVanished && !step.renamed && HasJpegPayload(record.entry.kind) &&
-            !files->Exists(m_libraryFolder + step.name)) {
+        if (dropVanished && !step.renamed && HasJpegPayload(record.entry.kind))
+            asked.push_back(i);
+    }
+    askedNames.reserve(asked.size());
+    for (int i : asked)
+        askedNames.push_back(plan.steps[size_t(i)].name);
+    const std::vector<uint8_t> present = m_files.ExistenceOf(m_libraryFolder, askedNames);
+    std::vector<uint8_t> vanished(m_records.size(), 0);
+    for (size_t k = 0; k < asked.size(); ++k)
+        vanished[size_t(asked[k])] = present[k] ? 0 : 1;
+
+    int64_t end = kDbHeaderSize;
+    bool moves = false;
+    for (int i = Count() - 1; i >= 0; --i) {
+        const PictureRecord& record = m_records[size_t(i)];
+        CompactionPlan::Step& step = plan.steps[size_t(i)];
+        if (headers[size_t(i)] == Header::kNone)
+            continue;
+        if (headers[size_t(i)] == Header::kUnreadable) {
+            moves = true;
+            continue;
+        }
+        if (vanished[size_t(i)]) {
             step.fate = CompactionPlan::Fate::kDropped;
             moves = true;
             ++progress.done;
