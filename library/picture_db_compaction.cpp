@@ -21,7 +21,9 @@ struct PictureDb::CompactionPlan {
         int64_t offset = -1;
         uint16_t sourceWidth = 0;
         uint16_t sourceHeight = 0;
-        std::string name;
+        // The carrier's name where it is not the record's path. Mostly they agree, and
+        // a large library's close then copies no name at all.
+        std::string otherName;
         // The carrier's own name was damaged: the copy carries the record's.
         bool renamed = false;
     };
@@ -33,6 +35,14 @@ struct PictureDb::CompactionPlan {
 namespace {
 
 constexpr int kUiDiskFull = 63174;
+
+// The name field up to its first zero byte, read where it lies.
+std::string_view NameField(const DbCarrierHeader& header)
+{
+    const auto* bytes = reinterpret_cast<const char*>(header.name.data());
+    return std::string_view(bytes, size_t(std::find(header.name.begin(), header.name.end(), uint8_t(0)) -
+                                          header.name.begin()));
+}
 
 // Names are cut to the field's length when stored, so a long path matches the
 // carrier name it begins with.
@@ -211,7 +221,7 @@ bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool drop
 bool PictureDb::ApplyChangesPaths(const CompactionPlan& plan) const
 {
     for (size_t i = 0; i < m_records.size(); ++i) {
-        if (plan.steps[i].fate == CompactionPlan::Fate::kCopied && plan.steps[i].name != m_records[i].path)
+        if (plan.steps[i].fate == CompactionPlan::Fate::kCopied && !plan.steps[i].otherName.empty())
             return true;
     }
     return false;
@@ -376,25 +386,27 @@ void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, Compa
         }
         headers[size_t(i)] = Header::kRead;
         const DbCarrierHeader carrierHeader = ReadCarrierHeader(raw);
-        step.name = carrierHeader.Name();
+        const std::string_view name = NameField(carrierHeader);
         step.sourceWidth = carrierHeader.sourceWidth;
         step.sourceHeight = carrierHeader.sourceHeight;
-        if (step.name.empty()) {
-            step.name = record.path;
-        } else if (!record.path.empty() && !CarrierNameMatches(step.name, record.path) &&
-                   !m_files.Exists(m_libraryFolder + step.name)) {
-            // A name that names no file is a damaged header, never a vanished file:
-            // the record keeps its own path and texts.
-            NoteDamagedCarrierName();
-            step.name = record.path;
-            step.renamed = true;
+        if (!name.empty() && name != record.path.View()) {
+            if (!record.path.empty() && !CarrierNameMatches(name, record.path) &&
+                !m_files.Exists(m_libraryFolder + std::string(name))) {
+                // A name that names no file is a damaged header, never a vanished file:
+                // the record keeps its own path and texts.
+                NoteDamagedCarrierName();
+                step.renamed = true;
+            } else {
+                step.otherName = name;
+            }
         }
         if (dropVanished && !step.renamed && HasJpegPayload(record.entry.kind))
             asked.push_back(i);
     }
     askedNames.reserve(asked.size());
     for (int i : asked)
-        askedNames.push_back(plan.steps[size_t(i)].name);
+        askedNames.push_back(plan.steps[size_t(i)].otherName.empty() ? m_records[size_t(i)].path.View()
+                                                                      : std::string_view(plan.steps[size_t(i)].otherName));
     const std::vector<uint8_t> present = m_files.ExistenceOf(m_libraryFolder, askedNames);
     std::vector<uint8_t> vanished(m_records.size(), 0);
     for (size_t k = 0; k < asked.size(); ++k)
@@ -461,7 +473,7 @@ bool PictureDb::WriteCompactedFile(DbCommit& unit, const CompactionProgressCallb
             return false;
         if (step.renamed) {
             DbCarrierHeader carrierHeader = ReadCarrierHeader(carrier.data());
-            carrierHeader.SetName(step.name, kRenameNameLimit);
+            carrierHeader.SetName(m_records[size_t(i)].path, kRenameNameLimit);
             WriteCarrierHeader(carrierHeader, carrier.data());
         }
         if (sink.Position() != step.offset || !sink.Append(carrier.data(), carrier.size()))
@@ -497,8 +509,8 @@ void PictureDb::ApplyCompactionPlan(const CompactionPlan& plan, const std::vecto
         if (step.fate == CompactionPlan::Fate::kNoCarrier)
             SetThumbnail(record, nullptr);
         record.entry = entries[kept];
-        if (step.fate == CompactionPlan::Fate::kCopied && record.path != step.name) {
-            record.path = step.name;
+        if (step.fate == CompactionPlan::Fate::kCopied && !step.otherName.empty()) {
+            record.path = step.otherName;
             SplitRecordPath(int(kept));
         }
         ++kept;
