@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <string_view>
 #include <unordered_map>
@@ -202,11 +203,47 @@ private:
     std::unordered_map<std::string_view, bool> m_names;
 };
 
+// Answers names[begin, end) through one probe, with one buffer for the paths.
+void AnswerRun(DbExistenceProbe& probe, const std::string& folder, const std::vector<std::string_view>& names,
+               size_t begin, size_t end, std::vector<uint8_t>& answers)
+{
+    std::string path = folder;
+    for (size_t i = begin; i < end; ++i) {
+        path.resize(folder.size());
+        path += names[i];
+        answers[i] = probe.Exists(path) ? 1 : 0;
+    }
+}
+
 class NativeDbFiles : public DbFiles {
 public:
     std::unique_ptr<DbExistenceProbe> BeginExistenceChecks(int64_t expectedChecks) override
     {
         return std::make_unique<FolderExists>(expectedChecks);
+    }
+
+    // Each thread takes one stretch of the names with a probe of its own; a folder a
+    // boundary cuts through is listed by both sides, which costs one more listing.
+    std::vector<uint8_t> ExistenceOf(const std::string& folder, const std::vector<std::string_view>& names) override
+    {
+        constexpr size_t kNamesPerThread = 4096;
+        constexpr size_t kMostThreads = 4;
+        const size_t threads = std::clamp<size_t>(
+            std::min<size_t>(names.size() / kNamesPerThread, std::thread::hardware_concurrency()), 1, kMostThreads);
+        std::vector<uint8_t> answers(names.size(), 0);
+        auto answer = [&](size_t part) {
+            const size_t begin = names.size() * part / threads;
+            const size_t end = names.size() * (part + 1) / threads;
+            FolderExists probe(int64_t(end - begin));
+            AnswerRun(probe, folder, names, begin, end, answers);
+        };
+        std::vector<std::thread> helpers;
+        for (size_t part = 1; part < threads; ++part)
+            helpers.emplace_back(answer, part);
+        answer(0);
+        for (std::thread& helper : helpers)
+            helper.join();
+        return answers;
     }
 };
 
@@ -243,6 +280,14 @@ bool DbFiles::Exists(const std::string& path)
 std::unique_ptr<DbExistenceProbe> DbFiles::BeginExistenceChecks(int64_t)
 {
     return std::make_unique<EachExists>(*this);
+}
+
+std::vector<uint8_t> DbFiles::ExistenceOf(const std::string& folder, const std::vector<std::string_view>& names)
+{
+    std::vector<uint8_t> answers(names.size(), 0);
+    auto probe = BeginExistenceChecks(int64_t(names.size()));
+    AnswerRun(*probe, folder, names, 0, names.size(), answers);
+    return answers;
 }
 
 int64_t DbFiles::FileSize(const std::string& path)

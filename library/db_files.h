@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The piece the database reads its large files in, through one buffer per file. Small
 // enough that the buffer stays in the cache and comes from memory the process already
@@ -62,6 +64,11 @@ public:
     // the run will ask at most (0 when unknown): a large run may read a folder's
     // listing at its first question instead of looking each name up.
     virtual std::unique_ptr<DbExistenceProbe> BeginExistenceChecks(int64_t expectedChecks = 0);
+    // The same questions asked all at once: whether folder + names[i] exists, one
+    // byte each (1 when it does), as Exists would answer. The names of a large library
+    // are mostly grouped by folder; the native layer shares such a run among a few
+    // threads, so a close on a busy machine waits less for its turn on a processor.
+    virtual std::vector<uint8_t> ExistenceOf(const std::string& folder, const std::vector<std::string_view>& names);
     virtual int64_t FileSize(const std::string& path);  // -1 when missing
     virtual bool Remove(const std::string& path);
     // Fails when the target exists.

@@ -21,7 +21,9 @@ struct PictureDb::CompactionPlan {
         int64_t offset = -1;
         uint16_t sourceWidth = 0;
         uint16_t sourceHeight = 0;
-        std::string name;
+        // The carrier's name where it is not the record's path. Mostly they agree, and
+        // a large library's close then copies no name at all.
+        std::string otherName;
         // The carrier's own name was damaged: the copy carries the record's.
         bool renamed = false;
     };
@@ -33,6 +35,14 @@ struct PictureDb::CompactionPlan {
 namespace {
 
 constexpr int kUiDiskFull = 63174;
+
+// The name field up to its first zero byte, read where it lies.
+std::string_view NameField(const DbCarrierHeader& header)
+{
+    const auto* bytes = reinterpret_cast<const char*>(header.name.data());
+    return std::string_view(bytes, size_t(std::find(header.name.begin(), header.name.end(), uint8_t(0)) -
+                                          header.name.begin()));
+}
 
 // Names are cut to the field's length when stored, so a long path matches the
 // carrier name it begins with.
@@ -211,7 +221,7 @@ bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool drop
 bool PictureDb::ApplyChangesPaths(const CompactionPlan& plan) const
 {
     for (size_t i = 0; i < m_records.size(); ++i) {
-        if (plan.steps[i].fate == CompactionPlan::Fate::kCopied && plan.steps[i].name != m_records[i].path)
+        if (plan.steps[i].fate == CompactionPlan::Fate::kCopied && !plan.steps[i].otherName.empty())
             return true;
     }
     return false;
@@ -346,6 +356,9 @@ private:
 // Reads every carrier's header (the vanished-file check needs their names) and
 // decides where each carrier goes. The new layout is the old one whenever nothing
 // was dropped or added since the last compaction; then the data file is left alone.
+// The vanished-file check asks about all names at once, between reading the headers
+// and placing the carriers, so that the file layer can answer a large library's
+// questions on several threads.
 void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, CompactionProgress& progress,
                                bool dropVanished, CompactionPlan& plan)
 {
@@ -355,10 +368,11 @@ void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, Compa
     };
     report();
     plan.steps.assign(m_records.size(), {});
+    enum class Header : uint8_t { kNone, kUnreadable, kRead };
+    std::vector<Header> headers(m_records.size(), Header::kNone);
+    std::vector<int> asked;
+    std::vector<std::string_view> askedNames;
     CarrierSource source(m_dataFile.get());
-    auto files = m_files.BeginExistenceChecks(Count());
-    int64_t end = kDbHeaderSize;
-    bool moves = false;
     uint8_t raw[kCarrierHeaderSize];
     for (int i = Count() - 1; i >= 0; --i) {
         const PictureRecord& record = m_records[size_t(i)];
@@ -367,25 +381,49 @@ void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, Compa
             continue;
         if (!source.Read(record.entry.carrierOffset, raw, kCarrierHeaderSize) || raw[0] != 'D' || raw[1] != 'A') {
             NoteUnreadableCarrier(i);
+            headers[size_t(i)] = Header::kUnreadable;
+            continue;
+        }
+        headers[size_t(i)] = Header::kRead;
+        const DbCarrierHeader carrierHeader = ReadCarrierHeader(raw);
+        const std::string_view name = NameField(carrierHeader);
+        step.sourceWidth = carrierHeader.sourceWidth;
+        step.sourceHeight = carrierHeader.sourceHeight;
+        if (!name.empty() && name != record.path.View()) {
+            if (!record.path.empty() && !CarrierNameMatches(name, record.path) &&
+                !m_files.Exists(m_libraryFolder + std::string(name))) {
+                // A name that names no file is a damaged header, never a vanished file:
+                // the record keeps its own path and texts.
+                NoteDamagedCarrierName();
+                step.renamed = true;
+            } else {
+                step.otherName = name;
+            }
+        }
+        if (dropVanished && !step.renamed && HasJpegPayload(record.entry.kind))
+            asked.push_back(i);
+    }
+    askedNames.reserve(asked.size());
+    for (int i : asked)
+        askedNames.push_back(plan.steps[size_t(i)].otherName.empty() ? m_records[size_t(i)].path.View()
+                                                                      : std::string_view(plan.steps[size_t(i)].otherName));
+    const std::vector<uint8_t> present = m_files.ExistenceOf(m_libraryFolder, askedNames);
+    std::vector<uint8_t> vanished(m_records.size(), 0);
+    for (size_t k = 0; k < asked.size(); ++k)
+        vanished[size_t(asked[k])] = present[k] ? 0 : 1;
+
+    int64_t end = kDbHeaderSize;
+    bool moves = false;
+    for (int i = Count() - 1; i >= 0; --i) {
+        const PictureRecord& record = m_records[size_t(i)];
+        CompactionPlan::Step& step = plan.steps[size_t(i)];
+        if (headers[size_t(i)] == Header::kNone)
+            continue;
+        if (headers[size_t(i)] == Header::kUnreadable) {
             moves = true;
             continue;
         }
-        const DbCarrierHeader carrierHeader = ReadCarrierHeader(raw);
-        step.name = carrierHeader.Name();
-        step.sourceWidth = carrierHeader.sourceWidth;
-        step.sourceHeight = carrierHeader.sourceHeight;
-        if (step.name.empty()) {
-            step.name = record.path;
-        } else if (!record.path.empty() && !CarrierNameMatches(step.name, record.path) &&
-                   !files->Exists(m_libraryFolder + step.name)) {
-            // A name that names no file is a damaged header, never a vanished file:
-            // the record keeps its own path and texts.
-            NoteDamagedCarrierName();
-            step.name = record.path;
-            step.renamed = true;
-        }
-        if (dropVanished && !step.renamed && HasJpegPayload(record.entry.kind) &&
-            !files->Exists(m_libraryFolder + step.name)) {
+        if (vanished[size_t(i)]) {
             step.fate = CompactionPlan::Fate::kDropped;
             moves = true;
             ++progress.done;
@@ -435,7 +473,7 @@ bool PictureDb::WriteCompactedFile(DbCommit& unit, const CompactionProgressCallb
             return false;
         if (step.renamed) {
             DbCarrierHeader carrierHeader = ReadCarrierHeader(carrier.data());
-            carrierHeader.SetName(step.name, kRenameNameLimit);
+            carrierHeader.SetName(m_records[size_t(i)].path, kRenameNameLimit);
             WriteCarrierHeader(carrierHeader, carrier.data());
         }
         if (sink.Position() != step.offset || !sink.Append(carrier.data(), carrier.size()))
@@ -471,8 +509,8 @@ void PictureDb::ApplyCompactionPlan(const CompactionPlan& plan, const std::vecto
         if (step.fate == CompactionPlan::Fate::kNoCarrier)
             SetThumbnail(record, nullptr);
         record.entry = entries[kept];
-        if (step.fate == CompactionPlan::Fate::kCopied && record.path != step.name) {
-            record.path = step.name;
+        if (step.fate == CompactionPlan::Fate::kCopied && !step.otherName.empty()) {
+            record.path = step.otherName;
             SplitRecordPath(int(kept));
         }
         ++kept;

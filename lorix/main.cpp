@@ -52,6 +52,19 @@ int AnswerOption(const CommandLine& line)
     }
 }
 
+// The application object ends here, with the engine's shutdown, before the process does.
+int RunWindows(int& argc, char** argv, const QStringList& addresses)
+{
+    QApplication app(argc, argv);
+    std::unique_ptr<PreviewPopupDlg> preview;
+    QPointer<WebDlg> web;
+    if (!theApp.InitInstance(LorixPanes(preview, web), addresses))
+        return theApp.ExitInstance();
+    const int result = QApplication::exec();
+    theApp.ExitInstance();
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -69,12 +82,11 @@ int main(int argc, char** argv)
     setenv("force_s3tc_enable", "", 0);
     // The browser engine shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    std::unique_ptr<PreviewPopupDlg> preview;
-    QPointer<WebDlg> web;
-    if (!theApp.InitInstance(LorixPanes(preview, web), line.addresses))
-        return theApp.ExitInstance();
-    int result = QApplication::exec();
-    theApp.ExitInstance();
-    return result;
+    const int result = RunWindows(argc, argv, line.addresses);
+    // Every file is saved, the library is given up and the browser engine has shut
+    // down with the application object. The static destructors would only give back
+    // memory the process's end frees anyway, which on a busy machine cost a tenth of
+    // a second after the close.
+    std::fflush(nullptr);
+    std::_Exit(result);
 }

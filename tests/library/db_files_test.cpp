@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,33 @@ TEST(ExistenceProbe, AnswersALargeRunFromItsFirstQuestionAsExistsDoes)
         EXPECT_EQ(DefaultDbFiles().Exists(folder + name), exists);
         EXPECT_EQ(probe->Exists(folder + name), exists);
     }
+}
+
+// A whole library's questions at once: large enough that the native layer shares them
+// among threads, with stretches cut through the middle of folders. Every answer must
+// be the one Exists gives, in the place of its name.
+TEST(ExistenceProbe, AnswersALibrarysNamesAtOnceAsExistsDoes)
+{
+    TempProgramDir dir;
+    const std::string root = StoredPath(dir.Path()) + "\\";
+    std::vector<std::string> names;
+    for (const char* folder : {"a\\", "\x93\xFA\\", "b\\"}) {
+        ASSERT_TRUE(QDir().mkpath(NativePath(root + folder)));
+        for (int i = 0; i < 6000; ++i) {
+            names.push_back(folder + std::to_string(i) + (i % 3 ? ".url" : " caf&#233;.url"));
+            if (i % 11 != 5)
+                ASSERT_TRUE(QFile(NativePath(root + names.back())).open(QIODevice::WriteOnly));
+        }
+    }
+    names.push_back("missing\\x.url");
+    names.push_back("b\\");
+    const std::vector<std::string_view> asked(names.begin(), names.end());
+
+    const std::vector<uint8_t> answers = DefaultDbFiles().ExistenceOf(root, asked);
+    ASSERT_EQ(answers.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        ASSERT_EQ(answers[i] != 0, DefaultDbFiles().Exists(root + names[i])) << names[i];
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), 0), 3 * 545 + 1);
 }
 
 }  // namespace
