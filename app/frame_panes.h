@@ -128,6 +128,10 @@ public:
     virtual void SetPreview(HoverPreview* preview) = 0;
     // Writes the web window's settings and every tab's graph file now (the manual flush).
     virtual bool FlushWebData() = 0;
+    // Calls then once the page the window shows at its start has begun loading (its
+    // request out, its renderer starting), or has given up; at once when it loads
+    // nothing. then may run inside the engine's own notice: it should only post work.
+    virtual void WhenStartPageBegun(std::function<void()> then) { then(); }
 };
 
 class PageSettingsPane {

@@ -20,7 +20,9 @@
 #include "resources/builtin_resources.h"
 #include "resources/resource_ids.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWebEngineProfile>
 
 #include <ctime>
@@ -69,13 +71,32 @@ bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& argument
     InstallFontSubstitutions();
 
     m_mainWnd = new CMainFrame(panes);
-    if (!m_mainWnd->Create()) {
-        delete m_mainWnd;
-        Prompter().Error(ToCp932(QString::fromUtf8("メインウィンドウを作成できませんでした。")));
+    if (!m_mainWnd->CreateWebWindow()) {
+        ReportFrameNotMade();
         return false;
     }
-    m_mainWnd->ShowAndStart();
+    // The engine begins the page's load on the event loop's turns; the library opens
+    // once it has, while the page's request and renderer go on outside this thread.
+    m_mainWnd->WebWindow()->WhenStartPageBegun([this] { QTimer::singleShot(0, qApp, [this] { FinishStart(); }); });
     return true;
+}
+
+// The window appears only once the library is open: a library with items never
+// shows an empty list first.
+void LorixApp::FinishStart()
+{
+    if (!m_mainWnd->CreatePanes()) {
+        ReportFrameNotMade();
+        QCoreApplication::exit(m_exitCode);
+        return;
+    }
+    m_mainWnd->ShowAndStart();
+}
+
+void LorixApp::ReportFrameNotMade()
+{
+    delete m_mainWnd;
+    Prompter().Error(ToCp932(QString::fromUtf8("メインウィンドウを作成できませんでした。")));
 }
 
 // The frame's own destruction saves the library; the lock goes only after it.
@@ -145,9 +166,10 @@ void LorixApp::RequestEnd()
     CloseOnceNoLoopRuns([this]() -> QWidget* { return m_mainWnd; });
 }
 
+// A frame still making its picture window is shown by the start itself, once whole.
 void LorixApp::BringToFront()
 {
-    if (!m_mainWnd)
+    if (!m_mainWnd || !m_mainWnd->PictureWindow())
         return;
     if (m_mainWnd->isMinimized())
         m_mainWnd->setWindowState(m_mainWnd->windowState() & ~Qt::WindowMinimized);

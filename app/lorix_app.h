@@ -20,9 +20,11 @@ public:
     LorixApp();
     ~LorixApp() override;
 
-    // Prepares the process and shows the main frame. False ends the process: in a
-    // copy that does not own the library, after it handed its addresses to the owner
-    // or said why it cannot start; or when the main frame cannot be made.
+    // Prepares the process and makes the main frame; its picture window and its
+    // showing follow on the event loop once the start page's load has begun, and end
+    // the loop when the frame cannot be made. False ends the process: in a copy that does not own the
+    // library, after it handed its addresses to the owner or said why it cannot
+    // start; or when the main frame's web window cannot be made.
     bool InitInstance(const FramePanes& panes, const QStringList& arguments);
     // Ends the run after the library is saved; the process's exit code.
     int ExitInstance();
@@ -63,6 +65,8 @@ private:
     bool ClaimLibrary(const QStringList& arguments);
     void StopTakingAddresses();
     void LoadSettingsFile();
+    void FinishStart();
+    void ReportFrameNotMade();
     void BringToFront();
 
     std::unique_ptr<LibraryLock> m_libraryLock;

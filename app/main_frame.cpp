@@ -120,11 +120,22 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::Create()
 {
+    return CreateWebWindow() && CreatePanes();
+}
+
+bool CMainFrame::CreateWebWindow()
+{
     WaitCursor wait;
     m_webWindow = m_panes.makeWebWindow ? m_panes.makeWebWindow(this) : nullptr;
     if (!m_webWindow)
         return false;
     setCentralWidget(m_webWindow->Widget());
+    return true;
+}
+
+bool CMainFrame::CreatePanes()
+{
+    WaitCursor wait;
     m_pictureWindow = m_panes.makePictureWindow ? m_panes.makePictureWindow(m_webWindow) : nullptr;
     if (!m_pictureWindow)
         return false;

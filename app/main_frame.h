@@ -24,6 +24,11 @@ public:
 
     // Makes the panes and the bars in their order; false when a pane cannot be made.
     bool Create();
+    // Create's two halves. The web window asks for its pages first; the program lets
+    // the engine start them before the picture window opens the library, so the
+    // page's load and the renderer's start overlap the library's opening.
+    bool CreateWebWindow();
+    bool CreatePanes();
     // Applies the saved placement when remembering it is switched on.
     void RestoreWindowPlacement();
     // Shows the frame where it was, then runs the picture window's start-up import.

@@ -217,6 +217,29 @@ void WebDlg::OnCreate(const QStringList& commandLine)
     FocusCurrentTab();
 }
 
+// The engine starts a load on the event loop's turns; a page that has not begun
+// within the bound (an address no renderer takes) holds the start back no longer.
+void WebDlg::WhenStartPageBegun(std::function<void()> then)
+{
+    const TabEntry* tab = m_tabs.CurrentTab();
+    HtmlView* view = CurrentView();
+    if (!tab || tab->URL.empty() || !view) {
+        then();
+        return;
+    }
+    auto once = std::make_shared<std::function<void()>>(std::move(then));
+    auto pass = [once] {
+        if (!*once)
+            return;
+        const std::function<void()> run = std::move(*once);
+        *once = nullptr;
+        run();
+    };
+    connect(view, &HtmlView::LoadStarted, this, pass, Qt::SingleShotConnection);
+    connect(view, &HtmlView::LoadEnded, this, pass, Qt::SingleShotConnection);
+    QTimer::singleShot(kStartPageBoundMs, this, pass);
+}
+
 void WebDlg::StartTimers()
 {
     m_timers->SetTimer(kTimerHeadline, m_settings.m_CHECK_RSS_DINTERVAL * 1000);

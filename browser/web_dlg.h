@@ -172,6 +172,9 @@ public:
 
     // Saves the "WebDlg" section with the open tabs.
     bool FlushWebData() override;
+    void WhenStartPageBegun(std::function<void()> then) override;
+    // How long the start waits at most for its page's load to begin.
+    static constexpr int kStartPageBoundMs = 500;
     bool GetPrefs(WebPrefs* prefs) const override;
     void SetPrefs(const WebPrefs& prefs) override;
 

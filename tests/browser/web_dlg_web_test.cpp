@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWheelEvent>
@@ -172,6 +173,45 @@ TEST_F(WebDlgTest, EachLineOfTheHandOffFileOpensOneTabAndTheFileIsConsumed)
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg.Tabs().Count(), 3);
     EXPECT_EQ(TabUrl(2), m_server.Url("/one.html#3"));
+}
+
+// The program opens its library once the start page's load has begun: with a page
+// to load the call waits for that start (and comes once), without one it comes at once.
+TEST_F(WebDlgTest, TheStartPageBeginsLoadingBeforeTheStartGoesOn)
+{
+    m_server.Serve("/start.html", Page("Start"));
+    for (const bool withPage : {true, false}) {
+        CloseWindow();
+        StartWithSettings("");
+        const QStringList commandLine =
+            withPage ? QStringList{QString::fromStdString(m_server.Url("/start.html"))} : QStringList{};
+        // Made hidden, as the program's frame is until the library is open.
+        m_dlg = std::make_unique<WebDlg>(nullptr, commandLine);
+        HtmlView* view = m_dlg->CurrentView();
+        ASSERT_EQ(view != nullptr, withPage);
+        bool startedWhenCalled = false;
+        int calls = 0;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 calledAfterMs = -1;
+        m_dlg->WhenStartPageBegun([&] {
+            ++calls;
+            calledAfterMs = clock.elapsed();
+            startedWhenCalled = view && (view->Busy() || !view->Title().empty());
+        });
+        if (!withPage) {
+            EXPECT_EQ(calls, 1);
+            continue;
+        }
+        EXPECT_EQ(calls, 0) << "the engine starts a load only on the event loop";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 15000));
+        // Only a machine too busy to start the load within the bound goes on without it.
+        if (calledAfterMs < WebDlg::kStartPageBoundMs) {
+            EXPECT_TRUE(startedWhenCalled) << calledAfterMs;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Title() == "Start"; }, 15000));
+        EXPECT_EQ(calls, 1);
+    }
 }
 
 // Back and forward without history of their own follow the opener link both ways.
