@@ -4,6 +4,7 @@
 #include "image/lorix_image.h"
 #include "library/csv_transfer.h"
 #include "library/db_file_names.h"
+#include "library/folder_tree.h"
 #include "library/picture_db.h"
 #include "platform/native_path.h"
 
@@ -263,6 +264,20 @@ void ColorDistancePass(benchmark::State& state)
         db.UpdateColorDistances(&reference, nullptr, kDistanceHueWeighted, false);
 }
 BENCHMARK(ColorDistancePass)->Unit(benchmark::kMillisecond);
+
+// The folder pane asks this of every folder it shows at start; a host folder of a big
+// library holds only shortcut files, so the whole folder is read to answer no.
+void HasSubFoldersAmongFiles(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < int(state.range(0)); ++i)
+        if (!QFile(dir.filePath(QStringLiteral("page %1.url").arg(i))).open(QIODevice::WriteOnly))
+            return state.SkipWithError("cannot make the files");
+    const std::string folder = StoredPath(dir.path()) + "\\";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FolderTree::HasSubFolders(folder));
+}
+BENCHMARK(HasSubFoldersAmongFiles)->Arg(12500)->Unit(benchmark::kMillisecond);
 
 // The yardstick of the compaction: copying the data file once, made durable as
 // the compaction makes its new file.

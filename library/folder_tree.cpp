@@ -6,9 +6,16 @@
 #include "platform/native_path.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,6 +33,22 @@ bool CanList(const QString& folder)
 {
     const QFileInfo info(folder);
     return info.isDir() && info.isReadable();
+}
+
+// Whether the listing with kFolderFilter shows the entry: everything but a file or a
+// link to one. The entry's type from the folder itself settles it without a stat, so a
+// folder of thousands of files costs one read of the folder.
+bool ListedAsFolder(int folder, const dirent& entry)
+{
+    if (entry.d_type == DT_REG)
+        return false;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return true;
+    struct stat info;
+    if (::fstatat(folder, entry.d_name, &info, 0) == 0)
+        return !S_ISREG(info.st_mode);
+    // A link whose target is gone is listed; a name removed since the read is not.
+    return ::fstatat(folder, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // Windows lists a folder in case-insensitive order; the tree keeps that order here.
@@ -58,14 +81,21 @@ bool FolderTree::SetNode(int index, const FolderNode& node)
     return true;
 }
 
+// Answers as ListSubFolders lists, but stops at the first folder and reads no entry's
+// details the folder already tells: start-up asks this of every folder the pane shows.
 bool FolderTree::HasSubFolders(const std::string& path)
 {
     const QString folder = NativePath(path);
     if (!CanList(folder))
         return false;
-    for (QDirIterator it(folder, kFolderFilter); it.hasNext();) {
-        it.next();
-        if (!IsSystemFolderName(it.fileName()))
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(QFile::encodeName(folder).constData()), ::closedir);
+    if (!listing)
+        return false;
+    const int fd = ::dirfd(listing.get());
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (ListedAsFolder(fd, *entry) && !IsSystemFolderName(QFile::decodeName(entry->d_name)))
             return true;
     }
     return false;

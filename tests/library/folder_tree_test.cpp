@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -124,6 +127,52 @@ TEST_F(FolderTreeTest, AFolderOfFilesOnlyDoesNotOpen)
     EXPECT_FALSE(tree.ExpandNode(2));
     EXPECT_EQ(tree.NodeCount(), 4);
     EXPECT_TRUE(Node(2).children.empty());
+}
+
+// Whether a folder shows the opening mark depends on what kind of entry it holds. The
+// answers follow the folder listing: anything but a file (or a link to one) counts,
+// even a link whose target is gone, a pipe, or a hidden folder.
+TEST(FolderTreeHasSubFolders, AnswersForEachKindOfEntry)
+{
+    using Fill = std::function<bool(const QDir&)>;
+    const auto folder = [](const char* name) { return Fill([=](const QDir& d) { return d.mkdir(QString::fromUtf8(name)); }); };
+    const auto file = [](const char* name) {
+        return Fill([=](const QDir& d) { return QFile(d.filePath(QString::fromUtf8(name))).open(QIODevice::WriteOnly); });
+    };
+    const auto link = [](const char* target, const char* name) {
+        return Fill([=](const QDir& d) { return QFile::link(d.filePath(QString::fromUtf8(target)), d.filePath(QString::fromUtf8(name))); });
+    };
+    const auto fifo = [](const char* name) {
+        return Fill([=](const QDir& d) { return mkfifo(QFile::encodeName(d.filePath(QString::fromUtf8(name))).constData(), 0600) == 0; });
+    };
+    const struct {
+        const char* label;
+        std::vector<Fill> fill;
+        bool expected;
+    } cases[] = {
+        {"empty", {}, false},
+        {"only files", {file("a.url"), file(".hidden.url"), file("b.jpg")}, false},
+        {"a sub-folder among files", {file("a.url"), folder("sub"), file("z.url")}, true},
+        {"a hidden sub-folder", {file("a.url"), folder(".sub")}, true},
+        {"a link to a folder", {file("a.url"), link("..", "up")}, true},
+        {"a link to a file", {file("a.url"), link("a.url", "again.url")}, false},
+        {"a broken link", {link("gone", "dangling")}, true},
+        {"a pipe", {file("a.url"), fifo("pipe")}, true},
+        {"system folders only", {folder("RECYCLER"), folder("System Volume Information"), file("a.url")}, false},
+        {"a system name in another case", {folder("Recycler")}, true},
+        {"a Japanese folder name", {folder("\xe5\x86\x99\xe7\x9c\x9f")}, true},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int number = 0;
+    for (const auto& each : cases) {
+        const QString name = QString::number(++number);
+        ASSERT_TRUE(QDir(dir.path()).mkdir(name)) << each.label;
+        const QDir folder(dir.filePath(name));
+        for (const Fill& fill : each.fill)
+            ASSERT_TRUE(fill(folder)) << each.label;
+        EXPECT_EQ(FolderTree::HasSubFolders(StoredPath(folder.path()) + "\\"), each.expected) << each.label;
+    }
 }
 
 TEST_F(FolderTreeTest, OutOfRangeIndicesChangeNothing)
