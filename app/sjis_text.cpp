@@ -154,6 +154,16 @@ int FindLastByteMbcs(std::string_view text, unsigned char byte)
 
 int FindLastBackslash(std::string_view path)
 {
+    // A path of ASCII alone holds no trail byte that could look like a "\", so its
+    // last one is found without walking it character by character: the library splits
+    // every record's path as it opens.
+    unsigned char bits = 0;
+    for (char c : path)
+        bits |= static_cast<unsigned char>(c);
+    if (bits < 0x80) {
+        const size_t slash = path.rfind('\\');
+        return slash == std::string_view::npos ? -1 : static_cast<int>(slash);
+    }
     int last = -1;
     for (size_t i = 0; i < path.size(); i += SjisCharLength(path, i)) {
         if (path[i] == '\\')

@@ -54,19 +54,7 @@ void PictureDb::SetRecord(int index, const PictureRecord& record)
 void PictureDb::SplitRecordPath(int index)
 {
     PictureRecord& record = m_records[size_t(index)];
-    // Every record's path is split as the library opens. A path of ASCII alone holds no
-    // trail byte that could look like a "\", so its last one is found without walking
-    // it character by character.
-    const std::string_view path = record.path;
-    unsigned char bits = 0;
-    for (char c : path)
-        bits |= static_cast<unsigned char>(c);
-    if (bits < 0x80) {
-        const size_t slash = path.rfind('\\');
-        record.folderLength = slash == std::string_view::npos ? 0 : uint32_t(slash + 1);
-        return;
-    }
-    record.folderLength = uint32_t(FindLastBackslash(path) + 1);
+    record.folderLength = uint32_t(FindLastBackslash(record.path) + 1);
 }
 
 bool PictureDb::GetPath(int index, std::string& path)
