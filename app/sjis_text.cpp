@@ -161,8 +161,8 @@ int FindLastBackslash(std::string_view path)
     for (char c : path)
         bits |= static_cast<unsigned char>(c);
     if (bits < 0x80) {
-        const size_t slash = path.rfind('\\');
-        return slash == std::string_view::npos ? -1 : static_cast<int>(slash);
+        const void* slash = path.empty() ? nullptr : memrchr(path.data(), '\\', path.size());
+        return slash ? static_cast<int>(static_cast<const char*>(slash) - path.data()) : -1;
     }
     int last = -1;
     for (size_t i = 0; i < path.size(); i += SjisCharLength(path, i)) {

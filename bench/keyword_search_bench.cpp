@@ -40,7 +40,7 @@ struct Bookmarks {
         for (int i = 0; i < kRecords; ++i) {
             records.push_back(BookmarkRecord(random, i));
             const PictureRecord& record = records.back();
-            text += record.path + "\t" + record.url + "\t" + record.title + "\t" + record.keywords.Text() + "\n";
+            (text += record.path + "\t" + record.url + "\t" + record.title + "\t").append(record.keywords.Text()) += "\n";
         }
         bytes = text.size();
         textFile = Write(QStringLiteral("records.txt"), text, 1);

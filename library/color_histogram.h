@@ -20,9 +20,17 @@ struct ColorHistogram {
     std::array<uint16_t, kHistogramBins> bins{};
 
     bool IsAbsent() const { return bins[0] == kHistogramAbsent; }
-    void MarkAbsent() { bins.fill(kHistogramAbsent); }
+    constexpr void MarkAbsent() { bins.fill(kHistogramAbsent); }
     friend bool operator==(const ColorHistogram&, const ColorHistogram&) = default;
 };
+
+// A histogram never computed, to copy from: the records of a large library start out
+// with it in one write each rather than zeroed and then marked.
+inline constexpr ColorHistogram kAbsentHistogram = [] {
+    ColorHistogram absent;
+    absent.MarkAbsent();
+    return absent;
+}();
 
 ColorHistogram ComputeImageHistogram(const LorixImage& image);
 // The histogram of a 128 x 128 image of one COLORREF colour (0x00BBGGRR).

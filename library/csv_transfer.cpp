@@ -28,7 +28,7 @@ constexpr int kLinesPerStatus = 100;
 
 std::string CsvLine(const PictureRecord& record)
 {
-    return JoinCsvLine({record.path.Str(), record.title.Str(), record.keywords.Text(), std::to_string(record.Stars()),
+    return JoinCsvLine({record.path.Str(), record.title.Str(), std::string(record.keywords.Text()), std::to_string(record.Stars()),
                         std::to_string(record.entry.openCount), record.url.Str()});
 }
 

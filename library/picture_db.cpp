@@ -163,17 +163,6 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
     return true;
 }
 
-void PictureDb::ReadSideFiles()
-{
-    m_earlierSave.clear();
-    m_earlierSave = EarlierSave();
-    ReadKwdFile();
-    ReadFnmFile();
-    ReadUrlFile();
-    ReadTtlFile();
-    ReadColFile();
-}
-
 bool PictureDb::OpenDataFile()
 {
     m_dataFilePath = DbPath(kDataFileName);

@@ -283,11 +283,21 @@ private:
     std::vector<int> EarlierSave();
     bool WriteTextSideFile(DbCommit& unit, const char* name, const char* magic,
                            const std::function<void(std::string&)>& lines);
-    template <typename Apply> bool ReadTextSideFile(const char* name, const char* magic, Apply apply);
+    template <typename First, typename Last>
+    void FetchAhead(int record, First PictureRecord::*first, Last PictureRecord::*last) const;
+    struct LoadedSideFile {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0;
+    };
+    LoadedSideFile LoadSideFile(const char* name);
+    template <typename Apply> bool ApplySideFile(LoadedSideFile& file, const char* magic, Apply apply);
+    bool ApplyKwdFile(LoadedSideFile& file);
+    bool ApplyFnmFile(LoadedSideFile& file);
+    bool ApplyTexts(LoadedSideFile& file, const char* magic, RecordText PictureRecord::*field);
+    bool KeepSideFile(LoadedSideFile& file, bool applied);
+    bool ReadTexts(const char* name, const char* magic, RecordText PictureRecord::*field);
     template <typename Accept, typename Line>
     bool ForEachSideFileLine(const char* name, const char* magic, Accept accept, Line line);
-    template <typename Then>
-    bool ReadStoredTexts(const char* name, const char* magic, RecordText PictureRecord::*field, Then then);
     bool LastSavedPaths(std::vector<std::string>& paths);
     void ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved);
     bool CopyFile(const std::string& from, const std::string& to);

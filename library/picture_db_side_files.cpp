@@ -10,9 +10,12 @@
 #include "platform/huge_pages.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -159,6 +162,20 @@ bool SplitValueLine(std::string_view row, int64_t& index, std::string_view& valu
 
 }  // namespace
 
+// A side file's pass over a large library's records misses the cache at every
+// record: asking for the record a few lines on while this one is worked on lets the
+// misses overlap. The fields name the first and the last byte the pass writes.
+template <typename First, typename Last>
+void PictureDb::FetchAhead(int record, First PictureRecord::*first, Last PictureRecord::*last) const
+{
+    constexpr int kAhead = 8;
+    if (record + kAhead < Count()) {
+        const PictureRecord& ahead = m_records[size_t(record + kAhead)];
+        __builtin_prefetch(&(ahead.*first), 1);
+        __builtin_prefetch(&(ahead.*last), 1);
+    }
+}
+
 // A side file belongs to the index saved with it: its count equals the index
 // header's. When the index was cut short, the records it still holds take their
 // values from it; when only the header's count was damaged, a count equal to the
@@ -261,40 +278,32 @@ bool PictureDb::ForEachSideFileLine(const char* name, const char* magic, Accept 
     return true;
 }
 
-// Applies the value lines of a text side file whose magic and count match the
-// index. Lines naming no record of the list are skipped.
-template <typename Apply> bool PictureDb::ReadTextSideFile(const char* name, const char* magic, Apply apply)
-{
-    int64_t count = -1;
-    return ForEachSideFileLine(
-        name, magic,
-        [&](int64_t stated) {
-            count = stated;
-            return MatchesIndex(stated);
-        },
-        [&](int64_t index, std::string_view value) {
-            const int record = SideFileRecord(count, index);
-            if (record >= 0)
-                apply(record, value);
-        });
-}
-
-// As ReadTextSideFile, for a text the records keep: the file is read whole into the
-// record texts' store and each value gets its closing zero in place of its line end,
-// so the texts of a large library cost one read and no copy. Then is called for each
-// record given a text, while the record is still in the cache.
-template <typename Then>
-bool PictureDb::ReadStoredTexts(const char* name, const char* magic, RecordText PictureRecord::*field, Then then)
+// A text side file read whole into a block the records' texts can stay in; no block
+// when the file is missing.
+PictureDb::LoadedSideFile PictureDb::LoadSideFile(const char* name)
 {
     auto file = m_files.OpenForReading(DbPath(name));
     if (!file)
-        return false;
+        return {};
     WholeFile whole = ReadWholeFile(*file);
-    FileLines lines(whole.bytes.get(), whole.size);
+    return {std::move(whole.bytes), whole.size};
+}
+
+// Applies the value lines of a side file whose magic and count match the index. Each
+// value gets its closing zero in place of its line end, so a text the records keep
+// costs no copy. Lines naming no record of the list are skipped; apply is called
+// while the record is still in the cache. Touches no file and nothing of the
+// database but the records' fields apply sets, so the side files can be applied side
+// by side.
+template <typename Apply> bool PictureDb::ApplySideFile(LoadedSideFile& file, const char* magic, Apply apply)
+{
+    if (!file.bytes)
+        return false;
+    char* text = file.bytes.get();
+    FileLines lines(text, file.size);
     int64_t count = -1;
     if (!ReadSideFileHead(lines, magic, count) || !MatchesIndex(count))
         return false;
-    char* text = m_texts.Adopt(std::move(whole.bytes));
     int64_t index = -1;
     std::string_view value;
     for (std::string_view row; lines.Next(row);) {
@@ -303,11 +312,32 @@ bool PictureDb::ReadStoredTexts(const char* name, const char* magic, RecordText 
         const int record = SideFileRecord(count, index);
         if (record < 0)
             continue;
+        FetchAhead(record, &PictureRecord::path, &PictureRecord::url);
         text[value.data() + value.size() - text] = 0;
-        m_texts.Point(m_records[size_t(record)].*field, value);
-        then(record);
+        apply(record, value);
     }
     return true;
+}
+
+bool PictureDb::ApplyTexts(LoadedSideFile& file, const char* magic, RecordText PictureRecord::*field)
+{
+    return ApplySideFile(file, magic, [&](int record, std::string_view value) {
+        m_texts.Point(m_records[size_t(record)].*field, value);
+    });
+}
+
+// A file whose lines were applied holds the records' texts from then on.
+bool PictureDb::KeepSideFile(LoadedSideFile& file, bool applied)
+{
+    if (applied)
+        m_texts.Adopt(std::move(file.bytes));
+    return applied;
+}
+
+bool PictureDb::ReadTexts(const char* name, const char* magic, RecordText PictureRecord::*field)
+{
+    LoadedSideFile file = LoadSideFile(name);
+    return KeepSideFile(file, ApplyTexts(file, magic, field));
 }
 
 // The paths of the last save, by the line numbers its side files use; false when
@@ -327,6 +357,49 @@ bool PictureDb::LastSavedPaths(std::vector<std::string>& paths)
         });
 }
 
+// Each side file gives the records fields of their own, and a large library's opening
+// is mostly that work, not the reading: so the text files are read here one after
+// another and each file's lines applied on a thread of its own as soon as it is in,
+// while this thread reads the colour file. Only this thread uses the file layer, and
+// threads that took fresh memory for their files at the same time mostly waited for
+// each other. Without threads to spare the work is done here.
+void PictureDb::ReadSideFiles()
+{
+    m_earlierSave.clear();
+    m_earlierSave = EarlierSave();
+    const bool urlsStored = m_files.Exists(DbPath(kUrlFileName));
+    LoadedSideFile paths, keywords, urls, titles;
+    bool pathsApplied = false, keywordsApplied = false, urlsApplied = false, titlesApplied = false;
+    std::vector<std::thread> workers;
+    auto apply = [&workers](auto work) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            work();
+        }
+    };
+    paths = LoadSideFile(kPathFileName);
+    apply([&] { pathsApplied = ApplyFnmFile(paths); });
+    keywords = LoadSideFile(kKeywordFileName);
+    apply([&] { keywordsApplied = ApplyKwdFile(keywords); });
+    if (urlsStored) {
+        urls = LoadSideFile(kUrlFileName);
+        apply([&] { urlsApplied = ApplyTexts(urls, kUrlMagic, &PictureRecord::url); });
+    }
+    titles = LoadSideFile(kTitleFileName);
+    apply([&] { titlesApplied = ApplyTexts(titles, kTitleMagic, &PictureRecord::title); });
+    ReadColFile();
+    for (std::thread& worker : workers)
+        worker.join();
+    KeepSideFile(paths, pathsApplied);
+    KeepSideFile(keywords, keywordsApplied);
+    KeepSideFile(urls, urlsApplied);
+    KeepSideFile(titles, titlesApplied);
+    // Without a URL file the URLs come from the shortcuts, which needs the paths.
+    if (!urlsStored)
+        ReadUrlFile();
+}
+
 void PictureDb::ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved)
 {
     std::unordered_map<std::string, int> byPath;
@@ -340,7 +413,7 @@ void PictureDb::ReadSideFilesByName(const std::vector<int>& rebuilt, const std::
     }
     m_linesByName = &where;
     ReadKwdFile();
-    ReadStoredTexts(kUrlFileName, kUrlMagic, &PictureRecord::url, [](int) {});
+    ReadTexts(kUrlFileName, kUrlMagic, &PictureRecord::url);
     ReadTtlFile();
     ReadColFile();
     m_linesByName = nullptr;
@@ -353,15 +426,22 @@ bool PictureDb::WriteKwdFile(DbCommit& unit)
             const KeywordList& keywords = m_records[size_t(i)].keywords;
             if (keywords.empty())
                 continue;
-            AppendValueLine(out, i, std::to_string(keywords.size()) + ' ' + keywords.Text());
+            AppendValueLine(out, i, (std::to_string(keywords.size()) + ' ').append(keywords.Text()));
         }
     });
 }
 
 // The count must equal the number of keywords that follow; -1 empties the list.
+// Words as the file writes them, one blank apart, stay where they were read.
 bool PictureDb::ReadKwdFile()
 {
-    return ReadTextSideFile(kKeywordFileName, kKeywordMagic, [this](int index, std::string_view value) {
+    LoadedSideFile file = LoadSideFile(kKeywordFileName);
+    return KeepSideFile(file, ApplyKwdFile(file));
+}
+
+bool PictureDb::ApplyKwdFile(LoadedSideFile& file)
+{
+    return ApplySideFile(file, kKeywordMagic, [this](int index, std::string_view value) {
         const size_t blank = value.find(' ');
         int64_t n = 0;
         if (blank == std::string_view::npos || !ParseInt(value.substr(0, blank), n))
@@ -370,7 +450,14 @@ bool PictureDb::ReadKwdFile()
         auto& keywords = m_records[size_t(index)].keywords;
         if (n == -1) {
             keywords.clear();
-        } else if (n == int64_t(std::count(words.begin(), words.end(), ' ')) + 1) {
+            return;
+        }
+        bool written = false;
+        if (n != KeywordList::CountBlanks(words, written) + 1)
+            return;
+        if (written) {
+            m_texts.Point(keywords, words);
+        } else {
             keywords.clear();
             keywords.Add(words);
         }
@@ -390,7 +477,16 @@ bool PictureDb::WriteFnmFile(DbCommit& unit)
 
 bool PictureDb::ReadFnmFile()
 {
-    return ReadStoredTexts(kPathFileName, kPathMagic, &PictureRecord::path, [this](int index) { SplitRecordPath(index); });
+    LoadedSideFile file = LoadSideFile(kPathFileName);
+    return KeepSideFile(file, ApplyFnmFile(file));
+}
+
+bool PictureDb::ApplyFnmFile(LoadedSideFile& file)
+{
+    return ApplySideFile(file, kPathMagic, [this](int record, std::string_view path) {
+        m_texts.Point(m_records[size_t(record)].path, path);
+        SplitRecordPath(record);
+    });
 }
 
 bool PictureDb::WriteUrlFile(DbCommit& unit)
@@ -413,7 +509,7 @@ bool PictureDb::ReadUrlFile()
         WriteUrlFile(unit) && unit.Commit();
         return true;
     }
-    return ReadStoredTexts(kUrlFileName, kUrlMagic, &PictureRecord::url, [](int) {});
+    return ReadTexts(kUrlFileName, kUrlMagic, &PictureRecord::url);
 }
 
 bool PictureDb::WriteTtlFile(DbCommit& unit)
@@ -428,7 +524,7 @@ bool PictureDb::WriteTtlFile(DbCommit& unit)
 
 bool PictureDb::ReadTtlFile()
 {
-    return ReadStoredTexts(kTitleFileName, kTitleMagic, &PictureRecord::title, [](int) {});
+    return ReadTexts(kTitleFileName, kTitleMagic, &PictureRecord::title);
 }
 
 bool PictureDb::WriteColFile(DbCommit& unit)
@@ -480,9 +576,15 @@ bool PictureDb::ReadColFile()
             const int record = SideFileRecord(count, int64_t(r));
             if (record < 0)
                 continue;
+            FetchAhead(record, &PictureRecord::histogram, &PictureRecord::similarityKey);
             const uint8_t* at = piece.get() + k * kColorRecordSize;
-            for (int b = 0; b < kHistogramBins; ++b)
-                m_records[size_t(record)].histogram.bins[size_t(b)] = le::GetU16(at + 2 * b);
+            auto& bins = m_records[size_t(record)].histogram.bins;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(bins.data(), at, kColorRecordSize);
+            } else {
+                for (int b = 0; b < kHistogramBins; ++b)
+                    bins[size_t(b)] = le::GetU16(at + 2 * b);
+            }
         }
         if (complete < wanted)
             break;

@@ -63,6 +63,11 @@ void RecordTextStore::Point(RecordText& text, std::string_view value)
     text.m_owned = false;
 }
 
+void RecordTextStore::Point(KeywordList& keywords, std::string_view words)
+{
+    Point(keywords.m_text, words);
+}
+
 KeywordList::Iterator::Iterator(std::string_view text, size_t at) : m_text(text), m_at(at)
 {
     m_length = std::min(m_text.find(' ', m_at), m_text.size()) - m_at;
@@ -93,6 +98,7 @@ size_t KeywordList::size() const
 
 void KeywordList::Add(std::string_view word)
 {
+    std::string text(m_text.View());
     size_t at = 0;
     while (at < word.size()) {
         while (at < word.size() && IsWhiteSpace(word[at]))
@@ -101,12 +107,34 @@ void KeywordList::Add(std::string_view word)
         while (end < word.size() && !IsWhiteSpace(word[end]))
             ++end;
         if (end > at) {
-            if (!m_text.empty())
-                m_text += ' ';
-            m_text.append(word, at, end - at);
+            if (!text.empty())
+                text += ' ';
+            text.append(word, at, end - at);
         }
         at = end;
     }
+    m_text = text;
+}
+
+int64_t KeywordList::CountBlanks(std::string_view words, bool& written)
+{
+    int64_t blanks = 0;
+    written = !words.empty() && words.back() != ' ';
+    bool afterBlank = true;
+    for (char c : words) {
+        // Most bytes are letters or the bytes of double-byte characters, above every
+        // white space.
+        if (static_cast<unsigned char>(c) > ' ') {
+            afterBlank = false;
+        } else if (c == ' ') {
+            written = written && !afterBlank;
+            afterBlank = true;
+            ++blanks;
+        } else if (IsWhiteSpace(c)) {
+            written = false;
+        }
+    }
+    return blanks;
 }
 
 bool KeywordList::Contains(std::string_view word) const

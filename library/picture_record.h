@@ -1,7 +1,7 @@
 #pragma once
 // One library item in memory: its 64-byte index entry and what the side files add.
 //
-// The texts of a record (path, URL, title) are RecordText handles rather than strings.
+// The texts of a record (path, URL, title, keywords) are RecordText handles rather than strings.
 // A library of a hundred thousand items read as one heap block per text spent most of
 // its opening in malloc and its memory in block headers. So the database reads each
 // side file whole into its RecordTextStore, one block per file that never moves and
@@ -38,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+class KeywordList;
 class LorixImage;
 
 // Kinds 1 and 3: 128 x 128 pixels, blue-green-red, bottom row first, 49 152 bytes.
@@ -47,67 +48,6 @@ using ThumbnailBuffer = std::vector<uint8_t>;
 inline constexpr uint8_t kFaviconNotTried = 0;
 inline constexpr uint8_t kFaviconLoaded = 1;
 inline constexpr uint8_t kFaviconNotFound = 255;
-
-// An item's keywords, held as the blank-separated text the keywords file stores: the
-// one or two short keywords most items carry then fit the string's own buffer, where
-// a list of strings cost every item of a large library a block of its own. Keywords
-// never hold white space (the file could not read them back), so a word given with
-// some becomes several, and empty words are dropped.
-class KeywordList {
-public:
-    class Iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
-
-        Iterator() = default;
-        std::string_view operator*() const { return m_text.substr(m_at, m_length); }
-        Iterator& operator++();
-        Iterator operator++(int)
-        {
-            Iterator before = *this;
-            ++*this;
-            return before;
-        }
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_at == b.m_at; }
-
-    private:
-        friend class KeywordList;
-        Iterator(std::string_view text, size_t at);
-
-        std::string_view m_text;
-        size_t m_at = 0;
-        size_t m_length = 0;
-    };
-    using iterator = Iterator;
-    using const_iterator = Iterator;
-    using value_type = std::string_view;
-
-    KeywordList() = default;
-    KeywordList(const std::vector<std::string>& words);
-    KeywordList(std::initializer_list<std::string_view> words);
-
-    Iterator begin() const { return Iterator(m_text, 0); }
-    Iterator end() const { return Iterator(m_text, m_text.size()); }
-    bool empty() const { return m_text.empty(); }
-    size_t size() const;
-    void clear() { m_text.clear(); }
-    void Add(std::string_view word);
-    bool Contains(std::string_view word) const;
-    // The keywords separated by single blanks, as the keywords file and the CSV
-    // backup write them.
-    const std::string& Text() const { return m_text; }
-    std::vector<std::string> Words() const;
-
-    friend bool operator==(const KeywordList&, const KeywordList&) = default;
-    friend bool operator==(const KeywordList& list, const std::vector<std::string>& words);
-
-private:
-    std::string m_text;
-};
 
 // A record's text: a view of CP932 bytes that either owns its copy or points into
 // the database's RecordTextStore (see the top of this file). It reads like a
@@ -186,11 +126,77 @@ public:
     char* Adopt(std::unique_ptr<char[]> block);
     // Points text at value, which lies in a block of the store and is followed by a zero.
     void Point(RecordText& text, std::string_view value);
+    void Point(KeywordList& keywords, std::string_view words);
     // Only once no record points into the store any more.
     void Clear() { m_blocks.clear(); }
 
 private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
+};
+
+// An item's keywords, held as the blank-separated text the keywords file stores: one
+// text per item, which the database points into its store as it does the path, where
+// a list of strings cost every item of a large library a block of its own. Keywords
+// never hold white space (the file could not read them back), so a word given with
+// some becomes several, and empty words are dropped.
+class KeywordList {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+
+        Iterator() = default;
+        std::string_view operator*() const { return m_text.substr(m_at, m_length); }
+        Iterator& operator++();
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_at == b.m_at; }
+
+    private:
+        friend class KeywordList;
+        Iterator(std::string_view text, size_t at);
+
+        std::string_view m_text;
+        size_t m_at = 0;
+        size_t m_length = 0;
+    };
+    using iterator = Iterator;
+    using const_iterator = Iterator;
+    using value_type = std::string_view;
+
+    KeywordList() = default;
+    KeywordList(const std::vector<std::string>& words);
+    KeywordList(std::initializer_list<std::string_view> words);
+
+    Iterator begin() const { return Iterator(m_text.View(), 0); }
+    Iterator end() const { return Iterator(m_text.View(), m_text.size()); }
+    bool empty() const { return m_text.empty(); }
+    size_t size() const;
+    void clear() { m_text.clear(); }
+    void Add(std::string_view word);
+    bool Contains(std::string_view word) const;
+    // The blanks in words, and whether they are as Text() gives them: no word empty,
+    // one blank between two and no other white space.
+    static int64_t CountBlanks(std::string_view words, bool& written);
+    // The keywords separated by single blanks, as the keywords file and the CSV
+    // backup write them.
+    std::string_view Text() const { return m_text.View(); }
+    std::vector<std::string> Words() const;
+
+    friend bool operator==(const KeywordList& a, const KeywordList& b) { return a.Text() == b.Text(); }
+    friend bool operator==(const KeywordList& list, const std::vector<std::string>& words);
+
+private:
+    friend class RecordTextStore;
+    RecordText m_text;
 };
 
 // What the database loaded for the views. Most items of a large library have neither
@@ -202,8 +208,8 @@ struct RecordImages : QSharedData {
 };
 
 struct PictureRecord {
-    PictureRecord() { histogram.MarkAbsent(); }
-    explicit PictureRecord(const DbIndexEntry& stored) : entry(stored) { histogram.MarkAbsent(); }
+    PictureRecord() : histogram(kAbsentHistogram) {}
+    explicit PictureRecord(const DbIndexEntry& stored) : entry(stored), histogram(kAbsentHistogram) {}
 
     DbIndexEntry entry;
     RecordText path;  // relative to the library folder; a sticky note's note name

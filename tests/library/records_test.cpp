@@ -247,6 +247,7 @@ TEST_F(LibraryTest, RecordCopiesOutliveTheLibrarysTexts)
     ASSERT_TRUE(db->GetRecord(0, record));
     record.title = "a title";
     record.url = "http://a.example/";
+    record.keywords = {"sea", "sunset"};
     db->SetRecord(0, record);
     Reopen();
     PictureRecord got;
@@ -264,6 +265,7 @@ TEST_F(LibraryTest, RecordCopiesOutliveTheLibrarysTexts)
         EXPECT_EQ(held->FolderPart(), "dir\\");
         EXPECT_EQ(held->title, "a title");
         EXPECT_STREQ(held->url.c_str(), "http://a.example/");
+        EXPECT_EQ(held->keywords.Text(), "sea sunset");
     }
 }
 

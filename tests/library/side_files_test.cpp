@@ -102,6 +102,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, KeywordLineTest, ::testing::Values(
     KeywordLineCase{"1 2 a b\n", "a b"},         // LF alone
     KeywordLineCase{"1 -1\r\n", "old"},          // too few words
     KeywordLineCase{"1 3 a  b\r\n", "a b"},      // an empty word counts but is dropped
+    KeywordLineCase{"1 3  a b\r\n", "a b"},      // so does one before the first blank
+    KeywordLineCase{"1 3 a b \r\n", "a b"},      // and one after the last
+    KeywordLineCase{"1 1 a\tb\r\n", "a b"},      // only blanks count, other white space splits
+    KeywordLineCase{"1 2 \x83\x5c b\r\n", "\x83\x5c b"},  // a double-byte word
     KeywordLineCase{"x 1 a\r\n", "old"},         // not an index
     KeywordLineCase{"7 1 a\r\n", "old"},         // index past the list
     KeywordLineCase{"4294967297 1 a\r\n", "old"}));  // would wrap to 1 in 32 bits
@@ -193,9 +197,8 @@ TEST_F(SideFilesTest, MissingUrlFileIsWrittenAnewFromTheShortcuts)
     EXPECT_TRUE(ReadAll(File("lorix_url.dat")).contains("\r\n0 http://x/\r\n"));
 }
 
-// The keywords file is read in pieces: values run across the pieces, one outgrows a
-// piece many times, and one's CR ends the first piece while its LF begins the next.
-// The text files read whole take the same values.
+// Long values read back whole from the keywords and titles files: one runs up to the
+// end of the first read piece, one outgrows a piece many times.
 TEST_F(SideFilesTest, ValuesLongerThanTheReadersPieceReadBackWhole)
 {
     MakeRecords(3);
