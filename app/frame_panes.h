@@ -132,6 +132,10 @@ public:
     // request out, its renderer starting), or has given up; at once when it loads
     // nothing. then may run inside the engine's own notice: it should only post work.
     virtual void WhenStartPageBegun(std::function<void()> then) { then(); }
+    // Calls then once that page has a title of its own, has ended its load, or has
+    // kept the start waiting long enough; at once when it loads nothing or has its
+    // title already. then may run inside the engine's own notice: it should only post work.
+    virtual void WhenStartPageTitled(std::function<void()> then) { then(); }
 };
 
 class PageSettingsPane {

@@ -6,7 +6,6 @@
 #include "app/main_frame.h"
 #include "app/program_settings.h"
 #include "app/ui_strings.h"
-#include "app/user_agent.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
 #include "platform/ini_profile.h"
@@ -23,7 +22,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimer>
-#include <QWebEngineProfile>
 
 #include <ctime>
 
@@ -62,7 +60,6 @@ bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& argument
 
     tzset();
     MsvcSrand(static_cast<unsigned>(std::time(nullptr)));
-    ApplyUserAgentToken(QWebEngineProfile::defaultProfile());
     LoadSettingsFile();
     // The stored OpenGL choice is kept for the file only: every view is drawn by the painter.
     UseOpenGL = false;
@@ -81,8 +78,9 @@ bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& argument
     return true;
 }
 
-// The window appears only once the library is open: a library with items never
-// shows an empty list first.
+// The window appears only once the library is open, so a library with items never
+// shows an empty list first, and once the start page has its title, or the wait for
+// it has passed its bound.
 void LorixApp::FinishStart()
 {
     if (!m_mainWnd->CreatePanes()) {
@@ -90,7 +88,14 @@ void LorixApp::FinishStart()
         QCoreApplication::exit(m_exitCode);
         return;
     }
-    m_mainWnd->ShowAndStart();
+    // The page's title reaches the window on this thread's turns, between the steps.
+    QPointer<CMainFrame> frame = m_mainWnd;
+    frame->WebWindow()->WhenStartPageTitled([this, frame] {
+        QTimer::singleShot(0, frame, [this, frame] {
+            m_frameShown = true;
+            frame->ShowAndStart();
+        });
+    });
 }
 
 void LorixApp::ReportFrameNotMade()
@@ -166,10 +171,10 @@ void LorixApp::RequestEnd()
     CloseOnceNoLoopRuns([this]() -> QWidget* { return m_mainWnd; });
 }
 
-// A frame still making its picture window is shown by the start itself, once whole.
+// A frame not yet shown is shown by the start itself, once whole.
 void LorixApp::BringToFront()
 {
-    if (!m_mainWnd || !m_mainWnd->PictureWindow())
+    if (!m_mainWnd || !m_frameShown)
         return;
     if (m_mainWnd->isMinimized())
         m_mainWnd->setWindowState(m_mainWnd->windowState() & ~Qt::WindowMinimized);

@@ -74,6 +74,7 @@ private:
     QStringList m_startAddresses;
     int m_exitCode = 0;
     QPointer<CMainFrame> m_mainWnd;
+    bool m_frameShown = false;
     int m_englishResources = 0;
     CommandTable m_commands;
 };

@@ -175,6 +175,27 @@ std::string WithoutQuotes(const QString& argument)
     return piece;
 }
 
+// The first of several notices runs then; the later ones find nothing to run.
+std::function<void()> RunOnce(std::function<void()> then)
+{
+    auto once = std::make_shared<std::function<void()>>(std::move(then));
+    return [once] {
+        if (!*once)
+            return;
+        const std::function<void()> run = std::move(*once);
+        *once = nullptr;
+        run();
+    };
+}
+
+// Until a page names itself the engine calls it by its address. The view's own
+// title may still be the one the tab was saved with.
+bool HasOwnTitle(const HtmlView& view)
+{
+    const QString title = view.page()->title();
+    return !title.isEmpty() && !view.page()->url().toString().contains(title);
+}
+
 }  // namespace
 
 WebDlg::WebDlg(QWidget* parent, const QStringList& commandLine)
@@ -227,17 +248,34 @@ void WebDlg::WhenStartPageBegun(std::function<void()> then)
         then();
         return;
     }
-    auto once = std::make_shared<std::function<void()>>(std::move(then));
-    auto pass = [once] {
-        if (!*once)
-            return;
-        const std::function<void()> run = std::move(*once);
-        *once = nullptr;
-        run();
-    };
+    const std::function<void()> pass = RunOnce(std::move(then));
     connect(view, &HtmlView::LoadStarted, this, pass, Qt::SingleShotConnection);
     connect(view, &HtmlView::LoadEnded, this, pass, Qt::SingleShotConnection);
     QTimer::singleShot(kStartPageBoundMs, this, pass);
+}
+
+// The window's title, set before the window first shows, is there the moment it
+// appears; set after, it waits behind the window's first frame, which keeps this
+// thread busy for a good part of a second. A page that is slow to answer holds the
+// window back only for the bound.
+void WebDlg::WhenStartPageTitled(std::function<void()> then)
+{
+    HtmlView* view = CurrentView();
+    if (!view || !view->Busy() || HasOwnTitle(*view)) {
+        then();
+        return;
+    }
+    auto titled = std::make_shared<QMetaObject::Connection>();
+    const std::function<void()> pass = RunOnce([titled, then = std::move(then)] {
+        disconnect(*titled);
+        then();
+    });
+    *titled = connect(view, &HtmlView::TitleChanged, this, [view, pass] {
+        if (HasOwnTitle(*view))
+            pass();
+    });
+    connect(view, &HtmlView::LoadEnded, this, pass, Qt::SingleShotConnection);
+    QTimer::singleShot(kStartTitleBoundMs, this, pass);
 }
 
 void WebDlg::StartTimers()

@@ -175,6 +175,9 @@ public:
     void WhenStartPageBegun(std::function<void()> then) override;
     // How long the start waits at most for its page's load to begin.
     static constexpr int kStartPageBoundMs = 500;
+    void WhenStartPageTitled(std::function<void()> then) override;
+    // How long the opened library's window waits at most for the page's title.
+    static constexpr int kStartTitleBoundMs = 300;
     bool GetPrefs(WebPrefs* prefs) const override;
     void SetPrefs(const WebPrefs& prefs) override;
 

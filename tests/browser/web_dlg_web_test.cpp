@@ -214,6 +214,70 @@ TEST_F(WebDlgTest, TheStartPageBeginsLoadingBeforeTheStartGoesOn)
     }
 }
 
+// The program shows its window once the start page has its own title: not while the
+// engine still calls the page by its address or the tab only remembers an old title,
+// never later than the bound for a page that does not answer, and at once without a
+// page. The program asks once the library is open, when the page has mostly come in.
+TEST_F(WebDlgTest, TheStartWaitsForThePagesOwnTitleWithinItsBound)
+{
+    struct Case {
+        const char* path;
+        const char* title;  // the page's own title once called; empty for none expected
+        bool answers;
+    };
+    // The title comes a little after the page's first bytes, as over a network.
+    LoopbackHttpServer::Response titledLater;
+    titledLater.body = Page("Start");
+    titledLater.chunkBytes = 12;
+    titledLater.chunkPauseMs = 40;
+    m_server.Serve("/titled.html", titledLater);
+    m_server.Serve("/untitled.html", "<html><body><p>text</p></body></html>");
+    m_server.Hold("/silent.html");
+    for (const Case& c : {Case{"/titled.html", "Start", true}, Case{"/untitled.html", "", true},
+                          Case{"/silent.html", "", false}, Case{"", "", false}}) {
+        SCOPED_TRACE(c.path);
+        CloseWindow();
+        StartWithSettings("");
+        const bool withPage = *c.path != 0;
+        const QStringList commandLine =
+            withPage ? QStringList{QString::fromStdString(m_server.Url(c.path))} : QStringList{};
+        m_dlg = std::make_unique<WebDlg>(nullptr, commandLine);
+        HtmlView* view = m_dlg->CurrentView();
+        ASSERT_EQ(view != nullptr, withPage);
+        if (withPage) {
+            view->SetTitle("Remembered");
+            QSignalSpy started(view, &HtmlView::LoadStarted);
+            QSignalSpy answered(view, &HtmlView::UrlChanged);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return started.count() > 0 && (!c.answers || answered.count() > 0); },
+                                        15000));
+        }
+        int calls = 0;
+        QString titleWhenCalled;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 calledAfterMs = -1;
+        m_dlg->WhenStartPageTitled([&] {
+            ++calls;
+            calledAfterMs = clock.elapsed();
+            titleWhenCalled = view ? view->page()->title() : QString();
+        });
+        if (!withPage) {
+            EXPECT_EQ(calls, 1);
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 15000));
+        // A machine too busy to bring the title within the bound goes on without it.
+        if (*c.title && calledAfterMs < WebDlg::kStartTitleBoundMs) {
+            EXPECT_EQ(titleWhenCalled.toStdString(), c.title);
+        }
+        if (!c.answers) {
+            EXPECT_GE(calledAfterMs, WebDlg::kStartTitleBoundMs - 1);
+        }
+        QTest::qWait(WebDlg::kStartTitleBoundMs + 100);
+        EXPECT_EQ(calls, 1);
+    }
+}
+
 // Back and forward without history of their own follow the opener link both ways.
 TEST_F(WebDlgTest, BackAndForwardWithoutHistoryMoveBetweenOpenerAndChild)
 {
