@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -169,6 +170,78 @@ void ReadConnectFiles(benchmark::State& state)
     state.counters["MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(ReadConnectFiles)->Unit(benchmark::kMillisecond);
+
+// The two above run many times in one process, so from the second round on they work
+// in memory the process has already touched. A start opens its library once, in fresh
+// memory, and on some machines (virtual ones above all) a page touched for the first
+// time costs far more than the work done in it. These two time that first round: each
+// round runs in a child forked for it, which reports its time back through a pipe.
+template <typename Work> void InFreshProcess(benchmark::State& state, Work work)
+{
+    Library();
+    for (auto _ : state) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return state.SkipWithError("no pipe");
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeEnds[0]);
+            const auto start = std::chrono::steady_clock::now();
+            const bool done = work();
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!done)
+                seconds = -1.0;
+            const bool sent = write(pipeEnds[1], &seconds, sizeof seconds) == sizeof seconds;
+            _exit(sent ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        double seconds = -1.0;
+        const bool got = child > 0 && read(pipeEnds[0], &seconds, sizeof seconds) == sizeof seconds;
+        close(pipeEnds[0]);
+        if (child > 0)
+            waitpid(child, nullptr, 0);
+        if (!got || seconds < 0)
+            return state.SkipWithError("the child failed");
+        state.SetIterationTime(seconds);
+    }
+}
+
+void ConnectFirstInProcess(benchmark::State& state)
+{
+    InFreshProcess(state, [] {
+        PictureDb db;
+        db.SetDbFolder(Library().folder);
+        return db.Connect() && db.Count() == kRecords;
+    });
+}
+BENCHMARK(ConnectFirstInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Its plain equivalent: read() of every file Connect reads into memory of its size
+// that is kept, as any program keeping what it read must.
+void ReadConnectFilesFirstInProcess(benchmark::State& state)
+{
+    InFreshProcess(state, [] {
+        std::vector<std::unique_ptr<char[]>> kept;
+        for (const char* name : {kIndexFileName, kKeywordFileName, kPathFileName, kUrlFileName, kTitleFileName,
+                                 kColorFileName}) {
+            const int fd = open(QFile::encodeName(NativePath(Library().folder + name)).constData(), O_RDONLY);
+            if (fd < 0)
+                return false;
+            const off_t size = lseek(fd, 0, SEEK_END);
+            lseek(fd, 0, SEEK_SET);
+            kept.push_back(std::make_unique_for_overwrite<char[]>(size_t(size)));
+            for (off_t at = 0; at < size;) {
+                const ssize_t got = read(fd, kept.back().get() + at, size_t(size - at));
+                if (got <= 0)
+                    break;
+                at += got;
+            }
+            close(fd);
+        }
+        return true;
+    });
+}
+BENCHMARK(ReadConnectFilesFirstInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // What the records of a connected library hold on the heap, the list and its texts.
 void RecordsMemory(benchmark::State& state)
