@@ -378,10 +378,11 @@ void PictureDb::ReadSideFiles()
             work();
         }
     };
-    paths = LoadSideFile(kPathFileName);
-    apply([&] { pathsApplied = ApplyFnmFile(paths); });
+    // The keywords go first: their lines take the longest to apply.
     keywords = LoadSideFile(kKeywordFileName);
     apply([&] { keywordsApplied = ApplyKwdFile(keywords); });
+    paths = LoadSideFile(kPathFileName);
+    apply([&] { pathsApplied = ApplyFnmFile(paths); });
     if (urlsStored) {
         urls = LoadSideFile(kUrlFileName);
         apply([&] { urlsApplied = ApplyTexts(urls, kUrlMagic, &PictureRecord::url); });
@@ -442,11 +443,11 @@ bool PictureDb::ReadKwdFile()
 bool PictureDb::ApplyKwdFile(LoadedSideFile& file)
 {
     return ApplySideFile(file, kKeywordMagic, [this](int index, std::string_view value) {
-        const size_t blank = value.find(' ');
+        // The count is a number and a blank, as the line's own index is.
         int64_t n = 0;
-        if (blank == std::string_view::npos || !ParseInt(value.substr(0, blank), n))
+        std::string_view words;
+        if (!SplitValueLine(value, n, words))
             return;
-        const std::string_view words = value.substr(blank + 1);
         auto& keywords = m_records[size_t(index)].keywords;
         if (n == -1) {
             keywords.clear();

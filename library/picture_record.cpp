@@ -118,22 +118,22 @@ void KeywordList::Add(std::string_view word)
 
 int64_t KeywordList::CountBlanks(std::string_view words, bool& written)
 {
+    // Counted without a branch per byte: a large library's keywords file is read at
+    // every start, and where its words end is not something to predict.
     int64_t blanks = 0;
-    written = !words.empty() && words.back() != ' ';
+    bool doubled = false;
+    bool otherSpace = false;
     bool afterBlank = true;
     for (char c : words) {
+        const bool blank = c == ' ';
+        blanks += blank;
+        doubled |= blank & afterBlank;
         // Most bytes are letters or the bytes of double-byte characters, above every
         // white space.
-        if (static_cast<unsigned char>(c) > ' ') {
-            afterBlank = false;
-        } else if (c == ' ') {
-            written = written && !afterBlank;
-            afterBlank = true;
-            ++blanks;
-        } else if (IsWhiteSpace(c)) {
-            written = false;
-        }
+        otherSpace |= static_cast<unsigned char>(c) < ' ' && IsWhiteSpace(c);
+        afterBlank = blank;
     }
+    written = !words.empty() && !afterBlank && !doubled && !otherSpace;
     return blanks;
 }
 
