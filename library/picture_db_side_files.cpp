@@ -565,7 +565,8 @@ bool PictureDb::ReadColFile()
     if (!valid)
         return false;
     size_t records = m_linesByName ? m_linesByName->size() : inOrder ? m_records.size() : m_earlierSave.size();
-    // Read in pieces through one buffer, as the keywords file is.
+    // Read in pieces through one buffer (see kDbReadPiece): the histograms are copied
+    // into the records, so unlike the text files the bytes need not be kept.
     constexpr size_t kPieceRecords = kDbReadPiece / kColorRecordSize;
     auto piece = std::make_unique_for_overwrite<uint8_t[]>(std::min(records, kPieceRecords) * kColorRecordSize);
     size_t r = 0;
