@@ -1,12 +1,13 @@
-// The real program on a library of 100 000 items: a close that has nothing to save
-// leaves every library file as it was, and a start begun while the owner still closes
-// waits for it and then opens its own window with its address.
+// The real program on a library of 100 000 items: a close with the frame's close button
+// that has nothing to save leaves every library file as it was, and a start begun while
+// the owner still closes waits for it and then opens its own window with its address.
 #include "tests/library/big_library.h"
 #include "platform/library_lock.h"
 #include "tests/library/library_fixture.h"
+#include "tests/support/file_state.h"
 #include "tests/support/program_process.h"
+#include "tests/support/window_manager.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -16,37 +17,6 @@
 namespace {
 
 constexpr int kItems = 100000;
-
-struct FileState {
-    qint64 size = -1;
-    QDateTime modified;
-    QByteArray digest;
-    bool operator==(const FileState&) const = default;
-};
-
-FileState StateOf(const QString& path)
-{
-    FileState state;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return state;
-    state.size = file.size();
-    state.modified = QFileInfo(path).lastModified();
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(&file);
-    state.digest = hash.result();
-    return state;
-}
-
-// What differs between the file now and as it was, for a failure's message.
-std::string Changes(const QString& path, const FileState& before)
-{
-    const FileState after = StateOf(path);
-    return QFileInfo(path).fileName().toStdString() + ": size " + std::to_string(before.size) + " -> " +
-           std::to_string(after.size) + ", modified " + before.modified.toString(Qt::ISODateWithMs).toStdString() +
-           " -> " + after.modified.toString(Qt::ISODateWithMs).toStdString() +
-           (before.digest == after.digest ? ", same bytes" : ", other bytes");
-}
 
 class BigLibraryRun : public ::testing::Test {
 protected:
@@ -59,10 +29,31 @@ protected:
 
     void Start(QProcess& run, const QTemporaryDir& tempDir, const QStringList& arguments)
     {
-        run.setProcessEnvironment(ProgramEnvironment(dir.Path(), home.path(), tempDir.path(), PromptLog()));
+        QProcessEnvironment environment = ProgramEnvironment(dir.Path(), home.path(), tempDir.path(), PromptLog());
+        // On the X display, where its frame has a close button to click.
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        run.setProcessEnvironment(environment);
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         run.start(BuiltProgram(), arguments);
         ASSERT_TRUE(run.waitForStarted(10000));
+    }
+
+    // Clicks the close button of the run's frame, as the window manager reports it.
+    static ::testing::AssertionResult ClickCloseButton(QProcess& run)
+    {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        xcb_window_t frame = XCB_WINDOW_NONE;
+        QElapsedTimer clock;
+        clock.start();
+        while (!xcb_connection_has_error(connection) && run.state() == QProcess::Running && clock.elapsed() < 120000 &&
+               (frame = FrameWindowOf(connection, run.processId())) == XCB_WINDOW_NONE)
+            run.waitForFinished(20);
+        if (frame != XCB_WINDOW_NONE)
+            SendCloseRequest(connection, frame);
+        xcb_disconnect(connection);
+        if (frame == XCB_WINDOW_NONE)
+            return ::testing::AssertionFailure() << "no frame of the program on the X display";
+        return ::testing::AssertionSuccess();
     }
 
     void ExpectLibraryAsBefore()
@@ -90,7 +81,8 @@ TEST_F(BigLibraryRun, AnUnchangedLibraryIsLeftAsItWasAndAStartDuringTheCloseOpen
     QProcess first;
     Start(first, temp, {});
     ASSERT_TRUE(WaitUntilListening(first, temp.path(), 120000));
-    ASSERT_TRUE(EndBySignal(first, SIGTERM));
+    ASSERT_TRUE(ClickCloseButton(first));
+    ASSERT_TRUE(first.waitForFinished(120000));
     for (const QString& name : libraryFiles) {
         before.push_back(StateOf(dir.File(name)));
         ASSERT_GT(before.back().size, 0) << name.toStdString();
@@ -101,7 +93,7 @@ TEST_F(BigLibraryRun, AnUnchangedLibraryIsLeftAsItWasAndAStartDuringTheCloseOpen
     ASSERT_TRUE(WaitUntilListening(owner, temp.path(), 120000));
     // The later copy starts once the owner has begun to close, from another temporary
     // folder (a logout's start, say), so no socket but the library lock meets it.
-    ::kill(pid_t(owner.processId()), SIGTERM);
+    ASSERT_TRUE(ClickCloseButton(owner));
     const LibraryLock look(dir.Path());
     QElapsedTimer clock;
     clock.start();
