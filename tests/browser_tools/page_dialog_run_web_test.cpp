@@ -84,7 +84,7 @@ TEST_P(PageDialogRunTest, AnAlertLoopNeverKeepsTheProgramOpen)
     run.waitForFinished(1000);  // the first dialogs come and stay
 
     if (GetParam().closeButton)
-        SendCloseRequest(connection, frame);
+        EXPECT_TRUE(SendCloseRequest(connection, frame));
     else
         ::kill(pid_t(run.processId()), SIGTERM);
     const bool ended = run.waitForFinished(60000);

@@ -48,11 +48,12 @@ protected:
         while (!xcb_connection_has_error(connection) && run.state() == QProcess::Running && clock.elapsed() < 120000 &&
                (frame = FrameWindowOf(connection, run.processId())) == XCB_WINDOW_NONE)
             run.waitForFinished(20);
-        if (frame != XCB_WINDOW_NONE)
-            SendCloseRequest(connection, frame);
+        const bool sent = frame != XCB_WINDOW_NONE && SendCloseRequest(connection, frame);
         xcb_disconnect(connection);
         if (frame == XCB_WINDOW_NONE)
             return ::testing::AssertionFailure() << "no frame of the program on the X display";
+        if (!sent)
+            return ::testing::AssertionFailure() << "the X server refused the close request";
         return ::testing::AssertionSuccess();
     }
 

@@ -43,10 +43,12 @@ protected:
             xcb_disconnect(connection);
             return ::testing::AssertionFailure() << "no X display";
         }
-        SendCloseRequest(connection, xcb_window_t(frame->winId()));
-        const bool gone = QTest::qWaitFor([this] { return frame.isNull(); }, 120000);
+        const bool sent = SendCloseRequest(connection, xcb_window_t(frame->winId()));
         xcb_disconnect(connection);
+        const bool gone = sent && QTest::qWaitFor([this] { return frame.isNull(); }, 120000);
         picture = nullptr;
+        if (!sent)
+            return ::testing::AssertionFailure() << "the X server refused the close request";
         if (!gone)
             return ::testing::AssertionFailure() << "the frame stayed open";
         return ::testing::AssertionSuccess();

@@ -55,8 +55,11 @@ inline xcb_window_t FrameWindowOf(xcb_connection_t* connection, qint64 pid)
     return best;
 }
 
-// What the window manager sends when the user clicks a window's close button.
-inline void SendCloseRequest(xcb_connection_t* connection, xcb_window_t window)
+// What the window manager sends when the user clicks a window's close button. Returns
+// once the X server has delivered it: a server drops the requests it has not yet
+// carried out of a client that disconnects, so a helper that sent and left at once
+// lost the request now and then on a busy machine.
+inline bool SendCloseRequest(xcb_connection_t* connection, xcb_window_t window)
 {
     xcb_client_message_event_t event = {};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -65,6 +68,8 @@ inline void SendCloseRequest(xcb_connection_t* connection, xcb_window_t window)
     event.type = Atom(connection, "WM_PROTOCOLS");
     event.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
+    const XcbReply<xcb_generic_error_t> error(xcb_request_check(
+        connection,
+        xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event))));
+    return !error;
 }
