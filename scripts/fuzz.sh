@@ -7,6 +7,7 @@
 # build-asan/fuzz/findings/<name>/ (rerun it: build-asan/fuzz/fuzz_<name> <file>).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache-env.sh
 source scripts/sanitize-env.sh
 seconds=${1:-60}
 shift || true
