@@ -2,11 +2,17 @@
 
 #include "library/db_file_names.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
 #include <string_view>
 
 namespace {
 
-constexpr char kCommitMagic[] = "LORIX_COMMIT_001";
+constexpr char kCommitMagic[] = "LORIX_COMMIT_002";
+// Records of earlier versions name their files only; theirs are installed unchecked.
+constexpr char kNamesOnlyMagic[] = "LORIX_COMMIT_001";
 
 // Every file a unit may replace, for the clean-up of staging left by a killed run.
 constexpr const char* kUnitFiles[] = {kIndexFileName, kDataFileName,  kKeywordFileName, kPathFileName,
@@ -21,30 +27,105 @@ bool IsUnitFile(std::string_view name)
     return false;
 }
 
-// The names a whole record lists; empty when it is not one of ours.
-std::vector<std::string> ReadRecord(DbFiles& files, const std::string& path)
+struct RecordEntry {
+    std::string name;
+    bool checked = false;
+    int64_t size = 0;
+    uint32_t checksum = 0;
+};
+
+uint32_t ChecksumOf(uint32_t checksum, const void* bytes, size_t length)
+{
+    return uint32_t(crc32(checksum, static_cast<const Bytef*>(bytes), uInt(length)));
+}
+
+// "name size checksum" of a checked record, with the size in decimal and the CRC-32 in hex.
+bool ParseEntry(std::string_view line, bool checked, RecordEntry& entry)
+{
+    if (!checked) {
+        entry.name = line;
+        return IsUnitFile(line);
+    }
+    const size_t first = line.find(' ');
+    const size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
+    if (second == std::string_view::npos)
+        return false;
+    entry.name = line.substr(0, first);
+    entry.checked = true;
+    const char* sizeEnd = line.data() + second;
+    const char* end = line.data() + line.size();
+    return IsUnitFile(entry.name) && std::from_chars(line.data() + first + 1, sizeEnd, entry.size).ptr == sizeEnd &&
+           std::from_chars(sizeEnd + 1, end, entry.checksum, 16).ptr == end;
+}
+
+// The files a whole record lists; empty when it is not one of ours.
+std::vector<RecordEntry> ReadRecord(DbFiles& files, const std::string& path)
 {
     auto file = files.OpenForReading(path);
     if (!file)
         return {};
     std::string text(size_t(std::max<int64_t>(0, std::min<int64_t>(file->Size(), 4096))), '\0');
     text.resize(size_t(file->Read(text.data(), int64_t(text.size()))));
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     for (size_t at = 0; at < text.size();) {
         size_t end = text.find("\r\n", at);
         if (end == std::string::npos)
             return {};
-        lines.push_back(text.substr(at, end - at));
+        lines.push_back(std::string_view(text).substr(at, end - at));
         at = end + 2;
     }
-    if (lines.size() < 2 || lines.front() != kCommitMagic || lines.back() != "END")
+    if (lines.size() < 2 || (lines.front() != kCommitMagic && lines.front() != kNamesOnlyMagic) || lines.back() != "END")
         return {};
-    std::vector<std::string> names(lines.begin() + 1, lines.end() - 1);
-    for (const std::string& name : names) {
-        if (!IsUnitFile(name))
+    const bool checked = lines.front() == kCommitMagic;
+    std::vector<RecordEntry> entries(lines.size() - 2);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!ParseEntry(lines[i + 1], checked, entries[i]))
             return {};
     }
-    return names;
+    return entries;
+}
+
+// Size and checksum of a whole file, read in pieces; false when it cannot be read.
+bool MeasureFile(DbFiles& files, const std::string& path, int64_t* size, uint32_t* checksum)
+{
+    auto file = files.OpenForReading(path);
+    if (!file)
+        return false;
+    *size = file->Size();
+    *checksum = 0;
+    std::vector<char> piece(kDbReadPiece);
+    int64_t read = 0;
+    for (int64_t got; (got = file->Read(piece.data(), int64_t(piece.size()))) > 0; read += got)
+        *checksum = ChecksumOf(*checksum, piece.data(), size_t(got));
+    return read == *size;
+}
+
+// A staged file of a later unit, killed before its own record, may stand under the
+// same name: it is not this record's to install.
+bool BelongsTo(DbFiles& files, const std::string& staged, const RecordEntry& entry)
+{
+    if (!entry.checked)
+        return true;
+    int64_t size = -1;
+    uint32_t checksum = 0;
+    return files.FileSize(staged) == entry.size && MeasureFile(files, staged, &size, &checksum) &&
+           size == entry.size && checksum == entry.checksum;
+}
+
+// Installs what a standing record lists and withdraws the record. False while the
+// record must stay: one of its renames failed again.
+bool FinishRecord(DbFiles& files, const std::string& folder)
+{
+    const std::string recordPath = folder + kCommitFileName;
+    if (!files.Exists(recordPath))
+        return true;
+    for (const RecordEntry& entry : ReadRecord(files, recordPath)) {
+        const std::string staged = folder + entry.name + kTempSuffix;
+        if (files.Exists(staged) && BelongsTo(files, staged, entry) && !files.Replace(staged, folder + entry.name))
+            return false;
+    }
+    files.SyncFolder(folder);
+    return files.Remove(recordPath);
 }
 
 }  // namespace
@@ -58,8 +139,8 @@ DbCommit::~DbCommit()
 {
     if (m_committed)
         return;
-    for (const std::string& name : m_staged)
-        m_files.Remove(StagedPath(name.c_str()));
+    for (const Staged& staged : m_staged)
+        m_files.Remove(StagedPath(staged.name.c_str()));
 }
 
 std::string DbCommit::StagedPath(const char* name) const
@@ -67,9 +148,23 @@ std::string DbCommit::StagedPath(const char* name) const
     return m_folder + name + kTempSuffix;
 }
 
+// Once per unit, before anything is compared or staged: a record left standing by an
+// earlier unit of this run is finished first, since this unit's staging would replace
+// the files it lists and a file it has yet to install would undo this unit's.
+bool DbCommit::Begin()
+{
+    if (!m_begun) {
+        m_begun = true;
+        m_mayStage = FinishRecord(m_files, m_folder);
+    }
+    return m_mayStage;
+}
+
 std::unique_ptr<DbFile> DbCommit::Stage(const char* name)
 {
-    m_staged.emplace_back(name);
+    if (!Begin())
+        return nullptr;
+    m_staged.push_back({name});
     return m_files.CreateFile(StagedPath(name));
 }
 
@@ -77,12 +172,16 @@ std::unique_ptr<DbFile> DbCommit::Stage(const char* name)
 // without a single write.
 bool DbCommit::Stage(const char* name, std::string_view bytes)
 {
+    if (!Begin())
+        return false;
     if (Holds(m_folder + name, bytes))
         return true;
     auto file = Stage(name);
     const int64_t size = int64_t(bytes.size());
-    if (file && file->Write(bytes.data(), size) == size && file->Commit())
+    if (file && file->Write(bytes.data(), size) == size && file->Commit()) {
+        m_staged.back() = {name, true, size, ChecksumOf(0, bytes.data(), bytes.size())};
         return true;
+    }
     m_diskFull = m_diskFull || (file && file->DiskFull());
     return false;
 }
@@ -98,14 +197,31 @@ bool DbCommit::Holds(const std::string& path, std::string_view bytes)
     return file->Read(present.data(), int64_t(present.size())) == int64_t(present.size()) && present == bytes;
 }
 
+bool DbCommit::Measure(Staged& staged)
+{
+    staged.measured =
+        staged.measured || MeasureFile(m_files, StagedPath(staged.name.c_str()), &staged.size, &staged.checksum);
+    return staged.measured;
+}
+
+std::string DbCommit::RecordText()
+{
+    std::string record = std::string(kCommitMagic) + "\r\n";
+    char checksum[9];
+    for (const Staged& staged : m_staged) {
+        *std::to_chars(checksum, checksum + 8, staged.checksum, 16).ptr = '\0';
+        record += staged.name + " " + std::to_string(staged.size) + " " + checksum + "\r\n";
+    }
+    return record + "END\r\n";
+}
+
 bool DbCommit::Commit()
 {
     if (m_staged.empty())
         return true;
-    std::string record = std::string(kCommitMagic) + "\r\n";
-    for (const std::string& name : m_staged)
-        record += name + "\r\n";
-    record += "END\r\n";
+    if (!std::all_of(m_staged.begin(), m_staged.end(), [this](Staged& staged) { return Measure(staged); }))
+        return false;
+    const std::string record = RecordText();
     const std::string recordPath = m_folder + kCommitFileName;
     auto file = m_files.BeginReplace(recordPath);
     if (!file || file->Write(record.data(), int64_t(record.size())) != int64_t(record.size()) || !file->Commit()) {
@@ -115,37 +231,35 @@ bool DbCommit::Commit()
     // The record's name must be on the disk before any target is replaced.
     m_files.SyncFolder(m_folder);
     // Nothing is replaced yet when the first rename fails: the unit is withdrawn.
-    if (!m_files.Replace(StagedPath(m_staged.front().c_str()), m_folder + m_staged.front())) {
+    const char* first = m_staged.front().name.c_str();
+    if (!m_files.Replace(StagedPath(first), m_folder + first)) {
         m_files.Remove(recordPath);
         return false;
     }
     m_committed = true;
     bool renamed = true;
-    for (size_t i = 1; i < m_staged.size(); ++i)
-        renamed = m_files.Replace(StagedPath(m_staged[i].c_str()), m_folder + m_staged[i]) && renamed;
+    for (size_t i = 1; i < m_staged.size(); ++i) {
+        const char* name = m_staged[i].name.c_str();
+        renamed = m_files.Replace(StagedPath(name), m_folder + name) && renamed;
+    }
     m_files.SyncFolder(m_folder);
-    // A rename that failed later is finished by the next start, which finds the record.
+    // A rename that failed later is finished by the next unit or the next start,
+    // which find the record.
     if (renamed)
         m_files.Remove(recordPath);
     return true;
 }
 
+// A record whose rename fails again keeps its staged files for a later try; only
+// staging no record stands for is thrown away.
 void DbCommit::Recover(DbFiles& files, const std::string& folder)
 {
-    const std::string recordPath = folder + kCommitFileName;
-    for (const std::string& name : ReadRecord(files, recordPath)) {
-        const std::string staged = folder + name + kTempSuffix;
-        if (files.Exists(staged))
-            files.Replace(staged, folder + name);
-    }
-    for (const char* name : kUnitFiles) {
-        const std::string staged = folder + name + kTempSuffix;
-        if (files.Exists(staged))
-            files.Remove(staged);
-    }
-    if (files.Exists(recordPath)) {
-        files.SyncFolder(folder);
-        files.Remove(recordPath);
+    if (FinishRecord(files, folder)) {
+        for (const char* name : kUnitFiles) {
+            const std::string staged = folder + name + kTempSuffix;
+            if (files.Exists(staged))
+                files.Remove(staged);
+        }
     }
     // A compaction of earlier versions swapped the data file through a backup name;
     // stopped between its two renames, it left the data file only under that name.

@@ -5,8 +5,14 @@
 // targets. A run killed before the record leaves the old files (the staged ones are
 // thrown away at the next start); killed after it, the next start finishes the
 // renames. Either way the index, the data file and the side files stay one library.
+//
+// Staging names are fixed, so a unit may only stage once no earlier record stands:
+// its files would otherwise take the places of the ones that record lists. The record
+// names each staged file with its size and checksum, and only a file that still has
+// them is installed.
 #include "library/db_files.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,7 +27,8 @@ public:
     // Whatever was staged and not committed is thrown away.
     ~DbCommit();
 
-    // A new version of the named file of the folder, to be written whole.
+    // A new version of the named file of the folder, to be written whole. Null when
+    // the file cannot be created or an earlier unit could not be finished.
     std::unique_ptr<DbFile> Stage(const char* name);
     // Stages the bytes, checked and synced; false when any of that failed. A file
     // that already holds exactly these bytes is left alone.
@@ -32,7 +39,8 @@ public:
     std::string StagedPath(const char* name) const;
     // Puts every staged file in place. False when the unit could not be committed;
     // then nothing was replaced. After the record is written, the unit counts as
-    // committed even if a rename failed: the next start finishes it.
+    // committed even if a rename failed: the unit that follows, or the next start,
+    // finishes it.
     bool Commit();
 
     // Every file a unit may replace: together they are the stored library.
@@ -43,11 +51,24 @@ public:
     static void Recover(DbFiles& files, const std::string& folder);
 
 private:
+    struct Staged {
+        std::string name;
+        // Known when the bytes were staged whole; a streamed file is measured at Commit.
+        bool measured = false;
+        int64_t size = 0;
+        uint32_t checksum = 0;
+    };
+
+    bool Begin();
     bool Holds(const std::string& path, std::string_view bytes);
+    bool Measure(Staged& staged);
+    std::string RecordText();
 
     DbFiles& m_files;
     std::string m_folder;
-    std::vector<std::string> m_staged;
+    std::vector<Staged> m_staged;
+    bool m_begun = false;
+    bool m_mayStage = false;
     bool m_committed = false;
     bool m_diskFull = false;
 };
