@@ -2,6 +2,7 @@
 
 #include "app/export_list.h"
 #include "platform/library_lock.h"
+#include "platform/safe_file.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -9,6 +10,22 @@
 namespace {
 
 const int kLookPeriodMs = 50;
+
+// The files the program rewrites whole in its folder carry its name. The hand-off
+// file is left out: a later copy may be writing it while this one starts.
+bool IsOwnFile(const QString& name)
+{
+    return name == QStringLiteral("Lorix.ini") ||
+           (name.startsWith(QStringLiteral("lorix_")) && !name.startsWith(QStringLiteral("lorix_exp_")));
+}
+
+// Only the owner may clear what a killed run left half-written: no other copy
+// writes those files while it owns the library.
+LibraryClaimResult Owned(LibraryLock& lock, bool linesWaitInFile)
+{
+    RemoveStaleTemporaries(lock.Folder(), IsOwnFile);
+    return {LibraryClaim::kOwner, linesWaitInFile};
+}
 
 }  // namespace
 
@@ -20,7 +37,7 @@ LibraryClaimResult ClaimLibrary(LibraryLock& lock, ExportList& handOff, const st
     bool handedOver = false;
     for (;;) {
         if (lock.TryOwn())
-            return {LibraryClaim::kOwner, handedOver};
+            return Owned(lock, handedOver);
         const bool ownerTakes = lock.OwnerTakesHandOffs();
         if (ownerTakes && !handedOver) {
             if (lines.empty())

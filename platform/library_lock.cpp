@@ -1,6 +1,11 @@
 #include "platform/library_lock.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -9,7 +14,8 @@ const int kLookWaitMs = 5000;
 }  // namespace
 
 LibraryLock::LibraryLock(const QString& folder)
-    : m_handOffPath(QDir(folder).filePath(QStringLiteral("lorix_handoff.lock"))),
+    : m_folder(folder),
+      m_handOffPath(QDir(folder).filePath(QStringLiteral("lorix_handoff.lock"))),
       m_library(QDir(folder).filePath(QStringLiteral("lorix_library.lock"))),
       m_handOffs(m_handOffPath)
 {
@@ -25,7 +31,31 @@ LibraryLock::~LibraryLock()
 
 bool LibraryLock::TryOwn()
 {
-    return m_library.isLocked() || m_library.tryLock(0);
+    if (m_library.isLocked())
+        return true;
+    if (!LockFolder())
+        return false;
+    if (m_library.tryLock(0))
+        return true;
+    UnlockFolder();
+    return false;
+}
+
+// Not inherited by the programs this one starts: they must not keep the library taken.
+bool LibraryLock::LockFolder()
+{
+    m_folderFd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderFd >= 0 && ::flock(m_folderFd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    UnlockFolder();
+    return false;
+}
+
+void LibraryLock::UnlockFolder()
+{
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
+    m_folderFd = -1;
 }
 
 bool LibraryLock::TakeHandOffs()
@@ -44,6 +74,7 @@ void LibraryLock::Release()
     StopTakingHandOffs();
     if (m_library.isLocked())
         m_library.unlock();
+    UnlockFolder();
 }
 
 // Taking the lock for a moment is the only way to look; the owner's TakeHandOffs

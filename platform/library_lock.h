@@ -5,6 +5,10 @@
 // lock, held only while the owner's window takes the addresses later copies hand over.
 // A copy that finds the library lock taken and the hand-off lock free meets an owner
 // that is still starting or already closing: it must wait, not hand over.
+//
+// A lock file can be deleted under its owner, and a later copy would then lock a new
+// one. The library is therefore also held by an flock on the program folder itself,
+// which no deletion inside it releases; only the process's end or Release does.
 #include <QLockFile>
 #include <QString>
 
@@ -20,6 +24,7 @@ public:
     // longer runs is taken over.
     bool TryOwn();
     bool Owns() const { return m_library.isLocked(); }
+    const QString& Folder() const { return m_folder; }
     // Owner: from now on later copies may hand their addresses over. Waits a little
     // for a copy that is only looking whether the lock is taken.
     bool TakeHandOffs();
@@ -32,6 +37,11 @@ public:
     bool OwnerTakesHandOffs() const;
 
 private:
+    bool LockFolder();
+    void UnlockFolder();
+
+    QString m_folder;
+    int m_folderFd = -1;
     QString m_handOffPath;
     QLockFile m_library;
     QLockFile m_handOffs;

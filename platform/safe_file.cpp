@@ -1,7 +1,10 @@
 #include "platform/safe_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +20,15 @@ bool SyncFolderOf(const QString& nativePath)
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+// Qt draws the six characters from the letters A-Z and a-z.
+bool IsTemporarySuffix(QStringView suffix)
+{
+    constexpr int kRandomLetters = 6;
+    auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    return suffix.size() == kRandomLetters && std::all_of(suffix.begin(), suffix.end(), isLetter) &&
+           std::any_of(suffix.begin(), suffix.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
 }
 
 }  // namespace
@@ -58,4 +70,17 @@ bool WriteFileAtomically(const QString& nativePath, std::string_view bytes, Fold
 {
     SafeFileWriter writer(nativePath);
     return writer.Write(bytes) && writer.Commit(sync);
+}
+
+int RemoveStaleTemporaries(const QString& folder, const std::function<bool(const QString& target)>& isOwnFile)
+{
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot > 0 && IsTemporarySuffix(QStringView(name).mid(dot + 1)) && isOwnFile(name.left(dot)) &&
+            QFile::remove(dir.filePath(name)))
+            ++removed;
+    }
+    return removed;
 }

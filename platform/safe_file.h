@@ -4,6 +4,7 @@
 // and the close succeeded. A failure leaves the old file exactly as it was.
 #include <QSaveFile>
 #include <QString>
+#include <functional>
 #include <string_view>
 
 enum class FolderSync { kNo, kYes };
@@ -30,3 +31,10 @@ private:
 
 bool WriteFileAtomically(const QString& nativePath, std::string_view bytes,
                          FolderSync sync = FolderSync::kNo);
+
+// A whole-file rewrite killed between writing and renaming leaves its temporary file
+// beside the target, named after it with "." and six random letters. Removes those
+// of the folder (not of its sub-folders) whose target isOwnFile accepts, and returns
+// how many. A suffix of lower-case letters only is a word a person chose ("backup"),
+// not Qt's random mix, and is kept; so is every link.
+int RemoveStaleTemporaries(const QString& folder, const std::function<bool(const QString& target)>& isOwnFile);

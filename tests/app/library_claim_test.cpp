@@ -5,7 +5,9 @@
 #include "platform/native_path.h"
 #include "tests/support/temp_program_dir.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -142,6 +144,49 @@ TEST_F(LibraryClaimTest, AClosingOwnerIsWaitedForAndALibraryNeverFreedIsBusy)
     EXPECT_EQ(Claim({"http://a/"}, 300).claim, LibraryClaim::kBusy);
     EXPECT_FALSE(claimant.Owns());
     EXPECT_FALSE(handOff.Exists());
+}
+
+// A user or a cleaner deletes the lock files while the owner runs: the library stays
+// the owner's, and a later copy that could not hand over is refused, not let in.
+TEST_F(LibraryClaimTest, DeletedLockFilesLeaveTheLibraryTaken)
+{
+    ASSERT_TRUE(other.TakeHandOffs());
+    for (const char* name : {"lorix_library.lock", "lorix_handoff.lock"})
+        ASSERT_TRUE(QFile::remove(dir.File(QString::fromLatin1(name)))) << name;
+    EXPECT_EQ(Claim({"http://a/"}, 300).claim, LibraryClaim::kBusy);
+    EXPECT_FALSE(claimant.Owns());
+    EXPECT_TRUE(other.Owns());
+
+    other.Release();
+    EXPECT_EQ(Claim({"http://a/"}).claim, LibraryClaim::kOwner);
+}
+
+// A run killed between writing a file and renaming it leaves "name.XXXXXX" beside it;
+// the next owner removes those of the program's own files and nothing else.
+TEST_F(LibraryClaimTest, TheNewOwnerRemovesOnlyTheProgramsStaleTemporaryFiles)
+{
+    other.Release();
+    const struct {
+        const char* name;
+        bool stale;
+    } files[] = {
+        {"lorix_dat.csv.aBcDeF", true},
+        {"lorix_key.dat.QWERTY", true},
+        {"Lorix.ini.xYzabc", true},
+        {"lorix_dat.csv", false},
+        {"lorix_dat.csv.backup", false},     // a word a person chose
+        {"lorix_dat.csv.aBcDe", false},      // five letters
+        {"lorix_dat.csv.aBcDe1", false},     // not Qt's letters
+        {"holiday.jpg.aBcDeF", false},       // not the program's file
+        {"lorix_exp_lorix.dat.aBcDeF", false},  // a later copy may be writing it
+        {"Favorites/lorix_kwd.dat.aBcDeF", false},
+    };
+    QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
+    for (const auto& file : files)
+        ASSERT_TRUE(QFile(dir.File(QString::fromLatin1(file.name))).open(QIODevice::WriteOnly)) << file.name;
+    ASSERT_EQ(Claim({}).claim, LibraryClaim::kOwner);
+    for (const auto& file : files)
+        EXPECT_EQ(QFile::exists(dir.File(QString::fromLatin1(file.name))), !file.stale) << file.name;
 }
 
 }  // namespace
