@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 #include <string_view>
@@ -36,39 +37,55 @@ public:
         return got < 0 ? 0 : got;
     }
 
+    // Qt reports no error for a write the disk cut short; the rest written once more
+    // either goes through or fails with its cause (a full disk, a size limit).
     int64_t Write(const void* buffer, int64_t length) override
     {
-        int64_t put = m_device->write(static_cast<const char*>(buffer), length);
-        return put < 0 ? 0 : put;
+        const char* bytes = static_cast<const char*>(buffer);
+        int64_t put = std::max<int64_t>(0, m_device->write(bytes, length));
+        if (put > 0 && put < length)
+            put += std::max<int64_t>(0, m_device->write(bytes + put, length - put));
+        NoteFull();
+        return put;
     }
 
-    bool Flush() override { return m_device->flush(); }
+    bool Flush() override { return Noted(m_device->flush()); }
 
-    bool Sync() override { return m_device->flush() && ::fsync(m_device->handle()) == 0; }
+    bool Sync() override { return Noted(m_device->flush()) && ::fsync(m_device->handle()) == 0; }
 
-    bool Truncate(int64_t size) override { return m_device->flush() && m_device->resize(size); }
+    bool Truncate(int64_t size) override { return Noted(m_device->flush()) && m_device->resize(size); }
 
-    // Qt reports a write that failed with ENOSPC as a resource error.
-    bool DiskFull() const override { return m_device->error() == QFileDevice::ResourceError; }
+    bool DiskFull() const override { return m_full; }
 
     bool Commit() override
     {
         if (auto* save = qobject_cast<QSaveFile*>(m_device.get())) {
             // commit() does not report a failed write of the bytes still buffered.
-            if (!save->flush()) {
+            if (!Noted(save->flush())) {
                 save->cancelWriting();
                 save->commit();
                 return false;
             }
-            return save->commit();
+            return Noted(save->commit());
         }
-        bool ok = m_device->flush() && ::fsync(m_device->handle()) == 0;
+        bool ok = Noted(m_device->flush()) && ::fsync(m_device->handle()) == 0;
         m_device->close();
         return ok && m_device->error() == QFileDevice::NoError;
     }
 
 private:
+    // Qt reports a write that failed with ENOSPC as a resource error, but a save file's
+    // cancelWriting() puts its own error in its place: the cause is kept from the
+    // moment it is seen, or the user would hear of a failed save and not of the disk.
+    void NoteFull() { m_full = m_full || m_device->error() == QFileDevice::ResourceError; }
+    bool Noted(bool ok)
+    {
+        NoteFull();
+        return ok;
+    }
+
     std::unique_ptr<QFileDevice> m_device;
+    bool m_full = false;
 };
 
 std::unique_ptr<DbFile> Opened(std::unique_ptr<QFileDevice> device, QIODevice::OpenMode mode)
@@ -309,6 +326,14 @@ bool DbFiles::Rename(const std::string& from, const std::string& to)
 bool DbFiles::Replace(const std::string& from, const std::string& to)
 {
     return ::rename(QFile::encodeName(NativePath(from)).constData(), QFile::encodeName(NativePath(to)).constData()) == 0;
+}
+
+DbSpace DbFiles::SpaceOf(const std::string& folder)
+{
+    struct statvfs info;
+    if (::statvfs(QFile::encodeName(NativePath(folder)).constData(), &info) != 0)
+        return {};
+    return {int64_t(info.f_bavail) * int64_t(info.f_frsize), int64_t(info.f_frsize)};
 }
 
 bool DbFiles::SyncFolder(const std::string& folder)

@@ -46,6 +46,12 @@ public:
     virtual bool Exists(const std::string& path) = 0;
 };
 
+// What a folder's file system still gives this process, and the unit it allocates in.
+struct DbSpace {
+    int64_t free = -1;  // unknown
+    int64_t block = 4096;
+};
+
 class DbFiles {
 public:
     virtual ~DbFiles() = default;
@@ -75,6 +81,7 @@ public:
     virtual bool Rename(const std::string& from, const std::string& to);
     // Puts the file in the target's place in one step, whether or not the target exists.
     virtual bool Replace(const std::string& from, const std::string& to);
+    virtual DbSpace SpaceOf(const std::string& folder);
     // Makes the renames and replacements inside a folder durable.
     virtual bool SyncFolder(const std::string& folder);
 };

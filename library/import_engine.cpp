@@ -400,7 +400,9 @@ bool ImportEngine::ImportEntry(const ScanEntry& entry, ImportProgress& progress,
     result.lastImportX = record.entry.time / 86400.0 + record.entry.dayOffset;
     result.lastImportY = record.entry.y;
     record.histogram = ComputeImageHistogram(image);
-    if (!AddRecord(index, jpeg, record, sourceWidth, sourceHeight)) {
+    // The room is checked first: a carrier that fits while the save after it no
+    // longer does would cost every record of the run.
+    if (!m_db.CheckRoomToAdd(jpeg.size()) || !AddRecord(index, jpeg, record, sourceWidth, sourceHeight)) {
         // The library has said the disk is full; advice to compact would not help.
         if (!m_db.DiskWasFull())
             Prompter().MessageBox("ImageAdd Error\nPlease use compaction tool or decrease images\n", PromptButtons::kOk,

@@ -144,6 +144,10 @@ public:
     // the carrier could not be written whole.
     bool Add(std::string_view name, std::span<const uint8_t> payload, const PictureRecord& record,
              int sourceWidth, int sourceHeight, int storedWidth, int storedHeight, int index, bool replace);
+    // Whether a carrier of payloadBytes can be appended and every record, this one
+    // included, still be saved after it. When not, the disk is full: that is said
+    // as a failed append says it, and DiskWasFull() holds.
+    bool CheckRoomToAdd(size_t payloadBytes);
     bool GetData(int index, uint8_t* buffer, int length);
     bool SetData(int index, const uint8_t* buffer, int length);
     bool GetDataWO(int index, uint8_t* buffer, int length);

@@ -4,6 +4,7 @@
 
 #include "app/sjis_text.h"
 #include "image/lorix_image.h"
+#include "library/db_file_names.h"
 #include "library/db_messages.h"
 #include "library/favicon_lookup.h"
 #include "platform/native_path.h"
@@ -141,6 +142,30 @@ bool PictureDb::AppendCarrier(std::span<const uint8_t> payload, const DbCarrierH
     m_dataFile = m_files.OpenForUpdate(m_dataFilePath);
     if (m_dataFile)
         m_dataFile->Truncate(end);
+    return false;
+}
+
+// The index and the side files are rewritten whole by the save that follows, beside
+// the files they replace: an import that filled the disk with carriers would leave
+// no room to save the very records it added. Each file rounds up to the disk's
+// blocks, and each record the last save did not hold grows them.
+bool PictureDb::CheckRoomToAdd(size_t payloadBytes)
+{
+    constexpr int64_t kNewRecordBytes = 1024;
+    const DbSpace space = m_files.SpaceOf(m_dbFolder);
+    if (space.free < 0)
+        return true;
+    auto blocks = [&space](int64_t bytes) { return (std::max<int64_t>(bytes, 0) / space.block + 1) * space.block; };
+    int64_t needed = blocks(int64_t(payloadBytes) + kCarrierHeaderSize + 32) + blocks(0);
+    for (const char* name : DbCommit::UnitFiles()) {
+        if (std::string_view(name) != kDataFileName)
+            needed += blocks(m_files.FileSize(DbPath(name)));
+    }
+    needed += std::max<int64_t>(0, Count() + 1 - int64_t(m_indexHeader.count)) * kNewRecordBytes;
+    if (space.free >= needed)
+        return true;
+    m_diskFull = true;
+    ShowSaveFailure("Add error");
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "resources/builtin_resources.h"
 #include "tests/library/faulty_db_files.h"
 #include "tests/library/library_fixture.h"
+#include "tests/library/small_disk.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -167,6 +168,35 @@ protected:
                                  kTitleFileName, kColorFileName})
             all += QByteArray(name) + ':' + ReadAll(File(name));
         return all;
+    }
+
+    // Where the data file ends when it holds the records' carriers and nothing after.
+    int64_t CarriersEnd() const
+    {
+        int64_t end = kDbHeaderSize;
+        for (int i = 0; i < db->Count(); ++i)
+            end = std::max(end, RoundUpTo16(db->Record(i).entry.carrierOffset + kCarrierHeaderSize + db->GetDataSize(i)));
+        return end;
+    }
+
+    // The one message of a full disk: it says so and names the folder to free.
+    void ExpectDiskFullMessage(const std::string& message) const
+    {
+        const std::string diskFull = UiString(63174);
+        ASSERT_NE(diskFull.find('%'), std::string::npos);
+        EXPECT_EQ(message.substr(0, diskFull.find('%')), diskFull.substr(0, diskFull.find('%'))) << message;
+        EXPECT_NE(message.find(ToCp932(dir.Path())), std::string::npos) << "names where: " << message;
+    }
+
+    // A new engine on the database opened last, with the options of the first.
+    void RemakeEngine()
+    {
+        InstallBuiltInResources();
+        LoadUiStrings();
+        const ImportOptions options = engine->options;
+        engine = std::make_unique<ImportEngine>(*db, thumbnails, zone, clock);
+        engine->options = options;
+        engine->busy = &busy;
     }
 
     uint32_t CountOnDisk() const
@@ -381,31 +411,55 @@ TEST_F(ImportEngineTest, AFullDiskStopsTheImportAndKeepsWhatWasAddedBefore)
     files.failWritesOf = kDataFileName;
     files.writesBeforeFailure = 2;
     Reopen(&files);
-    InstallBuiltInResources();
-    LoadUiStrings();
-    const ImportOptions options = engine->options;
-    engine = std::make_unique<ImportEngine>(*db, thumbnails, zone, clock);
-    engine->options = options;
-    engine->busy = &busy;
+    RemakeEngine();
     prompts.messages.clear();
     ImportLibrary();
 
     ASSERT_EQ(prompts.messages.size(), 1u);
-    const std::string diskFull = UiString(63174);
-    ASSERT_NE(diskFull.find('%'), std::string::npos);
-    EXPECT_EQ(prompts.messages[0].substr(0, diskFull.find('%')), diskFull.substr(0, diskFull.find('%')));
-    EXPECT_NE(prompts.messages[0].find(ToCp932(dir.Path())), std::string::npos) << "names where";
+    ExpectDiskFullMessage(prompts.messages[0]);
     EXPECT_EQ(db->Count(), 2);
     EXPECT_EQ(CountOnDisk(), 2u);
-    int64_t end = kDbHeaderSize;
-    for (int i = 0; i < db->Count(); ++i)
-        end = std::max(end, RoundUpTo16(db->Record(i).entry.carrierOffset + kCarrierHeaderSize + db->GetDataSize(i)));
-    EXPECT_EQ(QFileInfo(File(kDataFileName)).size(), end) << "the failed tail stayed";
+    EXPECT_EQ(QFileInfo(File(kDataFileName)).size(), CarriersEnd()) << "the failed tail stayed";
     files.failWritesOf.clear();
     Reopen();
     ASSERT_EQ(db->Count(), 2);
     for (int i = 0; i < 2; ++i)
         ExpectThumbnailNear(i, ColorOf(db->Record(i).path.Str()));
+}
+
+// The same on a real small disk, where the index and the side files need room beside
+// the files they replace: the import stops while the records it added can still be
+// saved, and they are.
+TEST_F(ImportEngineTest, ARealFullDiskStopsTheImportWhileItsRecordsCanStillBeSaved)
+{
+    db.reset();
+    SmallDisk disk(dir.Path(), 512 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "no tmpfs may be mounted here (" << disk.Error()
+                     << "); AFullDiskStopsTheImportAndKeepsWhatWasAddedBefore covers it through the file layer";
+    QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
+    QDir(dir.Path()).mkdir(QStringLiteral("ScreenShots"));
+    const int shortcuts = 26;
+    for (char letter = 'a'; letter < 'a' + shortcuts; ++letter)
+        WriteShortcut(std::string(1, letter) + ".url", kBaseTime);
+    OpenLibrary();
+    RemakeEngine();
+    disk.FillLeaving(64 * 1024);
+    prompts.messages.clear();
+    ImportLibrary();
+
+    ASSERT_EQ(prompts.messages.size(), 1u) << prompts.messages.back();
+    ExpectDiskFullMessage(prompts.messages[0]);
+    const int added = db->Count();
+    EXPECT_GT(added, 0);
+    EXPECT_LT(added, shortcuts);
+    EXPECT_EQ(CountOnDisk(), uint32_t(added));
+    EXPECT_EQ(QFileInfo(File(kDataFileName)).size(), CarriersEnd()) << "a failed tail stayed";
+    Reopen();
+    ASSERT_EQ(db->Count(), added);
+    for (int i = 0; i < added; ++i)
+        ExpectThumbnailNear(i, ColorOf(db->Record(i).path.Str()));
+    EXPECT_EQ(prompts.messages.size(), 1u) << prompts.messages.back();
 }
 
 TEST_F(ImportEngineTest, KeepsTheStoredTimeAndPutsItBackOnTheFile)
