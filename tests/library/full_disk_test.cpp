@@ -22,10 +22,11 @@ TEST_F(LibraryTest, ACloseOnAFullDiskSaysSoAndKeepsTheSaveBefore)
     for (const char* path : {"a.url", "b.url", "c.url"})
         AddItem(path, 1000);
     ASSERT_TRUE(db->FlushDb());
-    disk.FillLeaving(0);
+    disk.FillLeaving(16 * 1024);
     PictureRecord record;
     ASSERT_TRUE(db->GetRecord(0, record));
-    // Longer than Qt's write buffer: the disk cuts the write itself short.
+    // Longer than Qt's write buffer and than the room left: the disk cuts the write
+    // itself short, which Qt does not report as an error.
     record.title = std::string(40000, 'x');
     db->SetRecord(0, record);
     prompts.messages.clear();
