@@ -136,6 +136,7 @@ TEST_F(CommitRecordTest, AStartInstallsOnlyTheStagedFilesTheRecordNames)
 {
     FaultyDbFiles files;
     files.failRenameTo = kTitleFileName;
+    files.failRenameFrom = std::string(kPathFileName) + ".tmp";
     {
         PictureDb db(files);
         ASSERT_TRUE(OpenProgramLibrary(db));
@@ -144,13 +145,16 @@ TEST_F(CommitRecordTest, AStartInstallsOnlyTheStagedFilesTheRecordNames)
         ASSERT_TRUE(db.FlushDb());
         ASSERT_TRUE(QFile::exists(dir.File(QStringLiteral("lorix_commit.dat"))));
     }
+    const QByteArray paths = ReadAll(dir.File(QStringLiteral("lorix_fnm.dat.tmp")));
+    ASSERT_FALSE(paths.isEmpty());
     // What a later unit, killed before its record, left under the staging name.
     WriteAll(dir.File(QStringLiteral("lorix_ttl.dat.tmp")), "not the record's titles");
     const QByteArray titlesBefore = ReadAll(dir.File(QStringLiteral("lorix_ttl.dat")));
     DbCommit::Recover(DefaultDbFiles(), ProgramDir());
     EXPECT_EQ(ReadAll(dir.File(QStringLiteral("lorix_ttl.dat"))), titlesBefore);
-    EXPECT_FALSE(QFile::exists(dir.File(QStringLiteral("lorix_ttl.dat.tmp"))));
-    EXPECT_FALSE(QFile::exists(dir.File(QStringLiteral("lorix_commit.dat"))));
+    EXPECT_EQ(ReadAll(dir.File(QStringLiteral("lorix_fnm.dat"))), paths);
+    for (const char* gone : {"lorix_ttl.dat.tmp", "lorix_fnm.dat.tmp", "lorix_commit.dat"})
+        EXPECT_FALSE(QFile::exists(dir.File(QString::fromLatin1(gone)))) << gone;
 }
 
 }  // namespace
