@@ -14,11 +14,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,55 +129,46 @@ PictureDb& Connected()
     return SharedForRun<ConnectedLibrary>::Get().db;
 }
 
-// Connect as a start runs it, on a database that has held no records yet. The
-// library is built before the loop and the database closed again (which compares
-// and rewrites its files) outside the timing: both would otherwise make up most of
-// the CPU time reported beside the wall time.
-void Connect(benchmark::State& state)
+// Connect as a start runs it, on a database that has held no records yet, and
+// the plain equivalent: read() of every file Connect reads into memory of its
+// size that is kept, as any program keeping what it read must. Each hands back
+// what it holds, or nothing when it failed, so that the closing of the database
+// (which compares and rewrites its files) and the freeing fall outside the timing.
+std::shared_ptr<void> ConnectOnce()
 {
-    Library();
-    for (auto _ : state) {
-        auto db = std::make_unique<PictureDb>();
-        db->SetDbFolder(Library().folder);
-        const auto start = std::chrono::steady_clock::now();
-        if (!db->Connect() || db->Count() != kRecords)
-            state.SkipWithError("connect failed");
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
+    auto db = std::make_shared<PictureDb>();
+    db->SetDbFolder(Library().folder);
+    return db->Connect() && db->Count() == kRecords ? db : nullptr;
 }
-BENCHMARK(Connect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The plain equivalent: read() of every file Connect reads, from the page cache.
-void ReadConnectFiles(benchmark::State& state)
+std::shared_ptr<void> ReadConnectFilesKept(size_t& bytes)
 {
-    std::vector<char> buffer(1 << 20);
-    size_t bytes = 0;
-    for (auto _ : state) {
-        bytes = 0;
-        for (const char* name : {kIndexFileName, kKeywordFileName, kPathFileName, kUrlFileName, kTitleFileName,
-                                 kColorFileName}) {
-            const int fd = open(QFile::encodeName(NativePath(Library().folder + name)).constData(), O_RDONLY);
-            if (fd < 0) {
-                state.SkipWithError("a file is missing");
+    auto kept = std::make_shared<std::vector<std::unique_ptr<char[]>>>();
+    bytes = 0;
+    for (const char* name : {kIndexFileName, kKeywordFileName, kPathFileName, kUrlFileName, kTitleFileName,
+                             kColorFileName}) {
+        const int fd = open(QFile::encodeName(NativePath(Library().folder + name)).constData(), O_RDONLY);
+        if (fd < 0)
+            return nullptr;
+        const off_t size = lseek(fd, 0, SEEK_END);
+        lseek(fd, 0, SEEK_SET);
+        kept->push_back(std::make_unique_for_overwrite<char[]>(size_t(size)));
+        for (off_t at = 0; at < size;) {
+            const ssize_t got = read(fd, kept->back().get() + at, size_t(size - at));
+            if (got <= 0)
                 break;
-            }
-            for (ssize_t got; (got = read(fd, buffer.data(), buffer.size())) > 0;)
-                bytes += size_t(got);
-            close(fd);
+            at += got;
         }
+        bytes += size_t(size);
+        close(fd);
     }
-    state.counters["MB"] = double(bytes) / 1e6;
+    return kept;
 }
-BENCHMARK(ReadConnectFiles)->Unit(benchmark::kMillisecond);
 
-// The two above run many times in one process, so from the second round on they work
-// in memory the process has already touched. A start opens its library once, in fresh
-// memory, and on some machines (virtual ones above all) a page touched for the first
-// time costs far more than the work done in it. These two time that first round: each
-// round runs in a child forked for it, which reports its time back through a pipe.
+// A start opens its library once, in fresh memory, and on some machines (virtual
+// ones above all) a page touched for the first time costs far more than the work
+// done in it. The first-in-process cases time that round: each round runs in a
+// child forked for it, which reports its time back through a pipe.
 template <typename Work> void InFreshProcess(benchmark::State& state, Work work)
 {
     Library();
@@ -187,9 +180,9 @@ template <typename Work> void InFreshProcess(benchmark::State& state, Work work)
         if (child == 0) {
             close(pipeEnds[0]);
             const auto start = std::chrono::steady_clock::now();
-            const bool done = work();
+            const std::shared_ptr<void> held = work();
             double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (!done)
+            if (!held)
                 seconds = -1.0;
             const bool sent = write(pipeEnds[1], &seconds, sizeof seconds) == sizeof seconds;
             _exit(sent ? 0 : 1);
@@ -206,42 +199,60 @@ template <typename Work> void InFreshProcess(benchmark::State& state, Work work)
     }
 }
 
+// The warm cases: a process that opens a library again (a later copy of the
+// window, a reopened library) finds its heap already touched. One untimed round
+// first, so that no timed round pays for fresh memory; each round's memory is
+// given back outside the timing.
+template <typename Work> void InWarmProcess(benchmark::State& state, Work work)
+{
+    Library();
+    if (!work())
+        return state.SkipWithError("the first round failed");
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::shared_ptr<void> held = work();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!held)
+            return state.SkipWithError("a round failed");
+    }
+}
+
 void ConnectFirstInProcess(benchmark::State& state)
 {
-    InFreshProcess(state, [] {
-        PictureDb db;
-        db.SetDbFolder(Library().folder);
-        return db.Connect() && db.Count() == kRecords;
-    });
+    InFreshProcess(state, ConnectOnce);
 }
-BENCHMARK(ConnectFirstInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Its plain equivalent: read() of every file Connect reads into memory of its size
-// that is kept, as any program keeping what it read must.
 void ReadConnectFilesFirstInProcess(benchmark::State& state)
 {
     InFreshProcess(state, [] {
-        std::vector<std::unique_ptr<char[]>> kept;
-        for (const char* name : {kIndexFileName, kKeywordFileName, kPathFileName, kUrlFileName, kTitleFileName,
-                                 kColorFileName}) {
-            const int fd = open(QFile::encodeName(NativePath(Library().folder + name)).constData(), O_RDONLY);
-            if (fd < 0)
-                return false;
-            const off_t size = lseek(fd, 0, SEEK_END);
-            lseek(fd, 0, SEEK_SET);
-            kept.push_back(std::make_unique_for_overwrite<char[]>(size_t(size)));
-            for (off_t at = 0; at < size;) {
-                const ssize_t got = read(fd, kept.back().get() + at, size_t(size - at));
-                if (got <= 0)
-                    break;
-                at += got;
-            }
-            close(fd);
-        }
-        return true;
+        size_t bytes = 0;
+        return ReadConnectFilesKept(bytes);
     });
 }
-BENCHMARK(ReadConnectFilesFirstInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ConnectWarm(benchmark::State& state)
+{
+    InWarmProcess(state, ConnectOnce);
+}
+
+void ReadConnectFilesWarm(benchmark::State& state)
+{
+    size_t bytes = 0;
+    InWarmProcess(state, [&bytes] { return ReadConnectFilesKept(bytes); });
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+
+// The medians of five rounds. On a busy machine run them with
+// --benchmark_enable_random_interleaving=true, so that a load falls on both sides
+// of a pair alike.
+BENCHMARK(ConnectFirstInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(ReadConnectFilesFirstInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ConnectWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(ReadConnectFilesWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // What the records of a connected library hold on the heap, the list and its texts.
 void RecordsMemory(benchmark::State& state)
@@ -277,15 +288,27 @@ BENCHMARK(FlushDb)->Unit(benchmark::kMillisecond);
 
 using SortCall = bool (*)(PictureDb&);
 
-// Each round starts from the shuffled order of random similarity keys.
+// A fresh random order before each timed sort: similarity keys drawn anew and the
+// list sorted by them. Half the records, drawn anew too, are marked as matches of
+// a search, for the sort that puts them first.
+void Shuffle(PictureDb& db, std::mt19937& random)
+{
+    for (int i = 0; i < db.Count(); ++i) {
+        db.SetSimilarityKey(i, uint32_t(random()));
+        db.SetSearchMatch(i, random() % 2 == 0);
+    }
+    db.SetDirty();
+    db.SortBySimilarity();
+    db.SetDirty();
+}
+
 void Sort(benchmark::State& state, SortCall sort)
 {
     PictureDb& db = Connected();
+    std::mt19937 random(29);
     for (auto _ : state) {
         state.PauseTiming();
-        db.SetDirty();
-        db.SortBySimilarity();
-        db.SetDirty();
+        Shuffle(db, random);
         state.ResumeTiming();
         sort(db);
     }
@@ -304,11 +327,29 @@ BENCHMARK_CAPTURE(Sort, FolderTitle, [](PictureDb& d) { return d.SortByFolderTit
 BENCHMARK_CAPTURE(Sort, Url, [](PictureDb& d) { return d.SortByUrl(true); })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Sort, MatchesFirst, [](PictureDb& d) { d.SortMatchesFirst(); return true; })->Unit(benchmark::kMillisecond);
 
+// The yardstick of Sort/Path: the same paths, shuffled the same way before each
+// round, put in order by std::sort with strcasecmp.
+void SortPathsWithStrcasecmp(benchmark::State& state)
+{
+    std::vector<std::string> paths = Library().paths;
+    std::mt19937 random(29);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shuffle(paths.begin(), paths.end(), random);
+        state.ResumeTiming();
+        std::sort(paths.begin(), paths.end(),
+                  [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+    }
+}
+BENCHMARK(SortPathsWithStrcasecmp)->Unit(benchmark::kMillisecond);
+
 void SortBySimilarity(benchmark::State& state)
 {
     PictureDb& db = Connected();
+    std::mt19937 random(31);
     for (auto _ : state) {
         state.PauseTiming();
+        Shuffle(db, random);
         db.SortByPath();
         state.ResumeTiming();
         db.SortBySimilarity();

@@ -26,6 +26,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <random>
 
@@ -170,12 +172,19 @@ BENCHMARK(PaintScreen)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
 // What a key typed into the search bar sets off, up to the painted screen: the new
 // terms, the filter pass over every record with the matches moved to the front, the
 // group ordinals, and the first screen of the search view laid out and painted.
-// Each iteration types the whole word letter by letter, as a user does, so that the
-// time per key does not depend on how many iterations the run chose.
+// Each iteration types two words letter by letter and takes them back with
+// Backspace, as a user does; each key is timed on its own. A narrowing key reads
+// only the records still listed, a Backspace reads them all, so a mean over the keys
+// would hide the slow ones: the time reported is the slowest key of an iteration,
+// and the counters give the slowest typed key and the slowest Backspace, each the
+// median over the iterations of its place in the sequence.
 void SearchKeystroke(benchmark::State& state)
 {
     Screen& screen = TheScreen();
-    const std::vector<std::string> typed{"r", "ri", "riv", "rive", "river", "river m", "river mu", "river mus"};
+    const std::vector<std::string> typed{"r",        "ri",      "riv",    "rive",  "river", "river m",
+                                         "river mu", "river mus", "river mu", "river m", "river", "rive",
+                                         "riv",      "ri",      "r"};
+    const size_t firstBackspace = 8;
     ScreenPainter screenPainter(screen);
     const QFontMetrics metrics(screen.font);
     const TextWidth titleWidth = [&metrics](std::string_view text) {
@@ -183,9 +192,12 @@ void SearchKeystroke(benchmark::State& state)
     };
     screen.settings.PictureDrawMode = kViewSearch;
     const ListGeometry geometry = ComputeListGeometry(ZoomOfSlider(50), kScreenWidth, false, false);
+    std::vector<std::vector<double>> keyMs(typed.size());
     for (auto _ : state) {
-        for (const std::string& text : typed) {
-            screen.terms = SplitSearchTerms(text, "\x81\x40");
+        double slowest = 0.0;
+        for (size_t key = 0; key < typed.size(); ++key) {
+            const auto start = std::chrono::steady_clock::now();
+            screen.terms = SplitSearchTerms(typed[key], "\x81\x40");
             screen.settings.PicStartIndex = 0;
             screen.view.bSearchStale = true;
             screen.db.SetDirty();
@@ -197,18 +209,31 @@ void SearchKeystroke(benchmark::State& state)
                 return screen.view.LayoutEntry(index, geometry.style, true, titleWidth);
             });
             PaintListLayout(painter, layout, screen.db, screenPainter.paint);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            keyMs[key].push_back(seconds * 1000.0);
+            slowest = std::max(slowest, seconds);
         }
+        state.SetIterationTime(slowest);
     }
+    const auto medianOf = [&keyMs](size_t key) {
+        std::vector<double> times = keyMs[key];
+        std::nth_element(times.begin(), times.begin() + ptrdiff_t(times.size() / 2), times.end());
+        return times[times.size() / 2];
+    };
+    double slowestTyped = 0.0;
+    double slowestBackspace = 0.0;
+    for (size_t key = 0; key < typed.size(); ++key) {
+        double& slowest = key < firstBackspace ? slowestTyped : slowestBackspace;
+        slowest = std::max(slowest, medianOf(key));
+    }
+    state.counters["slowest_typed_ms"] = slowestTyped;
+    state.counters["slowest_backspace_ms"] = slowestBackspace;
     state.counters["matches"] = screen.matchCount;
-    // CPU time per key: the rate counters divide by CPU time.
-    state.counters["per_key"] = benchmark::Counter(double(typed.size()),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
     screen.settings.PictureDrawMode = kViewNewest;
     screen.terms.clear();
     screen.db.SetDirty();
 }
-BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(SearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Switching from the newest view to the directory view, up to the painted screen:
 // the order by folder and title, the group ordinals, and one screen laid out and

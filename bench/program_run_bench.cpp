@@ -1,15 +1,23 @@
 // The real program as a user meets it, beside another Qt WebEngine browser (Falkon,
 // when installed) in the same run: from the start to a window titled by a loopback
-// page, the main process's memory then, and from the close (SIGTERM, which runs the
-// exit work of the frame's close) to the process's end. Lorix runs on an empty library
-// and on one of 100 000 bookmark items with their shortcut files. Every case starts
-// once untimed, so both programs' profiles and caches are made before the timed runs.
-// Each case runs three times; on a shared machine the median tells more than the mean.
+// page, what the run then holds (the main process's memory and the processes it
+// started), and from the window manager's close request, as the window's close
+// button sends it, to the process's end. Lorix runs on an empty library and on one
+// of 100 000 bookmark items with their shortcut files.
+//
+// Every run starts in a fresh copy of its program folder, with a home and a
+// temporary folder of its own: a folder used before would hold the earlier runs'
+// tabs, profiles and caches, and each start would have more to reopen than the one
+// before. The programs take turns run by run, the first of each round moving on by
+// one, so that a load on the shared machine falls on all of them alike. One untimed
+// round first brings the executables into memory. Each case reports the median of
+// its runs, with the fastest and the slowest beside it.
 // Runs under a display (xvfb-run): the window is found in the X window tree.
 #include "bench/shared_for_run.h"
 #include "tests/library/big_library.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/program_process.h"
+#include "tests/support/window_manager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,37 +30,51 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <csignal>
-#include <cstdio>
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kBigLibrary = 100000;
+constexpr int kRounds = 5;
 constexpr char kTitle[] = "Probe page for the start";
 
-enum Program { kLorixEmpty, kLorixBig, kFalkon };
+enum Program { kLorixEmpty, kLorixBig, kFalkon, kProgramCount };
 
-struct Folders {
-    QTemporaryDir empty;
-    QTemporaryDir big;
-    QTemporaryDir home;
-    QTemporaryDir temp;
-    LoopbackHttpServer server;
+bool FalkonInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("falkon")).isEmpty();
+}
 
-    Folders()
-    {
-        server.Serve("/probe.html", std::string("<html><head><title>") + kTitle + "</title></head>"
-                                    "<body><h1>Probe</h1><p>text</p></body></html>");
-        PrepareProgramFolder(empty.path());
-        PrepareProgramFolder(big.path());
-        if (!MakeBigLibrary(big.path(), kBigLibrary))
-            std::abort();
-    }
+// One run: the seconds to the window and from the close request to the end, or
+// negative ones when a step failed; what the run held once its window stood.
+struct RunTimes {
+    double start = -1.0;
+    double close = -1.0;
+    double residentMb = 0.0;
+    int processes = 0;
 };
 
-Folders& Shared()
+// The folders every run is copied from, the loopback page, and every run's times.
+struct Runs {
+    QTemporaryDir emptyTemplate;
+    QTemporaryDir bigTemplate;
+    QTemporaryDir runsRoot;
+    LoopbackHttpServer server;
+    std::array<std::vector<RunTimes>, kProgramCount> times;
+    std::string failure;
+    int runCount = 0;
+
+    Runs();
+    bool RunRound(int round, bool timed);
+    RunTimes RunOnce(Program program);
+};
+
+Runs& TheRuns()
 {
-    return SharedForRun<Folders>::Get();
+    return SharedForRun<Runs>::Get();
 }
 
 // True once a window whose title holds the probe page's title is in the X tree.
@@ -75,53 +97,110 @@ double ResidentMegabytes(qint64 pid)
     return 0.0;
 }
 
-void StartProgram(QProcess& run, Program program)
+// The process and every process it started, however deep: a web engine's renderers
+// and helpers are the browser's children or grandchildren.
+int ProcessTreeSize(qint64 pid)
 {
-    Folders& folders = Shared();
-    // Kept for a failed run's message.
+    QProcess list;
+    list.start(QStringLiteral("ps"), {QStringLiteral("-e"), QStringLiteral("-o"), QStringLiteral("pid=,ppid=")});
+    list.waitForFinished(10000);
+    std::vector<std::pair<qint64, qint64>> parents;
+    for (const QByteArray& line : list.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 2)
+            parents.emplace_back(fields[0].toLongLong(), fields[1].toLongLong());
+    }
+    std::vector<qint64> tree{pid};
+    for (size_t at = 0; at < tree.size(); ++at)
+        for (const auto& [child, parent] : parents)
+            if (parent == tree[at])
+                tree.push_back(child);
+    return int(tree.size());
+}
+
+bool CopyFolder(const QString& from, const QString& to)
+{
+    QProcess copy;
+    copy.start(QStringLiteral("cp"), {QStringLiteral("-a"), from + QStringLiteral("/."), to});
+    return copy.waitForFinished(600000) && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
+}
+
+Runs::Runs()
+{
+    server.Serve("/probe.html", std::string("<html><head><title>") + kTitle + "</title></head>"
+                                "<body><h1>Probe</h1><p>text</p></body></html>");
+    PrepareProgramFolder(emptyTemplate.path());
+    PrepareProgramFolder(bigTemplate.path());
+    if (!MakeBigLibrary(bigTemplate.path(), kBigLibrary))
+        std::abort();
+}
+
+// A fresh program folder (Lorix) or profile (Falkon), home and temporary folder.
+void StartProgram(QProcess& run, Program program, const QDir& folder, const QString& url, const QString& log)
+{
     run.setStandardOutputFile(QProcess::nullDevice());
-    run.setStandardErrorFile(folders.temp.filePath(QStringLiteral("last_run.log")));
-    const QString url = QString::fromStdString(folders.server.Url("/probe.html"));
+    run.setStandardErrorFile(log);
+    const QString home = folder.filePath(QStringLiteral("home"));
+    const QString temp = folder.filePath(QStringLiteral("temp"));
     if (program == kFalkon) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), folders.home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folders.home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), folders.home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), folders.home.filePath(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("TMPDIR"), temp);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), QDir(home).filePath(QStringLiteral("cache")));
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         run.setProcessEnvironment(environment);
         run.start(QStringLiteral("falkon"), {QStringLiteral("--no-extensions"), url});
-    } else {
-        const QString programDir = program == kLorixBig ? folders.big.path() : folders.empty.path();
-        QProcessEnvironment environment = ProgramEnvironment(programDir, folders.home.path(), folders.temp.path(),
-                                                             QDir(programDir).filePath(QStringLiteral("prompts.log")));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        run.setProcessEnvironment(environment);
-        run.start(BuiltProgram(), {url});
+        return;
     }
+    const QString programDir = folder.filePath(QStringLiteral("program"));
+    QProcessEnvironment environment =
+        ProgramEnvironment(programDir, home, temp, folder.filePath(QStringLiteral("prompts.log")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    run.setProcessEnvironment(environment);
+    run.start(BuiltProgram(), {url});
 }
 
-// One run: start, wait for the titled window, close, wait for the end. The seconds to
-// the window and from the close to the end, or negative ones when a step failed.
-struct RunTimes {
-    double start = -1.0;
-    double close = -1.0;
-    double residentMb = 0.0;
-};
+// The close button of the process's largest window, as the window manager reports it.
+bool SendCloseButton(qint64 pid)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t frame =
+        xcb_connection_has_error(connection) ? xcb_window_t(XCB_WINDOW_NONE) : FrameWindowOf(connection, pid);
+    const bool sent = frame != XCB_WINDOW_NONE && SendCloseRequest(connection, frame);
+    xcb_disconnect(connection);
+    return sent;
+}
 
-RunTimes RunOnce(Program program)
+void EndRun(QProcess& run)
+{
+    run.kill();
+    run.waitForFinished(10000);
+}
+
+RunTimes Runs::RunOnce(Program program)
 {
     RunTimes times;
+    const QDir folder(runsRoot.filePath(QStringLiteral("run_%1").arg(++runCount)));
+    for (const char* sub : {"home", "temp", "program"})
+        folder.mkpath(QLatin1String(sub));
+    if (program != kFalkon &&
+        !CopyFolder(program == kLorixBig ? bigTemplate.path() : emptyTemplate.path(),
+                    folder.filePath(QStringLiteral("program")))) {
+        failure = "the program folder could not be copied";
+        return times;
+    }
+    const QString log = runsRoot.filePath(QStringLiteral("last_run.log"));
     QProcess run;
     QElapsedTimer clock;
     clock.start();
-    StartProgram(run, program);
+    StartProgram(run, program, folder, QString::fromStdString(server.Url("/probe.html")), log);
     if (!run.waitForStarted(30000))
         return times;
     while (!ProbeWindowShown()) {
         if (run.state() == QProcess::NotRunning || clock.elapsed() > 120000) {
-            run.kill();
-            run.waitForFinished(10000);
+            EndRun(run);
             return times;
         }
         run.waitForFinished(5);
@@ -130,67 +209,96 @@ RunTimes RunOnce(Program program)
     // What the page and the library hold once the window stands.
     QThread::msleep(500);
     times.residentMb = ResidentMegabytes(run.processId());
+    times.processes = ProcessTreeSize(run.processId());
     clock.restart();
-    ::kill(pid_t(run.processId()), SIGTERM);
-    if (!run.waitForFinished(120000)) {
-        run.kill();
-        run.waitForFinished(10000);
+    if (!SendCloseButton(run.processId()) || !run.waitForFinished(120000)) {
+        EndRun(run);
         return times;
     }
     times.close = double(clock.nsecsElapsed()) / 1e9;
+    QDir(folder).removeRecursively();
     return times;
 }
 
-void Measure(benchmark::State& state, bool closing)
+// The programs in turn, starting one further on each round.
+bool Runs::RunRound(int round, bool timed)
+{
+    const int programs = FalkonInstalled() ? kProgramCount : kFalkon;
+    for (int turn = 0; turn < programs; ++turn) {
+        const auto program = Program((round + turn) % programs);
+        const RunTimes run = RunOnce(program);
+        if (run.close < 0.0) {
+            QFile log(runsRoot.filePath(QStringLiteral("last_run.log")));
+            log.open(QIODevice::ReadOnly);
+            if (failure.empty())
+                failure = "the program did not start or end: " + log.readAll().right(600).toStdString();
+            return false;
+        }
+        if (timed)
+            times[size_t(program)].push_back(run);
+    }
+    return true;
+}
+
+// Every round is run by the first case that asks; the later cases read its times.
+const std::vector<RunTimes>* TimesOf(Program program, std::string& failure)
+{
+    Runs& runs = TheRuns();
+    if (runs.times[size_t(kLorixEmpty)].empty() && runs.failure.empty()) {
+        bool ran = runs.RunRound(0, false);
+        for (int round = 0; ran && round < kRounds; ++round)
+            ran = runs.RunRound(round, true);
+    }
+    failure = runs.failure;
+    return runs.failure.empty() ? &runs.times[size_t(program)] : nullptr;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+template <typename Field> std::vector<double> Column(const std::vector<RunTimes>& runs, Field field)
+{
+    std::vector<double> values;
+    for (const RunTimes& run : runs)
+        values.push_back(double(run.*field));
+    return values;
+}
+
+void Report(benchmark::State& state, double RunTimes::*phase)
 {
     const auto program = Program(state.range(0));
-    if (program == kFalkon && QStandardPaths::findExecutable(QStringLiteral("falkon")).isEmpty()) {
-        state.SkipWithError("falkon is not installed");
-        return;
-    }
-    auto failed = [&state] {
-        QFile log(Shared().temp.filePath(QStringLiteral("last_run.log")));
-        log.open(QIODevice::ReadOnly);
-        const QByteArray text = log.readAll().right(600);
-        state.SkipWithError(("the program did not start or end: " + text.toStdString()).c_str());
-    };
-    if (RunOnce(program).close < 0.0)
-        return failed();
-    double resident = 0.0;
-    for (auto _ : state) {
-        const RunTimes times = RunOnce(program);
-        if (times.close < 0.0)
-            return failed();
-        state.SetIterationTime(closing ? times.close : times.start);
-        resident = std::max(resident, times.residentMb);
-    }
-    state.counters["rss_MB"] = resident;
+    if (program == kFalkon && !FalkonInstalled())
+        return state.SkipWithError("falkon is not installed");
+    std::string failure;
+    const std::vector<RunTimes>* runs = TimesOf(program, failure);
+    if (runs == nullptr)
+        return state.SkipWithError(failure.c_str());
+    const std::vector<double> seconds = Column(*runs, phase);
+    for (auto _ : state)
+        state.SetIterationTime(Median(seconds));
+    state.counters["fastest_ms"] = *std::min_element(seconds.begin(), seconds.end()) * 1000.0;
+    state.counters["slowest_ms"] = *std::max_element(seconds.begin(), seconds.end()) * 1000.0;
+    state.counters["rss_MB"] = Median(Column(*runs, &RunTimes::residentMb));
+    state.counters["processes"] = Median(Column(*runs, &RunTimes::processes));
+    state.counters["runs"] = double(runs->size());
 }
 
 // Argument: 0 Lorix with an empty library, 1 Lorix with 100 000 items, 2 Falkon.
 void StartToPage(benchmark::State& state)
 {
-    Measure(state, false);
+    Report(state, &RunTimes::start);
 }
-BENCHMARK(StartToPage)
-    ->DenseRange(0, 2)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToPage)->DenseRange(0, 2)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CloseToEnd(benchmark::State& state)
 {
-    Measure(state, true);
+    Report(state, &RunTimes::close);
 }
-BENCHMARK(CloseToEnd)
-    ->DenseRange(0, 2)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(CloseToEnd)->DenseRange(0, 2)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -199,5 +307,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("LORIX_BUILD_BIN"))
         qputenv("LORIX_BUILD_BIN", LORIX_TEST_BUILD_BIN);
-    return RunBenchmarksThenRelease<Folders>(argc, argv);
+    return RunBenchmarksThenRelease<Runs>(argc, argv);
 }

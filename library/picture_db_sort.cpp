@@ -71,6 +71,12 @@ bool NoCaseLess(std::string_view a, std::string_view b)
     return CompareNoCase(a, b) < 0;
 }
 
+// The path order as a type of its own, so that the sort of the keys can take the
+// way by title heads that a comparison sort of the texts cannot.
+struct NoCaseOrder {
+    bool operator()(std::string_view a, std::string_view b) const { return NoCaseLess(a, b); }
+};
+
 std::string_view PathOf(const PictureRecord& record)
 {
     return record.path;
@@ -247,34 +253,35 @@ private:
 };
 
 // Runs of keys with the same folder and head are put in order by what follows.
-void OrderTiedTitles(std::span<DirectoryKey> keys, size_t offset, bool ascending,
-                     const std::vector<PictureRecord>& records);
+// textOf(index) gives the text of the key with that index.
+template <typename TextOf>
+void OrderTiedTexts(std::span<DirectoryKey> keys, size_t offset, bool ascending, const TextOf& textOf);
 
-void OrderRuns(std::span<DirectoryKey> keys, size_t offset, bool ascending, const std::vector<PictureRecord>& records)
+template <typename TextOf>
+void OrderRuns(std::span<DirectoryKey> keys, size_t offset, bool ascending, const TextOf& textOf)
 {
     for (auto run = keys.begin(); run != keys.end();) {
         const auto next = std::find_if(run + 1, keys.end(), [&](const DirectoryKey& k) { return !SameHead(*run, k); });
         if (next - run > 1)
-            OrderTiedTitles(std::span<DirectoryKey>(run, next), offset + kHeadBytes, ascending, records);
+            OrderTiedTexts(std::span<DirectoryKey>(run, next), offset + kHeadBytes, ascending, textOf);
         run = next;
     }
 }
 
-// Records of one folder whose titles agree up to the offset. While they all go on,
-// their next heads order them; otherwise the titles are compared as text.
-void OrderTiedTitles(std::span<DirectoryKey> tied, size_t offset, bool ascending,
-                     const std::vector<PictureRecord>& records)
+// Keys of one folder whose texts agree up to the offset. While they all go on,
+// their next heads order them; otherwise the texts are compared as text.
+template <typename TextOf>
+void OrderTiedTexts(std::span<DirectoryKey> tied, size_t offset, bool ascending, const TextOf& textOf)
 {
-    auto titleOf = [&records](const DirectoryKey& key) -> std::string_view { return records[key.index].title; };
     if (std::all_of(tied.begin(), tied.end(), [](const DirectoryKey& key) { return key.continues; })) {
         for (DirectoryKey& key : tied)
-            SetHead(key, titleOf(key), offset, ascending);
+            SetHead(key, textOf(key.index), offset, ascending);
         std::sort(tied.begin(), tied.end(), KeyLess);
-        OrderRuns(tied, offset, ascending, records);
+        OrderRuns(tied, offset, ascending, textOf);
         return;
     }
     std::sort(tied.begin(), tied.end(), [&](const DirectoryKey& a, const DirectoryKey& b) {
-        const int order = CompareNoCase(titleOf(a), titleOf(b));
+        const int order = CompareNoCase(textOf(a.index), textOf(b.index));
         return order != 0 ? (ascending ? order < 0 : order > 0) : a.index < b.index;
     });
 }
@@ -373,7 +380,7 @@ std::vector<int> FolderTitleOrder(const std::vector<PictureRecord>& records, boo
     const std::vector<size_t> start = PlaceByFolder(keys, folderPlaces, sorted);
     for (size_t folder = 0; folder < folderPlaces; ++folder)
         SortHeadsFrom(sorted.subspan(start[folder], start[folder + 1] - start[folder]), 0, keys);
-    OrderRuns(sorted, 0, ascending, records);
+    OrderRuns(sorted, 0, ascending, [&records](uint32_t index) -> std::string_view { return records[index].title; });
     std::vector<int> order(sorted.size());
     for (size_t i = 0; i < sorted.size(); ++i)
         order[i] = int(sorted[i].index);
@@ -399,6 +406,37 @@ public:
 private:
     std::string m_text;
 };
+
+template <typename Key, typename Less>
+void SortKeyed(std::vector<std::pair<Key, int>>& keyed, Less less, bool stable)
+{
+    auto byKey = [&less](const std::pair<Key, int>& a, const std::pair<Key, int>& b) { return less(a.first, b.first); };
+    if (stable)
+        std::stable_sort(keyed.begin(), keyed.end(), byKey);
+    else
+        std::sort(keyed.begin(), keyed.end(), byKey);
+}
+
+// Paths as the directory order takes titles: their heads sorted a byte at a time,
+// and only paths whose heads agree read again. A comparison sort would read two
+// paths and fold their letters at each of its millions of comparisons.
+void SortKeyed(std::vector<std::pair<std::string_view, int>>& keyed, NoCaseOrder, bool)
+{
+    const auto keyMemory = std::make_unique_for_overwrite<DirectoryKey[]>(keyed.size() * 2);
+    const std::span<DirectoryKey> keys(keyMemory.get(), keyed.size());
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        keys[i].folderRank = 0;
+        keys[i].index = uint32_t(i);
+        SetHead(keys[i], keyed[i].first, 0, true);
+    }
+    SortHeadsFrom(keys, 0, std::span<DirectoryKey>(keyMemory.get() + keyed.size(), keyed.size()));
+    OrderRuns(keys, 0, true, [&keyed](uint32_t index) { return keyed[index].first; });
+    std::vector<std::pair<std::string_view, int>> sorted;
+    sorted.reserve(keyed.size());
+    for (const DirectoryKey& key : keys)
+        sorted.push_back(keyed[key.index]);
+    keyed.swap(sorted);
+}
 
 template <typename T>
 auto Ascending(bool ascending)
@@ -435,10 +473,8 @@ void PictureDb::SortRecords(KeyOf keyOf, Less less, bool stable)
     const auto secondRun = std::is_sorted_until(keyed.begin(), keyed.end(), byKey);
     if (secondRun != keyed.end() && std::is_sorted(secondRun, keyed.end(), byKey))
         std::inplace_merge(keyed.begin(), secondRun, keyed.end(), byKey);
-    else if (secondRun != keyed.end() && stable)
-        std::stable_sort(keyed.begin(), keyed.end(), byKey);
     else if (secondRun != keyed.end())
-        std::sort(keyed.begin(), keyed.end(), byKey);
+        SortKeyed(keyed, less, stable);
     std::vector<int> order;
     order.reserve(keyed.size());
     for (const auto& entry : keyed)
@@ -526,7 +562,7 @@ bool PictureDb::SortByTimeIfNeeded()
 
 bool PictureDb::SortByPath()
 {
-    return SortWithKey(kSortPath, PathOf, NoCaseLess, false);
+    return SortWithKey(kSortPath, PathOf, NoCaseOrder{}, false);
 }
 
 bool PictureDb::FetchAllPaths(const SortProgressCallback& callback)
@@ -557,7 +593,7 @@ void PictureDb::SortByPathWithProgress(const SortProgressCallback& callback)
         progress.text = UiString(kUiSorting);
         callback(progress);
     }
-    SortRecords(PathOf, NoCaseLess, false);
+    SortRecords(PathOf, NoCaseOrder{}, false);
     if (callback) {
         progress.text = UiString(kUiSortDone);
         callback(progress);

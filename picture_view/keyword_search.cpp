@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -187,6 +188,29 @@ bool HoldsAllTerms(std::string_view text, const std::vector<std::string>& upperT
                        [text](const std::string& term) { return ContainsUpper(text, term); });
 }
 
+// Below this many records a slice costs more in starting its thread than it saves.
+constexpr int kSliceRecords = 8192;
+constexpr unsigned kMostSlices = 8;
+
+// One slice of the records. Each writes the marks of its own records only.
+struct SearchSlice {
+    int begin = 0;
+    int end = 0;
+    bool noKeywords = false;
+    int matches = 0;
+
+    void Mark(PictureDb& db, const std::vector<std::string>& upperTerms, bool onlyMarked)
+    {
+        for (int i = begin; i < end; ++i) {
+            if (onlyMarked && !db.Record(i).searchMatch)
+                continue;
+            const bool match = PassesSearchFilter(db.Record(i), upperTerms, noKeywords);
+            db.SetSearchMatch(i, match);
+            matches += match;
+        }
+    }
+};
+
 }  // namespace
 
 std::vector<std::string> SplitSearchTerms(std::string_view text, std::string_view fullWidthBlank)
@@ -242,6 +266,32 @@ bool PassesSearchFilter(const PictureRecord& record, const std::vector<std::stri
         noKeywords = false;
     }
     return anyText();
+}
+
+// The "__NOKEYWORDS__" flag is forgotten by any record without keywords once the
+// word is no longer the only term, whichever slice reads it; so it stays only where
+// every slice kept it.
+int MarkSearchMatches(PictureDb& db, const std::vector<std::string>& upperTerms, bool& noKeywords, bool onlyMarked)
+{
+    const int count = db.Count();
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMostSlices);
+    const int sliceCount = std::clamp(count / kSliceRecords, 1, int(cores));
+    std::vector<SearchSlice> slices(static_cast<size_t>(sliceCount));
+    for (int s = 0; s < sliceCount; ++s)
+        slices[size_t(s)] = SearchSlice{int(int64_t(count) * s / sliceCount), int(int64_t(count) * (s + 1) / sliceCount),
+                                        noKeywords, 0};
+    {
+        std::vector<std::jthread> workers;
+        for (size_t s = 1; s < slices.size(); ++s)
+            workers.emplace_back([&, s] { slices[s].Mark(db, upperTerms, onlyMarked); });
+        slices.front().Mark(db, upperTerms, onlyMarked);
+    }
+    int matches = 0;
+    for (const SearchSlice& slice : slices) {
+        matches += slice.matches;
+        noKeywords = noKeywords && slice.noKeywords;
+    }
+    return matches;
 }
 
 void MarkSelectionKeywords(KeywordPlacementSet& tags, const PictureDb& db, const std::vector<int>& selection)

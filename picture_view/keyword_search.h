@@ -31,5 +31,12 @@ bool NarrowsSearch(const std::vector<std::string>& earlierTerms, const std::vect
 // has that word as its only term forgets its flag, so the word is searched as text.
 bool PassesSearchFilter(const PictureRecord& record, const std::vector<std::string>& upperTerms, bool& noKeywords);
 
+// Sets each record's search mark to whether the search view lists it and returns
+// the number marked; onlyMarked reads only the records marked before (a search
+// that narrows the last one), leaving the others unmarked. A large library is cut
+// into slices read side by side: a key typed into the search bar reads every text
+// of every record, and a widening key (a Backspace) cannot narrow the reading down.
+int MarkSearchMatches(PictureDb& db, const std::vector<std::string>& upperTerms, bool& noKeywords, bool onlyMarked);
+
 // Marks the tags that name a keyword of a selected item, every other tag unmarked.
 void MarkSelectionKeywords(KeywordPlacementSet& tags, const PictureDb& db, const std::vector<int>& selection);

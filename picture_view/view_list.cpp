@@ -252,17 +252,9 @@ bool ViewList::MarkSearchMatches()
         m_state.searchMatchCount = Count();
         return false;
     }
-    m_state.searchMatchCount = 0;
     m_host.ShowStatus(UiString(kUiSearching));
     // A key typed on can only drop matches, so only the records still marked are read.
-    const bool narrows = NarrowsMarkedSearch();
-    for (int i = 0; i < Count(); ++i) {
-        if (narrows && !db.Record(i).searchMatch)
-            continue;
-        const bool match = !IsFilteredOut(db.Record(i));
-        db.SetSearchMatch(i, match);
-        m_state.searchMatchCount += match;
-    }
+    m_state.searchMatchCount = ::MarkSearchMatches(db, m_state.queryKeywords, bNoKeywords, NarrowsMarkedSearch());
     m_host.ShowStatus(std::string());
     return true;
 }

@@ -266,6 +266,54 @@ TEST_F(LibraryTest, FolderTitleOrderAgreesWithTheTextCompareOnManyTitles)
     }
 }
 
+// Paths from a shuffled list, built from pieces that meet where the order is easy to
+// get wrong: heads shared past the thirty-second byte, capitals and the bytes
+// between the two cases, double-byte characters whose trail bytes look like letters
+// or "\", a lead byte without its trail byte, and paths equal but for case. The
+// order must be the plain compare's; each lookup finds its path again.
+TEST_F(LibraryTest, PathOrderFromAShuffledListAgreesWithTheTextCompare)
+{
+    const char* const heads[] = {"", "Travel\\", "travel\\Photos of the river market in spring\\",
+                                 "TRAVEL\\PHOTOS OF THE RIVER MARKET IN SPRING\\", "\x83\x41\\",
+                                 "\x95\x5c\\", "travel\\photos of the river market in sprin\x83"};
+    const std::string pieces[] = {"a", "A", "z", "Z", "_", "@", "[", "`", " ", "\x83\x41", "\x83\x61",
+                                  "\x95\x5c", "\x82\xa0", "\xa0", "abcdefghijklmnopq"};
+    std::mt19937 random(43);
+    const uint8_t payload[1] = {0};
+    std::vector<std::string> added;
+    for (int i = 0; i < 3000; ++i) {
+        std::string path;
+        if (i % 5 == 4) {
+            path = SjisToUpper(added[random() % added.size()]);  // a tie of the order
+        } else {
+            path = heads[random() % std::size(heads)];
+            for (int n = int(random() % 4); n > 0; --n)
+                path += pieces[random() % std::size(pieces)];
+            path += std::to_string(i);
+        }
+        added.push_back(path);
+        ASSERT_TRUE(db->Add(path, payload, MakeRecord(path, int32_t(random() % 100000)), 1, 1, 128, 128, -1, false));
+    }
+    db->SortByNewestIfNeeded();
+    std::vector<std::string> expected;
+    for (int i = 0; i < db->Count(); ++i)
+        expected.emplace_back(db->Record(i).path);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const std::string& a, const std::string& b) { return SjisCompareNoCase(a, b) < 0; });
+    ASSERT_TRUE(db->SortByPath());
+    std::vector<std::string> paths;
+    for (int i = 0; i < db->Count(); ++i)
+        paths.emplace_back(db->Record(i).path);
+    ASSERT_EQ(paths.size(), expected.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        ASSERT_EQ(SjisCompareNoCase(paths[i], expected[i]), 0) << i << ": " << paths[i] << " / " << expected[i];
+    std::sort(paths.begin(), paths.end());
+    std::sort(added.begin(), added.end());
+    EXPECT_EQ(paths, added);
+    for (const std::string& path : added)
+        EXPECT_EQ(SjisCompareNoCase(db->Record(db->FindByPath(path)).path, path), 0) << path;
+}
+
 TEST_F(SortTest, DateLookups)
 {
     db->SortByDate();  // t q r p s; q 0.00116, r 0.00231 days

@@ -1,5 +1,6 @@
 // The list views' model over a small library: grouping and row arithmetic, the mode
 // switch, the search filter, the colour-similar cut and the folder jump.
+#include "bench/bench_bookmarks.h"
 #include "picture_view/group_label.h"
 #include "picture_view/view_list.h"
 #include "platform/native_path.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <random>
 #include <set>
 
 namespace {
@@ -453,6 +455,52 @@ TEST_F(ViewListTest, EachKeyPutsTheMatchesFirstInTheNewestOrder)
     EXPECT_EQ(type({"RIVER"}), "4312");
     EXPECT_EQ(type({}), "4321");
     EXPECT_EQ(matchCount, 4);
+}
+
+// A library large enough to be searched in slices side by side, keys typed on and
+// taken back as in the search bar: after each key exactly the records a fresh
+// search passes are marked and in front, in the newest order, whatever the keys
+// before it marked. The "__NOKEYWORDS__" search lists the records without keywords.
+TEST_F(ViewListTest, EveryKeyOnABigLibraryMarksExactlyTheMatchesOfAFreshSearch)
+{
+    std::mt19937 random(5);
+    const std::vector<uint8_t> payload{1, 2, 3};
+    for (int i = 0; i < 20000; ++i) {
+        PictureRecord record = BookmarkRecord(random, i);
+        record.entry.kind = kKindPicture;
+        record.entry.time = kJanuary2021 + int32_t(random() % 1000000);
+        if (i % 9 == 0)
+            record.keywords = std::vector<std::string>{};
+        ASSERT_TRUE(db.Add(record.path, payload, record, 1, 1, 128, 128, -1, false));
+    }
+    settings.PictureDrawMode = kViewSearch;
+    const std::vector<std::vector<std::string>> keys = {
+        {"R"}, {"RI"}, {"RIVER"}, {"RIVER", "M"}, {"RIVER", "MU"}, {"RIVER", "M"}, {"RIVER"}, {"RI"},
+        {kNoKeywordsTerm}, {"R"}, {"\x8E\xCA"}, {"\x8E"}, {"RIVER", "TRAVEL"}, {"RIVER"}};
+    for (const std::vector<std::string>& typed : keys) {
+        terms = typed;
+        view.bNoKeywords = typed == std::vector<std::string>{kNoKeywordsTerm};
+        bool freshNoKeywords = view.bNoKeywords;
+        std::set<std::string> expected;
+        for (int i = 0; i < db.Count(); ++i)
+            if (PassesSearchFilter(db.Record(i), typed, freshNoKeywords))
+                expected.insert(PathAt(i));
+        view.bSearchStale = true;
+        db.SetDirty();
+        view.RefreshOrderForDrawing();
+        const std::string name = typed.front() + (typed.size() > 1 ? " " + typed.back() : "");
+        ASSERT_EQ(matchCount, int(expected.size())) << name;
+        std::set<std::string> marked;
+        for (int i = 0; i < matchCount; ++i)
+            marked.insert(PathAt(i));
+        EXPECT_EQ(marked, expected) << name;
+        for (int i = 0; i < db.Count(); ++i) {
+            ASSERT_EQ(db.Record(i).searchMatch != 0, i < matchCount) << name << " at " << i;
+            if (i > 0 && i != matchCount)
+                ASSERT_GE(db.Record(i - 1).entry.time, db.Record(i).entry.time) << name << " at " << i;
+        }
+        EXPECT_EQ(view.bNoKeywords, freshNoKeywords) << name;
+    }
 }
 
 struct ScoreCase { uint32_t key; bool listed; };
