@@ -38,13 +38,17 @@ std::string Url(int i) { return "http://127.0.0.1:1/" + std::to_string(i); }
 struct IndexDamage {
     std::string name;
     std::function<void(QByteArray&)> apply;
+    // The header is no longer the format's: every item is rebuilt from its carrier.
+    // A damaged count alone leaves the entries readable.
+    bool rebuilt = true;
 };
 
 std::vector<IndexDamage> Damages()
 {
     std::vector<IndexDamage> damages;
     for (int at = 0; at < 16; ++at)
-        damages.push_back({"byte " + std::to_string(at) + " flipped", [at](QByteArray& b) { b[at] = char(~b[at]); }});
+        damages.push_back({"byte " + std::to_string(at) + " flipped", [at](QByteArray& b) { b[at] = char(~b[at]); },
+                           at < 12});
     for (int length : {0, 100, 255})
         damages.push_back({"cut at " + std::to_string(length), [length](QByteArray& b) { b.truncate(length); }});
     return damages;
@@ -157,7 +161,7 @@ protected:
             ASSERT_TRUE(db.Add(ItemPath(i), JpegOfColor(ItemColor(i)), record, 640, 480, 128, 128, -1, false));
         }
         ASSERT_TRUE(db.Close());
-        Case settle(IndexDamage{"settle", nullptr});
+        Case settle(IndexDamage{"settle", nullptr, false});
         CopyFolder(pristine.Path(), settle.folder.path());
         StartAndClose(settle.Environment(), settle.first);
         ASSERT_TRUE(settle.first.frameShown && settle.first.endedWell);
@@ -214,17 +218,17 @@ TEST_F(DamagedIndexRun, OneMessageThenTheWindowOnEveryRecoveredItemAndASecondRun
         cases.push_back(Prepare(damage));
     const qint64 dataSize = QFileInfo(library->filePath(QStringLiteral("lorix_dat.dat"))).size();
 
-    std::counting_semaphore<kParallelRuns> slots(kParallelRuns);
+    std::counting_semaphore<kParallelRuns> freeRuns(kParallelRuns);
     std::vector<std::thread> workers;
     for (auto& run : cases) {
-        workers.emplace_back([&slots, &run] {
-            slots.acquire();
+        workers.emplace_back([&freeRuns, &run] {
+            freeRuns.acquire();
             StartAndClose(run->Environment(), run->first);
             run->promptsAfterFirst = run->Prompts();
             run->afterFirst = LibraryFiles(run->folder.path());
             StartAndClose(run->Environment(), run->second);
             run->afterSecond = LibraryFiles(run->folder.path());
-            slots.release();
+            freeRuns.release();
         });
     }
     for (std::thread& worker : workers)
@@ -238,7 +242,10 @@ TEST_F(DamagedIndexRun, OneMessageThenTheWindowOnEveryRecoveredItemAndASecondRun
         const QString message = run->promptsAfterFirst[0];
         // English, as the module chose, and naming the items that came back.
         EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[^\\x{20}-\\x{7e}]")))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(kItems)))) << message.toStdString();
+        if (run->damage.rebuilt) {
+            EXPECT_TRUE(message.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(kItems))))
+                << message.toStdString();
+        }
         EXPECT_GE(QFileInfo(run->folder.filePath(QStringLiteral("lorix_dat.dat"))).size(), dataSize);
         EXPECT_TRUE(run->second.frameShown && run->second.endedWell);
         EXPECT_EQ(run->Prompts(), run->promptsAfterFirst);
@@ -251,7 +258,7 @@ TEST_F(DamagedIndexRun, OneMessageThenTheWindowOnEveryRecoveredItemAndASecondRun
 // for a moment; the run goes on to its window all the same.
 TEST_F(DamagedIndexRun, TheWindowOpensAfterTheUserClosesTheMessageBox)
 {
-    std::unique_ptr<Case> run = Prepare({"magic flipped", [](QByteArray& b) { b[5] = char(b[5] ^ 0x01); }});
+    std::unique_ptr<Case> run = Prepare({"magic flipped", [](QByteArray& b) { b[5] = char(b[5] ^ 0x01); }, true});
     QProcessEnvironment environment = run->Environment();
     environment.remove(QStringLiteral("LORIX_PROMPT_LOG"));
     run->first.boxClosed = true;
