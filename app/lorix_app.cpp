@@ -45,6 +45,9 @@ bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& argument
     WatchTerminationSignals([this] { RequestEnd(); });
     // Message boxes without a caption of their own carry the program's name.
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Lorix"));
+    // A box answered before the frame is shown (a damaged library's, say) is the last
+    // window to close: it must not end the run whose frame is still to come.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     // Before anything else: a copy that does not own the library touches none of the
     // program folder's files, and the texts it may have to show are in place.
     InstallBuiltInResources();
@@ -93,6 +96,7 @@ void LorixApp::FinishStart()
     frame->WebWindow()->WhenStartPageTitled([this, frame] {
         QTimer::singleShot(0, frame, [this, frame] {
             m_frameShown = true;
+            QGuiApplication::setQuitOnLastWindowClosed(true);
             frame->ShowAndStart();
         });
     });
@@ -101,7 +105,7 @@ void LorixApp::FinishStart()
 void LorixApp::ReportFrameNotMade()
 {
     delete m_mainWnd;
-    Prompter().Error(ToCp932(QString::fromUtf8("メインウィンドウを作成できませんでした。")));
+    Prompter().Error(CurrentResources().String(kFrameNotMadeString));
 }
 
 // The frame's own destruction saves the library; the lock goes only after it.
@@ -163,7 +167,7 @@ bool LorixApp::ClaimLibrary(const QStringList& arguments)
 void LorixApp::LoadSettingsFile()
 {
     if (!Profile().Open(ProgramFile(kIniFileName)))
-        Prompter().Error(ToCp932(QString::fromUtf8("設定ファイル \"Lorix.ini\" を読めません。既定の設定で起動します。")));
+        Prompter().Error(CurrentResources().String(kSettingsUnreadableString));
 }
 
 void LorixApp::RequestEnd()

@@ -9,9 +9,6 @@ inline constexpr char kTitleFileName[] = "lorix_ttl.dat";
 inline constexpr char kColorFileName[] = "lorix_col.dat";
 // Present only while a unit of new library files is being put in place.
 inline constexpr char kCommitFileName[] = "lorix_commit.dat";
-// An index with a foreign magic is kept under this suffix instead of being deleted,
-// so a library written by another version can still be recovered by hand.
-inline constexpr char kRejectedSuffix[] = ".rejected";
 inline constexpr char kBackupSuffix[] = ".bak";
 inline constexpr char kTempSuffix[] = ".tmp";
 inline constexpr char kLibraryFolderName[] = "Favorites\\";

@@ -52,6 +52,11 @@ std::string DbFileHeader::MagicText() const
     return std::string(magic.begin(), end);
 }
 
+bool DbFileHeader::IsUnderstood(const char* expected) const
+{
+    return magic == WithMagic(expected).magic && firstEntryOffset == kDbHeaderSize && reserved10 == 0;
+}
+
 void WriteFileHeader(const DbFileHeader& header, uint8_t* out)
 {
     using namespace header_at;

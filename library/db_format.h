@@ -42,6 +42,10 @@ struct DbFileHeader {
     static DbFileHeader WithMagic(const char* magic);
     // The magic as text, up to its first zero byte (at most 8 bytes).
     std::string MagicText() const;
+    // The header this format writes for a file of this magic: the magic with its zero
+    // byte, entries from byte 256, the reserved word zero. Anything else is damage, or
+    // a file of a format this program cannot read.
+    bool IsUnderstood(const char* magic) const;
 };
 
 struct DbIndexEntry {

@@ -92,17 +92,9 @@ void PictureDb::NoteChange()
     m_changes = ++LastChangeNumber;
 }
 
-// A foreign index is moved aside rather than deleted: it may be the only copy of
-// a library that another version of the program can still read.
-bool PictureDb::SetIndexAside()
-{
-    std::string index = DbPath(kIndexFileName);
-    std::string rejected = index + kRejectedSuffix;
-    if (m_files.Exists(rejected) && !m_files.Remove(rejected))
-        return false;
-    return m_files.Rename(index, rejected);
-}
-
+// An index whose header is not the one this format writes (a damaged magic, a cut
+// file, one of another format) gives no entries: they may lie anywhere in it. It is
+// damage like any other, and the records come back from the data file's carriers.
 bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
 {
     std::string path = DbPath(kIndexFileName);
@@ -111,30 +103,19 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
         ShowDbMessage("Connect Error1");
         return false;
     }
-    uint8_t raw[kDbHeaderSize];
-    if (file->Read(raw, kDbHeaderSize) != kDbHeaderSize) {
-        ShowDbMessage("Connect Error2");
-        return false;
-    }
+    uint8_t raw[kDbHeaderSize] = {};
+    const bool whole = file->Read(raw, kDbHeaderSize) == kDbHeaderSize;
     m_indexHeader = ReadFileHeader(raw);
-    if (m_indexHeader.MagicText() != kIndexMagic) {
-        ShowDbMessage(path + "\nINDEX VERSION ERROR OCCURED:\nCurrent:" + m_indexHeader.MagicText() +
-                      "\nRequired:" + kIndexMagic);
-        file.reset();
-        if (!SetIndexAside() || !CreateDbFiles()) {
-            ShowDbMessage("Connect Error1");
-            return false;
-        }
-        file = m_files.OpenForReading(path);
-        if (!file || file->Read(raw, kDbHeaderSize) != kDbHeaderSize) {
-            ShowDbMessage("Connect Error2");
-            return false;
-        }
-        m_indexHeader = ReadFileHeader(raw);
+    if (!whole || !m_indexHeader.IsUnderstood(kIndexMagic)) {
+        m_damage.unreadableIndex = true;
+        m_indexHeader = DbFileHeader::WithMagic(kIndexMagic);
+        *claimedCount = 0;
+        *presentCount = 0;
+        return true;
     }
     // The header's count is only a claim: a file cut short (or a count gone wrong)
     // yields the complete entries the file really holds, never more.
-    int64_t first = std::max<int64_t>(m_indexHeader.firstEntryOffset, kDbHeaderSize);
+    const int64_t first = kDbHeaderSize;
     int64_t complete = std::max<int64_t>(0, (file->Size() - first) / kIndexEntrySize);
     int64_t count = std::min<int64_t>(m_indexHeader.count, complete);
     // More entries than claimed disagree as much as fewer: either may be the damage.
@@ -192,8 +173,9 @@ bool PictureDb::Close()
     if (m_dataFile)
         m_dataFile->Sync();
     // Nothing changed since the last commit of this opening: the files hold it all.
+    // Damaged files that could not be copied aside are not written over.
     DbCommit unit(m_files, m_dbFolder);
-    const bool saved = SavedSinceLastChange() || CommitLibrary(unit, CurrentEntries());
+    const bool saved = SavedSinceLastChange() || (MayCompact() && CommitLibrary(unit, CurrentEntries()));
     m_open = false;
     CloseDataFile();
     for (PictureRecord& record : m_records)

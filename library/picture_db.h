@@ -256,7 +256,6 @@ private:
     std::string DbPath(const char* name) const { return m_dbFolder + name; }
     bool WriteBareHeader(const std::string& path, const char* magic);
     bool ReadIndexFile(int64_t* claimedCount, int64_t* presentCount);
-    bool SetIndexAside();
     void ReadSideFiles();
     bool OpenDataFile();
     void CloseDataFile();
@@ -346,6 +345,8 @@ private:
     const std::vector<int>* m_linesByName = nullptr;
     struct Damage {
         bool found = false;
+        // The index's header was not one this format writes: it gave no entries.
+        bool unreadableIndex = false;
         int records = 0;
         int recovered = 0;
         int unrecovered = 0;

@@ -66,9 +66,10 @@ std::vector<DbIndexEntry> PictureDb::CurrentEntries() const
 // side files of another save against this index.
 bool PictureDb::CommitLibrary(DbCommit& unit, const std::vector<DbIndexEntry>& entries)
 {
-    DbFileHeader header = m_indexHeader;
+    // Always the header the format defines: one read from a damaged index may carry
+    // any offset, and the next reader would look for the entries there.
+    DbFileHeader header = DbFileHeader::WithMagic(kIndexMagic);
     header.count = uint32_t(entries.size());
-    header.firstEntryOffset = std::max<uint16_t>(header.firstEntryOffset, kDbHeaderSize);
     std::string bytes(header.firstEntryOffset + entries.size() * kIndexEntrySize, '\0');
     auto* out = reinterpret_cast<uint8_t*>(bytes.data());
     WriteFileHeader(header, out);
@@ -127,10 +128,11 @@ bool PictureDb::SaveAll(int failureMessage)
 }
 
 // A library that did not open has nothing in memory worth writing: an empty list
-// saved over its index would erase it.
+// saved over its index would erase it. Nor has a damaged one whose files could not
+// be copied aside: they are all that is left of what it lost.
 bool PictureDb::FlushDb()
 {
-    return m_open && SaveAll(kUiSaveIndexFailed);
+    return m_open && MayCompact() && SaveAll(kUiSaveIndexFailed);
 }
 
 // In blocks, since the data file of a large library runs to hundreds of megabytes.

@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kUiLibraryDamaged = 63132;
 constexpr int kUiRecordsRecovered = 63175;
+constexpr int kUiIndexUnreadable = 63190;
 constexpr char kDamagedSuffix[] = ".damaged-";
 
 bool CarrierFits(const DbIndexEntry& entry, int64_t dataSize)
@@ -59,7 +60,7 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
             beyond.push_back(i);
     }
     records += int64_t(beyond.size());
-    if (records == 0)
+    if (records == 0 && !m_damage.unreadableIndex)
         return;
     m_damage.found = true;
     m_damage.records = int(std::min<int64_t>(records, INT32_MAX));
@@ -69,6 +70,9 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
             ForgetCarrier(m_records[size_t(i)].entry);
         RebuildLostRecords();
     }
+    // Every record of an unreadable index was lost to it: those the last save listed.
+    if (m_damage.unreadableIndex)
+        m_damage.records = std::max(1, m_damage.recovered + m_damage.unrecovered);
     ShowDamage();
 }
 
@@ -232,8 +236,8 @@ void PictureDb::ShowDamage()
         where += "\n" + FormatDbMessage(UiString(kUiRecordsRecovered).c_str(), m_damage.recovered, m_damage.unrecovered);
 #pragma GCC diagnostic pop
     }
-    ShowDbMessage(FormatDbMessage(UiString(kUiLibraryDamaged).c_str(), m_damage.records) + where,
-                  PromptIcon::kWarning);
+    const int headline = m_damage.unreadableIndex ? kUiIndexUnreadable : kUiLibraryDamaged;
+    ShowDbMessage(FormatDbMessage(UiString(headline).c_str(), m_damage.records) + where, PromptIcon::kWarning);
 }
 
 // Both files under one stamp, so the pair that belongs together is plain to see.

@@ -108,6 +108,9 @@ constexpr int kLibraryBusyString = 63170;
 constexpr int kReadMeMissingString = 63171;
 // A start with nothing to hand over that cannot bring the running copy to the front.
 constexpr int kAlreadyRunningString = 63172;
+// Start-up could not make the main window, or read the settings file.
+constexpr int kFrameNotMadeString = 63191;
+constexpr int kSettingsUnreadableString = 63192;
 
 // The picture window's context menus: its item area and its folder pane.
 constexpr int kPictureContextMenu = 165;

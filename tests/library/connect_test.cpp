@@ -5,6 +5,8 @@
 #include "tests/support/case_name.h"
 #include "tests/support/numbered_name.h"
 
+#include <map>
+
 namespace {
 
 struct MagicCase {
@@ -14,10 +16,17 @@ struct MagicCase {
 };
 class MagicTest : public LibraryTest, public ::testing::WithParamInterface<MagicCase> {};
 
+// Another magic is damage like a cut index: both files are copied aside as they
+// were, and the records come back from their carriers with their texts; the data file
+// keeps every carrier.
 TEST_P(MagicTest, OnlyTheExactMagicIsAccepted)
 {
-    AddItem("a.url", 10);
-    AddItem("b.url", 20);
+    for (const char* path : {"a.url", "b.url"}) {
+        PictureRecord record;
+        db->GetRecord(AddItem(path, 10), record);
+        record.title = std::string("caption of ") + path;
+        db->SetRecord(db->Count() - 1, record);
+    }
     db->Close();
     QByteArray index = ReadAll(File("lorix_idx.dat"));
     index.replace(0, 7, GetParam().magic);
@@ -25,26 +34,34 @@ TEST_P(MagicTest, OnlyTheExactMagicIsAccepted)
     QByteArray data = ReadAll(File("lorix_dat.dat"));
 
     OpenLibrary();
-    EXPECT_EQ(QFileInfo(File("lorix_dat.dat")).size(), data.size());
+    EXPECT_EQ(ReadAll(File("lorix_dat.dat")), data);
+    ASSERT_EQ(db->Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        std::string title;
+        EXPECT_TRUE(db->GetTitle(i, title));
+        EXPECT_EQ(title, "caption of " + db->Record(i).path.Str());
+        EXPECT_TRUE(db->LoadThumbnail(i));
+    }
     if (GetParam().accepted) {
-        EXPECT_EQ(db->Count(), 2);
         EXPECT_TRUE(prompts.messages.empty());
         return;
     }
-    EXPECT_EQ(db->Count(), 0);
     EXPECT_TRUE(db->IsOpen());
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_NE(prompts.messages[0].find(std::string("\nINDEX VERSION ERROR OCCURED:\nCurrent:") + GetParam().magic +
-                                       "\nRequired:LORI001"),
-              std::string::npos);
-    EXPECT_EQ(ReadAll(File("lorix_idx.dat.rejected")), index);
-    EXPECT_EQ(QFileInfo(File("lorix_idx.dat")).size(), 256);
+    EXPECT_TRUE(db->IsDamaged());
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    ASSERT_EQ(db->DamageCopies().size(), 2u);
+    EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[0])), index);
+    db->Close();
+    EXPECT_EQ(QFileInfo(File("lorix_idx.dat")).size(), kDbHeaderSize + 2 * kIndexEntrySize);
     EXPECT_EQ(ReadAll(File("lorix_dat.dat")), data);
+    OpenLibrary();
+    EXPECT_FALSE(db->IsDamaged());
+    EXPECT_EQ(db->Count(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Magics, MagicTest,
                          ::testing::Values(MagicCase{"LORI001", true}, MagicCase{"lori001", false},
-                                           MagicCase{"LORI002", false}));
+                                           MagicCase{"LORI002", false}, MagicCase{"LORI011", false}));
 
 // Keeps two complete records out of three and checks they come back whole.
 class DamagedIndexTest : public LibraryTest {
@@ -186,7 +203,8 @@ TEST_F(LibraryTest, ALibraryThatDidNotOpenIsNeverWritten)
     QByteArray index = ReadAll(File("lorix_idx.dat"));
     WriteAll(File("lorix_idx.dat"), index.left(10));
     const QByteArray cut = ReadAll(File("lorix_idx.dat"));
-    const QByteArray data = ReadAll(File("lorix_dat.dat"));
+    // Without its data file a damaged index cannot be recovered: the library does not open.
+    ASSERT_TRUE(QFile::remove(File("lorix_dat.dat")));
     db = std::make_unique<PictureDb>();
     db->SetDbFolder(ProgramDir());
     ASSERT_FALSE(db->Connect());
@@ -195,7 +213,42 @@ TEST_F(LibraryTest, ALibraryThatDidNotOpenIsNeverWritten)
     EXPECT_FALSE(db->Compaction(nullptr, true));
     db.reset();
     EXPECT_EQ(ReadAll(File("lorix_idx.dat")), cut);
-    EXPECT_EQ(ReadAll(File("lorix_dat.dat")), data);
+    EXPECT_FALSE(QFile::exists(File("lorix_dat.dat")));
+}
+
+// Damaged files that could not be copied aside are all that is left of what the
+// damage took: the run writes nothing over them, not even at its close.
+TEST_F(LibraryTest, DamagedFilesThatCouldNotBeCopiedAsideAreNeverWrittenOver)
+{
+    struct NoCopies : DbFiles {
+        std::unique_ptr<DbFile> BeginReplace(const std::string& path) override
+        {
+            return path.find(".damaged-") == std::string::npos ? DbFiles::BeginReplace(path) : nullptr;
+        }
+    } files;
+    PictureRecord record;
+    db->GetRecord(AddItem("a.url", 1), record);
+    record.title = "kept";
+    db->SetRecord(0, record);
+    db->Close();
+    QByteArray index = ReadAll(File("lorix_idx.dat"));
+    index[3] = 'X';
+    WriteAll(File("lorix_idx.dat"), index);
+    std::map<QString, QByteArray> before;
+    for (const QString& name : QDir(dir.Path()).entryList({QStringLiteral("lorix_*")}, QDir::Files))
+        before[name] = ReadAll(dir.File(name));
+
+    OpenLibrary(&files);
+    EXPECT_TRUE(db->IsDamaged());
+    EXPECT_TRUE(db->DamageCopies().empty());
+    EXPECT_FALSE(db->MayCompact());
+    EXPECT_FALSE(db->FlushDb());
+    EXPECT_FALSE(db->Close());
+    std::map<QString, QByteArray> after;
+    for (const QString& name : QDir(dir.Path()).entryList({QStringLiteral("lorix_*")}, QDir::Files))
+        after[name] = ReadAll(dir.File(name));
+    EXPECT_EQ(after, before);
+    db.reset();
 }
 
 // Side files of the save before (a run ended between the index and its side files)

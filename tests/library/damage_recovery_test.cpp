@@ -30,8 +30,21 @@ std::vector<Damage> Damages()
 {
     std::vector<Damage> damages;
     auto cut = [](int length) { return [length](QByteArray& b) { b.truncate(length); }; };
-    for (int length : {256, 300, 1000})
+    // An index shorter than its header, or one whose header is not the format's, gives
+    // no entries at all: every record comes back from its carrier.
+    for (int length : {0, 100, 255, 256, 300, 1000})
         damages.push_back({"index cut at " + std::to_string(length), kIndexFileName, cut(length)});
+    for (int at = 0; at < 16; ++at) {
+        for (uint8_t mask : {uint8_t(0x01), uint8_t(0xFF)}) {
+            damages.push_back({"index byte " + std::to_string(at) + " xor " + std::to_string(mask), kIndexFileName,
+                               [at, mask](QByteArray& b) { b[at] = char(b[at] ^ mask); }});
+        }
+    }
+    // Bytes of the header no reader looks at must not reach the index written next.
+    damages.push_back({"index count and reserved bytes flipped", kIndexFileName, [](QByteArray& b) {
+                           for (int at = 12; at < kDbHeaderSize; ++at)
+                               b[at] = char(b[at] ^ 0xFF);
+                       }});
     for (int entries = 1; entries < kItems; ++entries) {
         const int length = kDbHeaderSize + entries * kIndexEntrySize;
         damages.push_back({"index cut after entry " + std::to_string(entries), kIndexFileName, cut(length)});
@@ -152,6 +165,19 @@ TEST_P(DamageRecoveryTest, IntactCarriersComeBackWithTheirTexts)
 
     const std::vector<std::string> messages = RunOnce();
     ASSERT_EQ(messages.size(), 1u) << "the damage is told once";
+    if (damage.file == std::string(kIndexFileName)) {
+        EXPECT_GE(QFileInfo(dir.File(QString::fromLatin1(kDataFileName))).size(),
+                  originals.at(QString::fromLatin1(kDataFileName)).size());
+    }
+    // The index written has the format's own header, whatever the damaged one held.
+    const QByteArray index = ReadAll(dir.File(QString::fromLatin1(kIndexFileName)));
+    ASSERT_GE(index.size(), kDbHeaderSize);
+    DbFileHeader header = DbFileHeader::WithMagic(kIndexMagic);
+    header.count = uint32_t((index.size() - kDbHeaderSize) / kIndexEntrySize);
+    QByteArray expected(kDbHeaderSize, '\0');
+    WriteFileHeader(header, reinterpret_cast<uint8_t*>(expected.data()));
+    EXPECT_EQ(index.left(kDbHeaderSize).toHex(), expected.toHex());
+    EXPECT_EQ((index.size() - kDbHeaderSize) % kIndexEntrySize, 0);
 
     PictureDb db;
     db.SetDbFolder(ProgramDir());

@@ -187,7 +187,7 @@ TEST_F(PictureWndTest, StartIndexInsideTheLibraryIsKept)
 
 struct FailedStartCase {
     const char* name;
-    const char* brokenFile;  // removed, or cut to a few bytes when it is the index
+    const char* brokenFile;  // removed, or a folder in its place when it is the index
     std::vector<std::string> messages;
     friend void PrintTo(const FailedStartCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -201,12 +201,10 @@ TEST_P(FailedStartTest, LeavesTheLibraryFilesByteIdentical)
     MakeLibrary();
     WriteIni("[ProgramData]\r\nPicStartIndex=2\r\nLastExitX=15000.5\r\n");
     const std::string broken = GetParam().brokenFile;
-    if (broken == kIndexFileName) {
-        QFile index(File(kIndexFileName));
-        ASSERT_TRUE(index.resize(10));
-    } else {
-        ASSERT_TRUE(QFile::remove(File(broken.c_str())));
-    }
+    ASSERT_TRUE(QFile::remove(File(broken.c_str())));
+    // A damaged index is recovered; one that cannot be opened at all is not.
+    if (broken == kIndexFileName)
+        ASSERT_TRUE(QDir(dir.Path()).mkdir(QString::fromLatin1(kIndexFileName)));
     const auto before = KeptFiles();
     auto window = MakeWindow();
     EXPECT_EQ(window->OnCreate(), -1);
@@ -221,7 +219,7 @@ TEST_P(FailedStartTest, LeavesTheLibraryFilesByteIdentical)
 INSTANTIATE_TEST_SUITE_P(Causes, FailedStartTest, ::testing::Values(
     FailedStartCase{"SkinMissing", "lorix_ui_1.bmp", {"lorix_ui_1.bmp"}},
     FailedStartCase{"BackgroundMissing", "lorix_ui_1_bg_jp.bmp", {"lorix_ui_1_bg_jp.bmp"}},
-    FailedStartCase{"IndexCutShort", kIndexFileName, {"Connect Error2", Utf8ToCp932("データベースに接続できませんでした")}}),
+    FailedStartCase{"IndexUnopenable", kIndexFileName, {"Connect Error1", Utf8ToCp932("データベースに接続できませんでした")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PictureWndTest, NextPictureIndexSkipsStickyNotes)

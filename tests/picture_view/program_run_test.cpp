@@ -158,8 +158,10 @@ TEST_F(ProgramRunTest, ALibraryThatDoesNotOpenIsLeftByteIdentical)
     QDir(home.path()).mkdir(QStringLiteral("Favorites"));
     WriteAll(QDir(home.path()).filePath(QStringLiteral("Favorites/site.url")),
              "[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n");
-    QFile index(File("lorix_idx.dat"));
-    ASSERT_TRUE(index.resize(100));
+    // A damaged index is recovered from the data file; without a data file that can be
+    // opened nothing can be.
+    ASSERT_TRUE(QFile::remove(File("lorix_dat.dat")));
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("lorix_dat.dat")));
     const auto before = LibraryFiles();
 
     RunAndEnd(SIGTERM);

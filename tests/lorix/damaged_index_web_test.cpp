@@ -1,0 +1,272 @@
+// The real program started on a library whose index it cannot read: a byte of the
+// index's header flipped, or the index cut shorter than its header. The one message
+// names how many items came back, in the language of the English module; the main
+// window then opens on the recovered library, which holds every item with its texts
+// and thumbnail; the data file keeps every carrier; and a second start and close
+// change nothing.
+#include "platform/native_path.h"
+#include "tests/library/library_fixture.h"
+#include "tests/support/program_process.h"
+#include "tests/support/window_manager.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <semaphore>
+#include <thread>
+
+namespace {
+
+constexpr int kItems = 25;
+constexpr int kWaitMs = 180000;
+// Each run is a whole browser engine: a few at a time keep a busy machine moving.
+constexpr int kParallelRuns = 4;
+const char* const kLibraryFiles[] = {"lorix_idx.dat", "lorix_dat.dat", "lorix_kwd.dat", "lorix_fnm.dat",
+                                     "lorix_url.dat", "lorix_ttl.dat", "lorix_col.dat", "lorix_dat.csv"};
+
+std::string ItemPath(int i) { return "f" + std::to_string(i % 3) + "\\item" + std::to_string(i) + ".url"; }
+RgbColor ItemColor(int i) { return {uint8_t(i * 10), uint8_t(250 - i * 10), uint8_t(i % 2 ? 200 : 30)}; }
+std::string Caption(int i) { return "caption " + std::to_string(i); }
+std::vector<std::string> Keywords(int i) { return {"k" + std::to_string(i), "shared"}; }
+std::string Url(int i) { return "http://127.0.0.1:1/" + std::to_string(i); }
+
+struct IndexDamage {
+    std::string name;
+    std::function<void(QByteArray&)> apply;
+    // The header is no longer the format's: every item is rebuilt from its carrier.
+    // A damaged count alone leaves the entries readable.
+    bool rebuilt = true;
+};
+
+std::vector<IndexDamage> Damages()
+{
+    std::vector<IndexDamage> damages;
+    for (int at = 0; at < 16; ++at)
+        damages.push_back({"byte " + std::to_string(at) + " flipped", [at](QByteArray& b) { b[at] = char(~b[at]); },
+                           at < 12});
+    for (int length : {0, 100, 255})
+        damages.push_back({"cut at " + std::to_string(length), [length](QByteArray& b) { b.truncate(length); }});
+    return damages;
+}
+
+void CopyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        QFileInfo(target).dir().mkpath(QStringLiteral("."));
+        QFile::copy(source, target);
+    }
+}
+
+std::map<std::string, QByteArray> LibraryFiles(const QString& folder)
+{
+    std::map<std::string, QByteArray> files;
+    for (const char* name : kLibraryFiles)
+        files[name] = ReadAll(QDir(folder).filePath(QLatin1String(name)));
+    return files;
+}
+
+xcb_window_t WaitForWindow(xcb_connection_t* connection, QProcess& run, xcb_window_t other)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!xcb_connection_has_error(connection) && run.state() == QProcess::Running && clock.elapsed() < kWaitMs) {
+        const xcb_window_t window = FrameWindowOf(connection, run.processId());
+        if (window != XCB_WINDOW_NONE && window != other)
+            return window;
+        run.waitForFinished(50);
+    }
+    return XCB_WINDOW_NONE;
+}
+
+// One start of the program, on the X display, closed as a user closes it.
+struct Run {
+    bool boxClosed = false;   // asked for: the first window, a message box, closed from its title bar
+    bool frameShown = false;  // the main window came on the screen
+    bool endedWell = false;   // it then ended normally with 0
+};
+
+void StartAndClose(const QProcessEnvironment& environment, Run& outcome)
+{
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(BuiltProgram(), {});
+    if (!run.waitForStarted(kWaitMs))
+        return;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_window_t box = XCB_WINDOW_NONE;
+    if (outcome.boxClosed) {
+        box = WaitForWindow(connection, run, XCB_WINDOW_NONE);
+        outcome.boxClosed = box != XCB_WINDOW_NONE && SendCloseRequest(connection, box);
+    }
+    const xcb_window_t frame = WaitForWindow(connection, run, box);
+    outcome.frameShown = frame != XCB_WINDOW_NONE;
+    const bool sent = outcome.frameShown && SendCloseRequest(connection, frame);
+    xcb_disconnect(connection);
+    if (!sent)
+        run.kill();
+    outcome.endedWell = run.waitForFinished(kWaitMs) && run.exitStatus() == QProcess::NormalExit &&
+                        run.exitCode() == 0 && sent;
+}
+
+// One program folder of its own, with its HOME and TMPDIR.
+struct Case {
+    explicit Case(IndexDamage d) : damage(std::move(d)) {}
+    IndexDamage damage;
+    QTemporaryDir folder, home, temp;
+    QString PromptLog() const { return folder.filePath(QStringLiteral("prompts.log")); }
+    QStringList Prompts() const
+    {
+        return QString::fromLatin1(ReadAll(PromptLog())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = ProgramEnvironment(folder.path(), home.path(), temp.path(), PromptLog());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return environment;
+    }
+
+    Run first, second;
+    QStringList promptsAfterFirst;
+    std::map<std::string, QByteArray> afterFirst, afterSecond;
+};
+
+class DamagedIndexRun : public ::testing::Test {
+protected:
+    // The library as a run of the program leaves it, with the English module.
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(BuiltProgram()));
+        PrepareProgramFolder(pristine.Path());
+        const QDir bin(qEnvironmentVariable("LORIX_BUILD_BIN"));
+        ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("lorix_en.dll")), pristine.File(QStringLiteral("lorix_en.dll"))));
+        PictureDb db;
+        ASSERT_TRUE(OpenProgramLibrary(db));
+        for (int i = 0; i < kItems; ++i) {
+            const QString file = pristine.File(QStringLiteral("Favorites/") + NativePath(ItemPath(i)));
+            QFileInfo(file).dir().mkpath(QStringLiteral("."));
+            WriteAll(file, QByteArray::fromStdString("[InternetShortcut]\r\nURL=" + Url(i) + "\r\n"));
+            PictureRecord record = MakeRecord(ItemPath(i), 1000 + i);
+            record.title = Caption(i);
+            record.keywords = Keywords(i);
+            record.url = Url(i);
+            ASSERT_TRUE(db.Add(ItemPath(i), JpegOfColor(ItemColor(i)), record, 640, 480, 128, 128, -1, false));
+        }
+        ASSERT_TRUE(db.Close());
+        Case settle(IndexDamage{"settle", nullptr, false});
+        CopyFolder(pristine.Path(), settle.folder.path());
+        StartAndClose(settle.Environment(), settle.first);
+        ASSERT_TRUE(settle.first.frameShown && settle.first.endedWell);
+        ASSERT_TRUE(settle.Prompts().isEmpty()) << settle.Prompts().join(QLatin1Char('|')).toStdString();
+        QFile::remove(settle.PromptLog());
+        library = std::make_unique<QTemporaryDir>();
+        CopyFolder(settle.folder.path(), library->path());
+    }
+
+    std::unique_ptr<Case> Prepare(const IndexDamage& damage) const
+    {
+        auto run = std::make_unique<Case>(damage);
+        CopyFolder(library->path(), run->folder.path());
+        const QString index = run->folder.filePath(QStringLiteral("lorix_idx.dat"));
+        QByteArray bytes = ReadAll(index);
+        damage.apply(bytes);
+        WriteAll(index, bytes);
+        return run;
+    }
+
+    // Every item is back with its caption, keywords, URL and thumbnail.
+    static void ExpectEveryItem(const QString& folder)
+    {
+        RecordingPrompter quiet;
+        PictureDb db;
+        db.SetDbFolder(StoredPath(folder) + "\\");
+        ASSERT_TRUE(db.Connect());
+        EXPECT_FALSE(db.IsDamaged());
+        EXPECT_EQ(db.Count(), kItems);
+        for (int i = 0; i < kItems; ++i) {
+            SCOPED_TRACE(ItemPath(i));
+            const int index = db.FindPathLinear(ItemPath(i));
+            ASSERT_GE(index, 0);
+            const PictureRecord& record = db.Record(index);
+            EXPECT_EQ(record.title, Caption(i));
+            EXPECT_EQ(record.keywords, Keywords(i));
+            EXPECT_EQ(record.url, Url(i));
+            ASSERT_TRUE(db.LoadThumbnail(index));
+            const ThumbnailBuffer& pixels = *db.Record(index).Thumbnail();
+            EXPECT_NEAR(pixels[2], ItemColor(i).red, 12);  // bottom-up BGR
+            EXPECT_NEAR(pixels[1], ItemColor(i).green, 12);
+        }
+        EXPECT_TRUE(quiet.messages.empty());
+    }
+
+    TempProgramDir pristine;
+    std::unique_ptr<QTemporaryDir> library;
+};
+
+TEST_F(DamagedIndexRun, OneMessageThenTheWindowOnEveryRecoveredItemAndASecondRunChangesNothing)
+{
+    std::vector<std::unique_ptr<Case>> cases;
+    for (const IndexDamage& damage : Damages())
+        cases.push_back(Prepare(damage));
+    const qint64 dataSize = QFileInfo(library->filePath(QStringLiteral("lorix_dat.dat"))).size();
+
+    std::counting_semaphore<kParallelRuns> freeRuns(kParallelRuns);
+    std::vector<std::thread> workers;
+    for (auto& run : cases) {
+        workers.emplace_back([&freeRuns, &run] {
+            freeRuns.acquire();
+            StartAndClose(run->Environment(), run->first);
+            run->promptsAfterFirst = run->Prompts();
+            run->afterFirst = LibraryFiles(run->folder.path());
+            StartAndClose(run->Environment(), run->second);
+            run->afterSecond = LibraryFiles(run->folder.path());
+            freeRuns.release();
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run->damage.name);
+        EXPECT_TRUE(run->first.frameShown) << "no main window after the damage";
+        EXPECT_TRUE(run->first.endedWell);
+        ASSERT_EQ(run->promptsAfterFirst.size(), 1) << run->promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+        const QString message = run->promptsAfterFirst[0];
+        // English, as the module chose, and naming the items that came back.
+        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[^\\x{20}-\\x{7e}]")))) << message.toStdString();
+        if (run->damage.rebuilt) {
+            EXPECT_TRUE(message.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(kItems))))
+                << message.toStdString();
+        }
+        EXPECT_GE(QFileInfo(run->folder.filePath(QStringLiteral("lorix_dat.dat"))).size(), dataSize);
+        EXPECT_TRUE(run->second.frameShown && run->second.endedWell);
+        EXPECT_EQ(run->Prompts(), run->promptsAfterFirst);
+        EXPECT_TRUE(run->afterSecond == run->afterFirst) << "the second run changed the library";
+        ExpectEveryItem(run->folder.path());
+    }
+}
+
+// A box the user answers before the main window is there is the last window closed
+// for a moment; the run goes on to its window all the same.
+TEST_F(DamagedIndexRun, TheWindowOpensAfterTheUserClosesTheMessageBox)
+{
+    std::unique_ptr<Case> run = Prepare({"magic flipped", [](QByteArray& b) { b[5] = char(b[5] ^ 0x01); }, true});
+    QProcessEnvironment environment = run->Environment();
+    environment.remove(QStringLiteral("LORIX_PROMPT_LOG"));
+    run->first.boxClosed = true;
+    StartAndClose(environment, run->first);
+    EXPECT_TRUE(run->first.boxClosed) << "no message box";
+    EXPECT_TRUE(run->first.frameShown) << "no main window after the message box";
+    EXPECT_TRUE(run->first.endedWell);
+    ExpectEveryItem(run->folder.path());
+}
+
+}  // namespace
