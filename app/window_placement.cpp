@@ -14,7 +14,9 @@ qint64 OverlapArea(const QRect& a, const QRect& b)
     return overlap.isEmpty() ? 0 : qint64(overlap.width()) * overlap.height();
 }
 
-QRect FitInto(QRect rect, const QRect& area)
+}  // namespace
+
+QRect FitIntoArea(QRect rect, const QRect& area)
 {
     rect.setWidth(std::min(rect.width(), area.width()));
     rect.setHeight(std::min(rect.height(), area.height()));
@@ -22,8 +24,6 @@ QRect FitInto(QRect rect, const QRect& area)
     rect.moveTop(std::clamp(rect.top(), area.top(), area.bottom() + 1 - rect.height()));
     return rect;
 }
-
-}  // namespace
 
 QMargins MarginsBetween(const QRect& outer, const QRect& inner)
 {
@@ -41,7 +41,7 @@ QRect FitOntoScreens(const QRect& rect, const QList<QRect>& availableScreens, co
             bestOverlap = OverlapArea(rect, screen);
         }
     }
-    return FitInto(rect, best);
+    return FitIntoArea(rect, best);
 }
 
 FramePlacement RestoredPlacement(const ProgramSettings& settings, const QList<QRect>& availableScreens)

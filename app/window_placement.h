@@ -28,6 +28,11 @@ FramePlacement RestoredPlacement(const ProgramSettings& settings, const QList<QR
 // What a window's outer rectangle adds around its inner one: the title bar and borders.
 QMargins MarginsBetween(const QRect& outer, const QRect& inner);
 
+// A window's outer rectangle moved into the area, keeping its size where that fits and
+// shrunk to the area's size where it does not: every window the program places from a
+// saved or default rectangle, or beside the pointer, goes through this.
+QRect FitIntoArea(QRect rect, const QRect& area);
+
 // A window's rectangle moved, and shrunk where needed, into the available area of the
 // screen it overlaps most; on no screen, into the fallback area.
 QRect FitOntoScreens(const QRect& rect, const QList<QRect>& availableScreens, const QRect& fallback);

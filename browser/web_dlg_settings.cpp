@@ -191,6 +191,10 @@ void WebDlgSettings::LoadRects(const IniProfile& profile)
 {
     NaviRect = ReadRect(profile, "navi", {10, 500, 120, 800});
     LoadKeys(*this, profile, kNaviKeys);
+    // Docked, the graph window would cover the page and grey the browser's buttons
+    // from the start; it waits for the next Ctrl+G, which opens it docked again.
+    if (bNaviDocking)
+        m_NaviDlg = 0;
     LatWinRect = ReadRect(profile, "latWin", {20, 80, 610, 630});
     VisWinRect = ReadRect(profile, "visWin", {20, 80, 610, 630});
 }

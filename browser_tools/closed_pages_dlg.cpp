@@ -2,6 +2,7 @@
 
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
+#include "app/window_helpers.h"
 #include "image/lorix_image.h"
 #include "library/favicon_lookup.h"
 #include "platform/codepage.h"
@@ -68,7 +69,7 @@ ClosedPagesDlg::ClosedPagesDlg(ClosedPageList* list, const QRect& windowRect, QW
     m_font = QFont(english ? QStringLiteral("Tahoma") : QStringLiteral("MS UI Gothic"));
     m_font.setPixelSize(12);
     m_font.setWeight(QFont::Normal);
-    setGeometry(m_windowRect.left(), m_windowRect.top(), m_windowRect.width(), m_windowRect.height());
+    PlaceOnScreen(this, m_windowRect);
     Layout();
 }
 

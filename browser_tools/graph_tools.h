@@ -21,7 +21,7 @@ class GraphTools : public QObject, public GraphHost {
     Q_OBJECT
 public:
     // Takes over the tabs the web window has already reopened and opens the graph
-    // window when it was open at the last exit.
+    // window when it was left open and floating at the last exit.
     explicit GraphTools(WebDlg& web);
     ~GraphTools() override;
 

@@ -3,6 +3,7 @@
 #include "app/lorix_app.h"
 #include "app/main_frame.h"
 #include "app/ui_strings.h"
+#include "app/window_helpers.h"
 #include "platform/codepage.h"
 #include "platform/message_pump.h"
 #include "platform/resources.h"
@@ -128,7 +129,7 @@ void VisitedPagesDlg::OnInitDialog()
 {
     if (QWidget* band = Control(kVisitedTopBand))
         m_listTop = band->geometry().bottom() + 1 + 5;
-    setGeometry(m_windowRect);
+    PlaceOnScreen(this, m_windowRect);
     show();
     if (m_initialQuery.empty()) {
         LoadPages();

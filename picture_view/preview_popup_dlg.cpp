@@ -51,14 +51,18 @@ void PreviewPopupDlg::ShowAtCursor()
     m_model.ShowAtCursor();
 }
 
-// The caption stands over the picture's top, where a title bar would cover it.
+// The caption stands over the picture's top, where a title bar would cover it. A
+// picture larger than the work area came with a smaller window: it shows whole.
 void PreviewPopupDlg::paintEvent(QPaintEvent*)
 {
     const LorixImage& image = m_model.Image();
     if (!image.IsValid())
         return;
     QPainter painter(this);
-    image.DrawAt(painter, QPoint(0, 0));
+    if (size() == QSize(image.Width(), image.Height()))
+        image.DrawAt(painter, QPoint(0, 0));
+    else
+        image.Draw(painter, rect(), true);
     const int strip = fontMetrics().height() + 4;
     painter.fillRect(QRect(0, 0, width(), strip), QColor(0, 0, 0, 160));
     painter.setPen(Qt::white);

@@ -1,15 +1,17 @@
 #include "picture_view/preview_popup_model.h"
 
+#include "app/window_placement.h"
 #include "platform/native_path.h"
 
 #include <QFileInfo>
 
-#include <algorithm>
 
 // Screens left of or above the primary one have negative coordinates, so every sum
 // here is signed; the work area's right and bottom edges are exclusive.
-QPoint PlacePreview(const QPoint& cursor, const QPoint& offset, const QSize& size, const QRect& workArea)
+QRect PlacePreview(const QPoint& cursor, const QPoint& offset, QSize size, const QRect& workArea)
 {
+    if (size.width() > workArea.width() || size.height() > workArea.height())
+        size = size.scaled(workArea.size(), Qt::KeepAspectRatio);
     const int right = workArea.x() + workArea.width();
     const int bottom = workArea.y() + workArea.height();
     int y = cursor.y() + offset.y();
@@ -18,7 +20,7 @@ QPoint PlacePreview(const QPoint& cursor, const QPoint& offset, const QSize& siz
     int x = cursor.x() + offset.x();
     if (x + size.width() > right)
         x = cursor.x() - offset.x() - size.width();
-    return {std::max(x, workArea.x()), std::max(y, workArea.y())};
+    return FitIntoArea(QRect(QPoint(x, y), size), workArea);
 }
 
 bool PreviewPopupModel::ShowImage(const std::string& source, const LorixImage& image, const std::string& key,
@@ -103,7 +105,6 @@ void PreviewPopupModel::ShowAtCursor()
     }
     const QPoint cursor = m_host.CursorPos();
     const QSize size(m_image.Width(), m_image.Height());
-    const QPoint place = PlacePreview(cursor, m_offset, size, m_host.WorkArea(cursor));
-    m_host.ShowWindow(QRect(place, size), m_caption);
+    m_host.ShowWindow(PlacePreview(cursor, m_offset, size, m_host.WorkArea(cursor)), m_caption);
     m_state = kShown;
 }

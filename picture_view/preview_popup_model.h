@@ -25,10 +25,11 @@ public:
     virtual void HideWindow() = 0;
 };
 
-// Where a picture of that size goes beside the pointer: offset from it, flipped to
+// Where a picture of that size shows beside the pointer: offset from it, flipped to
 // its other side where it would leave the work area on the right, lifted where it
-// would leave at the bottom, and never above or left of the work area.
-QPoint PlacePreview(const QPoint& cursor, const QPoint& offset, const QSize& size, const QRect& workArea);
+// would leave at the bottom, and wholly inside the work area, a picture larger than
+// the area shrunk to it with its proportions kept.
+QRect PlacePreview(const QPoint& cursor, const QPoint& offset, QSize size, const QRect& workArea);
 
 class PreviewPopupModel {
 public:

@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-webengine-dev qt6-webengine-dev-tools qt6-image-formats-plugins
   libcurl4-openssl-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri x11-utils libxcb1-dev
+  xvfb xauth libgl1-mesa-dri x11-utils libxcb1-dev openbox
   fonts-ipafont-gothic fonts-dejavu-core
 )
 missing=()

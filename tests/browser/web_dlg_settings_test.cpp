@@ -108,7 +108,7 @@ TEST_F(WebDlgSettingsTest, RunTimeSwitchesStartFromFixedValues)
     EXPECT_TRUE(s.bCapture);
     EXPECT_EQ(s.m_NaviMasterAnimate, 1);
     EXPECT_TRUE(s.bNaviDocking);
-    EXPECT_EQ(s.m_NaviDlg, 1);  // a graph window docked at exit comes back docked
+    EXPECT_EQ(s.m_NaviDlg, 0);  // a graph window docked at exit waits for the user
 }
 
 TEST_F(WebDlgSettingsTest, RoundTripsValuesTabsAndHistories)

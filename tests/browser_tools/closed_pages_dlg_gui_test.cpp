@@ -3,6 +3,8 @@
 #include "app/ui_strings.h"
 #include "resources/builtin_resources.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -42,6 +44,23 @@ protected:
 
     ClosedPageList list;
 };
+
+// A saved place from a larger screen: the window opens wholly inside the work area,
+// keeping its size where that fits and shrunk to the area where it does not.
+TEST_F(ClosedPagesDlgTest, ASavedPlaceBeyondTheScreenOpensInsideTheWorkArea)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect pastTheBottom(work.left() + 20, work.bottom() - 100, 300, 250);
+    const QRect tallerThanTheScreen(work.left() + 20, work.top() + 80, 300, work.height() + 200);
+    for (const QRect& saved : {pastTheBottom, tallerThanTheScreen}) {
+        ClosedPagesDlg dialog(&list, saved);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(work.contains(dialog.frameGeometry()))
+            << dialog.frameGeometry().y() << "+" << dialog.frameGeometry().height() << " in " << work.height();
+        EXPECT_EQ(dialog.width(), 300);
+    }
+}
 
 TEST_F(ClosedPagesDlgTest, CellsSpreadOverTheWidthAndANarrowWindowKeepsOneColumn)
 {

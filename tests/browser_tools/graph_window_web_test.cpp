@@ -202,8 +202,10 @@ protected:
     const QRect movedPlace{230, 170, 500, 400};
 };
 
-// The graph comes back as it was left: docked over the page, with its node drawn in
-// view at once although the pointer rests on it; floating where it stood; or not at all.
+// The graph comes back as it was left: floating where it stood, or not at all. Left
+// docked, it stays away and leaves the page and the browser's buttons to the user until
+// Ctrl+G, which opens it docked over the page, with its node drawn in view at once
+// although the pointer rests on it.
 TEST_P(GraphRestartTest, GraphComesBackAsItWasLeft)
 {
     m_server.Serve("/page.html", Page("Page", "<p>p</p>"));
@@ -231,13 +233,22 @@ TEST_P(GraphRestartTest, GraphComesBackAsItWasLeft)
 
     // The pointer rests where the docked graph will lie.
     QCursor::setPos(pageCentre);
-    ASSERT_TRUE(StartToolsFrame(frame, web));
+    ASSERT_TRUE(StartToolsFrame(frame, web, {}, &picture));
     ASSERT_TRUE(Shows(m_server.Url("/page.html")));
-    if (atExit == GraphAtExit::kClosed) {
+    if (atExit != GraphAtExit::kFloating) {
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(web->findChild<NaviDlg*>(), nullptr);
         EXPECT_EQ(web->Settings().m_NaviDlg, 0);
-        return;
+        EXPECT_FALSE(web->IsGraphDocked());
+        EXPECT_EQ(web->Settings().bNaviDocking, atExit == GraphAtExit::kDocked);
+        if (atExit == GraphAtExit::kClosed)
+            return;
+        // New tab, refresh and visited pages: a docked graph would grey them.
+        for (int button : {13, 14, 19})
+            EXPECT_TRUE(picture->enabled[button]) << "button " << button;
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return (window = web->findChild<NaviDlg*>()) && window->isVisible(); }, 5000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

@@ -11,8 +11,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -84,6 +86,25 @@ TEST_F(VisitedPagesDlgTest, LeftClickDuringTheLoadStopsItAndPrunesNothing)
     EXPECT_FALSE(dialog.List().Pages().empty());
     for (int i = 0; i < 1005; ++i)
         ASSERT_TRUE(QFile::exists(NativePath(m_graphCache + MakeCacheFileName(Url(i))))) << i;
+}
+
+// A saved place past the bottom of the work area, or taller than it: the window opens
+// wholly inside, keeping its width.
+TEST_F(VisitedPagesDlgTest, ASavedPlaceBeyondTheScreenOpensInsideTheWorkArea)
+{
+    PutPage(0, m_now);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QRect& saved : {QRect(work.left() + 20, work.bottom() - 100, 300, 250),
+                               QRect(work.left() + 20, work.top() + 80, 300, work.height() + 200)}) {
+        VisitedPagesDlg dialog(ProgramDir(), saved, {});
+        QRect shown;
+        RunWindow(dialog, [&dialog, &shown] {
+            shown = dialog.frameGeometry();
+            dialog.reject();
+        });
+        EXPECT_TRUE(work.contains(shown)) << shown.y() << "+" << shown.height() << " in " << work.height();
+        EXPECT_EQ(dialog.width(), 300);
+    }
 }
 
 TEST_F(VisitedPagesDlgTest, CompleteLoadOfMoreThanAThousandPagesDeletesTheOldest)

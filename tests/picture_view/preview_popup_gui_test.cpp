@@ -5,6 +5,7 @@
 #include "tests/picture_commands/picture_wnd_fixture.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -48,6 +49,26 @@ TEST(PreviewPopupDlgTest, ShowsBesideThePointerWithoutTakingTheFocusAndGoesAtACl
     QTest::mouseClick(&popup, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(popup.isVisible());
     EXPECT_EQ(popup.Model().CurrentState(), PreviewPopupModel::kHidden);
+}
+
+// A capture larger than the screen's work area: the popup stays wholly inside it and
+// shows the whole picture, shrunk, down to its bottom row.
+TEST(PreviewPopupDlgTest, APictureLargerThanTheWorkAreaShowsWholeInsideIt)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    LorixImage picture(work.width() * 2, work.height() * 2);
+    for (int y = 0; y < 8; ++y)  // the bottom band, in the picture's bottom-up rows
+        for (int x = 0; x < picture.Width(); ++x)
+            picture.SetPixel(x, y, RgbColor{255, 0, 0});
+    QCursor::setPos(work.center());
+    PreviewPopupDlg popup;
+    ASSERT_TRUE(popup.ShowImage("http://127.0.0.1/big", picture, "Big - http://127.0.0.1/big", 48, -32));
+    ASSERT_TRUE(WaitUntil([&] { return popup.isVisible(); }));
+    EXPECT_TRUE(work.contains(popup.geometry())) << popup.geometry().x() << "," << popup.geometry().y() << " "
+                                                 << popup.width() << "x" << popup.height();
+    const QImage shown = popup.grab().toImage();
+    EXPECT_GT(QColor(shown.pixel(shown.width() / 2, shown.height() - 1)).red(), 200);
+    EXPECT_LT(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)).red(), 50);
 }
 
 class RecordingPreview : public HoverPreview {

@@ -148,7 +148,7 @@ struct PlacementCase {
     QPoint cursor;
     QSize size;
     QRect workArea;
-    QPoint expected;
+    QRect expected;
     friend void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -157,18 +157,27 @@ class PlacementTest : public ::testing::TestWithParam<PlacementCase> {};
 TEST_P(PlacementTest, StaysInTheWorkArea)
 {
     const PlacementCase& c = GetParam();
-    EXPECT_EQ(PlacePreview(c.cursor, QPoint(48, -32), c.size, c.workArea), c.expected);
+    const QRect placed = PlacePreview(c.cursor, QPoint(48, -32), c.size, c.workArea);
+    EXPECT_EQ(placed, c.expected) << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    EXPECT_TRUE(c.workArea.contains(placed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlacementTest, ::testing::Values(
-    PlacementCase{"BesideThePointer", {100, 200}, {300, 200}, {0, 0, 1920, 1080}, {148, 168}},
-    PlacementCase{"FlipsLeftNearTheRightEdge", {1800, 500}, {300, 200}, {0, 0, 1920, 1080}, {1452, 468}},
-    PlacementCase{"TouchesTheRightEdgeWithoutFlipping", {1572, 500}, {300, 200}, {0, 0, 1920, 1080}, {1620, 468}},
-    PlacementCase{"LiftedAtTheBottom", {100, 1000}, {300, 200}, {0, 0, 1920, 1080}, {148, 880}},
-    PlacementCase{"ClampedAtTheTop", {100, 10}, {300, 200}, {0, 40, 1920, 1040}, {148, 40}},
-    PlacementCase{"TallerThanTheWorkAreaStartsAtItsTop", {100, 100}, {300, 1200}, {0, 0, 1920, 1080}, {148, 0}},
-    PlacementCase{"FlippedPastTheLeftEdgeIsClamped", {200, 300}, {300, 200}, {0, 0, 400, 600}, {0, 268}},
-    PlacementCase{"ScreenLeftOfThePrimary", {-100, 500}, {300, 200}, {-1280, 0, 1280, 1024}, {-448, 468}},
-    PlacementCase{"ScreenAboveThePrimary", {100, -100}, {300, 200}, {0, -1080, 1920, 1080}, {148, -200}}));
+    PlacementCase{"BesideThePointer", {100, 200}, {300, 200}, {0, 0, 1920, 1080}, {148, 168, 300, 200}},
+    PlacementCase{"FlipsLeftNearTheRightEdge", {1800, 500}, {300, 200}, {0, 0, 1920, 1080}, {1452, 468, 300, 200}},
+    PlacementCase{"TouchesTheRightEdgeWithoutFlipping", {1572, 500}, {300, 200}, {0, 0, 1920, 1080},
+                  {1620, 468, 300, 200}},
+    PlacementCase{"LiftedAtTheBottom", {100, 1000}, {300, 200}, {0, 0, 1920, 1080}, {148, 880, 300, 200}},
+    PlacementCase{"ClampedAtTheTop", {100, 10}, {300, 200}, {0, 40, 1920, 1040}, {148, 40, 300, 200}},
+    // Larger than the work area: shrunk to it, its proportions kept, never past its bottom.
+    PlacementCase{"TallerThanTheWorkAreaIsShrunkToIt", {100, 100}, {300, 1200}, {0, 0, 1920, 1080},
+                  {148, 0, 270, 1080}},
+    PlacementCase{"ACaptureLargerThanAScaledScreen", {400, 300}, {1024, 768}, {0, 0, 960, 540},
+                  {0, 0, 720, 540}},
+    PlacementCase{"WiderThanTheWorkAreaIsShrunkToIt", {300, 300}, {1600, 400}, {0, 30, 800, 570},
+                  {0, 268, 800, 200}},
+    PlacementCase{"FlippedPastTheLeftEdgeIsClamped", {200, 300}, {300, 200}, {0, 0, 400, 600}, {0, 268, 300, 200}},
+    PlacementCase{"ScreenLeftOfThePrimary", {-100, 500}, {300, 200}, {-1280, 0, 1280, 1024}, {-448, 468, 300, 200}},
+    PlacementCase{"ScreenAboveThePrimary", {100, -100}, {300, 200}, {0, -1080, 1920, 1080}, {148, -200, 300, 200}}));
 
 }  // namespace

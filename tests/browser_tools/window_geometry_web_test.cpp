@@ -1,0 +1,165 @@
+// The program's main window with its real web and picture windows, shown as the program
+// shows it at start, and the graph window opened with Ctrl+G: every window lies wholly
+// inside the work area of the screen the test runs on, status bar and title bar
+// included. CTest runs these once more on screens of 1024 x 768, and at scale 2 on
+// 1920 x 1080 and 2048 x 1536.
+#include "app/main_frame.h"
+#include "app/program_settings.h"
+#include "app/window_placement.h"
+#include "browser/web_dlg.h"
+#include "browser_tools/navi_dlg.h"
+#include "lorix/browser_tools_wiring.h"
+#include "lorix/picture_wiring.h"
+#include "tests/picture_view/picture_wnd_setup.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/web_fixture.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string Describe(const QRect& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
+           std::to_string(r.y());
+}
+
+class WindowGeometry : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { PrepareWebTests(); }
+
+    void SetUp() override
+    {
+        PreparePictureWindowFolder(WebTestProgramDir());
+        InstallPictureWindowResources();
+    }
+
+    void TearDown() override
+    {
+        delete frame.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ExpectNoRefusedHosts();
+    }
+
+    // The frame made and shown by the program's own start-up step, over the settings
+    // the ini holds once the lines are added to its sections.
+    ::testing::AssertionResult Start(std::string_view webDlgLines, const std::vector<std::pair<const char*, int>>& placement)
+    {
+        if (!OpenWebTestIni(std::string("ThePaneMode=1\r\n") + std::string(webDlgLines)))
+            return ::testing::AssertionFailure() << "no ini";
+        for (const auto& [key, value] : placement)
+            Profile().WriteInt(kProgramDataSection, key, value);
+        FramePanes panes;
+        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
+            web = new WebDlg(owner, {});
+            WireBrowserTools(web);
+            return web;
+        };
+        panes.makePictureWindow = MakePictureWindow;
+        frame = new CMainFrame(panes);
+        if (!frame->Create())
+            return ::testing::AssertionFailure() << "the frame was not made";
+        frame->ShowAndStart();
+        if (!QTest::qWaitForWindowExposed(frame))
+            return ::testing::AssertionFailure() << "the frame did not show";
+        frame->activateWindow();
+        if (!QTest::qWaitForWindowActive(frame))
+            return ::testing::AssertionFailure() << "the frame did not become active";
+        return ::testing::AssertionSuccess();
+    }
+
+    QRect WorkArea() const { return frame->screen()->availableGeometry(); }
+
+    // The frame, title bar included, and its status bar inside the work area.
+    ::testing::AssertionResult FrameFits() const
+    {
+        const QRect outer = frame->frameGeometry();
+        const QStatusBar* status = frame->statusBar();
+        const QRect statusPlace(status->mapToGlobal(QPoint(0, 0)), status->size());
+        if (!WorkArea().contains(outer))
+            return ::testing::AssertionFailure() << "frame " << Describe(outer) << " in " << Describe(WorkArea());
+        if (status->isVisible() && !WorkArea().contains(statusPlace))
+            return ::testing::AssertionFailure() << "status bar " << Describe(statusPlace);
+        return ::testing::AssertionSuccess();
+    }
+
+    NaviDlg* PressCtrlG()
+    {
+        QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
+        NaviDlg* window = nullptr;
+        const bool shown =
+            QTest::qWaitFor([&] { return (window = web->findChild<NaviDlg*>()) && window->isVisible(); }, 5000);
+        return shown && QTest::qWaitForWindowExposed(window) ? window : nullptr;
+    }
+
+    // For a look at the screen: LORIX_GEOMETRY_SHOTS names a folder for its pictures.
+    static void SaveScreen(const char* name)
+    {
+        const char* folder = std::getenv("LORIX_GEOMETRY_SHOTS");
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (folder && screen)
+            screen->grabWindow(0).save(QStringLiteral("%1/%2_%3x%4_x%5.png")
+                                           .arg(QString::fromLocal8Bit(folder), QString::fromLatin1(name))
+                                           .arg(screen->size().width() * screen->devicePixelRatio())
+                                           .arg(screen->size().height() * screen->devicePixelRatio())
+                                           .arg(screen->devicePixelRatio()));
+    }
+
+    ScriptedPrompter prompts;
+    QPointer<CMainFrame> frame;
+    WebDlg* web = nullptr;
+};
+
+// The first start's frame and the graph window at its default place.
+TEST_F(WindowGeometry, AFirstStartAndItsGraphWindowLieInsideTheWorkArea)
+{
+    ASSERT_TRUE(Start("", {}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(FrameFits()); }, 5000)) << FrameFits().message();
+
+    NaviDlg* graph = PressCtrlG();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_FALSE(graph->IsDocked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea().contains(graph->frameGeometry()); }, 5000))
+        << Describe(graph->frameGeometry()) << " in " << Describe(WorkArea());
+    // The default place is a small window: it keeps its size wherever that fits.
+    if (WorkArea().height() >= 400) {
+        EXPECT_EQ(graph->size(), QSize(110, 300));
+    }
+    EXPECT_TRUE(FrameFits()) << FrameFits().message();
+    SaveScreen("first_start");
+}
+
+// A frame and a graph window saved on a larger screen come back inside this one: the
+// frame maximised-sized, the graph window larger than the screen and below it.
+TEST_F(WindowGeometry, PlacesSavedOnALargerScreenAreFittedIntoTheWorkArea)
+{
+    ASSERT_TRUE(Start("naviLeft=1500\r\nnaviTop=900\r\nnaviRight=1900\r\nnaviBottom=2500\r\n",
+                      {{"m_LAST_WINDOW_SIZE_AND_POS", 1},
+                       {"m_LW_SHOWCMD", kShowNormal},
+                       {"m_LW_PTNORMALPOSITIONLEFT", -2},
+                       {"m_LW_PTNORMALPOSITIONTOP", 40},
+                       {"m_LW_PTNORMALPOSITIONRIGHT", 2042},
+                       {"m_LW_PTNORMALPOSITIONBOTTOM", 1550}}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(FrameFits()); }, 5000)) << FrameFits().message();
+
+    NaviDlg* graph = PressCtrlG();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea().contains(graph->frameGeometry()); }, 5000))
+        << Describe(graph->frameGeometry()) << " in " << Describe(WorkArea());
+    EXPECT_EQ(graph->width(), 400);
+    EXPECT_TRUE(FrameFits()) << FrameFits().message();
+    SaveScreen("restored");
+}
+
+}  // namespace
