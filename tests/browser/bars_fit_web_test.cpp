@@ -159,8 +159,8 @@ protected:
     }
 
     // Clicks into the box and types the word as a user would; empty when the whole word
-    // shows, else what is wrong. A box too narrow scrolls the word's start out of sight
-    // as the letters come.
+    // shows, else what is wrong. The field scrolls the word's start out of sight unless
+    // it holds the word between its margins of two pixels, with the cursor's pixel after it.
     static std::string TypedWordShowsWhole(QComboBox* box, const QString& word)
     {
         QLineEdit* edit = box ? box->lineEdit() : nullptr;
@@ -172,15 +172,10 @@ protected:
         QTest::keyClicks(edit, word);
         if (edit->text() != word)
             return "the box holds \"" + edit->text().toStdString() + "\"";
-        const QRect end = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        QTest::keyClick(edit, Qt::Key_Home);
-        const QRect home = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        const int shown = end.center().x() - home.center().x();
-        const int need = edit->fontMetrics().horizontalAdvance(word);
-        // A pixel less at scale 2, where the cursor stands on a fraction the advance rounds up.
-        if (shown < need - 1 || !edit->rect().contains(end))
-            return "shows " + std::to_string(shown) + " px of the word's " + std::to_string(need) + " in a box " +
-                   std::to_string(box->width()) + " px wide, its field " + std::to_string(edit->width());
+        const int need = edit->fontMetrics().horizontalAdvance(word) + 2 * 2 + 1;
+        if (need > edit->width())
+            return "its field is " + std::to_string(edit->width()) + " px wide, the word needs " + std::to_string(need) +
+                   "; the box is " + std::to_string(box->width());
         return {};
     }
 
