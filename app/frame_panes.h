@@ -96,6 +96,11 @@ public:
     virtual void FocusCurrentTab() = 0;
     // Selects the whole text of the address bar's URL box and gives it the focus.
     virtual void FocusAddressBar() = 0;
+    // The picture window's bars share the band's second row with the web window's
+    // bars, which need this much of it at least; the frame tells where the picture
+    // window's bars end, and the web window's bars follow them.
+    virtual int BandBarsLeastWidth() const { return 0; }
+    virtual void SetPictureBarsRight(int x) { (void)x; }
     virtual bool IsGraphDocked() const = 0;
     virtual void PlaceDockedGraph() = 0;
     // Follows a right-button stroke that starts at the point; true when a gesture ran.

@@ -44,8 +44,6 @@ const int kHeadlinePosition = 7;
 // room for the few pixels more that the dialog units of other fonts come to.
 const int kTopBandHeight = 74;
 const int kSecondRowTop = 49;
-// Where the web window's address bar begins in the second row.
-const int kAddressBarLeft = 270;
 
 QString MenuText(const std::string& cp932)
 {
@@ -412,7 +410,8 @@ int CMainFrame::PlaceToolBarButtons(int top)
 
 // In the frame's client coordinates, which begin below the menu bar. The picture
 // window's search bar is as wide as its controls in the language shown, where the
-// row has the room.
+// row has room for it beside the least the web window's bars need; it gives up
+// width down to its own least otherwise. The web window's bars follow it.
 void CMainFrame::PlaceBandBars()
 {
     if (!m_pictureWindow)
@@ -425,13 +424,16 @@ void CMainFrame::PlaceBandBars()
     }
     if (QWidget* searchBar = m_pictureWindow->SearchBar()) {
         // It stays left of the web window's address bar and over the picture pane.
-        const QWidget* pane = m_pictureWindow->Widget();
-        const int paneRight = pane && pane->isVisible() ? pane->mapTo(this, QPoint(pane->width(), 0)).x() : width();
         const int left = PlaceToolBarButtons(top);
         const QSize natural = searchBar->sizeHint();
-        searchBar->setGeometry(left, top + kSecondRowTop, std::clamp(std::min(kAddressBarLeft, paneRight) - left, 0, natural.width()),
+        const int room = width() - left - (m_webWindow ? m_webWindow->BandBarsLeastWidth() : 0);
+        const int barWidth = std::clamp(room, std::min(searchBar->minimumSizeHint().width(), natural.width()),
+                                        natural.width());
+        searchBar->setGeometry(left, top + kSecondRowTop, barWidth,
                                std::clamp(natural.height(), 22, kTopBandHeight - kSecondRowTop));
         searchBar->raise();
+        if (m_webWindow)
+            m_webWindow->SetPictureBarsRight(searchBar->isHidden() ? 0 : left + barWidth);
     }
 }
 

@@ -70,11 +70,12 @@ PaneLayout LayoutPanes(const PaneLayoutInput& input)
                            input.tabCount, input.tabHeight);
 
     const int w = input.clientWidth;
-    const int s = std::max(std::min(input.searchBarWidth, w - kAddressBarLeft - input.addressBarMinWidth),
+    const int left = std::max(kAddressBarLeft, input.pictureBarsRight);
+    const int s = std::max(std::min(input.searchBarWidth, w - left - input.addressBarMinWidth),
                            std::min(input.searchBarMinWidth, input.searchBarWidth));
     layout.toolbarHost = QRect(kToolbarHostLeft, kBandTop, w - kToolbarHostLeft, kBandHeight);
     layout.quickLinks = QRect(0, 0, w - kToolbarHostLeft, kBandHeight);
-    layout.addressBar = QRect(kAddressBarLeft, kBarRowTop, w - s - kAddressBarLeft, kAddressBarHeight);
+    layout.addressBar = QRect(left, kBarRowTop, w - s - left, kAddressBarHeight);
     layout.searchBar = QRect(w - s, kBarRowTop, s, 0);
     return layout;
 }

@@ -44,6 +44,9 @@ struct PaneLayoutInput {
     // that the address bar keeps its own least and no bar covers another.
     int searchBarMinWidth = 0;
     int addressBarMinWidth = 0;
+    // Where the picture window's bars of the same row end, in the frame's client
+    // coordinates; the address bar starts there when that lies right of its own place.
+    int pictureBarsRight = 0;
 };
 
 // Rectangles of the frame's top band are in the frame's client coordinates, the

@@ -137,7 +137,7 @@ void SearchBar::keyPressEvent(QKeyEvent* event)
 
 int SearchBar::QueryBoxLeast() const
 {
-    return std::min(m_queryWidth, 6 * m_queryBox->fontMetrics().averageCharWidth());
+    return std::min(m_queryWidth, EditableComboLeastWidth(m_queryBox));
 }
 
 int SearchBar::LeastWidth() const

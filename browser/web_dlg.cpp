@@ -1218,13 +1218,8 @@ void WebDlg::resizeEvent(QResizeEvent* event)
     update();
 }
 
-void WebDlg::LayoutPanes(int cx, int cy, bool updateNow, bool showCurrent)
+PaneLayoutInput WebDlg::LayoutInput(int cx, int cy) const
 {
-    PlaceDockedGraph();
-    if (cx == -1 && cy == -1) {
-        cx = width();
-        cy = height();
-    }
     PaneLayoutInput input;
     input.clientWidth = width();
     input.clientHeight = height();
@@ -1239,7 +1234,18 @@ void WebDlg::LayoutPanes(int cx, int cy, bool updateNow, bool showCurrent)
     input.searchBarWidth = m_searchBar ? m_searchBar->NaturalWidth() : 0;
     input.searchBarMinWidth = m_searchBar ? m_searchBar->LeastWidth() : 0;
     input.addressBarMinWidth = m_addressBar ? m_addressBar->LeastWidth() : 0;
-    const PaneLayout layout = ::LayoutPanes(input);
+    input.pictureBarsRight = m_pictureBarsRight;
+    return input;
+}
+
+void WebDlg::LayoutPanes(int cx, int cy, bool updateNow, bool showCurrent)
+{
+    PlaceDockedGraph();
+    if (cx == -1 && cy == -1) {
+        cx = width();
+        cy = height();
+    }
+    const PaneLayout layout = ::LayoutPanes(LayoutInput(cx, cy));
     TabSpacing = layout.tabSpacing;
     TabWidth = layout.tabWidth;
 
@@ -1264,16 +1270,35 @@ void WebDlg::LayoutPanes(int cx, int cy, bool updateNow, bool showCurrent)
                 view->repaint();
         }
     }
-    PlaceBars(layout);
+    PlaceBars();
     PlaceStrip();
     if (PictureWindow && m_settings.SplitX != 0)
         PictureWindow->Widget()->update();
 }
 
+// Where the browser is hidden, so are its bars, and they need no room.
+int WebDlg::BandBarsLeastWidth() const
+{
+    if (!m_settings.bWebPaneShown || !m_addressBar || !m_searchBar)
+        return 0;
+    return m_addressBar->LeastWidth() + m_searchBar->LeastWidth();
+}
+
+void WebDlg::SetPictureBarsRight(int x)
+{
+    if (x == m_pictureBarsRight)
+        return;
+    m_pictureBarsRight = x;
+    PlaceBars();
+}
+
 // Picture-only mode hides the browser's bars; the picture window's own bars stay, and
 // so does the toolbar host, where it was.
-void WebDlg::PlaceBars(const PaneLayout& layout)
+void WebDlg::PlaceBars()
 {
+    // Laid out afresh: placing the picture window above makes the frame place its
+    // bars, which moves where the picture window's bars end.
+    const PaneLayout layout = ::LayoutPanes(LayoutInput(width(), height()));
     QWidget* quickLinks = m_toolbarHost ? m_toolbarHost->findChild<QWidget*>(QStringLiteral("QuickLink")) : nullptr;
     if (!layout.browserShown) {
         if (quickLinks)

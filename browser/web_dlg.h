@@ -105,6 +105,8 @@ public:
     void FocusCurrentTab() override;
     void FocusAddressBar() override;
     // The graph window lives with the browser tools, which install these two.
+    int BandBarsLeastWidth() const override;
+    void SetPictureBarsRight(int x) override;
     bool IsGraphDocked() const override { return GraphDocked && GraphDocked(); }
     void PlaceDockedGraph() override
     {
@@ -312,7 +314,8 @@ private:
     void CloseTabLater(int serial);
     void OpenInBackgroundLater(int openerSerial, const std::string& url);
 
-    void PlaceBars(const PaneLayout& layout);
+    PaneLayoutInput LayoutInput(int cx, int cy) const;
+    void PlaceBars();
     QPoint BandOrigin() const;
 
     TabModel m_tabs;
@@ -323,6 +326,7 @@ private:
     WebDlgSettings m_settings;
     WindowTimers* m_timers;
     QPointer<SearchBar> m_searchBar;
+    int m_pictureBarsRight = 0;
     QPointer<AddressBar> m_addressBar;
     QPointer<TemplateDialog> m_toolbarHost;
     CommandTable m_commands;

@@ -68,7 +68,17 @@ std::string DetailText(const PictureRecord& record)
     return text;
 }
 
-ItemRect HotBarRect(const ListGeometry& geometry, const CellPlacement& cell)
+// The caption under a thumbnail of the grid. Its box is at least a line of the font
+// tall: a box of the 12 pixels a 12-pixel Windows face needs cuts the descenders of
+// the taller faces that stand in for it here.
+ItemRect GridCaptionRect(const ItemRect& image, int lineHeight)
+{
+    const int top = image.bottom + 2;
+    return {image.left, top, image.right, top + std::max(12, lineHeight)};
+}
+
+// The grid's hot bar reaches a pixel below the caption, as it does under a 12-pixel one.
+ItemRect HotBarRect(const ListGeometry& geometry, const CellPlacement& cell, int lineHeight)
 {
     const ItemRect& image = cell.image;
     switch (geometry.style) {
@@ -77,7 +87,7 @@ ItemRect HotBarRect(const ListGeometry& geometry, const CellPlacement& cell)
     case ListStyle::kDetail: return {0, image.top - 2, geometry.itemWidth, image.bottom + 2};
     case ListStyle::kGrid: break;
     }
-    return {image.left - 4, image.top - 4, image.right + 4, image.bottom + 15};
+    return {image.left - 4, image.top - 4, image.right + 4, GridCaptionRect(image, lineHeight).bottom + 1};
 }
 
 void DrawCaption(QPainter& painter, const ListGeometry& geometry, const ItemRect& image, const PictureRecord& record)
@@ -85,16 +95,18 @@ void DrawCaption(QPainter& painter, const ListGeometry& geometry, const ItemRect
     const int e = geometry.cell;
     const int x = image.left;
     const int y = image.top;
+    const int lineHeight = painter.fontMetrics().height();
     switch (geometry.style) {
     case ListStyle::kCompact:
-        DrawEndEllipsis(painter, {x + e + 2, y + 2, x + geometry.itemWidth - 8, y + e + 2}, record.title);
+        DrawEndEllipsis(painter, {x + e + 2, y + 2, x + geometry.itemWidth - 8, y + 2 + std::max(e, lineHeight)},
+                        record.title);
         break;
     case ListStyle::kDetail:
         DrawTextIn(painter, {x + e + 5, y, x + e + 5 + geometry.itemWidth, y + e}, DetailText(record),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         break;
     case ListStyle::kGrid:
-        DrawEndEllipsis(painter, {x, y + e + 2, x + e, y + e + 14}, record.title);
+        DrawEndEllipsis(painter, GridCaptionRect(image, lineHeight), record.title);
         break;
     }
 }
@@ -123,7 +135,7 @@ void PaintCell(QPainter& painter, const ListGeometry& geometry, const CellPlacem
                bool selected, bool hot)
 {
     if (hot)
-        Fill(painter, HotBarRect(geometry, cell), kHotBarColor);
+        Fill(painter, HotBarRect(geometry, cell, painter.fontMetrics().height()), kHotBarColor);
     const bool favicon =
         geometry.style == ListStyle::kCompact && record.faviconState == kFaviconLoaded && record.Favicon();
     if (favicon)
@@ -141,7 +153,7 @@ void PaintNoteCell(QPainter& painter, const ListGeometry& geometry, const CellPl
                    const PictureRecord& record, const ListPaintState& state, bool selected, bool hot)
 {
     if (hot)
-        Fill(painter, HotBarRect(geometry, cell), kHotBarColor);
+        Fill(painter, HotBarRect(geometry, cell, painter.fontMetrics().height()), kHotBarColor);
     Fill(painter, cell.image, state.noteBack);
     if (const std::string text = NoteTextOf(record); !text.empty()) {
         painter.save();

@@ -85,8 +85,19 @@ SortSearchBarDlg::SortSearchBarDlg(QWidget* parent, bool incremental, SortSearch
     }
 }
 
+int SortSearchBarDlg::KeywordBoxLeast() const
+{
+    const QComboBox* box = KeywordBox();
+    return box ? std::min(m_keywordWidth, EditableComboLeastWidth(box)) : 0;
+}
+
+QSize SortSearchBarDlg::minimumSizeHint() const
+{
+    return QSize(m_naturalSize.width() - (m_keywordWidth - KeywordBoxLeast()), m_naturalSize.height());
+}
+
 // Where the frame has less room than the bar's own width, the keyword box gives up
-// what is missing, down to a few letters, so the search button and the zoom slider
+// what is missing, down to a word's letters, so the search button and the zoom slider
 // stay in sight.
 void SortSearchBarDlg::resizeEvent(QResizeEvent* event)
 {
@@ -94,8 +105,7 @@ void SortSearchBarDlg::resizeEvent(QResizeEvent* event)
     QComboBox* box = KeywordBox();
     if (!box)
         return;
-    const int fewLetters = 6 * box->fontMetrics().averageCharWidth();
-    const int shrink = std::clamp(m_naturalSize.width() - width(), 0, std::max(0, m_keywordWidth - fewLetters));
+    const int shrink = std::clamp(m_naturalSize.width() - width(), 0, m_keywordWidth - KeywordBoxLeast());
     box->resize(m_keywordWidth - shrink, box->height());
     for (const auto& [control, x] : m_afterKeyword)
         control->move(x - shrink, control->y());

@@ -44,6 +44,8 @@ public:
 
     // As wide as its controls at their own widths in the language shown.
     QSize sizeHint() const override { return m_naturalSize; }
+    // As narrow as the keyword box may become.
+    QSize minimumSizeHint() const override;
 
 protected:
     void OnButton(int id) override;
@@ -53,6 +55,7 @@ protected:
 
 private:
     void FillSortBox();
+    int KeywordBoxLeast() const;
     void OnKeywordEdited();
     void OnSortChosen(int index);
 

@@ -448,3 +448,18 @@ void AddTemplateItems(QComboBox* combo, const DialogTemplate& dialog, int id)
             for (const QString& item : FromCp932(control.text).split(u'\n'))
                 combo->addItem(item);
 }
+
+int EditableComboLeastWidth(const QComboBox* combo)
+{
+    constexpr int kLetters = 10;
+    // The edit field keeps a margin of two pixels either side of its text, and the
+    // cursor's pixel after it.
+    constexpr int kFieldMargins = 2 * 2 + 1;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const int around = combo->width() - field.width();
+    return around + kLetters * combo->fontMetrics().averageCharWidth() + kFieldMargins;
+}

@@ -28,6 +28,10 @@ class QComboBox;
 // language; this adds them to the box.
 void AddTemplateItems(QComboBox* combo, const DialogTemplate& dialog, int id);
 
+// The least width of an editable box that a bar narrows where the row is short: a word
+// of ten average letters still shows whole in it, beside its arrow and frame.
+int EditableComboLeastWidth(const QComboBox* combo);
+
 // The control of a dialog with that template id; null when there is none.
 QWidget* ControlById(const QWidget* dialog, int id);
 // The template id a control was made with; kNoControlId for other widgets.

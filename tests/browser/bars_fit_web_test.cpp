@@ -1,8 +1,9 @@
 // The program's main window with its real web and picture windows at 1024 x 768 and
 // 800 x 600 (or the whole screen where that is smaller, as at scale 2 on 1920 x 1080),
-// in English and in Japanese: every button of every bar of the top band lies wholly
-// inside the frame, uncovered by the other bars, and is wide enough for its whole
-// text. A second CTest entry runs it at scale 2.
+// in English and in Japanese: every button, box and slider of every bar of the top
+// band lies wholly inside the frame, uncovered by the other bars, every button is
+// wide enough for its whole text, and a word typed into each box of the bars shows
+// whole. A second CTest entry runs it at scale 2.
 #include "app/main_frame.h"
 #include "app/ui_strings.h"
 #include "browser/address_bar.h"
@@ -11,13 +12,17 @@
 #include "lorix/browser_tools_wiring.h"
 #include "lorix/picture_wiring.h"
 #include "picture_view/picture_wnd.h"
+#include "picture_view/sort_search_bar_dlg.h"
 #include "resources/builtin_resources.h"
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/web_fixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,35 +108,75 @@ protected:
         return advance + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
     }
 
-    // What a user would find wrong with the bars' buttons; empty when every one is whole.
+    std::vector<QWidget*> Bars() const
+    {
+        return {picture->BarHost(), picture->SearchBar(), web->GetAddressBar(), web->GetSearchBar(),
+                web->GetToolbarHost(), frame->ToolBar()};
+    }
+
+    // Where another widget or the frame's edge covers a part of the control.
+    std::vector<std::string> Covered(QWidget* control, const std::string& name) const
+    {
+        const QRect place(control->mapTo(frame.data(), QPoint(0, 0)), control->size());
+        const QRect inner = place.adjusted(1, 1, -2, -2);
+        for (const QPoint probe : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight(), inner.center()}) {
+            const QWidget* hit = frame->childAt(probe);
+            if (hit != control && !control->isAncestorOf(hit))
+                return {name + " hidden at " + std::to_string(probe.x()) + "," + std::to_string(probe.y()) + " by " +
+                        (hit ? hit->metaObject()->className() : "the frame's edge")};
+        }
+        return {};
+    }
+
+    // What a user would find wrong with the bars' controls; empty when every one is
+    // whole and every button shows its text.
     std::vector<std::string> Faults() const
     {
-        std::vector<QWidget*> bars{picture->BarHost(), picture->SearchBar(), web->GetAddressBar(), web->GetSearchBar(),
-                                   web->GetToolbarHost(), frame->ToolBar()};
         std::vector<std::string> faults;
-        for (const QWidget* bar : bars) {
+        for (const QWidget* bar : Bars()) {
             if (!bar || !bar->isVisible())
                 continue;
+            const std::string barName = bar->metaObject()->className();
             for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
                 if (!button->isVisible())
                     continue;
-                const std::string name = std::string(bar->metaObject()->className()) + " \"" +
-                                         button->text().toStdString() + "\" " + button->toolTip().toStdString();
-                const QRect place(button->mapTo(frame.data(), QPoint(0, 0)), button->size());
-                const QRect inner = place.adjusted(1, 1, -2, -2);
-                for (const QPoint probe : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight(), inner.center()}) {
-                    const QWidget* hit = frame->childAt(probe);
-                    if (hit != button && !button->isAncestorOf(hit)) {
-                        faults.push_back(name + " hidden at " + std::to_string(probe.x()) + "," + std::to_string(probe.y()) +
-                                         " by " + (hit ? hit->metaObject()->className() : "the frame's edge"));
-                        break;
-                    }
-                }
+                const std::string name =
+                    barName + " \"" + button->text().toStdString() + "\" " + button->toolTip().toStdString();
+                for (const std::string& fault : Covered(button, name))
+                    faults.push_back(fault);
                 if (const int need = TextNeed(button); need > button->width())
                     faults.push_back(name + " needs " + std::to_string(need) + " px, has " + std::to_string(button->width()));
             }
+            for (QWidget* control : bar->findChildren<QWidget*>()) {
+                const bool boxOrSlider = qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSlider*>(control);
+                if (boxOrSlider && control->isVisible())
+                    for (const std::string& fault : Covered(control, barName + " " + control->metaObject()->className() +
+                                                                          " " + control->toolTip().toStdString()))
+                        faults.push_back(fault);
+            }
         }
         return faults;
+    }
+
+    // Clicks into the box and types the word as a user would; empty when the whole word
+    // shows, else what is wrong. The field scrolls the word's start out of sight unless
+    // it holds the word between its margins of two pixels, with the cursor's pixel after it.
+    static std::string TypedWordShowsWhole(QComboBox* box, const QString& word)
+    {
+        QLineEdit* edit = box ? box->lineEdit() : nullptr;
+        if (!edit || !edit->isVisible())
+            return "no box to type into";
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, word);
+        if (edit->text() != word)
+            return "the box holds \"" + edit->text().toStdString() + "\"";
+        const int need = edit->fontMetrics().horizontalAdvance(word) + 2 * 2 + 1;
+        if (need > edit->width())
+            return "its field is " + std::to_string(edit->width()) + " px wide, the word needs " + std::to_string(need) +
+                   "; the box is " + std::to_string(box->width());
+        return {};
     }
 
     ScriptedPrompter prompts;
@@ -158,6 +203,27 @@ TEST_P(BarsFit, EveryBarButtonIsWholeAndShowsItsText)
                                    .arg(size.width())
                                    .arg(frame->devicePixelRatio()));
     }
+}
+
+TEST_P(BarsFit, AWordTypedIntoEveryBoxOfTheBarsShowsWhole)
+{
+    const QSize size = QSize(1024, 768).boundedTo(frame->screen()->availableGeometry().size());
+    frame->resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->size() == size; }, 10000));
+    static_cast<void>(QTest::qWaitFor([&] { return Faults().empty(); }, 5000));
+    const QString word = QStringLiteral("zebrakw");
+    const std::pair<const char*, QComboBox*> boxes[] = {
+        {"the library's search box", picture->SortSearchBar()->KeywordBox()},
+        {"the address box", web->GetAddressBar()->UrlBox()},
+        {"the web search box", web->GetSearchBar()->QueryBox()},
+    };
+    for (const auto& [name, box] : boxes)
+        EXPECT_EQ(TypedWordShowsWhole(box, word), "") << name << " at " << size.width() << "x" << size.height()
+                                                      << ", scale " << frame->devicePixelRatio();
+    std::string faults;
+    for (const std::string& fault : Faults())
+        faults += fault + "\n";
+    EXPECT_EQ(faults, "") << "with the words typed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BarsFit, ::testing::Values(LanguageCase{"English", true},
