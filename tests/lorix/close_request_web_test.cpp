@@ -119,6 +119,9 @@ TEST_F(CloseRequestTest, TheCloseButtonDuringTheStartUpImportEndsTheProgramOnceT
         WriteAll(QDir(home.path()).filePath(QStringLiteral("Favorites") + QString::fromLatin1(page).replace(QStringLiteral(".html"), QStringLiteral(".url"))),
                  QByteArray::fromStdString("[InternetShortcut]\r\nURL=" + server.Url(page) + "\r\n"));
     }
+    // The pages are captured by the capture program of the program folder.
+    const QString capture = QStringLiteral("dalweb_cui");
+    ASSERT_TRUE(QFile::copy(QDir(qEnvironmentVariable("LORIX_BUILD_BIN")).filePath(capture), dir.File(capture)));
     StartOwner();
     QElapsedTimer clock;
     clock.start();
