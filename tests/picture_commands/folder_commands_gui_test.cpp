@@ -279,7 +279,7 @@ TEST_F(FolderCommandsTest, AFileTheTrashRefusesStaysWithItsRecordAndIsNamed)
     EXPECT_EQ(ReadFile("kept.jpg"), "mine");
     ASSERT_EQ(prompts.Messages().size(), 1u);
     // Named as this system writes paths, not in the library's stored form.
-    const std::string& message = prompts.Messages()[0];
+    const std::string message = prompts.Messages()[0];
     EXPECT_NE(message.find(NativeFile("kept.jpg").toStdString()), std::string::npos) << message;
     EXPECT_EQ(message.find('\\'), std::string::npos) << message;
 }
