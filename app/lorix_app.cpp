@@ -6,6 +6,7 @@
 #include "app/main_frame.h"
 #include "app/program_settings.h"
 #include "app/ui_strings.h"
+#include "platform/blocked_close_request.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
 #include "platform/ini_profile.h"
@@ -43,6 +44,9 @@ LorixApp::~LorixApp() = default;
 bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& arguments)
 {
     WatchTerminationSignals([this] { RequestEnd(); });
+    // The close button over a modal dialog ends the program as a logout does: the
+    // dialog is cancelled where it can be, and a running loop is waited for.
+    WatchBlockedCloseRequests([this] { RequestEnd(); });
     // Message boxes without a caption of their own carry the program's name.
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Lorix"));
     // A box answered before the frame is shown (a damaged library's, say) is the last

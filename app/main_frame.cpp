@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QOpenGLWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -104,6 +105,13 @@ CMainFrame::CMainFrame(FramePanes panes) : m_panes(std::move(panes))
     PageHoverState = 0;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(FromCp932(CurrentResources().String(kMainFrameResource)));
+    // On X the web views draw through OpenGL. A frame made for plain painting was
+    // destroyed and made again as the first web view came in (a tab a later copy
+    // handed over), and a close clicked meanwhile went to the window being destroyed.
+    // Made for OpenGL from the start, the frame keeps its window. The offscreen
+    // platform has no OpenGL to flush through and keeps plain painting.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        (new QOpenGLWidget(this))->hide();
     BindFrameCommands();
     BuildMenuBar();
     BuildAccelerators();

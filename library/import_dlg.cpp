@@ -1,5 +1,6 @@
 #include "library/import_dlg.h"
 
+#include "app/csv.h"
 #include "app/sjis_text.h"
 #include "app/ui_strings.h"
 #include "image/lorix_image.h"
@@ -22,6 +23,24 @@ const DialogTemplate& ImportTemplate()
     static const DialogTemplate empty;
     const DialogTemplate* dialog = CurrentResources().FindDialog(kImportDialog);
     return dialog ? *dialog : empty;
+}
+
+// The folder box lists the folders as this system writes them; the settings keep
+// them in stored form.
+std::string ShownFolderList(const std::string& stored)
+{
+    std::string shown;
+    for (const std::string& folder : SplitString(stored, ","))
+        shown += (shown.empty() ? "" : ",") + ToCp932(NativePath(folder));
+    return shown;
+}
+
+std::string StoredFolderList(const std::string& shown)
+{
+    std::string stored;
+    for (const std::string& folder : SplitString(shown, ","))
+        stored += (stored.empty() ? "" : ",") + StoredPath(FromCp932(folder));
+    return stored;
 }
 
 }  // namespace
@@ -73,11 +92,9 @@ void ImportDlg::OnStart()
 {
     m_abort = false;
     SetRunning(true);
-    DataExchange read(this, DataExchange::kSave);
-    read.Text(kImportFolderEdit, m_folderList);
+    ExchangeFolderList(true);
     AppendBackslash(m_folderList);
-    DataExchange write(this, DataExchange::kLoad);
-    write.Text(kImportFolderEdit, m_folderList);
+    ExchangeFolderList(false);
     if (m_engine)
         m_result = m_engine->Run(false, m_folderList, {}, *this);
     SetRunning(false);
@@ -92,8 +109,7 @@ void ImportDlg::OnBrowse()
         return;
     AppendBackslash(folder);
     m_folderList = folder;
-    DataExchange write(this, DataExchange::kLoad);
-    write.Text(kImportFolderEdit, m_folderList);
+    ExchangeFolderList(false);
 }
 
 void ImportDlg::OnButton(int id)
@@ -114,10 +130,19 @@ void ImportDlg::reject()
 
 void ImportDlg::DoDataExchange(bool save)
 {
+    ExchangeFolderList(save);
     DataExchange exchange(this, save ? DataExchange::kSave : DataExchange::kLoad);
-    exchange.Text(kImportFolderEdit, m_folderList);
     exchange.Check(kImportAutoRunCheck, m_autoImport);
     exchange.Text(kImportFormatsEdit, m_formats);
+}
+
+void ImportDlg::ExchangeFolderList(bool save)
+{
+    std::string shown = ShownFolderList(m_folderList);
+    DataExchange exchange(this, save ? DataExchange::kSave : DataExchange::kLoad);
+    exchange.Text(kImportFolderEdit, shown);
+    if (save)
+        m_folderList = StoredFolderList(shown);
 }
 
 void ImportDlg::SetRunning(bool running)

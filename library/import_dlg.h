@@ -84,6 +84,7 @@ protected:
 
 private:
     void DoDataExchange(bool save);
+    void ExchangeFolderList(bool save);
     void SetRunning(bool running);
     void SetLabel(int id, const std::string& text);
     void SetBar(int id, int percent);

@@ -10,6 +10,7 @@
 #include "library/db_format.h"
 #include "library/file_scanner.h"
 #include "library/picture_db.h"
+#include "platform/codepage.h"
 #include "platform/message_pump.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
@@ -95,6 +96,12 @@ private:
     bool* m_busy;
 };
 
+// The user reads a path as this system writes it; the stored form stays inside.
+std::string ShownPath(const std::string& stored)
+{
+    return ToCp932(NativePath(stored));
+}
+
 void PollEscape(ImportProgress& progress)
 {
     if (AbortRequested())
@@ -110,7 +117,7 @@ std::string PathsNote(int id, const std::vector<std::string>& paths)
 // GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
-    return " " + Format(CurrentResources().String(id), int(paths.size()), paths.front().c_str());
+    return " " + Format(CurrentResources().String(id), int(paths.size()), ShownPath(paths.front()).c_str());
 #pragma GCC diagnostic pop
 }
 
@@ -216,7 +223,7 @@ ImportResult ImportEngine::RunPasses(bool fileListMode, const std::string& folde
     ImportScanner scanner;
     scanner.SetExtensionList("URL");
     ScanCallback callback = [&progress](int count, int, const std::string& folder) {
-        progress.ShowScanText(Format(UiString(62086), count, folder.c_str()));
+        progress.ShowScanText(Format(UiString(62086), count, ShownPath(folder).c_str()));
         PumpMessages();
         PollEscape(progress);
         return !progress.IsAbort();
@@ -336,7 +343,8 @@ void ImportEngine::MakeThumbnails(ImportScanner& scanner, ImportProgress& progre
 bool ImportEngine::ImportEntry(const ScanEntry& entry, ImportProgress& progress, ImportResult& result, Stack& stack)
 {
     const bool isNew = entry.state == kScanNew;
-    progress.ShowFileText(UiString(isNew ? 62093 : 62095) + entry.folder + UiString(isNew ? 62094 : 62096) + entry.name);
+    const std::string folder = ShownPath(entry.folder);
+    progress.ShowFileText(UiString(isNew ? 62093 : 62095) + folder + UiString(isNew ? 62094 : 62096) + entry.name);
     LorixImage image;
     std::string url;
     std::string keywords;
@@ -345,10 +353,10 @@ bool ImportEngine::ImportEntry(const ScanEntry& entry, ImportProgress& progress,
     const int sourceWidth = image.Width();
     const int sourceHeight = image.Height();
     if (loaded)
-        progress.ShowFileText(UiString(isNew ? 62097 : 62099) + entry.folder + UiString(isNew ? 62098 : 62100) + entry.name);
+        progress.ShowFileText(UiString(isNew ? 62097 : 62099) + folder + UiString(isNew ? 62098 : 62100) + entry.name);
     if (!loaded || !MakeImportThumbnail(image, options.jpegQuality, &jpeg)) {
         ++result.failures;
-        progress.ShowFileText(UiString(62101) + entry.folder + UiString(62102) + entry.name);
+        progress.ShowFileText(UiString(62101) + folder + UiString(62102) + entry.name);
         return true;
     }
     progress.ShowPreview(image);

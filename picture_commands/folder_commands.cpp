@@ -101,6 +101,12 @@ std::string Format(const std::string& format, Args... args)
     return out;
 }
 
+// The user reads a path as this system writes it; the stored form stays inside.
+std::string ShownPath(const std::string& stored)
+{
+    return ToCp932(NativePath(stored));
+}
+
 std::string WithoutFinalBackslash(std::string path)
 {
     if (!path.empty() && path.back() == '\\')
@@ -334,7 +340,7 @@ void FolderCommands::OnDeleteFolder()
         return;
     }
     const std::string path = WithoutFinalBackslash(folder);
-    if (!Prompter().AskYesNo(Text(kStrAskTrash) + path)) {
+    if (!Prompter().AskYesNo(Text(kStrAskTrash) + ShownPath(path))) {
         m_window.update();
         return;
     }
@@ -431,11 +437,11 @@ void DeleteCommands::DeleteSelectedItems(bool deleteFiles)
                     const std::string file = library + path;
                     // Only the library's own files, and never a folder or a link's target.
                     if (!IsInsidePath(file, library) || (Exists(file) && !IsRegularFile(file))) {
-                        notDeleted += file + "\n";
+                        notDeleted += ShownPath(file) + "\n";
                     } else if (IsRegularFile(file) && !MoveToTrash(NativePath(file))) {
                         // The trash is what makes a slip undoable: without it the file and
                         // its record stay, rather than the file going for good.
-                        notDeleted += file + "\n";
+                        notDeleted += ShownPath(file) + "\n";
                         continue;
                     }
                 }
@@ -589,7 +595,7 @@ bool FolderTransferCommands::MoveSelectionToFolder(const std::string& destinatio
             if (step == TransferRun::Step::SameFolder || SameFile(source, target))
                 continue;
             if (step == TransferRun::Step::TooLong)
-                tooLong += target + "\n";
+                tooLong += ShownPath(target) + "\n";
             if (step != TransferRun::Step::Go) {
                 ++errors;
                 continue;

@@ -45,6 +45,26 @@ constexpr int kLibraryNotOpenString = 63133;
 constexpr int kDefaultCaptureSize = 512;
 
 
+// The user's own favourites, the folder the favourites features read.
+QString HomeFavoritesFolder()
+{
+    return QDir::homePath() + QStringLiteral("/Favorites");
+}
+
+// The questions and the warning about the user's favourites name the folder as this
+// system writes it.
+std::string WithHomeFavorites(const std::string& format)
+{
+    const std::string folder = ToCp932(HomeFavoritesFolder());
+    const int size = std::snprintf(nullptr, 0, format.c_str(), folder.c_str());
+    if (size <= 0)
+        return std::string();
+    std::string text(size_t(size) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format.c_str(), folder.c_str());
+    text.resize(size_t(size));
+    return text;
+}
+
 std::string ImportFormatsText()
 {
     return UiString(62257) + ":\n" + "URL";
@@ -208,12 +228,9 @@ void PictureWnd::OnImportSubfolderUrls()
 bool PictureWnd::ImportIeFavorites()
 {
     m_webCapture = false;
-    const QString source = QDir::homePath() + QStringLiteral("/Favorites");
+    const QString source = HomeFavoritesFolder();
     if (!QFileInfo(source).isDir()) {
-        char text[1024];
-        std::snprintf(text, sizeof text, CurrentResources().String(kFavoritesMissingString).c_str(),
-                      StoredPath(source).c_str());
-        Prompter().Warning(text);
+        Prompter().Warning(WithHomeFavorites(CurrentResources().String(kFavoritesMissingString)));
         return false;
     }
     const QString target = NativePath(ProgramDir() + "Favorites");
@@ -228,7 +245,7 @@ bool PictureWnd::ImportIeFavorites()
 
 void PictureWnd::OnImportIeFavorites()
 {
-    if (!Prompter().AskYesNo(UiString(62290)))
+    if (!Prompter().AskYesNo(WithHomeFavorites(UiString(62290))))
         return;
     ImportIeFavorites();
     if (Prompter().AskYesNo(UiString(62033))) {
@@ -245,9 +262,9 @@ void PictureWnd::OnImportIeFavorites()
 // stoppable over the window they fill.
 void PictureWnd::OfferFavoritesImportToEmptyLibrary()
 {
-    if (!m_db.IsOpen() || m_db.Count() != 0 || !QFileInfo(QDir::homePath() + QStringLiteral("/Favorites")).isDir())
+    if (!m_db.IsOpen() || m_db.Count() != 0 || !QFileInfo(HomeFavoritesFolder()).isDir())
         return;
-    if (!Prompter().AskYesNo(UiString(62289)))
+    if (!Prompter().AskYesNo(WithHomeFavorites(UiString(62289))))
         return;
     ImportIeFavorites();
     OnRegenerateAllWebThumbnails();

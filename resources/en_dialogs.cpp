@@ -135,7 +135,7 @@ std::map<int, DialogTemplate> EnglishDialogs()
             "Close",
         }}},
         {kCompactionDialog, {"Compaction Tool", "MS UI Gothic", {
-            "Let's maintain the Lorix database\n\n - The Lorix database consists of the files that keep the thumbnail information\n - They are the files lorix_*.dat in the folder of Lorix.exe\n - Frees the unused blocks of lorix_dat.dat\n",
+            "Let's maintain the Lorix database\n\n - The Lorix database consists of the files that keep the thumbnail information\n - They are the files lorix_*.dat in the program folder\n - Frees the unused blocks of lorix_dat.dat\n",
             "Remove from the database the files other applications moved away or deleted",
             "Rebuild the color information",
             "",

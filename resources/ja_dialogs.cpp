@@ -135,7 +135,7 @@ std::map<int, DialogTemplate> JapaneseDialogs()
             "閉じる",
         }}},
         {kCompactionDialog, {"コンパクションツール", "MS UI Gothic", {
-            "Lorix データベースをメンテナンスしましょう\n\n - Lorix データベースとは、サムネイル情報を保存するファイルで構成されます\n - Lorix.exe と同じディレクトリの lorix_*.dat というファイルです\n - lorix_dat.dat の未使用ブロックを開放します\n",
+            "Lorix データベースをメンテナンスしましょう\n\n - Lorix データベースとは、サムネイル情報を保存するファイルで構成されます\n - プログラムフォルダの lorix_*.dat というファイルです\n - lorix_dat.dat の未使用ブロックを開放します\n",
             "他アプリケーションにより移動され消失したファイルをデータベースから削除する",
             "色調情報を再構築する",
             "",

@@ -138,8 +138,9 @@ TEST(ExistenceProbe, AnswersALibrarysNamesAtOnceAsExistsDoes)
         ASSERT_TRUE(QDir().mkpath(NativePath(root + folder)));
         for (int i = 0; i < 6000; ++i) {
             names.push_back(folder + std::to_string(i) + (i % 3 ? ".url" : " caf&#233;.url"));
-            if (i % 11 != 5)
+            if (i % 11 != 5) {
                 ASSERT_TRUE(QFile(NativePath(root + names.back())).open(QIODevice::WriteOnly));
+            }
         }
     }
     names.push_back("missing\\x.url");

@@ -102,6 +102,24 @@ TEST_F(ImportDlgTest, AutoStartImportsTheFoldersAndReadsTheFieldsBack)
     EXPECT_EQ(survey->text(), FromCp932(counts));
 }
 
+// The folder box and the file being read show paths as this system writes them; the
+// list read back keeps the stored form.
+TEST_F(ImportDlgTest, PathsShowAsThisSystemWritesThem)
+{
+    WriteShortcut("a.url");
+    ImportDlg dialog;
+    dialog.SetFolderList(Library());
+    dialog.SetFormats("URL");
+    EXPECT_EQ(dialog.RunFolders(owner->engine, true), kIdOk);
+    EXPECT_EQ(dialog.FolderList(), Library());
+    const QString folder = dir.File(QStringLiteral("Favorites/"));
+    ASSERT_TRUE(dialog.Control(kImportFolderEdit) && dialog.Control(kImportFileText));
+    EXPECT_EQ(dialog.Control(kImportFolderEdit)->property("text").toString(), folder);
+    const QString fileText = dialog.Control(kImportFileText)->property("text").toString();
+    EXPECT_TRUE(fileText.contains(folder)) << fileText.toStdString();
+    EXPECT_FALSE(fileText.contains(QLatin1Char('\\'))) << fileText.toStdString();
+}
+
 // Mid-run, Cancel and the close box do nothing; the abort button and Esc stop the run
 // after the entry in hand, and the dialog then closes as a finished run.
 enum class StopBy { kAbortButton, kEscape };

@@ -194,7 +194,7 @@ TEST(FusenName, FirstNoteGetsOne)
 TEST_F(LibraryTest, OpenRankMovesTheOpenedItemAndShiftsTheRanked)
 {
     for (uint16_t count : {0, 5, 2}) {
-        int index = AddItem("r" + std::to_string(count) + ".url", 1);
+        int index = AddItem(NumberedName("r", count, ".url"), 1);
         PictureRecord record;
         db->GetRecord(index, record);
         record.entry.openCount = count;

@@ -38,25 +38,6 @@ protected:
         ASSERT_TRUE(run.waitForStarted(10000));
     }
 
-    // Clicks the close button of the run's frame, as the window manager reports it.
-    static ::testing::AssertionResult ClickCloseButton(QProcess& run)
-    {
-        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-        xcb_window_t frame = XCB_WINDOW_NONE;
-        QElapsedTimer clock;
-        clock.start();
-        while (!xcb_connection_has_error(connection) && run.state() == QProcess::Running && clock.elapsed() < 120000 &&
-               (frame = FrameWindowOf(connection, run.processId())) == XCB_WINDOW_NONE)
-            run.waitForFinished(20);
-        const bool sent = frame != XCB_WINDOW_NONE && SendCloseRequest(connection, frame);
-        xcb_disconnect(connection);
-        if (frame == XCB_WINDOW_NONE)
-            return ::testing::AssertionFailure() << "no frame of the program on the X display";
-        if (!sent)
-            return ::testing::AssertionFailure() << "the X server refused the close request";
-        return ::testing::AssertionSuccess();
-    }
-
     void ExpectLibraryAsBefore()
     {
         for (size_t i = 0; i < before.size(); ++i) {

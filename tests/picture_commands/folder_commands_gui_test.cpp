@@ -278,7 +278,10 @@ TEST_F(FolderCommandsTest, AFileTheTrashRefusesStaysWithItsRecordAndIsNamed)
     EXPECT_EQ(Paths(), (std::vector<std::string>{"kept.jpg"}));
     EXPECT_EQ(ReadFile("kept.jpg"), "mine");
     ASSERT_EQ(prompts.Messages().size(), 1u);
-    EXPECT_NE(prompts.Messages()[0].find("kept.jpg"), std::string::npos);
+    // Named as this system writes paths, not in the library's stored form.
+    const std::string message = prompts.Messages()[0];
+    EXPECT_NE(message.find(NativeFile("kept.jpg").toStdString()), std::string::npos) << message;
+    EXPECT_EQ(message.find('\\'), std::string::npos) << message;
 }
 
 TEST_F(FolderCommandsTest, DeleteWithNothingSelectedOnlySaysSo)

@@ -9,6 +9,7 @@
 #include "tests/picture_view/picture_wnd_probe.h"
 #include "tests/picture_commands/note_dialog_driver.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
+#include "tests/support/numbered_name.h"
 
 #include <QDesktopServices>
 #include <QDrag>
@@ -125,7 +126,7 @@ class ManyTabs : public OpeningTest, public ::testing::WithParamInterface<Questi
 TEST_P(ManyTabs, AskFirstAndAgainEveryThirtyTabs)
 {
     for (int i = 0; i < 65; ++i)
-        AddShortcut("many\\" + std::to_string(i) + ".url", "http://127.0.0.1/" + std::to_string(i));
+        AddShortcut(NumberedName("many\\", i, ".url"), NumberedName("http://127.0.0.1/", i));
     SelectEverything();
     for (int answer : GetParam().answers)
         prompts.AnswerButton(answer);
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ManyTabs, ::testing::Values(
 TEST_F(OpeningTest, TwentyNineItemsOpenWithoutAQuestion)
 {
     for (int i = 0; i < 29; ++i)
-        AddShortcut(std::to_string(i) + ".url", "http://127.0.0.1/" + std::to_string(i));
+        AddShortcut(std::to_string(i) + ".url", NumberedName("http://127.0.0.1/", i));
     SelectEverything();
     EXPECT_TRUE(commands->opening.OpenSelection(0));
     EXPECT_TRUE(prompts.Messages().empty());
@@ -316,7 +317,11 @@ TEST_F(OpeningTest, TheChosenApplicationGetsThePathAsOneArgument)
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const int item = AddItem("my pictures\\a picture.jpg", kKindPicture);
     WriteFile("my pictures\\a picture.jpg");
-    window->Settings().OtherApplication = "\"" + ToCp932(script) + "\" --flag";
+    // Built by appending: a literal before the std::string trips GCC 12's false -Wrestrict.
+    std::string application = "\"";
+    application += ToCp932(script);
+    application += "\" --flag";
+    window->Settings().OtherApplication = application;
     window->SetCurrentItem(item);
     router.Execute(kCmdOpenWithChosenApp);
 

@@ -1,6 +1,7 @@
 // A first start with an empty library offers to import the user's favourites.
 #include "app/ui_strings.h"
 #include "picture_view/picture_wnd.h"
+#include "platform/codepage.h"
 #include "platform/fonts.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
@@ -55,6 +56,14 @@ protected:
         window->ImportAtStartup();
     }
 
+    // The offer names the folder it reads with its real path, as this system writes it.
+    std::string Offer() const
+    {
+        std::string text = UiString(62289);
+        const size_t at = text.find("%s");
+        return at == std::string::npos ? text : text.replace(at, 2, ToCp932(home.filePath(QStringLiteral("Favorites"))));
+    }
+
     QTemporaryDir home;
     TempProgramDir dir;
     ScriptedPrompter prompts;
@@ -78,7 +87,8 @@ TEST_F(FavoritesOfferTest, AnsweredYesImportsTheFavorites)
     prompts.AnswerButton(kIdNo);   // no page captures for them now
     Create();
     ASSERT_FALSE(prompts.Messages().empty());
-    EXPECT_EQ(prompts.Messages().front(), UiString(62289));
+    EXPECT_NE(prompts.Messages().front().find(ToCp932(home.filePath(QStringLiteral("Favorites")))), std::string::npos);
+    EXPECT_EQ(prompts.Messages().front(), Offer());
     EXPECT_EQ(window->Db().Count(), 1);
 }
 
@@ -87,7 +97,7 @@ TEST_F(FavoritesOfferTest, AnsweredNoLeavesTheLibraryEmpty)
     MakeHomeFavorite();
     prompts.AnswerButton(kIdNo);
     Create();
-    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(62289)});
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{Offer()});
     EXPECT_EQ(window->Db().Count(), 0);
 }
 

@@ -1,6 +1,7 @@
 // The picture window's import entry points over a library in a program folder of its own.
 #include "app/ui_strings.h"
 #include "picture_view/picture_wnd.h"
+#include "platform/codepage.h"
 #include "platform/fonts.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
@@ -36,6 +37,13 @@ public:
 private:
     QByteArray m_previous;
 };
+
+// A question about the favourites names their folder, as this system writes it.
+std::string WithFolder(std::string format, const std::string& folder)
+{
+    const size_t at = format.find("%s");
+    return at == std::string::npos ? format : format.replace(at, 2, folder);
+}
 
 class PictureImportTest : public ::testing::Test {
 protected:
@@ -234,7 +242,11 @@ TEST_F(PictureImportTest, FavouritesAreCopiedIntoTheLibraryAndImported)
     EXPECT_TRUE(QFileInfo::exists(dir.File(QStringLiteral("Favorites/Links/two.url"))));
     EXPECT_EQ(window->Db().Count(), 2);
     EXPECT_FALSE(window->IsWebCapture());
-    EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{UiString(62290), UiString(62033)}));
+    const std::string folder = ToCp932(home.filePath(QStringLiteral("Favorites")));
+    ASSERT_EQ(prompts.Messages().size(), 2u);
+    EXPECT_EQ(prompts.Messages()[0], WithFolder(UiString(62290), folder));
+    EXPECT_NE(prompts.Messages()[0].find(folder), std::string::npos);
+    EXPECT_EQ(prompts.Messages()[1], UiString(62033));
 }
 
 TEST_F(PictureImportTest, MissingFavouritesAreReportedAndNothingIsImported)
@@ -246,6 +258,7 @@ TEST_F(PictureImportTest, MissingFavouritesAreReportedAndNothingIsImported)
     EXPECT_EQ(window->Db().Count(), 0);
     ASSERT_EQ(prompts.Records().size(), 1u);
     EXPECT_EQ(prompts.Records()[0].icon, PromptIcon::kWarning);
+    EXPECT_NE(prompts.Records()[0].text.find(ToCp932(home.filePath(QStringLiteral("Favorites")))), std::string::npos);
 }
 
 TEST_F(PictureImportTest, TheFolderImportCommandStaysGrey)

@@ -13,6 +13,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/temp_program_dir.h"
+#include "tests/support/numbered_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,7 +231,7 @@ TEST_F(PictureWndTest, NextPictureIndexSkipsStickyNotes)
     // 0 note, 1 file, 2 note, 3 note, 4 file, 5 note
     const uint8_t kinds[] = {kKindFusen, kKindFile, kKindFusen, kKindFusen, kKindFile, kKindFusen};
     for (size_t i = 0; i < std::size(kinds); ++i)
-        ASSERT_TRUE(AddItem(window->Db(), "i" + std::to_string(i), kinds[i]));
+        ASSERT_TRUE(AddItem(window->Db(), NumberedName("i", long(i)), kinds[i]));
     const std::pair<int, int> cases[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 4}, {4, 4}, {5, 0}, {6, 0}, {99, 0}};
     for (auto [index, next] : cases)
         EXPECT_EQ(window->NextPictureIndex(index), next) << index;

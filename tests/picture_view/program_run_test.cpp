@@ -3,6 +3,9 @@
 // without losing more than the damage took.
 #include "tests/library/library_fixture.h"
 
+#include "app/ui_strings.h"
+#include "resources/builtin_resources.h"
+
 #include "tests/support/program_process.h"
 
 #include <QDirIterator>
@@ -29,8 +32,8 @@ protected:
 
     QString File(const char* name) const { return dir.File(QString::fromLatin1(name)); }
 
-    // Starts the program and, once it listens for other copies, sends the signal; a
-    // run that ends by itself first gets none. True when it ended normally with 0.
+    // Starts the program and, once it listens for other copies, sends the signal.
+    // True when its window came up and the run then ended normally with 0.
     bool RunAndEnd(int signal)
     {
         QProcess run;
@@ -39,8 +42,8 @@ protected:
         run.start(program, {});
         if (!run.waitForStarted(10000))
             return false;
-        WaitUntilListening(run, temp.path());
-        return EndBySignal(run, signal);
+        const bool listened = WaitUntilListening(run, temp.path());
+        return EndBySignal(run, signal) && listened;
     }
 
     QStringList Prompts() const
@@ -164,9 +167,14 @@ TEST_F(ProgramRunTest, ALibraryThatDoesNotOpenIsLeftByteIdentical)
     ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("lorix_dat.dat")));
     const auto before = LibraryFiles();
 
-    RunAndEnd(SIGTERM);
+    ASSERT_TRUE(RunAndEnd(SIGTERM));
     EXPECT_EQ(LibraryFiles(), before);
     EXPECT_FALSE(QFile::exists(File("Favorites/site.url")));
+    InstallBuiltInResources();
+    LoadUiStrings();
+    const QByteArray notOpened = QByteArray::fromStdString(UiString(62083));
+    ASSERT_FALSE(notOpened.isEmpty());
+    EXPECT_TRUE(ReadAll(File("prompts.log")).contains(notOpened)) << Prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_LE(Prompts().size(), 3);
 }
 

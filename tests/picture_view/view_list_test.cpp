@@ -82,7 +82,7 @@ protected:
     void AddMonthGroups()
     {
         for (int i = 0; i < 3; ++i)
-            Add({"m" + std::to_string(i) + ".jpg", kMarch2021 + i * 1000});
+            Add({NumberedName("m", i, ".jpg"), kMarch2021 + i * 1000});
         for (int i = 0; i < 7; ++i)
             Add({NumberedName("j", i, ".jpg"), kJanuary2021 + i * 1000});
         view.SortViewList(kViewNewest);

@@ -1,8 +1,11 @@
 #pragma once
 // What a window manager does to the program's windows on an X display, for the tests
 // that close the real frame as a user does: with its close button.
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QtGlobal>
 
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -72,4 +75,24 @@ inline bool SendCloseRequest(xcb_connection_t* connection, xcb_window_t window)
         connection,
         xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event))));
     return !error;
+}
+
+// Clicks the close button of the run's frame once the frame shows, as the window
+// manager reports the click.
+inline ::testing::AssertionResult ClickCloseButton(QProcess& run, int timeoutMs = 120000)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_window_t frame = XCB_WINDOW_NONE;
+    QElapsedTimer clock;
+    clock.start();
+    while (!xcb_connection_has_error(connection) && run.state() == QProcess::Running && clock.elapsed() < timeoutMs &&
+           (frame = FrameWindowOf(connection, run.processId())) == XCB_WINDOW_NONE)
+        run.waitForFinished(20);
+    const bool sent = frame != XCB_WINDOW_NONE && SendCloseRequest(connection, frame);
+    xcb_disconnect(connection);
+    if (frame == XCB_WINDOW_NONE)
+        return ::testing::AssertionFailure() << "no frame of the program on the X display";
+    if (!sent)
+        return ::testing::AssertionFailure() << "the X server refused the close request";
+    return ::testing::AssertionSuccess();
 }
