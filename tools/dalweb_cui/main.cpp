@@ -48,6 +48,16 @@ QStringList ArgumentList(int argc, char** argv)
     return arguments;
 }
 
+// All pages in one renderer process: a process for each site, as the engine makes by
+// default, would cost every page the start of a renderer, most of what a page costs.
+// The pages run no scripts, keep nothing after them, and come one at a time.
+void ShareOneRenderer()
+{
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") +
+                             " --renderer-process-limit=1 --disable-site-isolation-trials";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -61,6 +71,8 @@ int main(int argc, char** argv)
     // Our arguments stay ours: a URL such as "-reverse" or "--single-process" must
     // reach neither Qt's nor the engine's option parsing.
     int qtArgc = 1;
+    if (serve)
+        ShareOneRenderer();
     QApplication app(qtArgc, argv);
     // Each page's view goes once the page is answered; the helper ends with its input.
     app.setQuitOnLastWindowClosed(false);
@@ -70,7 +82,7 @@ int main(int argc, char** argv)
         PageServer server(profile.get());
         return app.exec();
     }
-    PageCapture capture(profile.get(), args, [](int exitCode) { QCoreApplication::exit(exitCode); });
-    capture.Start();
+    PageCapture capture(profile.get());
+    capture.Capture(args, [](int exitCode) { QCoreApplication::exit(exitCode); });
     return app.exec();
 }

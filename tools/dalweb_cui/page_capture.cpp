@@ -5,10 +5,13 @@
 #include <QColor>
 #include <QFile>
 #include <QRegularExpression>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+#include <QWebEngineView>
 #include <QWindow>
 
 #include <algorithm>
@@ -109,47 +112,64 @@ std::unique_ptr<QWebEngineProfile> MakeCaptureProfile()
     return profile;
 }
 
-PageCapture::PageCapture(QWebEngineProfile* profile, const CaptureArguments& args, std::function<void(int)> finished)
-    : m_args(args)
-    , m_finished(std::move(finished))
+PageCapture::PageCapture(QWebEngineProfile* profile)
+    : m_profile(profile)
 {
-    m_page = new QWebEnginePage(profile, &m_view);
-    m_view.setPage(m_page);
-    m_view.setAttribute(Qt::WA_DontShowOnScreen);
-    m_view.resize(args.size, args.size);
-    // The engine's render widget needs an OpenGL window. Made without one, the view's
-    // window is made again when the first page arrives, and that new window is mapped
-    // on the screen whatever the view's attribute says; made with one, it never is.
-    m_view.winId();
-    m_view.windowHandle()->setSurfaceType(QSurface::OpenGLSurface);
-    connect(m_page, &QWebEnginePage::loadFinished, this, &PageCapture::OnLoadFinished);
     m_limitTimer.setSingleShot(true);
     m_limitTimer.setInterval(kRunLimitMs);
     connect(&m_limitTimer, &QTimer::timeout, this, [this] { Finish(kOutOfTime); });
     m_pollTimer.setInterval(kGrabPollMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &PageCapture::PollFrame);
+    m_clearTimer.setInterval(kGrabPollMs);
+    connect(&m_clearTimer, &QTimer::timeout, this, &PageCapture::PollClear);
+    MakeView();
 }
 
 // The page goes first, while everything its last answers would touch is still here:
 // the engine answers a script still under way as its page goes.
 PageCapture::~PageCapture()
 {
-    m_done = true;
+    ++m_serial;
     delete m_page;
 }
 
-void PageCapture::Start()
+void PageCapture::MakeView()
 {
+    delete m_page;
+    m_view = std::make_unique<QWebEngineView>();
+    m_page = new QWebEnginePage(m_profile, m_view.get());
+    m_view->setPage(m_page);
+    m_view->setAttribute(Qt::WA_DontShowOnScreen);
+    // The engine's render widget needs an OpenGL window. Made without one, the view's
+    // window is made again when the first page arrives, and that new window is mapped
+    // on the screen whatever the view's attribute says; made with one, it never is.
+    m_view->winId();
+    m_view->windowHandle()->setSurfaceType(QSurface::OpenGLSurface);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &PageCapture::OnLoadFinished);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &PageCapture::OnLoadingChanged);
+}
+
+void PageCapture::Capture(const CaptureArguments& args, std::function<void(int)> finished)
+{
+    ++m_serial;
+    m_args = args;
+    m_finished = std::move(finished);
+    m_capturing = true;
+    m_loaded = false;
+    m_lastFrame = QImage();
+    m_pictureBackdrop.reset();
+    m_view->resize(args.size, args.size);
     m_limitTimer.start();
-    m_view.show();
+    m_view->show();
     m_page->load(m_args.url);
 }
 
 void PageCapture::Finish(int exitCode)
 {
-    if (m_done)
+    if (!m_capturing)
         return;
-    m_done = true;
+    m_capturing = false;
+    ++m_serial;
     m_limitTimer.stop();
     m_pollTimer.stop();
     m_finished(exitCode);
@@ -157,7 +177,7 @@ void PageCapture::Finish(int exitCode)
 
 void PageCapture::OnLoadFinished(bool ok)
 {
-    if (m_loaded || m_done)
+    if (!m_capturing || m_loaded)
         return;
     if (!ok) {
         Finish(kLoadFailed);
@@ -165,23 +185,28 @@ void PageCapture::OnLoadFinished(bool ok)
     }
     m_loaded = true;
     m_sinceLoad.start();
+    const int serial = m_serial;
     m_page->runJavaScript(QString::fromLatin1(kPictureBackdropScript), QWebEngineScript::ApplicationWorld,
-                          [this](const QVariant& backdrop) {
-                              if (m_done)
+                          [this, serial](const QVariant& backdrop) {
+                              if (serial != m_serial)
                                   return;
                               m_pictureBackdrop = ParseCssColour(backdrop.toString());
                               m_pollTimer.start();
                           });
 }
 
+bool PageCapture::IsEmpty(const QImage& frame) const
+{
+    QRgb colour = 0;
+    return frame.isNull() || (IsUniform(frame, &colour) && colour == m_page->backgroundColor().rgb());
+}
+
 bool PageCapture::IsBackdrop(const QImage& frame) const
 {
-    if (frame.isNull())
+    if (IsEmpty(frame))
         return true;
     QRgb colour = 0;
-    if (!IsUniform(frame, &colour))
-        return false;
-    return colour == m_page->backgroundColor().rgb() || colour == m_pictureBackdrop;
+    return IsUniform(frame, &colour) && colour == m_pictureBackdrop;
 }
 
 // A frame is taken once it shows more than a backdrop and the next grab shows the
@@ -191,7 +216,7 @@ bool PageCapture::IsBackdrop(const QImage& frame) const
 // capture at all.
 void PageCapture::PollFrame()
 {
-    const QImage frame = m_view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage frame = m_view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const bool content = !IsBackdrop(frame);
     const bool settled = content && frame == m_lastFrame;
     m_lastFrame = content ? frame : QImage();
@@ -210,9 +235,10 @@ void PageCapture::PollFrame()
         Finish(kDone);
         return;
     }
+    const int serial = m_serial;
     m_page->runJavaScript(QString::fromLatin1(kKeywordsScript), QWebEngineScript::ApplicationWorld,
-                          [this](const QVariant& content) {
-                              if (m_done)
+                          [this, serial](const QVariant& content) {
+                              if (serial != m_serial)
                                   return;
                               const bool written = WriteKeywords(m_args.kwdPath, KeywordsLine(content.toString()));
                               Finish(written ? kDone : kWriteFailed);
@@ -226,4 +252,46 @@ bool PageCapture::WriteBitmap(const QImage& frame) const
     if (image.size() != size)  // a high-density screen grabs more pixels than asked
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return !image.isNull() && image.save(m_args.bmpPath, "BMP");
+}
+
+// Until a later page has drawn, the engine goes on showing the last one. An empty
+// document loaded in its place and seen drawn leaves nothing of it to be grabbed; a
+// view that does not get there in time (a renderer gone) is replaced by a new one.
+void PageCapture::Clear(std::function<void()> ready)
+{
+    m_ready = std::move(ready);
+    m_blankLoaded = false;
+    m_sinceLoad.start();
+    m_page->setUrl(QUrl(QStringLiteral("about:blank")));
+    m_clearTimer.start();
+}
+
+// Only the empty document's own end counts: a page stopped for it ends too.
+void PageCapture::OnLoadingChanged(const QWebEngineLoadingInfo& info)
+{
+    if (m_ready && info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+        info.url() == QUrl(QStringLiteral("about:blank")))
+        m_blankLoaded = true;
+}
+
+void PageCapture::PollClear()
+{
+    if (m_blankLoaded && IsEmpty(m_view->grab().toImage().convertToFormat(QImage::Format_RGB32))) {
+        Ready();
+        return;
+    }
+    if (m_sinceLoad.elapsed() >= kFirstFrameLimitMs) {
+        MakeView();
+        Ready();
+    }
+}
+
+// The pages gone by are dropped with their history, so none stays kept for going back.
+void PageCapture::Ready()
+{
+    m_clearTimer.stop();
+    m_page->history()->clear();
+    std::function<void()> ready = std::move(m_ready);
+    m_ready = nullptr;
+    ready();
 }

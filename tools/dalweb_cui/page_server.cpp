@@ -15,6 +15,7 @@
 PageServer::PageServer(QWebEngineProfile* profile)
     : m_profile(profile)
     , m_input(STDIN_FILENO, QSocketNotifier::Read)
+    , m_capture(profile)
 {
     connect(&m_input, &QSocketNotifier::activated, this, &PageServer::ReadRequests);
 }
@@ -52,16 +53,16 @@ void PageServer::StartNext()
         }
         m_busy = true;
         m_profile->cookieStore()->deleteAllCookies();
-        m_current = std::make_unique<PageCapture>(m_profile, args, [this](int exitCode) {
+        m_capture.Capture(args, [this](int exitCode) {
             Answer(exitCode);
-            // The capture reports from inside its own handlers: it goes on the next turn.
+            // The capture reports from inside its own handlers; the view is emptied after.
             QTimer::singleShot(0, this, [this] {
-                m_current.reset();
-                m_busy = false;
-                StartNext();
+                m_capture.Clear([this] {
+                    m_busy = false;
+                    StartNext();
+                });
             });
         });
-        m_current->Start();
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The helper serving one page after another for the import engine: each request line
-// on the standard input is one page, captured in a view of its own in the one web
-// engine, and answered on the standard output with the exit code a run of the helper
-// for that page alone would have ended with. The end of the input ends the helper.
+// on the standard input is one page, captured in the one view of the one web engine,
+// and answered on the standard output with the exit code a run of the helper for that
+// page alone would have ended with. The end of the input ends the helper.
 #include "tools/dalweb_cui/page_capture.h"
 
 #include <QByteArray>
@@ -11,7 +11,6 @@
 #include <QStringList>
 
 #include <deque>
-#include <memory>
 
 class QWebEngineProfile;
 
@@ -28,6 +27,6 @@ private:
     QSocketNotifier m_input;
     QByteArray m_pending;  // what came of a line not yet ended
     std::deque<QStringList> m_requests;
-    std::unique_ptr<PageCapture> m_current;
+    PageCapture m_capture;
     bool m_busy = false;
 };
