@@ -233,7 +233,8 @@ QByteArray HelperStandIn(int runs)
 }
 
 // A first start's captures: the import of 30 shortcuts to pages of their own colour,
-// with a page capture for each, into an empty library. Reported a page.
+// with a page capture for each, into an empty library; once, as 30 pages are already
+// a fair sample and a helper run a page makes a round take a minute. Reported a page.
 void BM_ImportWithCaptures(benchmark::State& state)
 {
     LoopbackHttpServer server;
@@ -286,7 +287,7 @@ void BM_ImportWithCaptures(benchmark::State& state)
 BENCHMARK(BM_ImportWithCaptures)
     ->Arg(kOneHelperRun)
     ->Arg(kHelperRunPerPage)
-    ->Iterations(3)
+    ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -94,13 +94,20 @@ protected:
         ASSERT_TRUE(run.waitForStarted(10000));
     }
 
-    bool WaitFor(const std::function<bool()>& condition)
+    // Says how the program ended when it ended first.
+    ::testing::AssertionResult WaitFor(const std::function<bool()>& condition)
     {
         QElapsedTimer clock;
         clock.start();
         while (!condition() && run.state() == QProcess::Running && clock.elapsed() < kLongWaitMs)
             run.waitForFinished(20);
-        return condition();
+        if (condition())
+            return ::testing::AssertionSuccess();
+        ::testing::AssertionResult failure = ::testing::AssertionFailure();
+        if (run.state() == QProcess::NotRunning)
+            failure << "the program ended with " << run.exitCode() << ", prompts: "
+                    << ReadAll(dir.File(QStringLiteral("prompts.log"))).toStdString();
+        return failure;
     }
 
     QStringList Captures() const
@@ -113,13 +120,13 @@ protected:
     void CloseWhenCaptured(int captures)
     {
         ASSERT_TRUE(WaitFor([&] { return Captures().size() >= captures; }))
-            << Captures().join(QLatin1Char(' ')).toStdString();
+            << "captures: " << Captures().join(QLatin1Char(' ')).toStdString();
         xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
         xcb_window_t frame = XCB_WINDOW_NONE;
-        WaitFor([&] {
+        EXPECT_TRUE(WaitFor([&] {
             return xcb_connection_has_error(connection) ||
                    (frame = FrameWindowOf(connection, run.processId())) != XCB_WINDOW_NONE;
-        });
+        }));
         const bool sent = frame != XCB_WINDOW_NONE && SendCloseRequest(connection, frame);
         xcb_disconnect(connection);
         ASSERT_TRUE(sent) << "no frame of the program to close";
@@ -132,6 +139,7 @@ protected:
     // its own colour.
     void ExpectLibraryAndCaptures(const std::set<int>& lost)
     {
+        ASSERT_TRUE(QFile::exists(dir.File(QStringLiteral("lorix_idx.dat"))));
         PictureDb db;
         db.SetDbFolder(ProgramDir());
         ASSERT_TRUE(db.Connect());
@@ -161,7 +169,7 @@ protected:
 TEST_F(CaptureImportRun, OneHelperRunCapturesEveryPageInItsOwnColour)
 {
     Start();
-    CloseWhenCaptured(kPages);
+    ASSERT_NO_FATAL_FAILURE(CloseWhenCaptured(kPages));
     ExpectLibraryAndCaptures({});
     EXPECT_EQ(HelperStarts().size(), 1);
 }
@@ -177,7 +185,7 @@ TEST_F(CaptureImportRun, AHelperKilledInTheMiddleCostsItsPageAndNotTheImport)
     ASSERT_EQ(HelperStarts().size(), 1);
     ASSERT_EQ(::kill(pid_t(HelperStarts().front().toLongLong()), SIGKILL), 0);
 
-    CloseWhenCaptured(kPages - 1);
+    ASSERT_NO_FATAL_FAILURE(CloseWhenCaptured(kPages - 1));
     ExpectLibraryAndCaptures({kLost});
     EXPECT_EQ(HelperStarts().size(), 2);
 }
