@@ -280,8 +280,8 @@ void BM_ImportWithCaptures(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kFavorites);
-    state.counters["ms_per_page"] = benchmark::Counter(double(state.iterations() * kFavorites) / 1000.0,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_page"] = benchmark::Counter(double(state.iterations() * kFavorites),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["pages_without_capture"] = failures;
 }
 BENCHMARK(BM_ImportWithCaptures)
