@@ -206,6 +206,7 @@ ImportResult ImportEngine::Run(bool fileListMode, const std::string& folders, co
     if (!m_db.IsOpen())
         return {};
     const ImportResult result = RunPasses(fileListMode, folders, paths, progress);
+    m_thumbnails.EndOfRun();
     if (statusText) {
         const std::string note = ImportNote(result);
         statusText(note.empty() ? note : note.substr(1));

@@ -45,6 +45,8 @@ public:
     virtual bool MakeIconThumbnail(const std::string& path, LorixImage* image) = 0;
     virtual bool CaptureWebThumbnail(const std::string& path, LorixImage* image, std::string* url,
                                      std::string* keywords) = 0;
+    // The run has made its last thumbnail: whatever was kept running for its pages may go.
+    virtual void EndOfRun() {}
 };
 
 // The browser's Internet-zone switches: scripts, Java and ActiveX go off while pages

@@ -100,30 +100,24 @@ std::size_t CommandLineLength(const QString& program, const QStringList& argumen
     return length;
 }
 
-struct CaptureCommand {
-    QString program;
-    QStringList arguments;
-};
-
 // The first program exists only where its Windows build was placed in the program folder,
 // which never happens on Linux; our own helper does the work there. The first one is never
 // given a keywords path, but a keywords file it writes beside the bitmap is read all the same.
-CaptureCommand MakeCaptureCommand(const QString& url, const QString& bmpPath, const QString& kwdPath, int size,
-                                  bool withKeywords)
+QStringList FirstProgramArguments(const QString& url, const QString& bmpPath, int size)
 {
-    const QString sizeText = QString::number(size);
-    const QString first = ProgramFile("CrenaHtml2jpg.exe");
-    if (QFileInfo::exists(first)) {
-        const QString square = sizeText + QLatin1Char('x') + sizeText;
-        return {first,
-                {QLatin1String("-o") + bmpPath, QStringLiteral("-fbmp"), QLatin1String("-w") + square,
-                 QLatin1String("-s") + square, QStringLiteral("-t5"), QStringLiteral("-l2"), QStringLiteral("-r"),
-                 QLatin1String("-u") + url}};
-    }
-    CaptureCommand helper{ProgramFile("dalweb_cui"), {url, bmpPath, sizeText}};
+    const QString square = QString::number(size) + QLatin1Char('x') + QString::number(size);
+    return {QLatin1String("-o") + bmpPath, QStringLiteral("-fbmp"), QLatin1String("-w") + square,
+            QLatin1String("-s") + square, QStringLiteral("-t5"), QStringLiteral("-l2"), QStringLiteral("-r"),
+            QLatin1String("-u") + url};
+}
+
+QStringList HelperArguments(const QString& url, const QString& bmpPath, const QString& kwdPath, int size,
+                            bool withKeywords)
+{
+    QStringList arguments{url, bmpPath, QString::number(size)};
     if (withKeywords)
-        helper.arguments.append(kwdPath);
-    return helper;
+        arguments.append(kwdPath);
+    return arguments;
 }
 
 std::string ReadKeywordsLine(const QString& path)
@@ -185,36 +179,56 @@ bool ItemThumbnailMaker::CaptureWebThumbnail(const std::string& path, LorixImage
     return RunCaptureProgram(*url, image, keywords);
 }
 
+void ItemThumbnailMaker::EndOfRun()
+{
+    Helper.Stop();
+}
+
+namespace {
+
+// The first program runs once for each page. False when it did not end well on its own.
+bool RunFirstProgram(const QString& program, const QStringList& arguments, int limitMs)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted())
+        return false;
+    if (!WaitForCapture(process, limitMs)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit;
+}
+
+}  // namespace
+
 // The outputs go to a folder of their own, never beside the ".url" file: a user's own
 // "<name>.bmp" there would otherwise be taken for the capture and deleted with it.
-bool ItemThumbnailMaker::RunCaptureProgram(const std::string& url, LorixImage* image, std::string* keywords) const
+// Our helper's answer is not looked at, as the first program's exit code never was:
+// the bitmap it left is the capture.
+bool ItemThumbnailMaker::RunCaptureProgram(const std::string& url, LorixImage* image, std::string* keywords)
 {
     QTemporaryDir outputs(QDir::tempPath() + QStringLiteral("/lorix_capture_XXXXXX"));
     if (!outputs.isValid())
         return false;
     const QString bmpPath = outputs.filePath(QStringLiteral("page.bmp"));
     const QString kwdPath = outputs.filePath(QStringLiteral("page.kwd"));
-    const CaptureCommand command = MakeCaptureCommand(FromCp932(url), bmpPath, kwdPath, CaptureSize, bAutoKeyword);
-    if (CommandLineLength(command.program, command.arguments) > kMaxCommandLine)
+    const QString first = ProgramFile("CrenaHtml2jpg.exe");
+    const bool useFirst = QFileInfo::exists(first);
+    const QString program = useFirst ? first : ProgramFile("dalweb_cui");
+    const QStringList arguments = useFirst
+        ? FirstProgramArguments(FromCp932(url), bmpPath, CaptureSize)
+        : HelperArguments(FromCp932(url), bmpPath, kwdPath, CaptureSize, bAutoKeyword);
+    if (CommandLineLength(program, arguments) > kMaxCommandLine)
         return false;
-
-    QProcess process;
-    process.setProgram(command.program);
-    process.setArguments(command.arguments);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted())
-        return false;
-    if (!WaitForCapture(process, CaptureLimitMs)) {
-        process.kill();
-        process.waitForFinished();
-        return false;
-    }
-    if (process.exitStatus() != QProcess::NormalExit)
-        return false;
-
-    if (!image->Load(bmpPath, kFormatBmp))
+    const bool ended = useFirst ? RunFirstProgram(program, arguments, CaptureLimitMs)
+                                : Helper.Capture(program, arguments, CaptureLimitMs) != CaptureHelper::kNoAnswer;
+    if (!ended || !image->Load(bmpPath, kFormatBmp))
         return false;
     if (bAutoKeyword)
         *keywords = ReadKeywordsLine(kwdPath);

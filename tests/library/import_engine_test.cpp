@@ -73,6 +73,7 @@ public:
         *keywords = pageKeywords;
         return Fill(path, 512, image);
     }
+    void EndOfRun() override { ++runEnds; }
 
     static bool Fill(const std::string& path, int size, LorixImage* image)
     {
@@ -85,6 +86,7 @@ public:
 
     int side = 64;
     int icons = 0;
+    int runEnds = 0;
     std::string pageKeywords;
     bool* busy = nullptr;
     bool busyDuringThumbnails = true;
@@ -262,6 +264,7 @@ TEST_F(ImportEngineTest, NewRecordsCarryTheFileAndItsThumbnail)
     EXPECT_EQ(zone.restores, 1);
     EXPECT_TRUE(thumbnails.busyDuringThumbnails);
     EXPECT_FALSE(busy);
+    EXPECT_EQ(thumbnails.runEnds, 1);  // the capture helper kept for the run may go
 }
 
 TEST_F(ImportEngineTest, ForcedImportReplacesEveryItemAndKeepsWhatTheUserSet)

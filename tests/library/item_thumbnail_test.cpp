@@ -1,4 +1,5 @@
 #include "library/item_thumbnail.h"
+#include "platform/message_pump.h"
 #include "platform/native_path.h"
 #include "tests/support/temp_program_dir.h"
 
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,24 +46,31 @@ void WriteBitmap(const QString& path, int width, int height, RgbColor color)
     ASSERT_TRUE(image.Save(path, kFormatBmp));
 }
 
-// Fake capture programs, written by the test into its program folder. They note their
-// arguments in "arguments.txt" and copy the prepared bitmap and keywords file to the
-// paths they are given.
-const char kHelperScript[] =
-    "#!/bin/sh\n"
-    "printf '%s\\n' \"$@\" > \"$DIR/arguments.txt\"\n"
-    "cp \"$DIR/prepared.bmp\" \"$2\"\n"
-    "if [ -n \"$4\" ]; then cp \"$DIR/prepared.kwd\" \"$4\"; fi\n";
-const char kFailingHelperScript[] =
-    "#!/bin/sh\n"
-    "printf '%s\\n' \"$@\" > \"$DIR/arguments.txt\"\n"
-    "exit 3\n";
-// Writes its bitmap, then hangs: a killed program's output must not be taken.
-const char kHangingHelperScript[] =
-    "#!/bin/sh\n"
-    "printf '%s\\n' \"$@\" > \"$DIR/arguments.txt\"\n"
-    "cp \"$DIR/prepared.bmp\" \"$2\"\n"
-    "exec sleep 60\n";
+// Fake capture programs, written by the test into its program folder. Our helper's fake
+// serves pages as the real one does: it notes each start in "starts.txt", and for each
+// request line the page's arguments in "arguments.txt"; it copies the prepared bitmap
+// and keywords file to the paths it is given and answers, or does what the URL asks:
+// "crash" dies at once, "hang" never answers. It notes the end of its input in "ended".
+std::string ServingHelper(const char* answer)
+{
+    return std::string("#!/bin/bash\n"
+                       "echo started >> \"$DIR/starts.txt\"\n"
+                       "while IFS= read -r line; do\n"
+                       "  IFS=$'\\t' read -r -a fields <<< \"$line\"\n"
+                       "  args=()\n"
+                       "  for field in \"${fields[@]}\"; do args+=(\"$(printf '%b' \"${field//%/\\\\x}\")\"); done\n"
+                       "  printf '%s\\n' \"${args[@]}\" > \"$DIR/arguments.txt\"\n"
+                       "  case \"${args[0]}\" in *crash*) cp \"$DIR/prepared.bmp\" \"${args[1]}\"; kill -9 $$;; "
+                       "*hang*) cp \"$DIR/prepared.bmp\" \"${args[1]}\"; exec sleep 60;; esac\n") +
+           answer +
+           "done\n"
+           "touch \"$DIR/ended\"\n";
+}
+const std::string kHelperScript = ServingHelper(
+    "  cp \"$DIR/prepared.bmp\" \"${args[1]}\"\n"
+    "  if [ -n \"${args[3]}\" ]; then cp \"$DIR/prepared.kwd\" \"${args[3]}\"; fi\n"
+    "  echo 0\n");
+const std::string kFailingHelperScript = ServingHelper("  echo 3\n");
 // The first program takes options and no keywords path; it leaves a keywords file
 // beside the bitmap all the same.
 const char kFirstProgramScript[] =
@@ -79,10 +88,10 @@ protected:
         WriteAll(m_program.File(QStringLiteral("prepared.kwd")), kKeywordsFile);
     }
 
-    void InstallProgram(const char* name, const char* script)
+    void InstallProgram(const char* name, const std::string& script)
     {
         const QString path = m_program.File(QString::fromLatin1(name));
-        QByteArray text(script);
+        QByteArray text = QByteArray::fromStdString(script);
         text.replace("$DIR", m_program.Path().toLocal8Bit());
         WriteAll(path, text);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -102,7 +111,10 @@ protected:
         return m_maker.CaptureWebThumbnail(path, &m_image, &m_url, &m_keywords);
     }
 
-    // The arguments the fake program was started with; empty when it never ran.
+    // How often the fake helper was started.
+    int Starts() const { return int(ReadAll(m_program.File(QStringLiteral("starts.txt"))).count('\n')); }
+
+    // The arguments of the fake program's last page; empty when it never ran.
     QStringList Arguments() const
     {
         QStringList lines = QString::fromLocal8Bit(ReadAll(m_program.File(QStringLiteral("arguments.txt"))))
@@ -175,6 +187,7 @@ TEST_F(CaptureWebThumbnailTest, UserFilesBesideTheShortcutAreNeitherTakenNorDele
     InstallProgram("dalweb_cui", kFailingHelperScript);
     EXPECT_FALSE(Capture(shortcut));
     EXPECT_EQ(m_keywords, "");
+    m_maker.EndOfRun();
 
     InstallProgram("dalweb_cui", kHelperScript);
     ASSERT_TRUE(Capture(shortcut));
@@ -204,13 +217,62 @@ TEST_F(CaptureWebThumbnailTest, FirstProgramIsPreferredAndItsKeywordsFileIsRead)
 
 TEST_F(CaptureWebThumbnailTest, HungProgramIsKilledAndItsOutputDropped)
 {
-    InstallProgram("dalweb_cui", kHangingHelperScript);
+    InstallProgram("dalweb_cui", kHelperScript);
     m_maker.CaptureLimitMs = 1000;
 
-    EXPECT_FALSE(Capture(WriteShortcut("slow.url", "http://127.0.0.1/")));
+    EXPECT_FALSE(Capture(WriteShortcut("slow.url", "http://127.0.0.1/hang")));
     const QStringList args = Arguments();
     ASSERT_EQ(args.size(), 3);
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(args[1]).path()));
+}
+
+// One helper run serves the pages of an import; one that dies or stops answering costs
+// its own page only, and the end of the run lets the last one go.
+TEST_F(CaptureWebThumbnailTest, PagesOfARunShareOneHelperAndALostHelperCostsOnlyItsPage)
+{
+    InstallProgram("dalweb_cui", kHelperScript);
+    m_maker.CaptureLimitMs = 5000;
+    struct Page {
+        const char* url;
+        bool captured;
+        int starts;
+    };
+    const Page pages[] = {
+        {"http://127.0.0.1/a", true, 1},     {"http://127.0.0.1/b", true, 1},
+        {"http://127.0.0.1/crash", false, 1}, {"http://127.0.0.1/c", true, 2},
+        {"http://127.0.0.1/hang", false, 2}, {"http://127.0.0.1/d", true, 3},
+    };
+    for (const Page& page : pages) {
+        m_image = LorixImage();
+        EXPECT_EQ(Capture(WriteShortcut("page.url", page.url)), page.captured) << page.url;
+        EXPECT_EQ(m_image.IsValid(), page.captured) << page.url;
+        EXPECT_EQ(Starts(), page.starts) << page.url;
+        EXPECT_EQ(Arguments().value(0), QString::fromLatin1(page.url));
+    }
+    EXPECT_FALSE(QFileInfo::exists(m_program.File(QStringLiteral("ended"))));
+
+    m_maker.EndOfRun();
+    EXPECT_TRUE(QFileInfo::exists(m_program.File(QStringLiteral("ended"))));
+    ASSERT_TRUE(Capture(WriteShortcut("page.url", "http://127.0.0.1/e")));
+    EXPECT_EQ(Starts(), 4);
+}
+
+// Esc during an import does not wait for the page: the helper is killed at once.
+TEST_F(CaptureWebThumbnailTest, AStopEndsTheHelperAtOnceAndTheNextRunStartsAnother)
+{
+    InstallProgram("dalweb_cui", kHelperScript);
+    {
+        BusyState loop;
+        QTimer stop;
+        QObject::connect(&stop, &QTimer::timeout, [this] {
+            if (QFileInfo::exists(m_program.File(QStringLiteral("arguments.txt"))))
+                RequestAbort();
+        });
+        stop.start(10);
+        EXPECT_FALSE(Capture(WriteShortcut("slow.url", "http://127.0.0.1/hang")));
+    }
+    ASSERT_TRUE(Capture(WriteShortcut("next.url", "http://127.0.0.1/next")));
+    EXPECT_EQ(Starts(), 2);
 }
 
 TEST_F(CaptureWebThumbnailTest, NothingRunsWithoutAUsableUrl)

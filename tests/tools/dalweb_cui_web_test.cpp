@@ -1,4 +1,5 @@
 #include "image/lorix_image.h"
+#include "library/capture_request.h"
 #include "library/item_thumbnail.h"
 #include "platform/native_path.h"
 #include "tests/support/loopback_http_server.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -315,6 +317,60 @@ TEST_F(DalwebCuiTest, EveryCaptureShowsThePageAndNoWindowIsShown)
     EXPECT_EQ(right, kCaptureRounds * int(std::size(kCaptureSet)));
     shownWindows.removeDuplicates();
     EXPECT_TRUE(shownWindows.isEmpty()) << shownWindows.join(QStringLiteral("; ")).toStdString();
+}
+
+// One run of the helper for page after page, as the import hands them over: each
+// answered with the exit code of a run of its own, each bitmap its own page's, whatever
+// came before it, and the end of the requests ends the helper.
+TEST_F(DalwebCuiTest, ServesPageAfterPageUntilItsInputEnds)
+{
+    const RgbColor red{0xCC, 0x22, 0x33};
+    m_server.Serve("/blue.html", "<html><body style=\"margin:0;background:#3366cc\"></body></html>");
+    m_server.Serve("/red.html", "<html><body style=\"margin:0;background:#cc2233\"></body></html>");
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+    closed.close();
+    const auto url = [this](const char* path) { return QString::fromStdString(m_server.Url(path)); };
+    struct Page {
+        QStringList arguments;
+        int exitCode;
+        std::optional<RgbColor> colour;  // of the bitmap written; none when none may be
+    };
+    const Page pages[] = {
+        {{url("/blue.html"), Output("1.bmp"), QStringLiteral("64")}, 0, kPageBlue},
+        {{url("/red.html"), Output("2.bmp"), QStringLiteral("64"), Output("2.kwd")}, 0, red},
+        {{url("/red.html"), Output("3.bmp"), QStringLiteral("0")}, 1, std::nullopt},
+        {{refused, Output("4.bmp"), QStringLiteral("64")}, 2, std::nullopt},
+        {{url("/blue.html"), Output("5.bmp"), QStringLiteral("96")}, 0, kPageBlue},
+        {{url("/blue.html"), Output("6.bmp"), QStringLiteral("96")}, 0, kPageBlue},
+        {{url("/red.html"), Output("7.bmp"), QStringLiteral("96")}, 0, red},
+    };
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(HelperPath(), {QString::fromLatin1(kCapturePagesOption)});
+    ASSERT_TRUE(helper.waitForStarted());
+    for (const Page& page : pages) {
+        helper.write(CaptureRequestLine(page.arguments));
+        while (!helper.canReadLine())
+            ASSERT_TRUE(helper.waitForReadyRead(90000)) << page.arguments[1].toStdString();
+        int exitCode = -1;
+        ASSERT_TRUE(ReadCaptureAnswer(helper.readLine(), &exitCode));
+        EXPECT_EQ(exitCode, page.exitCode) << page.arguments[1].toStdString();
+        LorixImage image;
+        EXPECT_EQ(image.Load(page.arguments[1], kFormatBmp), page.colour.has_value()) << page.arguments[1].toStdString();
+        if (page.colour) {
+            EXPECT_EQ(image.Width(), page.arguments[2].toInt());
+            EXPECT_EQ(image.GetPixel(image.Width() / 2, image.Height() / 2), *page.colour)
+                << page.arguments[1].toStdString();
+        }
+    }
+    EXPECT_EQ(ReadAll(Output("2.kwd")), QByteArray("\r\n"));
+
+    helper.closeWriteChannel();
+    ASSERT_TRUE(helper.waitForFinished(90000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper.exitCode(), 0);
 }
 
 struct BadArguments {
