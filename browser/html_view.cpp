@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "platform/zone_store.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
@@ -234,14 +235,26 @@ void HtmlView::OnRenderProcessTerminated()
         m_stoppedNotice->setWordWrap(true);
         m_stoppedNotice->setAutoFillBackground(true);
         m_stoppedNotice->setMargin(24);
+        m_stoppedNotice->setFocusPolicy(Qt::StrongFocus);
     }
     m_stoppedNotice->setText(FromCp932(CurrentResources().String(kRendererStoppedString)));
     m_stoppedNotice->setGeometry(rect());
     m_stoppedNotice->show();
     m_stoppedNotice->raise();
+    KeepKeyboardOnNotice();
     m_busy = false;
     m_spinnerTicks = 0;
     emit LoadEnded(Serial);
+}
+
+// The page's own widget goes with its renderer, and the keys the user typed into the
+// page would then reach nothing; the notice takes them, so F5 where the page was
+// loads it again.
+void HtmlView::KeepKeyboardOnNotice()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if ((!focused && window()->isActiveWindow()) || (focused && isAncestorOf(focused)))
+        m_stoppedNotice->setFocus(Qt::OtherFocusReason);
 }
 
 void HtmlView::resizeEvent(QResizeEvent* event)

@@ -199,6 +199,7 @@ private:
     void OnLinkHovered(const QString& url);
     void OnWindowCloseRequested();
     void OnRenderProcessTerminated();
+    void KeepKeyboardOnNotice();
     QWebEnginePage* OnCreateWindow(QWebEnginePage::WebWindowType type);
     bool OnBeforeNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
 
