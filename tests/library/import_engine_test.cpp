@@ -123,6 +123,8 @@ protected:
     }
 
     std::string Library() const { return ProgramDir() + "Favorites\\"; }
+    // A path as the notes show it to the user: this system's form.
+    static std::string Shown(const std::string& stored) { return ToCp932(NativePath(stored)); }
 
     // A shortcut in the library folder with the time given; `extra` changes its size.
     void WriteShortcut(const std::string& relative, int32_t time, int extra = 0)
@@ -561,7 +563,7 @@ TEST_P(LongPathImportTest, APathTheLibraryCannotKeepIsLeftOutWithANote)
         EXPECT_EQ(status.back(), "");
     } else {
         EXPECT_EQ(result.tooLongPaths, std::vector<std::string>{Library() + relative});
-        EXPECT_NE(status.back().find(Library() + relative), std::string::npos);
+        EXPECT_NE(status.back().find(Shown(Library() + relative)), std::string::npos);
     }
 }
 
@@ -584,7 +586,7 @@ TEST_F(ImportEngineTest, AnOverlongUrlIsCutAndNoted)
     EXPECT_EQ(result.added, 2);
     EXPECT_EQ(result.cutUrlPaths, std::vector<std::string>{Library() + "long.url"});
     ASSERT_FALSE(status.empty());
-    EXPECT_NE(status.back().find(Library() + "long.url"), std::string::npos);
+    EXPECT_NE(status.back().find(Shown(Library() + "long.url")), std::string::npos);
     Reopen();  // the close writes every record's URL to the side file
     EXPECT_LT(ReadAll(File(kUrlFileName)).size(), 2 * qsizetype(kMaxShortcutUrlBytes));
 }

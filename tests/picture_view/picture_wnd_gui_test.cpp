@@ -204,8 +204,9 @@ TEST_P(FailedStartTest, LeavesTheLibraryFilesByteIdentical)
     const std::string broken = GetParam().brokenFile;
     ASSERT_TRUE(QFile::remove(File(broken.c_str())));
     // A damaged index is recovered; one that cannot be opened at all is not.
-    if (broken == kIndexFileName)
+    if (broken == kIndexFileName) {
         ASSERT_TRUE(QDir(dir.Path()).mkdir(QString::fromLatin1(kIndexFileName)));
+    }
     const auto before = KeptFiles();
     auto window = MakeWindow();
     EXPECT_EQ(window->OnCreate(), -1);

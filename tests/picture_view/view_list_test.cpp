@@ -496,8 +496,9 @@ TEST_F(ViewListTest, EveryKeyOnABigLibraryMarksExactlyTheMatchesOfAFreshSearch)
         EXPECT_EQ(marked, expected) << name;
         for (int i = 0; i < db.Count(); ++i) {
             ASSERT_EQ(db.Record(i).searchMatch != 0, i < matchCount) << name << " at " << i;
-            if (i > 0 && i != matchCount)
+            if (i > 0 && i != matchCount) {
                 ASSERT_GE(db.Record(i - 1).entry.time, db.Record(i).entry.time) << name << " at " << i;
+            }
         }
         EXPECT_EQ(view.bNoKeywords, freshNoKeywords) << name;
     }
