@@ -46,7 +46,7 @@ protected:
     {
         QProcess run;
         Start(run, tempDir, arguments);
-        if (!run.waitForFinished(60000))
+        if (!run.waitForFinished(120000))
             return -1;
         return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
     }
@@ -105,6 +105,30 @@ TEST_F(LibraryOwnerTest, LaterCopiesOfAnyTemporaryFolderHandEachAddressToTheOwne
     EXPECT_TRUE(tabs[0].contains(QStringLiteral("/one")) && tabs[0].contains(QStringLiteral("page"))) << tabs[0].toStdString();
     EXPECT_TRUE(tabs[1].endsWith(QStringLiteral("/two"))) << tabs[1].toStdString();
     EXPECT_TRUE(tabs[2].endsWith(QStringLiteral("/three"))) << tabs[2].toStdString();
+    EXPECT_EQ(IndexFileCount(dir), uint32_t(kItems));
+}
+
+// Lock files deleted under a running owner give the library to no one else: a later
+// copy still finds it taken, and with the hand-off lock gone too it waits out its
+// bound for a close that never comes and then says the library is in use (exit 1).
+// The owner's close keeps every item.
+TEST_F(LibraryOwnerTest, DeletedLockFilesLeaveTheLibraryWithItsOwner)
+{
+    MakeShortcutLibrary(dir, kItems);
+    Start(owner, temp.path(), {});
+    ASSERT_TRUE(WaitUntilListening(owner, temp.path()));
+    for (const char* name : {"lorix_library.lock", "lorix_handoff.lock"})
+        ASSERT_TRUE(QFile::remove(dir.File(QString::fromLatin1(name)))) << name;
+
+    const int prompts = PromptCount();
+    EXPECT_EQ(RunLater(otherTemp.path(), {}), 1);
+    EXPECT_EQ(PromptCount(), prompts + 1);
+    EXPECT_FALSE(Listens(otherTemp.path()));
+    LibraryLock other(dir.Path());
+    EXPECT_FALSE(other.TryOwn());
+    EXPECT_EQ(owner.state(), QProcess::Running);
+
+    ASSERT_TRUE(EndBySignal(owner, SIGTERM));
     EXPECT_EQ(IndexFileCount(dir), uint32_t(kItems));
 }
 
