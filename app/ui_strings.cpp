@@ -1,5 +1,7 @@
 #include "app/ui_strings.h"
 
+#include <cstdio>
+
 #include "platform/resources.h"
 
 #include <array>
@@ -57,4 +59,15 @@ void InitWeekdayNames()
     WeekdayNames[0] = std::string(1, ' ');
     for (int day = 0; day < 7; ++day)
         WeekdayNames[day + 1] = UiString(kFirstUiString + day);
+}
+
+std::string FormatWithText(const std::string& format, const std::string& text)
+{
+    const int size = std::snprintf(nullptr, 0, format.c_str(), text.c_str());
+    if (size <= 0)
+        return std::string();
+    std::string formatted(size_t(size) + 1, '\0');
+    std::snprintf(formatted.data(), formatted.size(), format.c_str(), text.c_str());
+    formatted.resize(size_t(size));
+    return formatted;
 }

@@ -17,5 +17,8 @@ const std::string& UiString(int id);
 // stands where there is no time.
 extern std::string WeekdayNames[8];
 
+// A message whose one "%s" stands for the given CP932 text (a folder, a name).
+std::string FormatWithText(const std::string& format, const std::string& text);
+
 void LoadUiStrings();
 void InitWeekdayNames();

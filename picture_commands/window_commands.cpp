@@ -139,9 +139,13 @@ void WindowCommands::EditUrlProperties()
     m_window.update();
 }
 
+// The question names the folder the shortcuts would land in, as this system writes it.
 void WindowCommands::OnExportToIeFavorites()
 {
-    if (Prompter().MessageBox(UiString(kUiAskExport), PromptButtons::kYesNo, PromptIcon::kQuestion) == kIdYes)
+    const std::string target = userFavorites ? userFavorites() : std::string();
+    const QString shown = target.empty() ? QDir::home().filePath(QStringLiteral("Favorites")) : QString::fromStdString(target);
+    const std::string question = FormatWithText(UiString(kUiAskExport), ToCp932(shown));
+    if (Prompter().MessageBox(question, PromptButtons::kYesNo, PromptIcon::kQuestion) == kIdYes)
         ExportToIeFavorites();
 }
 

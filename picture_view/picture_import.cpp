@@ -55,14 +55,7 @@ QString HomeFavoritesFolder()
 // system writes it.
 std::string WithHomeFavorites(const std::string& format)
 {
-    const std::string folder = ToCp932(HomeFavoritesFolder());
-    const int size = std::snprintf(nullptr, 0, format.c_str(), folder.c_str());
-    if (size <= 0)
-        return std::string();
-    std::string text(size_t(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format.c_str(), folder.c_str());
-    text.resize(size_t(size));
-    return text;
+    return FormatWithText(format, ToCp932(HomeFavoritesFolder()));
 }
 
 std::string ImportFormatsText()

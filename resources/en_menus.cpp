@@ -85,7 +85,7 @@ MenuTexts EnglishMenuTexts()
         {33005, "Folder Name"},
         {33012, "Find Pictures of Similar Color (Precise)"},
         {32803, "&Preferences..."},
-        {33047, "Export to the IE Favorites..."},
+        {33047, "Export to the Favorites Folder..."},
         {32838, "Open &ReadMe_en.txt..."},
         {32839, "&Open the Lorix Distribution Page..."},
         {33051, "Properties..."},

@@ -262,7 +262,7 @@ std::map<int, std::string> EnglishStrings()
         {62288, "Open %d more tabs?"},
         {62289, "There are no favorite items. Import them from the favorites folder %s?"},
         {62290, "Import from the favorites folder %s. Continue?"},
-        {62291, "Export to the Internet Explorer favorites. Continue?"},
+        {62291, "Export to the favorites folder %s. Continue?"},
         {63131, "There is no favorites folder: %s"},
         {63132, "The library's index and data file do not agree (%d items are affected). Copies of both files as they were are kept here:"},
         {63133, "The library could not be opened, so nothing was imported."},

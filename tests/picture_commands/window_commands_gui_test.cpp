@@ -195,6 +195,8 @@ TEST_F(WindowCommandsTest, ExportAnsweredNoCopiesNothingAndOntoItselfIsRefused)
     prompts.AnswerButton(kIdNo);
     Commands().OnExportToIeFavorites();
     EXPECT_EQ(FileBytes(QStringLiteral("user/Favorites/a.url")), "<missing>");
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_NE(prompts.Messages().back().find(user), std::string::npos) << prompts.Messages().back();
 
     prompts.AnswerButton(kIdYes);
     Commands().OnExportToIeFavorites();
