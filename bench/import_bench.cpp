@@ -4,6 +4,7 @@
 #include "image/lorix_image.h"
 #include "library/color_histogram.h"
 #include "library/import_engine.h"
+#include "bench/no_progress.h"
 #include "library/item_thumbnail.h"
 #include "library/picture_db.h"
 #include "platform/native_path.h"
@@ -47,21 +48,6 @@ LorixImage PageCapture()
         }
     return image;
 }
-
-class NoProgress : public ImportProgress {
-public:
-    void ShowScanText(const std::string&) override {}
-    void ShowSurveyText(const std::string&) override {}
-    void SetSurveyBar(int) override {}
-    void ShowProgressText(const std::string&) override {}
-    void SetProgressBar(int) override {}
-    void ShowFileText(const std::string&) override {}
-    void ShowPreview(const LorixImage&) override {}
-    void ShowOnce() override {}
-    bool IsAbort() const override { return false; }
-    void SetAbort() override {}
-    bool IsForce() const override { return false; }
-};
 
 class IconThumbnails : public ImportThumbnailSource {
 public:

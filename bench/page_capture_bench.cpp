@@ -19,6 +19,7 @@
 #include "library/capture_request.h"
 #include "library/color_histogram.h"
 #include "library/import_engine.h"
+#include "bench/no_progress.h"
 #include "library/item_thumbnail.h"
 #include "library/picture_db.h"
 #include "platform/native_path.h"
@@ -195,21 +196,6 @@ BENCHMARK(BM_ServedCapture)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
-
-class NoProgress : public ImportProgress {
-public:
-    void ShowScanText(const std::string&) override {}
-    void ShowSurveyText(const std::string&) override {}
-    void SetSurveyBar(int) override {}
-    void ShowProgressText(const std::string&) override {}
-    void SetProgressBar(int) override {}
-    void ShowFileText(const std::string&) override {}
-    void ShowPreview(const LorixImage&) override {}
-    void ShowOnce() override {}
-    bool IsAbort() const override { return false; }
-    void SetAbort() override {}
-    bool IsForce() const override { return false; }
-};
 
 constexpr int kFavorites = 30;
 enum HelperRuns { kOneHelperRun = 0, kHelperRunPerPage = 1 };
