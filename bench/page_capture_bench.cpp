@@ -123,6 +123,14 @@ void ServeHelperPages(LoopbackHttpServer& server)
     server.Serve("/light.png", {.body = PictureBytes("PNG"), .headers = {{"Content-Type", "image/png"}}});
 }
 
+// Both capture benchmarks time the same three pages, each by its own clock, five pages a round.
+void EveryKindOfPage(benchmark::internal::Benchmark* b)
+{
+    for (int page : {kLightPage, kJpegPicture, kPngPicture})
+        b->Arg(page);
+    b->UseManualTime()->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+}
+
 const char* const kHelperPaths[] = {"/light.html", "/light.jpg", "/light.png"};
 
 void BM_HelperCapture(benchmark::State& state)
@@ -143,15 +151,7 @@ void BM_HelperCapture(benchmark::State& state)
         state.SetIterationTime(double(run.nsecsElapsed()) / 1e9);
     }
 }
-BENCHMARK(BM_HelperCapture)
-    ->Arg(kLightPage)
-    ->Arg(kJpegPicture)
-    ->Arg(kPngPicture)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HelperCapture)->Apply(EveryKindOfPage);
 
 // One request line to a helper already running, up to its answer; the helper's start
 // and its first page are left out.
@@ -187,15 +187,7 @@ void BM_ServedCapture(benchmark::State& state)
     helper.closeWriteChannel();
     helper.waitForFinished();
 }
-BENCHMARK(BM_ServedCapture)
-    ->Arg(kLightPage)
-    ->Arg(kJpegPicture)
-    ->Arg(kPngPicture)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServedCapture)->Apply(EveryKindOfPage);
 
 constexpr int kFavorites = 30;
 enum HelperRuns { kOneHelperRun = 0, kHelperRunPerPage = 1 };
