@@ -4,7 +4,7 @@
 // tab's graph file run when the program closes and starts, under 50 ms each.
 // Saving writes the pages' cache files first; the first save of a session whose pages
 // are all new to the cache writes 500 of them.
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "browser_tools/graph.h"
 #include "browser_tools/navi_dlg.h"
 #include "platform/native_path.h"

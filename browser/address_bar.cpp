@@ -1,6 +1,6 @@
 #include "browser/address_bar.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "platform/codepage.h"
 #include "platform/resources.h"
 #include "resources/resource_ids.h"

@@ -1,7 +1,7 @@
 #include "browser/bookmark_file.h"
 
-#include "app/sjis_text.h"
-#include "app/url_shortcut.h"
+#include "common/sjis_text.h"
+#include "common/url_shortcut.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/safe_file.h"

@@ -1,6 +1,6 @@
 #include "browser/html_view.h"
 
-#include "app/user_agent.h"
+#include "common/user_agent.h"
 #include "browser/html_page.h"
 #include "platform/codepage.h"
 #include "platform/native_path.h"

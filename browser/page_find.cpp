@@ -1,7 +1,7 @@
 #include "browser/page_find.h"
 
-#include "app/csv.h"
-#include "app/sjis_text.h"
+#include "common/csv.h"
+#include "common/sjis_text.h"
 #include "platform/codepage.h"
 
 #include <QWebEngineFindTextResult>

@@ -1,6 +1,6 @@
 #include "browser/popup_block.h"
 
-#include "app/csv.h"
+#include "common/csv.h"
 
 std::vector<std::string> SplitPopupBlockURLs(std::string_view popupBlockURLs)
 {

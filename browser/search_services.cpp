@@ -1,6 +1,6 @@
 #include "browser/search_services.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // go and what the automatic-refresh countdown reads.
 //
 // Rectangles follow the program's convention: right and bottom edges lie outside.
-#include "app/color_helpers.h"
+#include "common/color_helpers.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "browser/tab_strip_paint.h"
 
-#include "app/math_helpers.h"
+#include "common/math_helpers.h"
 #include "browser/tab_strip_layout.h"
 #include "platform/codepage.h"
 

@@ -3,7 +3,7 @@
 // tab with its thumbnail, favicon, texts, busy bar, countdown and frame, the drop marks
 // of a drag and the box of a closing tab. It reads a snapshot of the strip and knows
 // nothing of windows, so tests and benchmarks paint it into an image.
-#include "app/color_helpers.h"
+#include "common/color_helpers.h"
 
 #include <QFont>
 #include <QImage>

@@ -7,8 +7,8 @@
 // Views are found by their serial, never by a stored strip position. A tab is never
 // opened or closed inside a signal or a navigation request of a page: such work is
 // queued until control is back in the event loop.
-#include "app/export_list.h"
-#include "app/frame_panes.h"
+#include "common/export_list.h"
+#include "common/frame_panes.h"
 #include "browser/current_tab_relay.h"
 #include "browser/page_capture.h"
 #include "browser/pane_layout.h"

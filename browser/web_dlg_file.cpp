@@ -1,7 +1,7 @@
 // The File menu's commands on the current tab: save as, print, print preview and page
 // setup, through Qt's dialogs and the engine's own saving and printing.
-#include "app/sjis_text.h"
-#include "app/ui_strings.h"
+#include "common/sjis_text.h"
+#include "common/ui_strings.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "platform/codepage.h"

@@ -1,6 +1,6 @@
 #include "browser/web_dlg_settings.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "browser/popup_block.h"
 #include "browser/tab_model.h"
 #include "platform/ini_profile.h"

@@ -1,8 +1,8 @@
 #include "browser_tools/closed_pages_dlg.h"
 
-#include "app/lorix_app.h"
-#include "app/main_frame.h"
-#include "app/window_helpers.h"
+#include "shell/lorix_app.h"
+#include "shell/main_frame.h"
+#include "common/window_helpers.h"
 #include "image/lorix_image.h"
 #include "library/favicon_lookup.h"
 #include "platform/codepage.h"

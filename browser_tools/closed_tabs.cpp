@@ -1,6 +1,6 @@
 #include "browser_tools/closed_tabs.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/closed_pages_dlg.h"

@@ -1,9 +1,9 @@
 #include "browser_tools/feed_reader.h"
 
-#include "app/csv.h"
-#include "app/globals.h"
-#include "app/main_frame.h"
-#include "app/ui_strings.h"
+#include "common/csv.h"
+#include "common/globals.h"
+#include "shell/main_frame.h"
+#include "common/ui_strings.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/feed_list.h"
 #include "browser_tools/rss_settings_dlg.h"

@@ -1,6 +1,6 @@
 #include "browser_tools/gesture_recognizer.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "platform/native_path.h"
 #include "platform/safe_file.h"
 

@@ -1,8 +1,8 @@
 #include "browser_tools/gesture_tools.h"
 
-#include "app/globals.h"
-#include "app/main_frame.h"
-#include "app/ui_strings.h"
+#include "common/globals.h"
+#include "shell/main_frame.h"
+#include "common/ui_strings.h"
 #include "browser/html_view.h"
 #include "browser/tab_strip_paint.h"
 #include "browser/web_dlg.h"

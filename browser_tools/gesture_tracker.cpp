@@ -1,6 +1,6 @@
 #include "browser_tools/gesture_tracker.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 
 #include <map>
 

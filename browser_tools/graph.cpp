@@ -1,6 +1,6 @@
 #include "browser_tools/graph.h"
 
-#include "app/math_helpers.h"
+#include "common/math_helpers.h"
 #include "library/favicon_lookup.h"
 #include "platform/msvc_rand.h"
 #include "platform/native_path.h"

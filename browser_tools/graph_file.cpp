@@ -3,7 +3,7 @@
 // parent and child indices stay valid.
 #include "browser_tools/graph.h"
 
-#include "app/file_helpers.h"
+#include "common/file_helpers.h"
 #include "browser_tools/page_cache.h"
 #include "library/field_reader.h"
 #include "platform/native_path.h"

@@ -1,6 +1,6 @@
 #include "browser_tools/history_tools.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "browser/web_dlg.h"
 #include "browser/web_dlg_settings.h"
 #include "platform/native_path.h"

@@ -1,6 +1,6 @@
 #include "browser_tools/link_chip.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "library/favicon_lookup.h"
 #include "platform/codepage.h"
 

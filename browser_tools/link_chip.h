@@ -2,7 +2,7 @@
 // One quick-link chip and the arithmetic of its label, geometry and ticker. Chip text
 // is drawn one character per cell of a fixed-pitch font, 6 pixels a byte, so every
 // width and every ticker position here is byte arithmetic.
-#include "app/color_helpers.h"
+#include "common/color_helpers.h"
 #include "browser_tools/title_link_list.h"
 #include "image/lorix_image.h"
 

@@ -1,6 +1,6 @@
 #include "browser_tools/link_chip_dlg.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "platform/data_exchange.h"
 #include "platform/prompter.h"
 #include "platform/resources.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The chip properties dialog: title, URL and colour of one chip. The opener fills the
 // members and reads them back after OK.
-#include "app/color_helpers.h"
+#include "common/color_helpers.h"
 #include "platform/dialog_builder.h"
 
 #include <string>

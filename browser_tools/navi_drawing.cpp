@@ -1,7 +1,7 @@
 // The graph window's picture: grid paper, the sites' colour map, an overview of the
 // whole plane, the links, the help lines, the node boxes and the dock button.
-#include "app/color_helpers.h"
-#include "app/ui_strings.h"
+#include "common/color_helpers.h"
+#include "common/ui_strings.h"
 #include "browser_tools/graph.h"
 #include "browser_tools/navi_dlg.h"
 #include "platform/codepage.h"

@@ -1,7 +1,7 @@
 #include "browser_tools/page_settings_bar.h"
 
-#include "app/main_frame.h"
-#include "app/ui_strings.h"
+#include "shell/main_frame.h"
+#include "common/ui_strings.h"
 #include "browser/address_bar.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/zone_commands.h"

@@ -3,7 +3,7 @@
 // the Internet zone's switches with the cookie level. The bar holds only values and
 // controls; each change goes to its owner callback (code 0 the zoom, code 1 a switch or
 // the cookie level), and without one the controls change nothing but the bar.
-#include "app/frame_panes.h"
+#include "common/frame_panes.h"
 #include "platform/dialog_builder.h"
 
 #include <QPointer>

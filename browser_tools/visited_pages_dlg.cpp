@@ -1,9 +1,9 @@
 #include "browser_tools/visited_pages_dlg.h"
 
-#include "app/lorix_app.h"
-#include "app/main_frame.h"
-#include "app/ui_strings.h"
-#include "app/window_helpers.h"
+#include "shell/lorix_app.h"
+#include "shell/main_frame.h"
+#include "common/ui_strings.h"
+#include "common/window_helpers.h"
 #include "platform/codepage.h"
 #include "platform/message_pump.h"
 #include "platform/resources.h"

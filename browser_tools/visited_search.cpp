@@ -1,7 +1,7 @@
 #include "browser_tools/visited_search.h"
 
-#include "app/csv.h"
-#include "app/sjis_text.h"
+#include "common/csv.h"
+#include "common/sjis_text.h"
 #include "browser_tools/page_cache.h"
 #include "image/lorix_image.h"
 #include "library/favicon_lookup.h"

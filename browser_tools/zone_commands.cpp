@@ -1,6 +1,6 @@
 #include "browser_tools/zone_commands.h"
 
-#include "app/main_frame.h"
+#include "shell/main_frame.h"
 #include "browser/web_dlg.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // A CSV file imported into the small library, and the CSV line helpers on its text.
-#include "app/csv.h"
+#include "common/csv.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/small_library.h"
 #include "library/csv_transfer.h"

@@ -1,5 +1,5 @@
 // The hand-off file a later copy leaves for the running one.
-#include "app/export_list.h"
+#include "common/export_list.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

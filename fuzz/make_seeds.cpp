@@ -1,8 +1,8 @@
 // Writes the seed corpus of every harness: files as the program itself writes them.
 //   fuzz_seeds <corpus folder>  ->  <corpus folder>/<harness>/seed-N
 // A new harness adds one line to kSeeds below.
-#include "app/export_list.h"
-#include "app/url_shortcut.h"
+#include "common/export_list.h"
+#include "common/url_shortcut.h"
 #include "browser_tools/feed_list.h"
 #include "browser_tools/gesture_recognizer.h"
 #include "browser_tools/graph.h"

@@ -1,7 +1,7 @@
 // A file of the text cache scored for a query. The input is the query, the part
 // separator and the file; without a separator a fixed query is used. The score must
 // equal a plain count that walks the lower-cased text character by character.
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "browser_tools/visited_search.h"
 #include "fuzz/fuzz_support.h"
 #include "library/favicon_lookup.h"

@@ -1,5 +1,5 @@
 // A ".url" file, as other programs write them too.
-#include "app/url_shortcut.h"
+#include "common/url_shortcut.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

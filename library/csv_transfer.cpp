@@ -1,7 +1,7 @@
 #include "library/csv_transfer.h"
 
-#include "app/csv.h"
-#include "app/sjis_text.h"
+#include "common/csv.h"
+#include "common/sjis_text.h"
 #include "library/db_commit.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"

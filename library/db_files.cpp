@@ -1,6 +1,6 @@
 #include "library/db_files.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "platform/native_path.h"
 
 #include <QFile>

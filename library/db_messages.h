@@ -1,7 +1,7 @@
 #pragma once
 // What the picture database tells the user: UI strings by their id, and the
 // literal texts of its low-level errors.
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "platform/prompter.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "library/dir_fetch_dlg.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "library/picture_db.h"
 #include "platform/codepage.h"
 #include "platform/message_pump.h"

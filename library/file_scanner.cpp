@@ -1,7 +1,7 @@
 #include "library/file_scanner.h"
 
-#include "app/csv.h"
-#include "app/sjis_text.h"
+#include "common/csv.h"
+#include "common/sjis_text.h"
 #include "platform/codepage.h"
 #include "platform/native_path.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A sticky note's payload as the note commands see it: its text, its two colours and
 // its times, read from and written to the bytes the data file keeps.
-#include "app/color_helpers.h"
+#include "common/color_helpers.h"
 #include "library/db_format.h"
 
 #include <cstdint>

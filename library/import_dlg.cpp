@@ -1,8 +1,8 @@
 #include "library/import_dlg.h"
 
-#include "app/csv.h"
-#include "app/sjis_text.h"
-#include "app/ui_strings.h"
+#include "common/csv.h"
+#include "common/sjis_text.h"
+#include "common/ui_strings.h"
 #include "image/lorix_image.h"
 #include "platform/codepage.h"
 #include "platform/data_exchange.h"

@@ -1,6 +1,6 @@
 #include "library/item_thumbnail.h"
 
-#include "app/url_shortcut.h"
+#include "common/url_shortcut.h"
 #include "platform/codepage.h"
 #include "platform/message_pump.h"
 #include "platform/native_path.h"

@@ -1,7 +1,7 @@
 #include "library/jpeg_comment.h"
 
-#include "app/csv.h"
-#include "app/sjis_text.h"
+#include "common/csv.h"
+#include "common/sjis_text.h"
 #include "platform/native_path.h"
 #include "platform/safe_file.h"
 

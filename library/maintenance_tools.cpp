@@ -1,6 +1,6 @@
 #include "library/maintenance_tools.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "platform/codepage.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the library's maintenance tools that work on data alone: the keyword
 // bulk replace and the compaction tool's progress reports.
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "library/picture_db.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "library/picture_db.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "library/db_file_names.h"
 #include "library/db_messages.h"
 #include "platform/huge_pages.h"

@@ -6,7 +6,7 @@
 // index, records and data file still agree.
 #include "library/picture_db.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "library/db_file_names.h"
 #include "library/db_messages.h"
 #include "platform/codepage.h"

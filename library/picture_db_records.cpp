@@ -2,7 +2,7 @@
 // and sticky-note names.
 #include "library/picture_db.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "image/lorix_image.h"
 #include "library/db_file_names.h"
 #include "library/db_messages.h"

@@ -6,7 +6,7 @@
 
 #include "library/db_file_names.h"
 #include "library/le_bytes.h"
-#include "app/url_shortcut.h"
+#include "common/url_shortcut.h"
 #include "platform/huge_pages.h"
 
 #include <algorithm>

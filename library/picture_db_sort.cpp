@@ -3,7 +3,7 @@
 // bisection always agrees with the sort it searches.
 #include "library/picture_db.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "library/db_messages.h"
 
 #include <algorithm>

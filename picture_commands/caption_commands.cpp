@@ -1,7 +1,7 @@
 #include "picture_commands/caption_commands.h"
 
-#include "app/sjis_text.h"
-#include "app/ui_strings.h"
+#include "common/sjis_text.h"
+#include "common/ui_strings.h"
 #include "picture_commands/caption_dlg.h"
 #include "picture_view/picture_wnd.h"
 #include "picture_view/title_strip_dlg.h"

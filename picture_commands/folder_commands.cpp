@@ -1,8 +1,8 @@
 #include "picture_commands/folder_commands.h"
 
-#include "app/program_settings.h"
-#include "app/sjis_text.h"
-#include "app/ui_strings.h"
+#include "common/program_settings.h"
+#include "common/sjis_text.h"
+#include "common/ui_strings.h"
 #include "picture_commands/folder_dlgs.h"
 #include "picture_commands/folder_plan.h"
 #include "picture_view/picture_wnd.h"

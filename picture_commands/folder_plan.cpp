@@ -1,6 +1,6 @@
 #include "picture_commands/folder_plan.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "platform/codepage.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "picture_commands/fusen_commands.h"
 
-#include "app/sjis_text.h"
-#include "app/ui_strings.h"
+#include "common/sjis_text.h"
+#include "common/ui_strings.h"
 #include "library/fusen_note.h"
 #include "picture_commands/fusen_dlg.h"
 #include "picture_commands/fusen_search_dlg.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The sticky-note editor: the note's text and, where the template shows them, its two
 // colour swatches. The opener fills the members and reads them back after OK.
-#include "app/color_helpers.h"
+#include "common/color_helpers.h"
 #include "platform/dialog_builder.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "picture_commands/gl_commands.h"
 
-#include "app/lorix_app.h"
-#include "app/main_frame.h"
+#include "shell/lorix_app.h"
+#include "shell/main_frame.h"
 #include "picture_commands/selection_commands.h"
 #include "picture_view/offscreen_gl.h"
 #include "picture_view/picture_wnd.h"

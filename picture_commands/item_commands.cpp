@@ -1,6 +1,6 @@
 #include "picture_commands/item_commands.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "picture_view/picture_wnd.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "picture_commands/jpeg_comment_dlg.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "library/jpeg_comment.h"
 #include "library/picture_db.h"
 #include "platform/codepage.h"

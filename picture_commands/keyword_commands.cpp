@@ -1,7 +1,7 @@
 #include "picture_commands/keyword_commands.h"
 
-#include "app/sjis_text.h"
-#include "app/ui_strings.h"
+#include "common/sjis_text.h"
+#include "common/ui_strings.h"
 #include "picture_commands/new_keyword_dlg.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/prompter.h"

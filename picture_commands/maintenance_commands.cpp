@@ -1,6 +1,6 @@
 #include "picture_commands/maintenance_commands.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "library/maintenance_tools.h"
 #include "library/similar_survey.h"
 #include "picture_commands/maintenance_dlgs.h"

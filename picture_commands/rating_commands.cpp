@@ -1,8 +1,8 @@
 // Star ratings and open counts of the library's items.
 #include "picture_commands/rating_commands.h"
 
-#include "app/file_helpers.h"
-#include "app/ui_strings.h"
+#include "common/file_helpers.h"
+#include "common/ui_strings.h"
 #include "picture_view/group_label.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/prompter.h"

@@ -1,6 +1,6 @@
 #include "picture_commands/selection_commands.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "picture_commands/item_selection.h"
 #include "picture_commands/rating_commands.h"
 #include "picture_view/picture_wnd.h"

@@ -1,9 +1,9 @@
 #include "picture_commands/window_commands.h"
 
-#include "app/csv.h"
-#include "app/frame_panes.h"
-#include "app/ui_strings.h"
-#include "app/url_shortcut.h"
+#include "common/csv.h"
+#include "common/frame_panes.h"
+#include "common/ui_strings.h"
+#include "common/url_shortcut.h"
 #include "picture_commands/export_plan.h"
 #include "picture_commands/window_dlgs.h"
 #include "picture_view/picture_wnd.h"

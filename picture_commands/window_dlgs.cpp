@@ -1,8 +1,8 @@
 #include "picture_commands/window_dlgs.h"
 
-#include "app/frame_panes.h"
-#include "app/program_settings.h"
-#include "app/ui_strings.h"
+#include "common/frame_panes.h"
+#include "common/program_settings.h"
+#include "common/ui_strings.h"
 #include "platform/data_exchange.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"

@@ -1,6 +1,6 @@
 #include "picture_view/credits_scene.h"
 
-#include "app/math_helpers.h"
+#include "common/math_helpers.h"
 #include "picture_view/digit_font.h"
 #include "picture_view/gl_api.h"
 #include "picture_view/gl_setup.h"

@@ -1,8 +1,8 @@
 #include "picture_view/folder_pane.h"
 
-#include "app/color_helpers.h"
-#include "app/sjis_text.h"
-#include "app/ui_strings.h"
+#include "common/color_helpers.h"
+#include "common/sjis_text.h"
+#include "common/ui_strings.h"
 #include "platform/codepage.h"
 
 #include <QFontMetrics>

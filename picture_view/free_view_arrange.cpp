@@ -1,6 +1,6 @@
 #include "picture_view/free_view_arrange.h"
 
-#include "app/math_helpers.h"
+#include "common/math_helpers.h"
 #include "picture_view/free_view_rules.h"
 
 #include <algorithm>

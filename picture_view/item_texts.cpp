@@ -1,6 +1,6 @@
 #include "picture_view/item_texts.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "platform/codepage.h"
 
 std::string StarText(int stars, bool englishUi)

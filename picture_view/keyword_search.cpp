@@ -1,7 +1,7 @@
 #include "picture_view/keyword_search.h"
 
-#include "app/csv.h"
-#include "app/sjis_text.h"
+#include "common/csv.h"
+#include "common/sjis_text.h"
 #include "library/picture_db.h"
 #include "platform/codepage.h"
 #include "picture_view/keyword_placement.h"

@@ -1,6 +1,6 @@
 #include "picture_view/list_layout.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 
 #include <algorithm>
 

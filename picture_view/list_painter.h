@@ -2,7 +2,7 @@
 // Paints a laid-out list: background, group headers, the hot bar, thumbnails or
 // favicons, captions or detail texts, frames and the rubber band. Everything is
 // drawn where the layout put it, so the picture and the hit tests always agree.
-#include "app/color_helpers.h"
+#include "common/color_helpers.h"
 #include "library/picture_db.h"
 #include "picture_view/list_layout.h"
 

@@ -4,9 +4,9 @@
 // capture switch, runs the import dialog and places the free view afterwards.
 #include "picture_view/picture_wnd.h"
 
-#include "app/sjis_text.h"
-#include "app/url_shortcut.h"
-#include "app/ui_strings.h"
+#include "common/sjis_text.h"
+#include "common/url_shortcut.h"
+#include "common/ui_strings.h"
 #include "library/file_scanner.h"
 #include "library/import_engine.h"
 #include "picture_view/folder_pane.h"

@@ -1,9 +1,9 @@
 #include "picture_view/picture_wnd.h"
 
-#include "app/globals.h"
-#include "app/lorix_app.h"
-#include "app/main_frame.h"
-#include "app/ui_strings.h"
+#include "common/globals.h"
+#include "shell/lorix_app.h"
+#include "shell/main_frame.h"
+#include "common/ui_strings.h"
 #include "library/csv_transfer.h"
 #include "picture_view/glyph_atlas.h"
 #include "picture_view/item_texts.h"

@@ -3,8 +3,8 @@
 // "ProgramData" settings, the view state and the free-view cameras, and hosts the
 // skinned button bar. Its creation opens the library; its destruction compacts and
 // closes it and saves the settings last.
-#include "app/frame_panes.h"
-#include "app/program_settings.h"
+#include "common/frame_panes.h"
+#include "common/program_settings.h"
 #include "library/import_dlg.h"
 #include "library/item_thumbnail.h"
 #include "library/picture_db.h"

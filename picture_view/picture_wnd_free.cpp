@@ -1,8 +1,8 @@
 // The picture window's free view: the visible set on the time axis, its drawing and
 // hit tests, the tool drags, the arrangement commands and the time navigation.
-#include "app/globals.h"
-#include "app/math_helpers.h"
-#include "app/ui_strings.h"
+#include "common/globals.h"
+#include "common/math_helpers.h"
+#include "common/ui_strings.h"
 #include "library/db_format.h"
 #include "picture_view/free_view_arrange.h"
 #include "picture_view/free_view_painter.h"

@@ -1,6 +1,6 @@
 // The picture window's OpenGL renderer and its credits scene. UseOpenGL stays off,
 // so neither runs in the program as it ships; both stand ready and are tested.
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "picture_view/credits_scene.h"
 #include "picture_view/offscreen_gl.h"
 #include "picture_view/picture_wnd.h"

@@ -1,9 +1,9 @@
 // The picture window's mouse and keys: a press chooses the mouse mode, the moves
 // carry it out, the release ends it; right clicks open the context menus.
-#include "app/globals.h"
-#include "app/lorix_app.h"
-#include "app/main_frame.h"
-#include "app/ui_strings.h"
+#include "common/globals.h"
+#include "shell/lorix_app.h"
+#include "shell/main_frame.h"
+#include "common/ui_strings.h"
 #include "picture_view/picture_wnd.h"
 #include "picture_view/pointer_rules.h"
 #include "picture_view/title_strip_dlg.h"

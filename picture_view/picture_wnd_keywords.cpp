@@ -1,10 +1,10 @@
 // The picture window's keyword search, its grouping and its keyword pane: the search
 // terms that the search view filters by, the tags that the pane's presses mark, and
 // the sort and search bar that starts both searches and groupings.
-#include "app/lorix_app.h"
-#include "app/main_frame.h"
-#include "app/sjis_text.h"
-#include "app/ui_strings.h"
+#include "shell/lorix_app.h"
+#include "shell/main_frame.h"
+#include "common/sjis_text.h"
+#include "common/ui_strings.h"
 #include "picture_view/keyword_search.h"
 #include "picture_view/picture_wnd.h"
 #include "picture_view/pointer_rules.h"

@@ -1,7 +1,7 @@
 // The web window's preview popup over the picture window's thumbnails: a ".url" item
 // shows the page capture its import saved in "ScreenShots\".
-#include "app/hover_preview.h"
-#include "app/sjis_text.h"
+#include "common/hover_preview.h"
+#include "common/sjis_text.h"
 #include "picture_view/picture_wnd.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The picture window's zoom, wheel and vertical scroll bar.
-#include "app/globals.h"
+#include "common/globals.h"
 #include "picture_view/picture_wnd.h"
 #include "picture_view/sort_search_bar_dlg.h"
 

@@ -1,7 +1,7 @@
 // The picture window's pane and view toggles, their update entries, and the reload
 // of the view after the library changed under it.
-#include "app/lorix_app.h"
-#include "app/main_frame.h"
+#include "shell/lorix_app.h"
+#include "shell/main_frame.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/wait_cursor.h"
 

@@ -1,7 +1,7 @@
 // The picture window's list views: the mode switch around the view model, and the
 // drawing, hit tests and band selection over one layout pass.
-#include "app/math_helpers.h"
-#include "app/ui_strings.h"
+#include "common/math_helpers.h"
+#include "common/ui_strings.h"
 #include "library/file_scanner.h"
 #include "picture_view/group_label.h"
 #include "picture_view/picture_wnd.h"

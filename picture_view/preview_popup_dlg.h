@@ -2,7 +2,7 @@
 // The hover preview's window: a frameless tool-tip window that never takes the focus and
 // shows a picture with its caption beside the pointer. One exists for the whole run;
 // the web window holds it, and the picture window reaches it through the web window.
-#include "app/hover_preview.h"
+#include "common/hover_preview.h"
 #include "picture_view/preview_popup_model.h"
 
 #include <QWidget>

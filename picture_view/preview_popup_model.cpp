@@ -1,6 +1,6 @@
 #include "picture_view/preview_popup_model.h"
 
-#include "app/window_placement.h"
+#include "common/window_placement.h"
 #include "platform/native_path.h"
 
 #include <QFileInfo>

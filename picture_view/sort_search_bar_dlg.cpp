@@ -1,6 +1,6 @@
 #include "picture_view/sort_search_bar_dlg.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "picture_view/separator_table.h"
 #include "platform/codepage.h"
 #include "platform/resources.h"

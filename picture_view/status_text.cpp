@@ -1,7 +1,7 @@
 #include "picture_view/status_text.h"
 
-#include "app/program_settings.h"
-#include "app/ui_strings.h"
+#include "common/program_settings.h"
+#include "common/ui_strings.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #include "picture_view/title_strip_dlg.h"
 
-#include "app/lorix_app.h"
-#include "app/main_frame.h"
-#include "app/ui_strings.h"
+#include "shell/lorix_app.h"
+#include "shell/main_frame.h"
+#include "common/ui_strings.h"
 #include "platform/codepage.h"
 #include "platform/data_exchange.h"
 #include "platform/resources.h"

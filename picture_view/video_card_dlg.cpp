@@ -1,6 +1,6 @@
 #include "picture_view/video_card_dlg.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "platform/codepage.h"
 #include "platform/data_exchange.h"
 #include "platform/resources.h"

@@ -1,7 +1,7 @@
 #include "picture_view/view_list.h"
 
-#include "app/sjis_text.h"
-#include "app/ui_strings.h"
+#include "common/sjis_text.h"
+#include "common/ui_strings.h"
 #include "picture_view/group_label.h"
 #include "picture_view/item_texts.h"
 

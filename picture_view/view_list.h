@@ -4,7 +4,7 @@
 // their own: they re-sort the library and walk it from the start index, so every
 // index here (the start, the selection, the group ordinals) holds only until the
 // next sort.
-#include "app/program_settings.h"
+#include "common/program_settings.h"
 #include "library/color_histogram.h"
 #include "library/picture_db.h"
 #include "picture_view/group_label.h"

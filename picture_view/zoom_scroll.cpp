@@ -1,7 +1,7 @@
 #include "picture_view/zoom_scroll.h"
 
-#include "app/math_helpers.h"
-#include "app/program_settings.h"
+#include "common/math_helpers.h"
+#include "common/program_settings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // band lies wholly inside the frame, uncovered by the other bars, every button is
 // wide enough for its whole text, and a word typed into each box of the bars shows
 // whole. A second CTest entry runs it at scale 2.
-#include "app/main_frame.h"
-#include "app/ui_strings.h"
+#include "shell/main_frame.h"
+#include "common/ui_strings.h"
 #include "browser/address_bar.h"
 #include "browser/search_bar.h"
 #include "browser/web_dlg.h"

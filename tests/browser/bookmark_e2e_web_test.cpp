@@ -2,8 +2,8 @@
 // driven as a user drives it: a page typed into the address bar and bookmarked with
 // Ctrl+D becomes a shortcut in "Favorites\" and a library item that shows the page;
 // what page loads do to the library, and the bar's quick-tab button.
-#include "app/file_helpers.h"
-#include "app/main_frame.h"
+#include "common/file_helpers.h"
+#include "shell/main_frame.h"
 #include "browser/address_bar.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"

@@ -4,7 +4,7 @@
 #include "browser/link_extraction.h"
 #include "browser/web_dlg.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "platform/codepage.h"
 #include "platform/dialog_builder.h"
 #include "platform/ini_profile.h"

@@ -1,6 +1,6 @@
 #include "browser_tools/closed_pages_dlg.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "resources/builtin_resources.h"
 
 #include <QGuiApplication>

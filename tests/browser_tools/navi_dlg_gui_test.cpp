@@ -1,6 +1,6 @@
 #include "browser_tools/navi_dlg.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "browser_tools/graph.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"

@@ -1,6 +1,6 @@
 #include "browser_tools/page_settings_bar.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "browser_tools/zone_settings.h"
 #include "resources/builtin_resources.h"
 #include "resources/resource_ids.h"

@@ -1,6 +1,6 @@
 #include "browser_tools/quick_link_pane.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "library/favicon_lookup.h"
 #include "platform/dialog_builder.h"
 #include "platform/ini_profile.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The program's frame as the browser tools' web tests start it: the real web window
 // with every browser tool, beside a fake picture window, shown and active.
-#include "app/frame_panes.h"
-#include "app/main_frame.h"
+#include "common/frame_panes.h"
+#include "shell/main_frame.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "lorix/browser_tools_wiring.h"

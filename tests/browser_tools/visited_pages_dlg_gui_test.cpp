@@ -1,6 +1,6 @@
 #include "browser_tools/visited_pages_dlg.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "browser_tools/page_cache.h"
 #include "image/lorix_image.h"
 #include "library/favicon_lookup.h"

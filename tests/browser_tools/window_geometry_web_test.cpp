@@ -3,9 +3,9 @@
 // inside the work area of the screen the test runs on, status bar and title bar
 // included. CTest runs these once more on screens of 1024 x 768, and at scale 2 on
 // 1920 x 1080 and 2048 x 1536.
-#include "app/main_frame.h"
-#include "app/program_settings.h"
-#include "app/window_placement.h"
+#include "shell/main_frame.h"
+#include "common/program_settings.h"
+#include "common/window_placement.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/navi_dlg.h"
 #include "lorix/browser_tools_wiring.h"

@@ -1,6 +1,6 @@
 // A close on a real full disk: the user hears once that the disk is full and where,
 // and the save before stays whole, with nothing staged left behind.
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "platform/codepage.h"
 #include "resources/builtin_resources.h"
 #include "tests/library/library_fixture.h"

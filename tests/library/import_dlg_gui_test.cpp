@@ -1,8 +1,8 @@
 #include "library/dir_fetch_dlg.h"
 #include "library/import_dlg.h"
 
-#include "app/file_helpers.h"
-#include "app/ui_strings.h"
+#include "common/file_helpers.h"
+#include "common/ui_strings.h"
 #include "platform/codepage.h"
 #include "platform/native_path.h"
 #include "resources/builtin_resources.h"

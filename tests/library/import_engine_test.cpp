@@ -1,9 +1,9 @@
 #include "library/import_engine.h"
 
-#include "app/file_helpers.h"
-#include "app/sjis_text.h"
-#include "app/ui_strings.h"
-#include "app/url_shortcut.h"
+#include "common/file_helpers.h"
+#include "common/sjis_text.h"
+#include "common/ui_strings.h"
+#include "common/url_shortcut.h"
 #include "library/db_file_names.h"
 #include "library/file_scanner.h"
 #include "platform/codepage.h"

@@ -1,7 +1,7 @@
 // The keyword bulk replace rules and the compaction tool's progress reports.
 #include "library/maintenance_tools.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "platform/codepage.h"
 #include "resources/builtin_resources.h"
 #include "tests/library/library_fixture.h"

@@ -1,5 +1,5 @@
 // Sort keys with their tie-breaks, the skip rule and the lookups over the orders.
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "tests/library/library_fixture.h"
 #include "tests/support/case_name.h"
 

@@ -1,7 +1,7 @@
 // The program's main window driven as a user drives it: a folder renamed from the
 // folder pane's menu takes its items along on disk and in the library, and an item
 // dragged onto a folder's label moves its file there.
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "tests/support/picture_frame_fixture.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 // The keyword pane's commands and the groupings, on a picture window with its command
 // classes, prompts answered from a script.
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "picture_view/group_label.h"
 #include "picture_view/sort_search_bar_dlg.h"
 #include "tests/picture_commands/note_dialog_driver.h"

@@ -2,8 +2,8 @@
 // replace tool chosen from the real frame's menus with the mouse, the keyword delete
 // after its question, the replace and compaction dialogs driven by their buttons, and
 // the similar-thumbnail survey with its duplicate list in the current folder.
-#include "app/main_frame.h"
-#include "app/ui_strings.h"
+#include "shell/main_frame.h"
+#include "common/ui_strings.h"
 #include "library/le_bytes.h"
 #include "library/similar_survey.h"
 #include "picture_commands/maintenance_dlgs.h"

@@ -1,7 +1,7 @@
 // Opening items: shortcuts in tabs with the question every 30 tabs, files with the
 // associated or the chosen application, a folder's shortcuts, and the drag out.
-#include "app/hover_preview.h"
-#include "app/url_shortcut.h"
+#include "common/hover_preview.h"
+#include "common/url_shortcut.h"
 #include "picture_view/group_label.h"
 #include "platform/codepage.h"
 #include "platform/command_router.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A picture window over a library of its own, in a program folder holding the skins
 // the build makes, with prompts answered from a script.
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "image/lorix_image.h"
 #include "library/db_format.h"
 #include "lorix/picture_wiring.h"

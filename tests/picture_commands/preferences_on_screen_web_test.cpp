@@ -2,7 +2,7 @@
 // program on a real display: the dialog opens wholly inside its screen's work area
 // with OK and Cancel in reach. A second CTest entry runs it at scale 2, where on a
 // 1920 x 1080 screen the dialog is taller than the screen and must scroll.
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "platform/dialog_builder.h"
 #include "resources/builtin_resources.h"
 #include "resources/resource_ids.h"

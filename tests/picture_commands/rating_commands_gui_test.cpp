@@ -1,5 +1,5 @@
 // Star ratings and open counts, and whether a change makes the list's order stale.
-#include "app/file_helpers.h"
+#include "common/file_helpers.h"
 #include "picture_view/group_label.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 

@@ -1,7 +1,7 @@
 // The transfer commands as the user reaches them: the CSV export chosen from the real
 // frame's menu bar with the mouse, the import through its file dialog, and the JPEG
 // comment tool driven by its buttons; and the colour button of the picture bar.
-#include "app/main_frame.h"
+#include "shell/main_frame.h"
 #include "library/jpeg_comment.h"
 #include "picture_commands/jpeg_comment_dlg.h"
 #include "platform/codepage.h"

@@ -1,7 +1,7 @@
 // Preferences, item properties and the export, driven through their dialogs.
 #include "tests/picture_commands/picture_wnd_fixture.h"
 
-#include "app/url_shortcut.h"
+#include "common/url_shortcut.h"
 #include "platform/dialog_builder.h"
 #include "platform/native_path.h"
 #include "resources/resource_ids.h"

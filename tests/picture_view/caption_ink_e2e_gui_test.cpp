@@ -3,7 +3,7 @@
 // Ctrl-clicks the item, the ink of the caption's descenders ("J", "y") is all there
 // and lies inside the caption's box, a line of the font tall. A second CTest entry
 // runs it at scale 2.
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "picture_view/list_painter.h"
 #include "picture_view/sort_search_bar_dlg.h"
 #include "resources/builtin_resources.h"

@@ -1,5 +1,5 @@
 // A first start with an empty library offers to import the user's favourites.
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"

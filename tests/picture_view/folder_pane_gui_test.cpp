@@ -1,6 +1,6 @@
 #include "picture_view/folder_pane.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "platform/codepage.h"
 #include "resources/builtin_resources.h"
 #include "tests/picture_view/folder_tree_fixture.h"

@@ -1,6 +1,6 @@
 #include "picture_view/group_label.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "platform/codepage.h"
 #include "resources/builtin_resources.h"
 

@@ -1,6 +1,6 @@
 #include "picture_view/keyword_search.h"
 
-#include "app/sjis_text.h"
+#include "common/sjis_text.h"
 #include "picture_view/keyword_placement.h"
 #include "platform/codepage.h"
 

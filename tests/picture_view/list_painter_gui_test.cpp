@@ -1,7 +1,7 @@
 // The list as painted: frames by selection and lock, the background by the page
 // look-up, the hot bar, the unscaled top-left corner of a thumbnail; and a paint
 // that re-sorts keeps the selection on its records.
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "image/lorix_image.h"
 #include "library/le_bytes.h"
 #include "picture_view/group_label.h"

@@ -1,5 +1,5 @@
 // The picture window's import entry points over a library in a program folder of its own.
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"

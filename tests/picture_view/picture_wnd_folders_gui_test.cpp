@@ -1,5 +1,5 @@
 // The picture window's folder pane and prefetch timer, in a program folder of its own.
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "image/lorix_image.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/fonts.h"

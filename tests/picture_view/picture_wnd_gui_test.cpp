@@ -1,6 +1,6 @@
 // The picture window's life in a program folder of its own: what its creation
 // opens and what the end of the run writes back.
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "image/lorix_image.h"
 #include "library/db_file_names.h"
 #include "picture_view/picture_wnd.h"

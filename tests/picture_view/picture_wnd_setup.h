@@ -2,7 +2,7 @@
 // What every test that makes a picture window needs: the built-in resources, UI strings
 // and font names installed once, and a program folder holding the skins the build
 // draws (the window does not start without them) with its own "Lorix.ini".
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "platform/fonts.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/ini_profile.h"

@@ -1,6 +1,6 @@
 // The selection by click and band, the free-view move, the splitter, the zoom steps
 // and the scroll actions as numbers.
-#include "app/program_settings.h"
+#include "common/program_settings.h"
 #include "library/db_format.h"
 #include "picture_view/pointer_rules.h"
 #include "picture_view/zoom_scroll.h"

@@ -3,7 +3,7 @@
 // without losing more than the damage took.
 #include "tests/library/library_fixture.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "resources/builtin_resources.h"
 
 #include "tests/support/program_process.h"

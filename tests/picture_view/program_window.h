@@ -1,7 +1,7 @@
 #pragma once
 // The real main frame with the real picture window beside a stand-in web window, made
 // as the program makes them, for the end-to-end tests.
-#include "app/main_frame.h"
+#include "shell/main_frame.h"
 #include "lorix/picture_wiring.h"
 #include "picture_view/picture_wnd.h"
 #include "tests/support/fake_panes.h"

@@ -1,5 +1,5 @@
-#include "app/program_settings.h"
-#include "app/ui_strings.h"
+#include "common/program_settings.h"
+#include "common/ui_strings.h"
 #include "picture_view/status_text.h"
 #include "platform/codepage.h"
 #include "resources/builtin_resources.h"

@@ -2,8 +2,8 @@
 // The one stand-in for each pane of the main frame: the web window for tests that need
 // a frame or a picture window without the browser engine, the picture window for tests
 // of the frame and the web window. Each records what is asked of it.
-#include "app/frame_panes.h"
-#include "app/program_settings.h"
+#include "common/frame_panes.h"
+#include "common/program_settings.h"
 #include "image/lorix_image.h"
 #include "platform/ini_profile.h"
 

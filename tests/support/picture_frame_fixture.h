@@ -3,7 +3,7 @@
 // picture window on a program folder of the test's own, with the prompts answered from
 // a script. A test makes its library, starts the program and drives it with real input
 // events; the frame is gone after the test.
-#include "app/main_frame.h"
+#include "shell/main_frame.h"
 #include "image/lorix_image.h"
 #include "library/db_format.h"
 #include "library/picture_db.h"

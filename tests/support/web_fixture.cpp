@@ -1,6 +1,6 @@
 #include "tests/support/web_fixture.h"
 
-#include "app/ui_strings.h"
+#include "common/ui_strings.h"
 #include "browser/html_view.h"
 #include "platform/ini_profile.h"
 #include "resources/builtin_resources.h"

@@ -1,4 +1,0 @@
-#include "app/globals.h"
-
-bool UseOpenGL = false;
-int PageHoverState = 0;

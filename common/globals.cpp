@@ -1,0 +1,4 @@
+#include "common/globals.h"
+
+bool UseOpenGL = false;
+int PageHoverState = 0;

@@ -1,0 +1,55 @@
+#include "common/window_helpers.h"
+
+#include "common/window_placement.h"
+#include "platform/prompter.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <QWindow>
+
+void SafeEnableWindow(QWidget* window, bool enable)
+{
+    if (window)
+        window->setEnabled(enable);
+}
+
+bool BrowseForFolder(std::string* path, std::string_view initialFolder, std::string_view title)
+{
+    return Prompter().PickFolder(title, initialFolder, path);
+}
+
+namespace {
+
+// Before it shows, a window may not know its decoration yet: then its owner's, which the
+// window manager has drawn already, else the style's guess.
+QMargins ExpectedDecoration(QWidget* window, const QWidget* owner)
+{
+    window->winId();
+    const QMargins own = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (!own.isNull())
+        return own;
+    const QMargins owners = MarginsBetween(owner->frameGeometry(), owner->geometry());
+    if (owner != window && !owners.isNull())
+        return owners;
+    const QStyle* style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, window);
+    return QMargins(border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + border, border, border);
+}
+
+}  // namespace
+
+void PlaceOnScreen(QWidget* window, const QRect& inner)
+{
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : window;
+    const QScreen* ownerScreen = owner->screen();
+    if (!ownerScreen)
+        return window->setGeometry(inner);
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const QMargins decoration = ExpectedDecoration(window, owner);
+    const QRect outer = FitOntoScreens(inner.marginsAdded(decoration), screens, ownerScreen->availableGeometry());
+    window->setGeometry(outer.marginsRemoved(decoration));
+}
