@@ -4,6 +4,10 @@
 #include "platform/resources.h"
 #include "resources/tables.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 ResourceSet JapaneseResources()
 {
     return {JapaneseStrings(), JapaneseMenus(), CommonAccelerators(), CommonToolbars(), JapaneseDialogs()};
@@ -18,4 +22,13 @@ int InstallEnglishResources()
 {
     CurrentResources().LoadModule(ProgramFile("lorix_en.dll"));
     return CurrentResources().EnglishFlag();
+}
+
+void InstallToolkitTranslations()
+{
+    static QTranslator japanese;
+    QCoreApplication::removeTranslator(&japanese);
+    if (CurrentResources().EnglishFlag() == 0 &&
+        japanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&japanese);
 }

@@ -12,3 +12,9 @@ void InstallBuiltInResources();
 // Makes the tables of "lorix_en.dll" in the program folder current when that file
 // loads; otherwise the built-in tables stay, silently. Returns the English flag.
 int InstallEnglishResources();
+
+// Qt's own texts (the buttons of a message box, the file, colour and font dialogs) in
+// the language of the tables in force: Japanese unless the English module is. Qt's
+// Japanese translation comes with a package of its own; where it is missing those
+// texts stay English and the program runs on.
+void InstallToolkitTranslations();

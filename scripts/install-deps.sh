@@ -8,7 +8,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   clang libclang-rt-14-dev llvm
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6 libgl-dev
-  qt6-webengine-dev qt6-webengine-dev-tools qt6-image-formats-plugins
+  qt6-webengine-dev qt6-webengine-dev-tools qt6-image-formats-plugins qt6-translations-l10n
   libcurl4-openssl-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri x11-utils libxcb1-dev openbox

@@ -56,6 +56,7 @@ bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& argument
     // program folder's files, and the texts it may have to show are in place.
     InstallBuiltInResources();
     m_englishResources = InstallEnglishResources();
+    InstallToolkitTranslations();
     LoadUiStrings();
     if (!ClaimLibrary(arguments))
         return false;
