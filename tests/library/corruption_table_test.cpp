@@ -5,6 +5,7 @@
 #include "library/db_file_names.h"
 #include "tests/library/library_fixture.h"
 #include "tests/library/memory_db_files.h"
+#include "tests/support/case_name.h"
 
 #include <functional>
 #include <map>
@@ -162,35 +163,40 @@ protected:
     RecordingPrompter prompts;
 };
 
-TEST_F(CorruptionTest, EveryFileCutShortAtEveryOffset)
+// Each file of the library is damaged in a test of its own, so that CTest runs the
+// files side by side.
+class EachFileCorruptionTest : public CorruptionTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EachFileCorruptionTest, CutShortAtEveryOffset)
 {
-    for (const char* name : {kIndexFileName, kDataFileName, kKeywordFileName, kPathFileName, kUrlFileName,
-                             kTitleFileName, kColorFileName}) {
-        const size_t size = pristine[kFolder + std::string(name)].size();
-        for (size_t length = 0; length < size; ++length) {
-            Check({std::string(name) + " cut at " + std::to_string(length), name,
-                   [length](std::vector<uint8_t>& bytes) { bytes.resize(length); }});
+    const char* name = GetParam();
+    const size_t size = pristine[kFolder + name].size();
+    for (size_t length = 0; length < size; ++length) {
+        Check({std::string(name) + " cut at " + std::to_string(length), name,
+               [length](std::vector<uint8_t>& bytes) { bytes.resize(length); }});
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_P(EachFileCorruptionTest, EveryHeaderAndLengthByteFlipped)
+{
+    const char* name = GetParam();
+    const std::vector<uint8_t>& bytes = pristine[kFolder + name];
+    for (size_t at : FieldOffsets(name, bytes, int(kItems.size()))) {
+        for (uint8_t mask : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xFF)}) {
+            Check({std::string(name) + " byte " + std::to_string(at) + " ^ " + std::to_string(mask), name,
+                   [at, mask](std::vector<uint8_t>& b) { b[at] ^= mask; }});
             if (HasFatalFailure())
                 return;
         }
     }
 }
 
-TEST_F(CorruptionTest, EveryHeaderAndLengthByteFlipped)
-{
-    for (const char* name : {kIndexFileName, kDataFileName, kKeywordFileName, kPathFileName, kUrlFileName,
-                             kTitleFileName, kColorFileName}) {
-        const std::vector<uint8_t>& bytes = pristine[kFolder + std::string(name)];
-        for (size_t at : FieldOffsets(name, bytes, int(kItems.size()))) {
-            for (uint8_t mask : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xFF)}) {
-                Check({std::string(name) + " byte " + std::to_string(at) + " ^ " + std::to_string(mask), name,
-                       [at, mask](std::vector<uint8_t>& b) { b[at] ^= mask; }});
-                if (HasFatalFailure())
-                    return;
-            }
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Files, EachFileCorruptionTest,
+                         ::testing::Values(kIndexFileName, kDataFileName, kKeywordFileName, kPathFileName,
+                                           kUrlFileName, kTitleFileName, kColorFileName),
+                         [](const auto& info) { return case_name::Identifier(info.param); });
 
 // A carrier offset near the top of the range once overflowed the check that the
 // carrier lies inside the data file (found by the library fuzzer).

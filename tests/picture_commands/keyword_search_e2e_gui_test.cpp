@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -100,30 +101,37 @@ TEST_F(KeywordSearchEndToEnd, WordsTypedInTheBarListTheMatchingItems)
 }
 
 // The groupings sit on the menu bar and on the background menu; the bar's box follows,
-// and shows nothing for a grouping it has no item for.
+// and shows nothing for a grouping it has no item for. QtTest's QTRY macros report a
+// failure only to QtTest's own log and leave the test passing, so the waits here go
+// through qWaitFor and GoogleTest's assertions.
 TEST_F(KeywordSearchEndToEnd, GroupingsChosenFromTheMenusShowInTheBar)
 {
     MakeLibrary();
     ASSERT_TRUE(StartProgram());
     SortSearchBarDlg* bar = picture->SortSearchBar();
     ChooseFromMenuBar("表示(&V)", {"新しい順/順ビュー(&N)"});
-    QTRY_COMPARE(picture->ViewMode(), kViewNewest);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->ViewMode() == kViewNewest; }));
     ChooseFromMenuBar("表示(&V)", {"セパレータ", "週"});
-    QTRY_COMPARE(picture->Settings().ViewDivideMode, int(kSeparatorWeek));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->Settings().ViewDivideMode == int(kSeparatorWeek); }));
     EXPECT_EQ(bar->SortBox()->currentText(), QStringLiteral("週"));
     ChooseFromBackgroundMenu({"セパレータ", "ファイルサイズ"});
-    QTRY_COMPARE(picture->Settings().ViewDivideMode, int(kSeparatorFileSize));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->Settings().ViewDivideMode == int(kSeparatorFileSize); }));
     EXPECT_EQ(bar->SortBox()->currentIndex(), -1);
 
-    // In the directory view the entries are greyed and choosing one does nothing.
+    // In the directory view the entries are greyed: the keyboard cannot reach them, and
+    // a click on one leaves the grouping as it was.
     ChooseFromMenuBar("表示(&V)", {"ディレクトリビュー(&P)"});
-    QTRY_COMPARE(picture->ViewMode(), kViewFolder);
-    ChooseFromMenuBar("表示(&V)", {"セパレータ", "年"});
-    // The walk ends with Enter on the greyed entry, which leaves its menu open.
-    QTRY_VERIFY([] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        return !menu || (menu->activeAction() && menu->activeAction()->text() == QString::fromUtf8("年"));
-    }());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->ViewMode() == kViewFolder; }));
+    ChooseFromMenuBar("表示(&V)", {"セパレータ"});
+    QMenu* groupings = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        groupings = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return groupings && groupings->title() == QString::fromUtf8("セパレータ");
+    }));
+    QAction* year = FindAction(groupings->actions(), "年");
+    ASSERT_NE(year, nullptr);
+    EXPECT_FALSE(year->isEnabled());
+    QTest::mouseClick(groupings, Qt::LeftButton, {}, groupings->actionGeometry(year).center());
     EXPECT_EQ(picture->Settings().ViewDivideMode, int(kSeparatorFileSize));
     EXPECT_FALSE(bar->SortBox()->isEnabled());
 }
