@@ -2,7 +2,6 @@
 
 #include "common/ui_strings.h"
 #include "platform/codepage.h"
-#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 #include <QComboBox>
@@ -34,13 +33,6 @@ bool IsEnter(const QEvent* event)
 
 }  // namespace
 
-const DialogTemplate& BarTemplate(int id)
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(id);
-    return found ? *found : kNone;
-}
-
 void SetBarTip(QWidget* control, int stringId)
 {
     if (control)
@@ -65,7 +57,7 @@ void EmbedBar(TemplateDialog* bar, QObject* keyFilter)
 }
 
 AddressBar::AddressBar(QWidget* parent, BarOwner& owner)
-    : TemplateDialog(BarTemplate(kAddressBarDialog), parent), m_owner(owner)
+    : TemplateDialog(DialogTemplateOf(kAddressBarDialog), parent), m_owner(owner)
 {
     m_urlBox = qobject_cast<QComboBox*>(Control(kAddressUrlBox));
     m_goButton = qobject_cast<QPushButton*>(Control(kAddressGoButton));

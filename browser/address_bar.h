@@ -72,6 +72,4 @@ private:
 // the focus is in them.
 void EmbedBar(TemplateDialog* bar, QObject* keyFilter);
 bool IsEscape(const QEvent* event);
-// A bar's template from the current resources; an empty one where it is missing.
-const DialogTemplate& BarTemplate(int id);
 void SetBarTip(QWidget* control, int stringId);

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 SearchBar::SearchBar(QWidget* parent, BarOwner& owner)
-    : TemplateDialog(BarTemplate(kSearchBarDialog), parent), m_owner(owner), m_naturalWidth(width())
+    : TemplateDialog(DialogTemplateOf(kSearchBarDialog), parent), m_owner(owner), m_naturalWidth(width())
 {
     m_queryBox = qobject_cast<QComboBox*>(Control(kSearchQueryBox));
     m_engineList = qobject_cast<QComboBox*>(Control(kSearchEngineList));
@@ -43,7 +43,7 @@ SearchBar::SearchBar(QWidget* parent, BarOwner& owner)
 // The template carries the engine names, one a line, in the resources' language.
 void SearchBar::FillEngineList()
 {
-    const DialogTemplate& bar = BarTemplate(kSearchBarDialog);
+    const DialogTemplate& bar = DialogTemplateOf(kSearchBarDialog);
     for (const DialogControl& control : bar.controls) {
         if (control.id != kSearchEngineList)
             continue;

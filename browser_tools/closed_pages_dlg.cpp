@@ -7,7 +7,6 @@
 #include "library/favicon_lookup.h"
 #include "platform/codepage.h"
 #include "platform/native_path.h"
-#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 #include <QMouseEvent>
@@ -23,13 +22,6 @@ namespace {
 constexpr int kEdge = 6;
 constexpr int kColumnStep = ClosedPagesDlg::kCellWidth + kEdge;
 
-const DialogTemplate& ClosedPagesTemplate()
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(kClosedPagesDialog);
-    return found ? *found : kNone;
-}
-
 }  // namespace
 
 std::string ClosedTimeText(int64_t closeTime)
@@ -44,7 +36,7 @@ std::string ClosedTimeText(int64_t closeTime)
 }
 
 ClosedPagesDlg::ClosedPagesDlg(ClosedPageList* list, const QRect& windowRect, QWidget* parent)
-    : TemplateDialog(ClosedPagesTemplate(), parent), m_list(list), m_windowRect(windowRect),
+    : TemplateDialog(DialogTemplateOf(kClosedPagesDialog), parent), m_list(list), m_windowRect(windowRect),
       m_scrollBar(new QScrollBar(Qt::Vertical, this))
 {
     // The window has a sizing border: the template's size is only where it starts.

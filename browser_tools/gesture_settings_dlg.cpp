@@ -2,7 +2,6 @@
 
 #include "browser_tools/gesture_recognizer.h"
 #include "platform/data_exchange.h"
-#include "platform/resources.h"
 #include "platform/up_down_control.h"
 #include "resources/resource_ids.h"
 
@@ -12,19 +11,8 @@
 
 #include <algorithm>
 
-namespace {
-
-const DialogTemplate& TemplateOf(int id)
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(id);
-    return found ? *found : kNone;
-}
-
-}  // namespace
-
 GestureSettingsDlg::GestureSettingsDlg(GestureRecognizer& gestures, QWidget* parent)
-    : TemplateDialog(TemplateOf(kGestureSettingsDialog), parent), m_gestures(gestures)
+    : TemplateDialog(DialogTemplateOf(kGestureSettingsDialog), parent), m_gestures(gestures)
 {
     // The dialog itself follows the stroke; the pad only shows it.
     if (QWidget* pad = Control(kGesturePad)) {

@@ -5,7 +5,6 @@
 #include "browser/web_dlg_settings.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
-#include "platform/resources.h"
 #include "platform/trash.h"
 #include "resources/resource_ids.h"
 
@@ -24,13 +23,6 @@ constexpr int kDeleteHistoryQuestionEnd = 62031;
 constexpr int kChecks[8] = {kTabAddressActiveCheck, kTabAddressNewCheck, kTabFavoritesActiveCheck,
                             kTabFavoritesNewCheck,  kTabSearchActiveCheck, kTabSearchNewCheck,
                             kTabQuickLinkActiveCheck, kTabQuickLinkNewCheck};
-
-const DialogTemplate& TemplateOf(int id)
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(id);
-    return found ? *found : kNone;
-}
 
 void TrashCacheFiles(const std::string& folder)
 {
@@ -51,7 +43,7 @@ void DeleteHistoryCaches(const std::string& programDir)
     QApplication::restoreOverrideCursor();
 }
 
-TabSettingsDlg::TabSettingsDlg(QWidget* parent) : TemplateDialog(TemplateOf(kTabSettingsDialog), parent) {}
+TabSettingsDlg::TabSettingsDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kTabSettingsDialog), parent) {}
 
 int TabSettingsDlg::RunModal()
 {
@@ -87,7 +79,7 @@ void TabSettingsDlg::StoreFlags(const std::array<int, 8>& f, WebDlgSettings& s)
     s.m_TC_QL_NEW = f[7];
 }
 
-FaviconViewerDlg::FaviconViewerDlg(QWidget* parent) : TemplateDialog(TemplateOf(kFaviconViewerDialog), parent)
+FaviconViewerDlg::FaviconViewerDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kFaviconViewerDialog), parent)
 {
     // The window has a sizing border.
     setMinimumSize(0, 0);

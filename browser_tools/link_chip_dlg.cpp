@@ -10,16 +10,9 @@ namespace {
 
 constexpr int kUrlMissingString = 63401;
 
-const DialogTemplate& LinkChipTemplate()
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(kLinkChipDialog);
-    return found ? *found : kNone;
-}
-
 }  // namespace
 
-LinkChipDlg::LinkChipDlg(QWidget* parent) : TemplateDialog(LinkChipTemplate(), parent) {}
+LinkChipDlg::LinkChipDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kLinkChipDialog), parent) {}
 
 int LinkChipDlg::RunModal()
 {

@@ -72,7 +72,7 @@ std::string FormatZoomLabel(const std::string& format, int percent)
 }
 
 PageSettingsBar::PageSettingsBar(QWidget* statusBar, ZoneCommands* zones)
-    : TemplateDialog(BarTemplate(kPageSettingsDialog), statusBar), m_zones(zones)
+    : TemplateDialog(DialogTemplateOf(kPageSettingsDialog), statusBar), m_zones(zones)
 {
     setWindowFlags(Qt::Widget);
     // The status bar draws its panes' frames, which must not show through the bar.
@@ -80,7 +80,7 @@ PageSettingsBar::PageSettingsBar(QWidget* statusBar, ZoneCommands* zones)
     m_slider = qobject_cast<QSlider*>(Control(kPageZoomSlider));
     m_label = qobject_cast<QLabel*>(Control(kPageZoomLabel));
     m_cookieList = qobject_cast<QComboBox*>(Control(kPageCookieList));
-    AddTemplateItems(m_cookieList, BarTemplate(kPageSettingsDialog), kPageCookieList);
+    AddTemplateItems(m_cookieList, DialogTemplateOf(kPageSettingsDialog), kPageCookieList);
 
     m_slider->setRange(kMinZoom, kMaxZoom);
     m_slider->setPageStep((kMaxZoom - kMinZoom) / 5);

@@ -12,13 +12,6 @@ namespace {
 
 constexpr int kUiRangeMessage = 63430;
 
-const DialogTemplate& TemplateOf(int id)
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(id);
-    return found ? *found : kNone;
-}
-
 // What the arrows reach; the accepted values (kNumberFields) differ for the ticker
 // period, which may be typed down to 1, and the interval, typed up to 3600.
 struct SpinRange {
@@ -60,7 +53,7 @@ std::string RangeMessage(int failedId)
 
 }  // namespace
 
-RssSettingsDlg::RssSettingsDlg(QWidget* parent) : TemplateDialog(TemplateOf(kRssSettingsDialog), parent) {}
+RssSettingsDlg::RssSettingsDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kRssSettingsDialog), parent) {}
 
 int RssSettingsDlg::RunModal()
 {

@@ -50,13 +50,6 @@ const QColor kMarkerHistogram(128, 0, 0);
 const QColor kMinorTick(128, 128, 128);
 const QColor kThirdHourTick(64, 64, 64);
 
-const DialogTemplate& VisitedPagesTemplate()
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(kVisitedPagesDialog);
-    return found ? *found : kNone;
-}
-
 QFont ListFont(int weight)
 {
     const bool english = theApp.EnglishResources() != 0;
@@ -100,7 +93,7 @@ std::pair<int, QColor> HourTick(int hour)
 
 VisitedPagesDlg::VisitedPagesDlg(const std::string& programDir, const QRect& windowRect,
                                  const std::string& initialQuery, QWidget* parent)
-    : TemplateDialog(VisitedPagesTemplate(), parent), m_list(programDir, std::time(nullptr)),
+    : TemplateDialog(DialogTemplateOf(kVisitedPagesDialog), parent), m_list(programDir, std::time(nullptr)),
       m_windowRect(windowRect), m_initialQuery(initialQuery), m_scrollBar(new QScrollBar(Qt::Vertical, this))
 {
     // The window has a sizing border and a maximize box: the template gives only its start.

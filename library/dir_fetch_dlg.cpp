@@ -4,7 +4,6 @@
 #include "library/picture_db.h"
 #include "platform/codepage.h"
 #include "platform/message_pump.h"
-#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 #include <QLabel>
@@ -13,18 +12,7 @@
 
 #include <cstdio>
 
-namespace {
-
-const DialogTemplate& DirFetchTemplate()
-{
-    static const DialogTemplate empty;
-    const DialogTemplate* dialog = CurrentResources().FindDialog(kDirFetchDialog);
-    return dialog ? *dialog : empty;
-}
-
-}  // namespace
-
-DirFetchDlg::DirFetchDlg(QWidget* parent) : TemplateDialog(DirFetchTemplate(), parent) {}
+DirFetchDlg::DirFetchDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kDirFetchDialog), parent) {}
 
 int DirFetchDlg::Run(PictureDb* db)
 {

@@ -8,7 +8,6 @@
 #include "platform/data_exchange.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
-#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 #include <QLabel>
@@ -17,13 +16,6 @@
 #include <QTimer>
 
 namespace {
-
-const DialogTemplate& ImportTemplate()
-{
-    static const DialogTemplate empty;
-    const DialogTemplate* dialog = CurrentResources().FindDialog(kImportDialog);
-    return dialog ? *dialog : empty;
-}
 
 // The folder box lists the folders as this system writes them; the settings keep
 // them in stored form.
@@ -55,7 +47,7 @@ std::vector<std::string> DroppedFilePaths(const QList<QUrl>& urls)
     return paths;
 }
 
-ImportDlg::ImportDlg(QWidget* parent) : TemplateDialog(ImportTemplate(), parent) {}
+ImportDlg::ImportDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kImportDialog), parent) {}
 
 int ImportDlg::RunFolders(ImportEngine& engine, bool autoStart)
 {

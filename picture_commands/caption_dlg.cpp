@@ -1,24 +1,12 @@
 #include "picture_commands/caption_dlg.h"
 
 #include "platform/data_exchange.h"
-#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 #include <QLineEdit>
 
-namespace {
-
-const DialogTemplate& InputTemplate()
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(kTitleInputDialog);
-    return found ? *found : kNone;
-}
-
-}  // namespace
-
 TitleInputDlg::TitleInputDlg(const std::string& caption, QWidget* parent)
-    : TemplateDialog(InputTemplate(), parent), Caption(caption)
+    : TemplateDialog(DialogTemplateOf(kTitleInputDialog), parent), Caption(caption)
 {
     DataExchange(this, DataExchange::kLoad).Text(kTitleInputCaptionBox, Caption);
     if (auto* box = qobject_cast<QLineEdit*>(Control(kTitleInputCaptionBox))) {

@@ -1,7 +1,6 @@
 #include "picture_commands/color_pick_dlg.h"
 
 #include "platform/codepage.h"
-#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 #include <QCloseEvent>
@@ -14,13 +13,6 @@
 #include <cstdio>
 
 namespace {
-
-const DialogTemplate& ColorPickTemplate()
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(kColorPickDialog);
-    return found ? *found : kNone;
-}
 
 // The client rectangle of a control shrunk by one pixel on every side, in dialog
 // coordinates, right and bottom exclusive.
@@ -43,7 +35,7 @@ void DrawFrame(QPainter& painter, int x0, int y0, int x1, int y1, Qt::GlobalColo
 }  // namespace
 
 ColorPickDlg::ColorPickDlg(uint32_t colorref, QWidget* parent)
-    : TemplateDialog(ColorPickTemplate(), parent),
+    : TemplateDialog(DialogTemplateOf(kColorPickDialog), parent),
       m_color{uint8_t(colorref & 0xFF), uint8_t((colorref >> 8) & 0xFF), uint8_t((colorref >> 16) & 0xFF)}
 {
     setModal(false);

@@ -3,7 +3,6 @@
 #include "library/picture_db.h"
 #include "platform/codepage.h"
 #include "platform/message_pump.h"
-#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 #include <QLabel>
@@ -13,19 +12,8 @@
 
 #include <cstdio>
 
-namespace {
-
-const DialogTemplate& FindTemplate(int id)
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(id);
-    return found ? *found : kNone;
-}
-
-}  // namespace
-
 FolderNameDlg::FolderNameDlg(int dialog, const std::string& name, const std::string& prompt, QWidget* parent)
-    : TemplateDialog(FindTemplate(dialog), parent)
+    : TemplateDialog(DialogTemplateOf(dialog), parent)
 {
     const bool rename = dialog == kRenameFolderDialog;
     m_edit = rename ? kRenameFolderName : kNewFolderName;
@@ -48,7 +36,7 @@ void FolderNameDlg::OnButton(int id)
 }
 
 FolderRenameProgressDlg::FolderRenameProgressDlg(QWidget* parent)
-    : TemplateDialog(FindTemplate(kFolderRenameProgressDialog), parent)
+    : TemplateDialog(DialogTemplateOf(kFolderRenameProgressDialog), parent)
 {
     if (auto* bar = qobject_cast<QProgressBar*>(Control(kFolderRenameProgressBar)))
         bar->setRange(0, 100);

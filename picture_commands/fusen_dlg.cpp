@@ -14,13 +14,6 @@
 
 namespace {
 
-const DialogTemplate& FusenTemplate()
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(kFusenDialog);
-    return found ? *found : kNone;
-}
-
 // The stored text keeps the line ends the note has always had; the box shows LF.
 QString ToBoxText(const std::string& text)
 {
@@ -44,7 +37,7 @@ std::string TooLongMessage(int length)
 
 }  // namespace
 
-FusenDlg::FusenDlg(QWidget* parent) : TemplateDialog(FusenTemplate(), parent)
+FusenDlg::FusenDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kFusenDialog), parent)
 {
     for (int id : {kFusenTextColorSwatch, kFusenBackColorSwatch}) {
         if (QWidget* swatch = Control(id))

@@ -1,23 +1,11 @@
 #include "picture_commands/fusen_search_dlg.h"
 
 #include "platform/codepage.h"
-#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 #include <QLineEdit>
 
-namespace {
-
-const DialogTemplate& SearchTemplate()
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(kFusenSearchDialog);
-    return found ? *found : kNone;
-}
-
-}  // namespace
-
-FusenSearchDlg::FusenSearchDlg(QWidget* parent) : TemplateDialog(SearchTemplate(), parent)
+FusenSearchDlg::FusenSearchDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kFusenSearchDialog), parent)
 {
     if (QWidget* box = Control(kFusenSearchBox))
         box->setFocus();

@@ -6,7 +6,6 @@
 #include "platform/codepage.h"
 #include "platform/data_exchange.h"
 #include "platform/message_pump.h"
-#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 #include <QLabel>
@@ -18,16 +17,9 @@ namespace {
 
 constexpr int kUiFinished = 62242;
 
-const DialogTemplate& JpegCommentTemplate()
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(kJpegCommentDialog);
-    return found ? *found : kNone;
-}
-
 }  // namespace
 
-JpegCommentDlg::JpegCommentDlg(QWidget* parent) : TemplateDialog(JpegCommentTemplate(), parent)
+JpegCommentDlg::JpegCommentDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kJpegCommentDialog), parent)
 {
     DataExchange(this, DataExchange::kLoad).Radio(kJpegCommentFirstDirection, Direction);
     if (auto* bar = qobject_cast<QProgressBar*>(Control(kJpegCommentProgress)))

@@ -8,7 +8,6 @@
 #include "platform/data_exchange.h"
 #include "platform/message_pump.h"
 #include "platform/prompter.h"
-#include "platform/resources.h"
 #include "platform/wait_cursor.h"
 #include "resources/resource_ids.h"
 
@@ -21,13 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-const DialogTemplate& TemplateOf(int id)
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(id);
-    return found ? *found : kNone;
-}
 
 void SetLabel(QWidget* control, const std::string& text)
 {
@@ -59,7 +51,7 @@ void Enable(const TemplateDialog& dialog, std::initializer_list<int> ids, bool e
 
 // --- Compaction -------------------------------------------------------------------------
 
-CompactionDlg::CompactionDlg(QWidget* parent) : TemplateDialog(TemplateOf(kCompactionDialog), parent)
+CompactionDlg::CompactionDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kCompactionDialog), parent)
 {
     SetBarRange(Control(kCompactionProgress));
     DataExchange load(this, DataExchange::kLoad);
@@ -142,7 +134,7 @@ void CompactionDlg::ShowDetail(const std::string& text, double percent)
 
 // --- Keyword replace ----------------------------------------------------------------------
 
-KeywordReplaceDlg::KeywordReplaceDlg(QWidget* parent) : TemplateDialog(TemplateOf(kKeywordReplaceDialog), parent)
+KeywordReplaceDlg::KeywordReplaceDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kKeywordReplaceDialog), parent)
 {
     SetBarRange(Control(kKeywordReplaceProgress));
 }
@@ -227,7 +219,7 @@ void KeywordReplaceDlg::ShowProgress(const std::string& text, double percent)
 // --- Similar-thumbnail survey -----------------------------------------------------------------
 
 SimilarSurveyDlg::SimilarSurveyDlg(QWidget* parent, PictureDb* db, std::vector<int> indices)
-    : TemplateDialog(TemplateOf(kSimilarSurveyDialog), parent), m_db(db), m_indices(std::move(indices))
+    : TemplateDialog(DialogTemplateOf(kSimilarSurveyDialog), parent), m_db(db), m_indices(std::move(indices))
 {
     SetBarRange(Control(kSimilarSurveyProgress));
     // The survey starts as soon as the dialog shows.
@@ -300,6 +292,6 @@ void SimilarSurveyDlg::ShowText(const std::string& text)
 
 bool AskRunSurveyAgain()
 {
-    TemplateDialog prompt(TemplateOf(kSimilarResultPromptDialog));
+    TemplateDialog prompt(DialogTemplateOf(kSimilarResultPromptDialog));
     return prompt.RunModal() == kIdOk;
 }

@@ -1,7 +1,6 @@
 #include "picture_commands/new_keyword_dlg.h"
 
 #include "platform/data_exchange.h"
-#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 #include <QLineEdit>
@@ -10,16 +9,9 @@ namespace {
 
 constexpr int kTextLimit = 32768;
 
-const DialogTemplate& NewKeywordTemplate()
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(kNewKeywordDialog);
-    return found ? *found : kNone;
-}
-
 }  // namespace
 
-NewKeywordDlg::NewKeywordDlg(QWidget* parent) : TemplateDialog(NewKeywordTemplate(), parent)
+NewKeywordDlg::NewKeywordDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kNewKeywordDialog), parent)
 {
     if (auto* box = qobject_cast<QLineEdit*>(Control(kNewKeywordText))) {
         box->setMaxLength(kTextLimit);

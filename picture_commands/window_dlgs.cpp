@@ -23,13 +23,6 @@ namespace {
 constexpr int kUiApplicationFilter = 62204;
 constexpr int kUiCaptureSizeRange = 63340;
 
-const DialogTemplate& TemplateOf(int id)
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(id);
-    return found ? *found : kNone;
-}
-
 void SetSpinRange(TemplateDialog& dialog, int id, int lower, int upper)
 {
     if (auto* spin = dynamic_cast<UpDownControl*>(dialog.Control(id)))
@@ -85,7 +78,7 @@ void CopyPrefsBack(const PrefsValues& values, ProgramSettings& picture, WebPrefs
     web->getHtmlText = values.htmlText;
 }
 
-PrefsDlg::PrefsDlg(QWidget* parent) : TemplateDialog(TemplateOf(kPrefsDialog), parent) {}
+PrefsDlg::PrefsDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kPrefsDialog), parent) {}
 
 int PrefsDlg::RunModal()
 {
@@ -94,7 +87,7 @@ int PrefsDlg::RunModal()
     SetSpinRange(*this, kPrefsFadeSpin, 1, 500);
     if (auto* slider = qobject_cast<QSlider*>(Control(kPrefsQuality)))
         slider->setRange(50, 100);
-    AddTemplateItems(qobject_cast<QComboBox*>(Control(kPrefsDeleteHistory)), TemplateOf(kPrefsDialog), kPrefsDeleteHistory);
+    AddTemplateItems(qobject_cast<QComboBox*>(Control(kPrefsDeleteHistory)), DialogTemplateOf(kPrefsDialog), kPrefsDeleteHistory);
     Exchange(false);
     return TemplateDialog::RunModal();
 }
@@ -158,7 +151,7 @@ void PrefsDlg::OnBrowseApplication()
     DataExchange(this, DataExchange::kLoad).Text(kPrefsApplication, Values.application);
 }
 
-UrlPropertiesDlg::UrlPropertiesDlg(QWidget* parent) : TemplateDialog(TemplateOf(kUrlPropertiesDialog), parent) {}
+UrlPropertiesDlg::UrlPropertiesDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kUrlPropertiesDialog), parent) {}
 
 int UrlPropertiesDlg::RunModal()
 {

@@ -3,7 +3,6 @@
 #include "common/ui_strings.h"
 #include "picture_view/separator_table.h"
 #include "platform/codepage.h"
-#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 #include <QCheckBox>
@@ -25,13 +24,6 @@ constexpr int kUiKeywordTip = 62036;
 constexpr int kUiIncrementalTip = 62281;
 constexpr int kUiZoomTip = 62282;
 
-const DialogTemplate& BarTemplate()
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(kSortSearchBarDialog);
-    return found ? *found : kNone;
-}
-
 void SetTip(QWidget* control, int stringId)
 {
     if (control)
@@ -47,7 +39,7 @@ bool IsKey(const QEvent* event, int key)
 }  // namespace
 
 SortSearchBarDlg::SortSearchBarDlg(QWidget* parent, bool incremental, SortSearchBarReports reports)
-    : TemplateDialog(BarTemplate(), parent), m_reports(std::move(reports))
+    : TemplateDialog(DialogTemplateOf(kSortSearchBarDialog), parent), m_reports(std::move(reports))
 {
     setWindowFlags(Qt::Widget);
     setMinimumSize(0, 0);
@@ -117,7 +109,7 @@ void SortSearchBarDlg::FillSortBox()
     QComboBox* sort = SortBox();
     if (!sort)
         return;
-    AddTemplateItems(sort, BarTemplate(), kSortBarSortBox);
+    AddTemplateItems(sort, DialogTemplateOf(kSortSearchBarDialog), kSortBarSortBox);
     sort->setCurrentIndex(-1);
 }
 

@@ -5,7 +5,6 @@
 #include "common/ui_strings.h"
 #include "platform/codepage.h"
 #include "platform/data_exchange.h"
-#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 #include <QEvent>
@@ -21,16 +20,9 @@ constexpr int kUiZoomSliderTip = 62282;
 constexpr int kCaptionLimit = 256;
 constexpr int kFlashMs = 100;
 
-const DialogTemplate& StripTemplate()
-{
-    static const DialogTemplate kNone;
-    const DialogTemplate* found = CurrentResources().FindDialog(kTitleStripDialog);
-    return found ? *found : kNone;
-}
-
 }  // namespace
 
-TitleStripDlg::TitleStripDlg(QWidget* parent) : TemplateDialog(StripTemplate(), parent)
+TitleStripDlg::TitleStripDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kTitleStripDialog), parent)
 {
     setWindowFlags(Qt::Widget);
     if (QLineEdit* box = CaptionBox()) {

@@ -3,7 +3,6 @@
 #include "common/ui_strings.h"
 #include "platform/codepage.h"
 #include "platform/data_exchange.h"
-#include "platform/resources.h"
 #include "platform/up_down_control.h"
 #include "resources/resource_ids.h"
 
@@ -13,17 +12,6 @@
 
 #include <climits>
 #include <cstdio>
-
-namespace {
-
-const DialogTemplate& VideoCardTemplate()
-{
-    static const DialogTemplate empty;
-    const DialogTemplate* dialog = CurrentResources().FindDialog(kVideoCardDialog);
-    return dialog ? *dialog : empty;
-}
-
-}  // namespace
 
 // The third number is what the shift gives, before the start-up's limit of 2048.
 std::string VideoCardInfoText(int textureSize, int maxTextureSize, bool smallerTextures, int shift)
@@ -36,7 +24,7 @@ std::string VideoCardInfoText(int textureSize, int maxTextureSize, bool smallerT
 }
 
 VideoCardDlg::VideoCardDlg(int textureSize, int maxTextureSize, QWidget* parent)
-    : TemplateDialog(VideoCardTemplate(), parent), m_textureSize(textureSize), m_maxTextureSize(maxTextureSize)
+    : TemplateDialog(DialogTemplateOf(kVideoCardDialog), parent), m_textureSize(textureSize), m_maxTextureSize(maxTextureSize)
 {
     if (auto* box = qobject_cast<QCheckBox*>(Control(kVideoSmallerTextures)))
         connect(box, &QCheckBox::clicked, this, [this] { UpdateInfoText(); });

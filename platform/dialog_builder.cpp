@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/control_fit.h"
+#include "platform/resources.h"
 #include "platform/up_down_control.h"
 
 #include <QButtonGroup>
@@ -237,6 +238,13 @@ QFont TemplateFont(const DialogTemplate& dialog)
     QFont font(FromCp932(dialog.fontName));
     font.setPointSize(dialog.fontPointSize);
     return font;
+}
+
+const DialogTemplate& DialogTemplateOf(int id)
+{
+    static const DialogTemplate kNone;
+    const DialogTemplate* found = CurrentResources().FindDialog(id);
+    return found ? *found : kNone;
 }
 
 QWidget* ControlById(const QWidget* dialog, int id)

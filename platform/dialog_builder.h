@@ -22,6 +22,9 @@ QSize DialogBaseUnits(const QFont& font);
 // height in eighths of the height, each edge rounded half away from zero.
 QRect DialogUnitsToPixels(const QRect& units, QSize baseUnits);
 QFont TemplateFont(const DialogTemplate& dialog);
+// The current resources' template of that id. Where the tables lack it the template is
+// empty, so the dialog opens bare instead of the program failing on a missing entry.
+const DialogTemplate& DialogTemplateOf(int id);
 class QComboBox;
 
 // A drop-down list's items stand in its template text, one a line, in the resources'

@@ -4,7 +4,6 @@
 #include "shell/main_frame.h"
 #include "platform/codepage.h"
 #include "platform/data_exchange.h"
-#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 #include <QGuiApplication>
@@ -16,13 +15,6 @@
 
 namespace {
 
-const DialogTemplate& AboutTemplate()
-{
-    static const DialogTemplate empty;
-    const DialogTemplate* dialog = CurrentResources().FindDialog(kAboutDialog);
-    return dialog ? *dialog : empty;
-}
-
 std::string DisplayName(const QScreen* screen)
 {
     QString name = (screen->manufacturer() + QLatin1Char(' ') + screen->model()).trimmed();
@@ -33,7 +25,7 @@ std::string DisplayName(const QScreen* screen)
 
 }  // namespace
 
-AboutDlg::AboutDlg(QWidget* parent) : TemplateDialog(AboutTemplate(), parent) {}
+AboutDlg::AboutDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kAboutDialog), parent) {}
 
 int AboutDlg::RunModal()
 {
