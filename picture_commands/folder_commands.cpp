@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -494,64 +495,158 @@ void FolderTransferCommands::OnCopyMoveMode()
     m_window.update();
 }
 
+namespace {
+
+// The user answers the overwrite question once a run; the answer holds for every later item.
+class OverwriteAnswer {
+public:
+    explicit OverwriteAnswer(int question) : m_question(question) {}
+    bool Granted()
+    {
+        if (m_answer < 0)
+            m_answer = Prompter().AskYesNo(UiString(m_question)) ? 1 : 0;
+        return m_answer == 1;
+    }
+
+private:
+    int m_question;
+    int m_answer = -1;  // not asked yet
+};
+
+enum class ItemOutcome { Done, Skipped, Failed };
+
+// What sets a copy and a move apart: their texts, and the work on one item once its
+// target is known to be free of the run's own earlier targets.
+struct TransferKind {
+    bool move;
+    int progress, askOverwrite, stopping, stopped, errors;
+    std::function<ItemOutcome(int index, const std::string& source, const std::string& target,
+                              OverwriteAnswer& overwrite)>
+        transferItem;
+};
+
+struct TransferTally {
+    int done = 0;
+    int errors = 0;
+    bool stopped = false;
+    std::string tooLong;  // the targets too long for the library, one a line
+};
+
+TransferTally TransferSelection(PictureWnd& window, PictureDb& db, const std::string& destination,
+                                const TransferKind& kind)
+{
+    TransferTally tally;
+    OverwriteAnswer overwrite(kind.askOverwrite);
+    TransferRun run(destination, db.LibraryFolder());
+    const std::vector<int> selection = window.Selection();
+    BusyState busy;
+    for (size_t i = 0; i < selection.size(); ++i) {
+        // The keys pressed while the previous item was worked on decide before this one.
+        if (i > 0)
+            PumpMessages();
+        if (AbortRequested()) {
+            tally.stopped = true;
+            break;
+        }
+        const int index = selection[i];
+        PictureRecord record;
+        std::string path;
+        if (!db.GetRecord(index, record) || record.entry.kind == kKindFusen || !db.GetPath(index, path) ||
+            path.empty())
+            continue;
+        const std::string source = db.LibraryFolder() + path;
+        window.SetStatusText(Format(UiString(kind.progress), int(i + 1), int(selection.size()),
+                                    double(i) * 100.0 / double(selection.size()), tally.errors, source.c_str()));
+        std::string target;
+        const TransferRun::Step step = run.Check(source, &target, kind.move);
+        if (step == TransferRun::Step::SameFolder || SameFile(source, target))
+            continue;
+        if (step == TransferRun::Step::TooLong)
+            tally.tooLong += ShownPath(target) + "\n";
+        if (step != TransferRun::Step::Go) {
+            ++tally.errors;
+            continue;
+        }
+        switch (kind.transferItem(index, source, target, overwrite)) {
+        case ItemOutcome::Done:
+            ++tally.done;
+            run.Written(target);
+            break;
+        case ItemOutcome::Failed:
+            ++tally.errors;
+            break;
+        case ItemOutcome::Skipped:
+            break;
+        }
+    }
+    return tally;
+}
+
+void ReportTransferEnd(PictureWnd& window, const TransferTally& tally, const TransferKind& kind)
+{
+    if (tally.stopped) {
+        window.SetStatusText(UiString(kind.stopping));
+        QThread::msleep(1000);
+        Show(UiString(kind.stopped));
+    }
+    if (!tally.tooLong.empty())
+        Show(Text(kStrPathTooLong) + tally.tooLong);
+    if (tally.errors != 0)
+        Show(Format(UiString(kind.errors), tally.errors));
+}
+
+ItemOutcome CopyItem(const std::string& source, const std::string& target, OverwriteAnswer& overwrite)
+{
+    const bool exists = Exists(target);
+    if (exists && !overwrite.Granted())
+        return ItemOutcome::Skipped;
+    if (!(exists ? CopyReplacing(source, target) : QFile::copy(NativePath(source), NativePath(target))))
+        return ItemOutcome::Failed;
+    return ItemOutcome::Done;
+}
+
+// An item whose target holds another item's file replaces it: that item's record is
+// added to `replaced`, for the caller to delete once the run is over.
+ItemOutcome MoveItem(PictureDb& db, int index, const std::string& source, const std::string& target,
+                     OverwriteAnswer& overwrite, std::vector<int>& replaced)
+{
+    std::string relative = target;
+    if (!db.MakeFavoritesRelative(relative))
+        return ItemOutcome::Failed;
+    if (Exists(target)) {
+        if (!overwrite.Granted())
+            return ItemOutcome::Skipped;
+        if (!IsRegularFile(target) || !QFile::remove(NativePath(target))) {
+            Show(UiString(kUiMoveDeleteFailed));
+            return ItemOutcome::Skipped;
+        }
+        for (int other = 0; other < db.Count(); ++other)
+            if (other != index && SjisCompareNoCase(db.Record(other).path, relative) == 0)
+                replaced.push_back(other);
+    }
+    if (!QFile::rename(NativePath(source), NativePath(target)))
+        return ItemOutcome::Failed;
+    db.SetPath(index, relative);
+    return ItemOutcome::Done;
+}
+
+}  // namespace
+
 bool FolderTransferCommands::CopySelectionToFolder(const std::string& destination)
 {
     WaitCursor wait;
-    int copied = 0;
-    int errors = 0;
-    int overwrite = -1;  // undecided
-    bool stopped = false;
     std::vector<std::string> newFiles;
-    TransferRun run(destination, m_db.LibraryFolder());
-    const std::vector<int> selection = m_window.Selection();
-    {
-        BusyState busy;
-        for (size_t i = 0; i < selection.size(); ++i) {
-            // The keys pressed while the previous item was worked on decide before this one.
-            if (i > 0)
-                PumpMessages();
-            if (AbortRequested()) {
-                stopped = true;
-                break;
-            }
-            PictureRecord record;
-            std::string path;
-            if (!m_db.GetRecord(selection[i], record) || record.entry.kind == kKindFusen ||
-                !m_db.GetPath(selection[i], path) || path.empty())
-                continue;
-            const std::string source = m_db.LibraryFolder() + path;
-            m_window.SetStatusText(Format(UiString(kUiCopyProgress), int(i + 1), int(selection.size()),
-                                          double(i) * 100.0 / double(selection.size()), errors, source.c_str()));
-            std::string target;
-            const TransferRun::Step step = run.Check(source, &target, false);
-            if (step == TransferRun::Step::SameFolder || SameFile(source, target))
-                continue;
-            if (step != TransferRun::Step::Go) {
-                ++errors;
-                continue;
-            }
-            const bool exists = Exists(target);
-            if (exists && overwrite < 0)
-                overwrite = Prompter().AskYesNo(UiString(kUiCopyAskOverwrite)) ? 1 : 0;
-            if (exists && overwrite == 0)
-                continue;
-            if (exists ? CopyReplacing(source, target) : QFile::copy(NativePath(source), NativePath(target))) {
-                ++copied;
-                run.Written(target);
-                newFiles.push_back(target);
-            } else {
-                ++errors;
-            }
-        }
-    }
-    if (stopped) {
-        m_window.SetStatusText(UiString(kUiCopyStopping));
-        QThread::msleep(1000);
-        Show(UiString(kUiCopyStopped));
-    }
-    if (errors != 0)
-        Show(Format(UiString(kUiCopyErrors), errors));
-    m_window.SetStatusText(Format(UiString(kUiCopySummary), copied, errors));
+    const TransferKind copy{false, kUiCopyProgress, kUiCopyAskOverwrite, kUiCopyStopping, kUiCopyStopped, kUiCopyErrors,
+                            [&newFiles](int, const std::string& source, const std::string& target,
+                                        OverwriteAnswer& overwrite) {
+                                const ItemOutcome outcome = CopyItem(source, target, overwrite);
+                                if (outcome == ItemOutcome::Done)
+                                    newFiles.push_back(target);
+                                return outcome;
+                            }};
+    const TransferTally tally = TransferSelection(m_window, m_db, destination, copy);
+    ReportTransferEnd(m_window, tally, copy);
+    m_window.SetStatusText(Format(UiString(kUiCopySummary), tally.done, tally.errors));
     if (!newFiles.empty()) {
         m_window.ImportFileList(newFiles, false);
         m_db.SetDirty();
@@ -563,87 +658,22 @@ bool FolderTransferCommands::CopySelectionToFolder(const std::string& destinatio
 bool FolderTransferCommands::MoveSelectionToFolder(const std::string& destination)
 {
     WaitCursor wait;
-    int moved = 0;
-    int errors = 0;
-    int overwrite = -1;
-    bool stopped = false;
-    std::string tooLong;
     std::vector<int> replaced;  // records whose files the run replaced
-    TransferRun run(destination, m_db.LibraryFolder());
-    const std::vector<int> selection = m_window.Selection();
-    {
-        BusyState busy;
-        for (size_t i = 0; i < selection.size(); ++i) {
-            // The keys pressed while the previous item was worked on decide before this one.
-            if (i > 0)
-                PumpMessages();
-            if (AbortRequested()) {
-                stopped = true;
-                break;
-            }
-            const int index = selection[i];
-            PictureRecord record;
-            std::string path;
-            if (!m_db.GetRecord(index, record) || record.entry.kind == kKindFusen || !m_db.GetPath(index, path) ||
-                path.empty())
-                continue;
-            const std::string source = m_db.LibraryFolder() + path;
-            m_window.SetStatusText(Format(UiString(kUiMoveProgress), int(i + 1), int(selection.size()),
-                                          double(i) * 100.0 / double(selection.size()), errors, source.c_str()));
-            std::string target;
-            const TransferRun::Step step = run.Check(source, &target, true);
-            if (step == TransferRun::Step::SameFolder || SameFile(source, target))
-                continue;
-            if (step == TransferRun::Step::TooLong)
-                tooLong += ShownPath(target) + "\n";
-            if (step != TransferRun::Step::Go) {
-                ++errors;
-                continue;
-            }
-            std::string relative = target;
-            if (!m_db.MakeFavoritesRelative(relative)) {
-                ++errors;
-                continue;
-            }
-            if (Exists(target)) {
-                if (overwrite < 0)
-                    overwrite = Prompter().AskYesNo(UiString(kUiMoveAskOverwrite)) ? 1 : 0;
-                if (overwrite == 0)
-                    continue;
-                if (!IsRegularFile(target) || !QFile::remove(NativePath(target))) {
-                    Show(UiString(kUiMoveDeleteFailed));
-                    continue;
-                }
-                for (int other = 0; other < m_db.Count(); ++other)
-                    if (other != index && SjisCompareNoCase(m_db.Record(other).path, relative) == 0)
-                        replaced.push_back(other);
-            }
-            if (QFile::rename(NativePath(source), NativePath(target))) {
-                ++moved;
-                run.Written(target);
-                m_db.SetPath(index, relative);
-            } else {
-                ++errors;
-            }
-        }
-    }
+    const TransferKind move{true, kUiMoveProgress, kUiMoveAskOverwrite, kUiMoveStopping, kUiMoveStopped, kUiMoveErrors,
+                            [this, &replaced](int index, const std::string& source, const std::string& target,
+                                              OverwriteAnswer& overwrite) {
+                                return MoveItem(m_db, index, source, target, overwrite, replaced);
+                            }};
+    const TransferTally tally = TransferSelection(m_window, m_db, destination, move);
     // The progress line ends with the move; a stop says so in its own words.
     m_window.SetStatusText(std::string());
-    if (stopped) {
-        m_window.SetStatusText(UiString(kUiMoveStopping));
-        QThread::msleep(1000);
-        Show(UiString(kUiMoveStopped));
-    }
-    if (!tooLong.empty())
-        Show(Text(kStrPathTooLong) + tooLong);
-    if (errors != 0)
-        Show(Format(UiString(kUiMoveErrors), errors));
+    ReportTransferEnd(m_window, tally, move);
     if (!replaced.empty()) {
         for (int index : DeletionOrder(replaced))
             m_db.DeleteRecord(index);
         m_window.Selection().clear();
     }
-    if (moved != 0 || !replaced.empty()) {
+    if (tally.done != 0 || !replaced.empty()) {
         m_db.SetDirty();
         m_window.ReloadView(true);
     }
