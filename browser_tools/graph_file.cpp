@@ -6,6 +6,7 @@
 #include "common/file_helpers.h"
 #include "browser_tools/page_cache.h"
 #include "library/field_reader.h"
+#include "library/rgb_rows.h"
 #include "platform/native_path.h"
 #include "platform/safe_file.h"
 #include "platform/wait_cursor.h"
@@ -70,16 +71,8 @@ bool ReadThumbnail(FieldReader& in, GraphNode& node)
         return true;
     if (width < 1 || height < 1 || width > kMaxPageCacheSide || height > kMaxPageCacheSide)
         return false;
-    std::string_view pixels;
-    if (!in.Bytes(size_t(width) * size_t(height) * 3, pixels))
+    if (!ReadRgbRows(in, width, height, node.thumbnail))
         return false;
-    LorixImage picture(width, height);
-    const auto* at = reinterpret_cast<const uint8_t*>(pixels.data());
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x, at += 3)
-            picture.SetPixel(x, y, RgbColor{at[0], at[1], at[2]});
-    }
-    node.thumbnail = std::move(picture);
     node.hasThumbnail = true;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "image/lorix_image.h"
 #include "library/favicon_lookup.h"
 #include "library/field_reader.h"
+#include "library/rgb_rows.h"
 #include "platform/native_path.h"
 
 #include <QDateTime>
@@ -44,20 +45,6 @@ bool WriteCacheFile(const std::string& path, std::string_view bytes)
     return true;
 }
 
-void AppendRgbRows(std::string& out, const LorixImage& picture)
-{
-    const int width = picture.Width();
-    out.reserve(out.size() + size_t(width) * size_t(picture.Height()) * 3);
-    for (int y = 0; y < picture.Height(); ++y) {
-        const uint8_t* row = picture.RowBgr(y);
-        for (int x = 0; x < width; ++x) {
-            out += char(row[3 * x + 2]);
-            out += char(row[3 * x + 1]);
-            out += char(row[3 * x]);
-        }
-    }
-}
-
 bool WritePageCache(const std::string& folder, const std::string& url, const std::string& title,
                     const LorixImage& picture, int64_t visitTime)
 {
@@ -96,17 +83,7 @@ bool ReadGraphCache(const std::string& folder, const std::string& key, std::stri
     outTime = time;
     if (width < 1 || width > kMaxPageCacheSide || height < 1 || height > kMaxPageCacheSide)
         return false;
-    std::string_view pixels;
-    if (!in.Bytes(size_t(width) * size_t(height) * 3, pixels))
-        return false;
-    LorixImage picture(width, height);
-    const auto* at = reinterpret_cast<const uint8_t*>(pixels.data());
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x, at += 3)
-            picture.SetPixel(x, y, RgbColor{at[0], at[1], at[2]});
-    }
-    outPicture = std::move(picture);
-    return true;
+    return ReadRgbRows(in, width, height, outPicture);
 }
 
 namespace {

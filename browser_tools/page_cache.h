@@ -27,8 +27,6 @@ bool ReadGraphCache(const std::string& folder, const std::string& key, std::stri
 // Writes the whole file beside its place and renames it over the old one; false, with
 // the old file untouched, when any step failed.
 bool WriteCacheFile(const std::string& path, std::string_view bytes);
-// The picture's pixels as R, G, B from its bottom row up.
-void AppendRgbRows(std::string& out, const LorixImage& picture);
 
 class TextCacheWriter {
 public:

@@ -1,8 +1,8 @@
 // A tab's graph file, loaded; a graph that loads is saved under another tab position
 // and must load back node for node, thumbnails included.
 #include "browser_tools/graph.h"
-#include "browser_tools/page_cache.h"
 #include "fuzz/fuzz_support.h"
+#include "library/rgb_rows.h"
 
 #include <QApplication>
 
