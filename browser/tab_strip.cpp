@@ -229,23 +229,12 @@ void SplitterBar::mouseReleaseEvent(QMouseEvent*)
 
 void FillCommandMenu(QMenu* menu, const std::vector<MenuItem>& items, const std::function<CommandUi(int)>& query)
 {
-    for (const MenuItem& item : items) {
-        switch (item.kind) {
-        case MenuItemKind::Separator:
-            menu->addSeparator();
-            break;
-        case MenuItemKind::Popup:
-            FillCommandMenu(menu->addMenu(FromCp932(item.text)), item.items, query);
-            break;
-        case MenuItemKind::Command: {
-            QAction* action = menu->addAction(FromCp932(item.text));
-            action->setData(item.command);
-            const CommandUi ui = query(item.command);
-            action->setEnabled(ui.IsEnabled());
-            action->setCheckable(ui.HasCheck());
-            action->setChecked(ui.IsChecked());
-            break;
-        }
-        }
-    }
+    BuildMenuItems(menu, items, [&query](QMenu* parent, const MenuItem& item) {
+        QAction* action = parent->addAction(FromCp932(item.text));
+        action->setData(item.command);
+        const CommandUi ui = query(item.command);
+        action->setEnabled(ui.IsEnabled());
+        action->setCheckable(ui.HasCheck());
+        action->setChecked(ui.IsChecked());
+    });
 }

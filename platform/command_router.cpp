@@ -92,22 +92,33 @@ void CommandRouter::TrackMenu(QMenu* menu)
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { Refresh(menu->actions()); });
 }
 
-void CommandRouter::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items)
+void BuildMenuItems(QMenu* menu, const std::vector<MenuItem>& items,
+                    const std::function<void(QMenu* menu, const MenuItem& item)>& addCommand,
+                    const std::function<void(QMenu* menu)>& eachMenu)
 {
-    TrackMenu(menu);
+    if (eachMenu)
+        eachMenu(menu);
     for (const MenuItem& item : items) {
         switch (item.kind) {
         case MenuItemKind::Separator:
             menu->addSeparator();
             break;
         case MenuItemKind::Popup:
-            AddMenuItems(menu->addMenu(FromCp932(item.text)), item.items);
+            BuildMenuItems(menu->addMenu(FromCp932(item.text)), item.items, addCommand, eachMenu);
             break;
         case MenuItemKind::Command:
-            menu->addAction(MakeCommandAction(item, menu));
+            addCommand(menu, item);
             break;
         }
     }
+}
+
+void CommandRouter::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items)
+{
+    const auto addCommand = [this](QMenu* parent, const MenuItem& item) {
+        parent->addAction(MakeCommandAction(item, parent));
+    };
+    BuildMenuItems(menu, items, addCommand, [this](QMenu* each) { TrackMenu(each); });
 }
 
 QAction* CommandRouter::MakeCommandAction(const MenuItem& item, QObject* parent)

@@ -62,6 +62,13 @@ public:
     virtual const CommandTable& Commands() const = 0;
 };
 
+// Builds a resource menu's items into the menu: separators and popups as they stand,
+// each command item through `addCommand`. `eachMenu`, where given, sees the menu and
+// every popup before its items go in.
+void BuildMenuItems(QMenu* menu, const std::vector<MenuItem>& items,
+                    const std::function<void(QMenu* menu, const MenuItem& item)>& addCommand,
+                    const std::function<void(QMenu* menu)>& eachMenu = {});
+
 class CommandRouter : public QObject {
     Q_OBJECT
 public:
