@@ -2,7 +2,6 @@
 // replace tool chosen from the real frame's menus with the mouse, the keyword delete
 // after its question, the replace and compaction dialogs driven by their buttons, and
 // the similar-thumbnail survey with its duplicate list in the current folder.
-#include "shell/main_frame.h"
 #include "common/ui_strings.h"
 #include "library/le_bytes.h"
 #include "library/similar_survey.h"
@@ -12,8 +11,7 @@
 #include "platform/native_path.h"
 #include "resources/resource_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
-#include "tests/support/menu_driving.h"
-#include "tests/picture_view/program_window.h"
+#include "tests/support/picture_frame_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,18 +55,13 @@ std::string Utf8UiString(int id)
     return Cp932ToUtf8(UiString(id));
 }
 
-class MaintenanceEndToEnd : public ::testing::Test {
+class MaintenanceEndToEnd : public PictureFrameTest {
 protected:
-    static void SetUpTestSuite() { InstallPictureWindowResources(); }
-
     void SetUp() override
     {
-        PreparePictureWindowFolder(dir);
-        FakeWebPane* web = nullptr;
-        ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 600), false));
+        PictureFrameTest::SetUp();
+        ASSERT_TRUE(StartProgram(QSize(900, 600), false));
     }
-
-    void TearDown() override { delete frame.data(); }
 
     void AddItem(const std::string& path, std::vector<std::string> keywords)
     {
@@ -77,8 +70,7 @@ protected:
         record.keywords = std::move(keywords);
         record.entry.kind = kKindPicture;
         record.entry.time = 86400 * 400;
-        QByteArray jpeg;
-        LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
+        const QByteArray& jpeg = ThumbnailJpeg();
         ASSERT_TRUE(picture->Db().Add(path, std::vector<uint8_t>(jpeg.begin(), jpeg.end()), record, 1, 1, 128, 128, -1,
                                     false));
     }
@@ -111,8 +103,6 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     }
 
-    void ChooseFromNextMenu(std::vector<QString> path) { ::ChooseFromNextMenu(frame, std::move(path)); }
-
     QPoint PointOver(const std::string& path)
     {
         picture->HitTestItem(0, 0);  // the layout sorts first
@@ -131,11 +121,6 @@ protected:
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }
-
-    TempProgramDir dir;
-    ScriptedPrompter prompts;
-    QPointer<CMainFrame> frame;
-    PictureWnd* picture = nullptr;
 };
 
 // The user selects an item, replaces "cat" by "black cat" in the replace tool from the

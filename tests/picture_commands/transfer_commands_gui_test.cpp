@@ -1,7 +1,6 @@
 // The transfer commands as the user reaches them: the CSV export chosen from the real
 // frame's menu bar with the mouse, the import through its file dialog, and the JPEG
 // comment tool driven by its buttons; and the colour button of the picture bar.
-#include "shell/main_frame.h"
 #include "library/jpeg_comment.h"
 #include "picture_commands/jpeg_comment_dlg.h"
 #include "platform/codepage.h"
@@ -11,8 +10,7 @@
 #include "platform/resources.h"
 #include "resources/resource_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
-#include "tests/support/menu_driving.h"
-#include "tests/picture_view/program_window.h"
+#include "tests/support/picture_frame_fixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -26,18 +24,13 @@
 
 namespace {
 
-class PictureWindowEndToEnd : public ::testing::Test {
+class PictureWindowEndToEnd : public PictureFrameTest {
 protected:
-    static void SetUpTestSuite() { InstallPictureWindowResources(); }
-
     void SetUp() override
     {
-        PreparePictureWindowFolder(dir);
-        FakeWebPane* web = nullptr;
-        ASSERT_TRUE(StartMainFrame(frame, web, picture, QSize(900, 600), false));
+        PictureFrameTest::SetUp();
+        ASSERT_TRUE(StartProgram(QSize(900, 600), false));
     }
-
-    void TearDown() override { delete frame.data(); }
 
     void AddItem(const std::string& path, const std::string& title, std::vector<std::string> keywords, int stars)
     {
@@ -48,8 +41,7 @@ protected:
         record.SetStars(stars);
         record.entry.kind = kKindPicture;
         record.entry.time = 86400 * 400;
-        QByteArray jpeg;
-        LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
+        const QByteArray& jpeg = ThumbnailJpeg();
         ASSERT_TRUE(picture->Db().Add(path, std::vector<uint8_t>(jpeg.begin(), jpeg.end()), record, 1, 1, 128, 128, -1,
                                     false));
     }
@@ -73,11 +65,6 @@ protected:
         EXPECT_TRUE(csv->isEnabled());
         QTest::mouseClick(exportMenu, Qt::LeftButton, {}, exportMenu->actionGeometry(csv).center());
     }
-
-    TempProgramDir dir;
-    ScriptedPrompter prompts;
-    QPointer<CMainFrame> frame;
-    PictureWnd* picture = nullptr;
 };
 
 // The user opens "ファイル" > "エクスポート", sees the XML entry grey, clicks the CSV

@@ -41,10 +41,11 @@ protected:
     void SetUp() override { PreparePictureWindowFolder(dir); }
     void TearDown() override { CloseProgram(); }
 
-    // The picture window covers the stand-in web window, as in the picture-only pane mode.
-    ::testing::AssertionResult StartProgram(QSize size = QSize(900, 640))
+    // With fillWebWindow the picture window covers the stand-in web window, as in the
+    // picture-only pane mode.
+    ::testing::AssertionResult StartProgram(QSize size = QSize(900, 640), bool fillWebWindow = true)
     {
-        if (!StartMainFrame(frame, web, picture, size, true))
+        if (!StartMainFrame(frame, web, picture, size, fillWebWindow))
             return ::testing::AssertionFailure() << "the program's window did not come up";
         return ::testing::AssertionSuccess();
     }
