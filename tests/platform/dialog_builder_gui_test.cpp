@@ -70,6 +70,19 @@ TEST(DialogUnits, BaseUnitsComeFromTheFontsLetters)
     EXPECT_EQ(base.height(), metrics.height());
 }
 
+// A dialog whose template the tables lack (an older English module) still opens, bare,
+// instead of the program failing on the missing entry.
+TEST(TemplateDialog, TemplateOfAnIdTheTablesLackIsEmpty)
+{
+    InstallBuiltInResources();
+    EXPECT_EQ(&DialogTemplateOf(kAboutDialog), CurrentResources().FindDialog(kAboutDialog));
+    const DialogTemplate& missing = DialogTemplateOf(4242);
+    EXPECT_TRUE(missing.controls.empty());
+    EXPECT_TRUE(missing.caption.empty());
+    TemplateDialog dialog(missing);
+    EXPECT_EQ(dialog.Control(kIdOk), nullptr);
+}
+
 TEST(TemplateDialog, AboutBoxIsLaidOutInDialogUnits)
 {
     InstallBuiltInResources();
