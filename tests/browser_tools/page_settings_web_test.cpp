@@ -1,5 +1,4 @@
 #include "common/frame_panes.h"
-#include "shell/main_frame.h"
 #include "common/ui_strings.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
