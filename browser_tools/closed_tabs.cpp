@@ -4,14 +4,13 @@
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/closed_pages_dlg.h"
+#include "resources/command_ids.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 
 namespace {
 
-constexpr int kCmdReopenLastClosed = 33120;
-constexpr int kCmdShowClosedPages = 33083;
 constexpr int kClosedPagesButton = 18;
 
 }  // namespace

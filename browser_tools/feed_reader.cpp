@@ -2,6 +2,7 @@
 
 #include "common/csv.h"
 #include "common/globals.h"
+#include "resources/command_ids.h"
 #include "shell/main_frame.h"
 #include "common/ui_strings.h"
 #include "browser/web_dlg.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr int kCmdOpenHeadline = 33097;
-constexpr int kCmdRssSettings = 33098;
-constexpr int kCmdForceReceiveRss = 33099;
 constexpr int kTimerHeadline = 132;
 constexpr int kTimerFeeds = 133;
 constexpr int kUiDefaultFeed = 62068;
@@ -35,7 +33,7 @@ FeedReader::FeedReader(WebDlg& web) : QObject(&web), m_web(web)
     CommandTable& commands = m_web.ExtendCommands();
     commands.On(kCmdOpenHeadline, [this] { OpenHeadline(); });
     commands.On(kCmdRssSettings, [this] { OnRssSettings(); });
-    commands.On(kCmdForceReceiveRss, [this] { OnForceReceiveRss(); });
+    commands.On(kCmdReceiveFeedsNow, [this] { OnForceReceiveRss(); });
     connect(&m_web, &WebDlg::HeadlineDue, this, &FeedReader::ShowNextHeadline);
     connect(&m_web, &WebDlg::HeadlineFeedsDue, this, &FeedReader::ReceiveAllFeeds);
     ReadFeedsOrDefault();

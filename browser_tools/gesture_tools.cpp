@@ -1,6 +1,7 @@
 #include "browser_tools/gesture_tools.h"
 
 #include "common/globals.h"
+#include "resources/command_ids.h"
 #include "shell/main_frame.h"
 #include "common/ui_strings.h"
 #include "browser/html_view.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-constexpr int kCmdGestureSettings = 33096;
-constexpr int kCmdNewTab = 33027;
-constexpr int kCmdDuplicateTab = 33055;
 constexpr int kGestureStatusString = 62029;
 constexpr int kRefusalMarkMs = 250;
 

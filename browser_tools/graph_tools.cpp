@@ -8,6 +8,7 @@
 #include "library/favicon_lookup.h"
 #include "platform/codepage.h"
 #include "platform/native_path.h"
+#include "resources/command_ids.h"
 
 #include <QEvent>
 #include <QEventLoop>
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int kCmdShowGraph = 33054;
-constexpr int kCmdAddToFullTextSearch = 33116;
 // A page that does not answer the link query in this time gives no links.
 constexpr int kLinkQueryTimeoutMs = 3000;
 

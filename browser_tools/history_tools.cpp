@@ -7,6 +7,7 @@
 #include "platform/prompter.h"
 #include "platform/resources.h"
 #include "platform/trash.h"
+#include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 
 #include <QAbstractButton>
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr int kCmdDeleteHistory = 33115;
-constexpr int kCmdTabSettings = 33118;
-constexpr int kCmdFaviconViewer = 33119;
 constexpr int kDeleteHistoryQuestion = 62030;
 constexpr int kDeleteHistoryQuestionEnd = 62031;
 

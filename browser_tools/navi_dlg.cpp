@@ -1,6 +1,7 @@
 #include "browser_tools/navi_dlg.h"
 
 #include "common/hover_preview.h"
+#include "resources/command_ids.h"
 #include "shell/lorix_app.h"
 #include "shell/main_frame.h"
 #include "common/ui_strings.h"
@@ -35,9 +36,6 @@ namespace {
 
 constexpr int kTimerGraph = 130;
 constexpr int kGraphTimerMs = 50;
-constexpr int kCmdExpandHtmlLinks = 33109;
-constexpr int kCmdClearAll = 33110;
-constexpr int kCmdExpandImageLinks = 33113;
 constexpr int kNodeMenuPopup = 0;   // "rightclick1": expansion
 constexpr int kSpaceMenuPopup = 1;  // "rightclick2": clearing
 constexpr int kStringNoLinks = 62034;
@@ -87,7 +85,7 @@ void NaviDlg::BindCommands()
 {
     m_commands.On(kCmdExpandHtmlLinks, [this] { OnExpandHtmlLinks(); });
     m_commands.On(kCmdExpandImageLinks, [this] { OnExpandImageLinks(); });
-    m_commands.On(kCmdClearAll, [this] { OnClearAll(); });
+    m_commands.On(kCmdClearGraph, [this] { OnClearAll(); });
 }
 
 void NaviDlg::CentreView()

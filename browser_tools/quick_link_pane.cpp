@@ -1,6 +1,7 @@
 #include "browser_tools/quick_link_pane.h"
 
 #include "common/color_helpers.h"
+#include "resources/command_ids.h"
 #include "shell/lorix_app.h"
 #include "shell/main_frame.h"
 #include "common/math_helpers.h"
@@ -43,17 +44,6 @@ constexpr int kDragDistance = 10;
 // The ticker is laid out as if drawn from 13 pixels left of the chip, so text can
 // scroll out at the left.
 constexpr int kTickerMargin = 13;
-
-enum ChipCommand {
-    kCmdDeleteChip = 33040,
-    kCmdChipProperties = 33041,
-    kCmdAddCurrentPage = 33042,
-    kCmdSelectAll = 33043,
-    kCmdChipColour = 33044,
-    kCmdOpenChip = 33045,
-    kCmdOpenChipInNewTab = 33073,
-    kCmdArrange = 33082,
-};
 
 QRect ToQRect(const ChipRect& r)
 {
@@ -121,11 +111,11 @@ void QuickLinkPane::BindCommands()
     m_commands.On(kCmdDeleteChip, [this] { OnDeleteChip(); });
     m_commands.On(kCmdChipProperties, [this] { OnChipProperties(); });
     m_commands.On(kCmdAddCurrentPage, [this] { OnAddCurrentPage(); });
-    m_commands.On(kCmdSelectAll, [this] { OnSelectAll(); });
+    m_commands.On(kCmdSelectAllChips, [this] { OnSelectAll(); });
     m_commands.On(kCmdChipColour, [this] { OnChipColour(); });
     m_commands.On(kCmdOpenChip, [this] { OnOpenChip(); });
     m_commands.On(kCmdOpenChipInNewTab, [this] { OnOpenChipInNewTab(); });
-    m_commands.On(kCmdArrange, [this] { OnArrange(); });
+    m_commands.On(kCmdArrangeChips, [this] { OnArrange(); });
 }
 
 // A chip beyond the settings file's slots would be lost at the next start, so it is

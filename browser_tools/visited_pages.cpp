@@ -8,10 +8,10 @@
 #include "browser_tools/visited_pages_dlg.h"
 #include "platform/native_path.h"
 #include "platform/wait_cursor.h"
+#include "resources/command_ids.h"
 
 namespace {
 
-constexpr int kCmdShowVisitedPages = 33114;
 constexpr int kVisitedPagesButton = 19;
 
 }  // namespace

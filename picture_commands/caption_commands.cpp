@@ -7,6 +7,7 @@
 #include "picture_view/title_strip_dlg.h"
 #include "platform/prompter.h"
 #include "platform/wait_cursor.h"
+#include "resources/command_ids.h"
 
 #include <QApplication>
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kUiNoSelectionForCaption = 62173;
 constexpr int kUiCaptionToAllSelected = 62172;
-constexpr int kCmdEditCaption = 32957;
 
 std::string Trimmed(const std::string& text)
 {

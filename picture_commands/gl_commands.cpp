@@ -1,5 +1,6 @@
 #include "picture_commands/gl_commands.h"
 
+#include "resources/command_ids.h"
 #include "shell/lorix_app.h"
 #include "shell/main_frame.h"
 #include "picture_commands/selection_commands.h"
@@ -7,13 +8,6 @@
 #include "picture_view/picture_wnd.h"
 #include "picture_view/video_card_dlg.h"
 #include "platform/resource_tables.h"
-
-namespace {
-
-constexpr int kCmdVideoCardSettings = 32976;
-constexpr int kCmdViewCredits = 33013;
-
-}  // namespace
 
 GlCommands::GlCommands(PictureWnd& window, SelectionCommands& selection) : m_window(window), m_selection(selection) {}
 

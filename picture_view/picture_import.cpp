@@ -16,6 +16,7 @@
 #include "platform/prompter.h"
 #include "platform/resources.h"
 #include "platform/wait_cursor.h"
+#include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 
 #include <QApplication>
@@ -33,11 +34,6 @@
 
 namespace {
 
-constexpr int kCmdImportUrl = 32772;
-constexpr int kCmdImportSubfolderUrls = 32898;
-constexpr int kCmdMakeWebThumbnails = 32950;
-constexpr int kCmdImportIeFavorites = 33046;
-constexpr int kCmdRegenerateAllWebThumbnails = 33112;
 constexpr int kLibraryNotOpenString = 63133;
 
 // The capture size of the web window's settings; without a web window the capture

@@ -1,6 +1,7 @@
 #include "picture_view/picture_wnd.h"
 
 #include "common/globals.h"
+#include "resources/command_ids.h"
 #include "shell/lorix_app.h"
 #include "shell/main_frame.h"
 #include "common/ui_strings.h"
@@ -67,8 +68,6 @@ constexpr int kUnframedButtons[] = {17, 15, 1, 3, 5, 6, 7, 8, 9, 10, 4, 0, 2};
 
 constexpr int kFolderPaneBit = 1;
 constexpr int kKeywordPaneBit = 2;
-
-constexpr int kCmdAddressInput = 33121;
 
 QFont MakeFont(const char* family, int height, int weight)
 {
@@ -477,15 +476,15 @@ void PictureWnd::OnBarButton(int index)
     case kBarGraph:
         // The graph window belongs to the browser tools: the command reaches them.
         if (CMainFrame* frame = theApp.MainWindow())
-            frame->Router().Execute(33054);
+            frame->Router().Execute(kCmdShowGraph);
         break;
     case kBarClosedPages:
         if (CMainFrame* frame = theApp.MainWindow())
-            frame->Router().Execute(33083);
+            frame->Router().Execute(kCmdShowClosedPages);
         break;
     case kBarVisitedPages:
         if (CMainFrame* frame = theApp.MainWindow())
-            frame->Router().Execute(33114);
+            frame->Router().Execute(kCmdShowVisitedPages);
         break;
     default: break;
     }

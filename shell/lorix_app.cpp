@@ -2,6 +2,7 @@
 
 #include "common/export_list.h"
 #include "common/globals.h"
+#include "resources/command_ids.h"
 #include "shell/library_claim.h"
 #include "shell/main_frame.h"
 #include "common/program_settings.h"

@@ -1,6 +1,7 @@
 #include "shell/main_frame.h"
 
 #include "common/globals.h"
+#include "resources/command_ids.h"
 #include "shell/lorix_app.h"
 #include "common/program_settings.h"
 #include "common/window_placement.h"
@@ -183,7 +184,7 @@ void CMainFrame::ShowAndStart()
 
 void CMainFrame::BindFrameCommands()
 {
-    m_commands.OnUpdate(kCmdToolBar, [this](CommandUi& ui) {
+    m_commands.OnUpdate(kCmdToggleToolBar, [this](CommandUi& ui) {
         if (m_pictureWindow)
             ui.SetCheck(m_pictureWindow->Settings().m_ToolBar != 0);
     });
@@ -192,29 +193,29 @@ void CMainFrame::BindFrameCommands()
         if (m_pictureWindow)
             ui.SetCheck(m_pictureWindow->Settings().m_StatusBar != 0);
     });
-    BindViewMode(32862, kViewFree);
-    BindViewMode(32863, kViewFolder);
-    BindViewMode(32866, kViewFolder);
-    BindViewMode(32867, kViewFree);
-    BindViewMode(32908, kViewNewest);
-    BindViewMode(32911, kViewOldest);
-    BindViewMode(32914, kViewNewest);
-    BindViewMode(32915, kViewOldest);
-    BindViewMode(32917, kViewSearch);
-    BindViewMode(32966, kViewColorSimilar);
+    BindViewMode(kCmdFreeView, kViewFree);
+    BindViewMode(kCmdFolderView, kViewFolder);
+    BindViewMode(kCmdFolderView2, kViewFolder);
+    BindViewMode(kCmdFreeView2, kViewFree);
+    BindViewMode(kCmdNewestView2, kViewNewest);
+    BindViewMode(kCmdOldestView2, kViewOldest);
+    BindViewMode(kCmdNewestView, kViewNewest);
+    BindViewMode(kCmdOldestView, kViewOldest);
+    BindViewMode(kCmdSearchView, kViewSearch);
+    BindViewMode(kCmdColorSimilarOfSelected, kViewColorSimilar);
     m_commands.On(kCmdOnlineHelp, [this] { OnOnlineHelp(); });
     m_commands.OnUpdate(kCmdOnlineHelp, [](CommandUi& ui) { ui.Enable(); });
     // The item stays enabled and does nothing.
-    m_commands.On(32959, [] {});
-    m_commands.OnUpdate(32959, [](CommandUi&) {});
+    m_commands.On(kCmdInert, [] {});
+    m_commands.OnUpdate(kCmdInert, [](CommandUi&) {});
     // Full screen is not offered: its update handler keeps it disabled, so its
     // handler is never reached.
     m_commands.On(kCmdFullScreen, [] {});
     m_commands.OnUpdate(kCmdFullScreen, [](CommandUi& ui) { ui.Enable(false); });
     // The address bar takes Alt+D when the web window exists; the frame's entry
     // only keeps the accelerator enabled.
-    m_commands.On(33121, [] {});
-    m_commands.OnUpdate(33121, [](CommandUi&) {});
+    m_commands.On(kCmdAddressInput, [] {});
+    m_commands.OnUpdate(kCmdAddressInput, [](CommandUi&) {});
 }
 
 void CMainFrame::BindViewMode(int command, int mode)

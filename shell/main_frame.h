@@ -103,13 +103,3 @@ private:
 
 // The one frame, from its construction to its destruction.
 extern CMainFrame* TheMainFrame;
-
-// Command ids the frame itself carries.
-enum FrameCommand {
-    kCmdToolBar = 32858,
-    kCmdStatusBar = 32860,
-    kCmdOnlineHelp = 32837,
-    kCmdFullScreen = 33011,
-    kCmdMenuHeadline = 33097,
-    kCmdAbout = 57664,
-};

@@ -1,6 +1,7 @@
 // The tab strip in the real web window with real pages, driven by real mouse events.
 #include "common/frame_panes.h"
 #include "common/hover_preview.h"
+#include "resources/command_ids.h"
 #include "shell/main_frame.h"
 #include "common/program_settings.h"
 #include "common/ui_strings.h"
@@ -246,18 +247,18 @@ TEST_F(TabStripWebTest, ClickedTabShowsItsPageAndALockedTabSurvivesCloseAll)
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Two - Lorix"));
     EXPECT_EQ(dlg.Url(), Url("Two"));
 
-    ChooseFromStripMenu(TabCentre(1), 33095);
+    ChooseFromStripMenu(TabCentre(1), kCmdLockTab);
     ASSERT_TRUE(dlg.Tabs().GetTab(1)->bLocked);
     QRect locked;
     ASSERT_TRUE(dlg.GetTabRect(1, &locked));
     const QImage strip = dlg.Strip()->grab().toImage();
     EXPECT_EQ(PixelAt(strip, locked.topLeft() - dlg.Strip()->pos()), kLockedOuterFrame);
 
-    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(1), 33095));
-    EXPECT_FALSE(IsCheckedInStripMenu(TabCentre(2), 33095));
+    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(1), kCmdLockTab));
+    EXPECT_FALSE(IsCheckedInStripMenu(TabCentre(2), kCmdLockTab));
     QTest::mouseClick(dlg.Strip(), Qt::LeftButton, {}, TabCentre(1));
 
-    ChooseFromStripMenu(EmptyStrip(), 33074);
+    ChooseFromStripMenu(EmptyStrip(), kCmdCloseAll);
     EXPECT_EQ(TabUrls(), std::vector<std::string>{Url("Two")});
     EXPECT_EQ(dlg.Tabs().Current(), 0);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Two - Lorix"));
@@ -304,9 +305,9 @@ TEST_F(TabStripWebTest, InTheProgramFrameTabsAreReachableAndTheFrameTitleFollows
     EXPECT_TRUE(web.GetTab(1)->isVisible());
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Two - Lorix"));
 
-    ChooseFromStripMenu(TabCentre(1), 33095);
+    ChooseFromStripMenu(TabCentre(1), kCmdLockTab);
     EXPECT_TRUE(web.Tabs().GetTab(1)->bLocked);
-    ChooseFromStripMenu(EmptyStrip(), 33074);
+    ChooseFromStripMenu(EmptyStrip(), kCmdCloseAll);
     EXPECT_EQ(TabUrls(), std::vector<std::string>{Url("Two")});
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Two - Lorix"));
 }
@@ -437,14 +438,14 @@ TEST_F(TabStripWebTest, TheStripMenuSetsATabsAutomaticRefreshAndShowsItChecked)
 {
     WebDlg& dlg = OpenWindow();
     OpenPages({"One", "Two"});
-    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(0), 33088));  // off at first
-    ChooseFromStripMenu(TabCentre(0), 33092);
+    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(0), kCmdAutoRefreshOff));  // off at first
+    ChooseFromStripMenu(TabCentre(0), kCmdAutoRefresh2Minutes);
     EXPECT_EQ(dlg.Tabs().Current(), 0);
     EXPECT_EQ(dlg.GetTab(0)->AutoRefreshSeconds(), 120);
     EXPECT_EQ(dlg.GetTab(1)->AutoRefreshSeconds(), 0);
-    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(0), 33092));
-    EXPECT_FALSE(IsCheckedInStripMenu(TabCentre(0), 33088));
-    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(1), 33088));
+    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(0), kCmdAutoRefresh2Minutes));
+    EXPECT_FALSE(IsCheckedInStripMenu(TabCentre(0), kCmdAutoRefreshOff));
+    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(1), kCmdAutoRefreshOff));
 }
 
 TEST_F(TabStripWebTest, ADoubleClickOnTheEmptyStripReloadsEveryTab)

@@ -2,6 +2,7 @@
 
 #include "common/export_list.h"
 #include "common/globals.h"
+#include "resources/command_ids.h"
 #include "shell/main_frame.h"
 #include "common/frame_panes.h"
 #include "common/program_settings.h"
@@ -141,13 +142,13 @@ TEST_F(WebDlgTest, StartsWithoutTabsAndWithTheTabCommandsDisabled)
     WebDlg& dlg = OpenWindow();
     EXPECT_EQ(dlg.Tabs().Current(), -1);
     const CommandTable& commands = dlg.Commands();
-    for (int id : {33028, 33031, 33032, 33034, 33035}) {
+    for (int id : {kCmdCloseTab, kCmdBack, kCmdForward, kCmdRefresh, kCmdStop}) {
         CommandUi ui(id);
         (*commands.FindUpdate(id))(ui);
         EXPECT_FALSE(ui.IsEnabled()) << id;
     }
-    CommandUi newTab(33027);
-    (*commands.FindUpdate(33027))(newTab);
+    CommandUi newTab(kCmdNewTab);
+    (*commands.FindUpdate(kCmdNewTab))(newTab);
     EXPECT_TRUE(newTab.IsEnabled());
 }
 
@@ -1042,29 +1043,29 @@ TEST_P(UpdateRuleTest, EachCommandFollowsItsRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, UpdateRuleTest, ::testing::Values(
-    UpdateRuleCase{33033, false, 1, false, -1},  // up: as the other tab commands
-    UpdateRuleCase{33033, true, 1, true, -1},
-    UpdateRuleCase{33033, true, 0, false, -1},
-    UpdateRuleCase{33038, true, 1, true, -1},  // bookmarking only in the split
-    UpdateRuleCase{33038, true, 2, false, -1},
-    UpdateRuleCase{33038, false, 1, false, -1},
-    UpdateRuleCase{33059, true, 0, true, -1},  // the File items need a tab and nothing more
-    UpdateRuleCase{33056, false, 1, false, -1},
-    UpdateRuleCase{33057, false, 1, false, -1},
-    UpdateRuleCase{33058, false, 1, false, -1},
-    UpdateRuleCase{33058, true, 1, true, -1},
-    UpdateRuleCase{33084, true, 1, false, 0},   // top
-    UpdateRuleCase{33085, true, 1, false, 1},   // bottom, as stored
-    UpdateRuleCase{33086, true, 1, false, 0},
-    UpdateRuleCase{33087, true, 1, false, 0},
-    UpdateRuleCase{33099, true, 1, false, -1},  // feeds are not received yet
-    UpdateRuleCase{33119, true, 1, false, -1},  // the favicon viewer never opens
-    UpdateRuleCase{33096, true, 1, false, -1},
-    UpdateRuleCase{33098, true, 1, false, -1},
-    UpdateRuleCase{33114, true, 1, false, -1},
-    UpdateRuleCase{33115, true, 1, false, -1},
-    UpdateRuleCase{33116, true, 1, false, -1},
-    UpdateRuleCase{33118, true, 1, false, -1}));
+    UpdateRuleCase{kCmdUp, false, 1, false, -1},  // up: as the other tab commands
+    UpdateRuleCase{kCmdUp, true, 1, true, -1},
+    UpdateRuleCase{kCmdUp, true, 0, false, -1},
+    UpdateRuleCase{kCmdAddBookmark, true, 1, true, -1},  // bookmarking only in the split
+    UpdateRuleCase{kCmdAddBookmark, true, 2, false, -1},
+    UpdateRuleCase{kCmdAddBookmark, false, 1, false, -1},
+    UpdateRuleCase{kCmdSaveAs, true, 0, true, -1},  // the File items need a tab and nothing more
+    UpdateRuleCase{kCmdPrint, false, 1, false, -1},
+    UpdateRuleCase{kCmdPageSetup, false, 1, false, -1},
+    UpdateRuleCase{kCmdPrintPreview, false, 1, false, -1},
+    UpdateRuleCase{kCmdPrintPreview, true, 1, true, -1},
+    UpdateRuleCase{kCmdTabsTop, true, 1, false, 0},
+    UpdateRuleCase{kCmdTabsBottom, true, 1, false, 1},  // as stored
+    UpdateRuleCase{kCmdTabsLeft, true, 1, false, 0},
+    UpdateRuleCase{kCmdTabsRight, true, 1, false, 0},
+    UpdateRuleCase{kCmdReceiveFeedsNow, true, 1, false, -1},  // feeds are not received yet
+    UpdateRuleCase{kCmdFaviconViewer, true, 1, false, -1},  // the favicon viewer never opens
+    UpdateRuleCase{kCmdGestureSettings, true, 1, false, -1},
+    UpdateRuleCase{kCmdRssSettings, true, 1, false, -1},
+    UpdateRuleCase{kCmdShowVisitedPages, true, 1, false, -1},
+    UpdateRuleCase{kCmdDeleteHistory, true, 1, false, -1},
+    UpdateRuleCase{kCmdAddToFullTextSearch, true, 1, false, -1},
+    UpdateRuleCase{kCmdTabSettings, true, 1, false, -1}));
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "common/frame_panes.h"
+#include "resources/command_ids.h"
 #include "shell/main_frame.h"
 #include "common/ui_strings.h"
 #include "browser/html_view.h"
@@ -40,9 +41,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kCmdToggleScript = 33061;
-constexpr int kCmdCookieMedium = 33068;
 
 // The page's script writes into the title, so the title tells whether it ran.
 constexpr char kScriptPage[] =
