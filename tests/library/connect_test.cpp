@@ -169,6 +169,10 @@ INSTANTIATE_TEST_SUITE_P(Damages, LibraryDamageTest, ::testing::Values(
                    index[9] = char(~index[9]);
                },
                3, 3},
+    // A wrong count alone loses no record: every entry is read as it is.
+    DamageCase{"CountFlipped", [](QByteArray& index, QByteArray&) { index[12] = char(~index[12]); }, 0, 3},
+    // Entries past a count gone too low are not read: their records are rebuilt.
+    DamageCase{"CountBelowTheEntries", [](QByteArray& index, QByteArray&) { index[12] = 1; }, 2, 3},
     DamageCase{"DataFileEmpty", [](QByteArray&, QByteArray& data) { data.clear(); }, 3, 3},
     DamageCase{"DataFileCutInsideItsHeader", [](QByteArray&, QByteArray& data) { data.truncate(200); }, 3, 3}));
 
