@@ -11,6 +11,7 @@
 #include "library/db_file_names.h"
 #include "library/db_messages.h"
 
+#include "platform/codepage.h"
 #include "platform/native_path.h"
 
 #include <QDateTime>
@@ -230,8 +231,9 @@ void PictureDb::ReportDamage(int records)
 void PictureDb::ShowDamage()
 {
     std::string where;
+    // Named as the user finds them in the file manager, not in the library's own form.
     for (const std::string& copy : m_damage.copies)
-        where += "\n" + copy;
+        where += "\n" + ToCp932(NativePath(copy));
     if (m_damage.copies.empty())
         where = "\n-";
     if (m_damage.recovered > 0 || m_damage.unrecovered > 0) {

@@ -1,6 +1,7 @@
 // Opening a library: the magic test, damaged index files and side files that do
 // not match the index.
 #include "library/le_bytes.h"
+#include "platform/codepage.h"
 #include "tests/library/library_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/numbered_name.h"
@@ -146,7 +147,8 @@ TEST_P(LibraryDamageTest, CopiesBothFilesAsideAndReportsOnce)
     EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[0])), index);
     EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[1])), data);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_NE(prompts.messages[0].find(db->DamageCopies()[1]), std::string::npos) << prompts.messages[0];
+    EXPECT_NE(prompts.messages[0].find(ToCp932(NativePath(db->DamageCopies()[1]))), std::string::npos)
+        << prompts.messages[0];
     ASSERT_EQ(db->Count(), GetParam().recordsKept);
     for (int i = 0; i < db->Count(); ++i)
         EXPECT_TRUE(db->LoadThumbnail(i));

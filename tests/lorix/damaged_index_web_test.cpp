@@ -297,6 +297,9 @@ TEST_F(DamagedIndexRun, OneMessageThenTheWindowOnEveryRecoveredItemAndASecondRun
         EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[^\\x{20}-\\x{7e}]")))) << message.toStdString();
         const QRegularExpressionMatch affected = QRegularExpression(QStringLiteral("\\((\\d+)\\b")).match(message);
         EXPECT_EQ(affected.captured(1), QString::number(run->damage.affected)) << message.toStdString();
+        // The copies are named where the user finds them.
+        EXPECT_TRUE(message.contains(run->folder.filePath(QStringLiteral("lorix_dat.dat.damaged-"))))
+            << message.toStdString();
         EXPECT_GE(QFileInfo(run->folder.filePath(QStringLiteral("lorix_dat.dat"))).size(), dataSize);
         EXPECT_TRUE(run->second.frameShown && run->second.endedWell);
         EXPECT_EQ(run->Prompts(), run->promptsAfterFirst);
