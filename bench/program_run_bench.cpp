@@ -175,10 +175,16 @@ Runs::Runs()
 {
     server.Serve("/probe.html", std::string("<html><head><title>") + kTitle + "</title></head>"
                                 "<body><h1>Probe</h1><p>text</p></body></html>");
+    // Said as every case's error rather than an abort: a temporary folder that cannot
+    // be made (TMPDIR names no folder) left the run with no word of why it died.
+    if (!emptyTemplate.isValid() || !bigTemplate.isValid() || !runsRoot.isValid()) {
+        failure = "no temporary folder could be made under " + QDir::tempPath().toStdString();
+        return;
+    }
     PrepareProgramFolder(emptyTemplate.path());
     PrepareProgramFolder(bigTemplate.path());
     if (!MakeBigLibrary(bigTemplate.path(), kBigLibrary))
-        std::abort();
+        failure = "the library of " + std::to_string(kBigLibrary) + " items could not be written";
 }
 
 // A fresh program folder (Lorix) or profile (Falkon), home and temporary folder.
