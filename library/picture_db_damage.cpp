@@ -28,6 +28,7 @@ namespace {
 constexpr int kUiLibraryDamaged = 63132;
 constexpr int kUiRecordsRecovered = 63175;
 constexpr int kUiIndexUnreadable = 63190;
+constexpr int kUiCountCorrected = 63193;
 constexpr char kDamagedSuffix[] = ".damaged-";
 
 bool CarrierFits(const DbIndexEntry& entry, int64_t dataSize)
@@ -242,6 +243,11 @@ void PictureDb::ShowDamage()
 #pragma GCC diagnostic ignored "-Wrestrict"
         where += "\n" + FormatDbMessage(UiString(kUiRecordsRecovered).c_str(), m_damage.recovered, m_damage.unrecovered);
 #pragma GCC diagnostic pop
+    }
+    // A wrong count alone loses nothing: "0 items are affected" would only puzzle.
+    if (!m_damage.unreadableIndex && m_damage.records == 0) {
+        ShowDbMessage(UiString(kUiCountCorrected) + where, PromptIcon::kWarning);
+        return;
     }
     const int headline = m_damage.unreadableIndex ? kUiIndexUnreadable : kUiLibraryDamaged;
     ShowDbMessage(FormatDbMessage(UiString(headline).c_str(), m_damage.records) + where, PromptIcon::kWarning);

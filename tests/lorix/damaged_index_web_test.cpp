@@ -296,7 +296,12 @@ TEST_F(DamagedIndexRun, OneMessageThenTheWindowOnEveryRecoveredItemAndASecondRun
         // English, as the module chose, and naming the items really affected.
         EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[^\\x{20}-\\x{7e}]")))) << message.toStdString();
         const QRegularExpressionMatch affected = QRegularExpression(QStringLiteral("\\((\\d+)\\b")).match(message);
-        EXPECT_EQ(affected.captured(1), QString::number(run->damage.affected)) << message.toStdString();
+        if (run->damage.affected == 0) {
+            EXPECT_FALSE(affected.hasMatch()) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("none was lost"))) << message.toStdString();
+        } else {
+            EXPECT_EQ(affected.captured(1), QString::number(run->damage.affected)) << message.toStdString();
+        }
         // The copies are named where the user finds them.
         EXPECT_TRUE(message.contains(run->folder.filePath(QStringLiteral("lorix_dat.dat.damaged-"))))
             << message.toStdString();
