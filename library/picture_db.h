@@ -307,7 +307,7 @@ private:
     void CheckAgreement(int64_t claimedCount, int64_t presentCount);
     void NoteUnreadableCarrier(int index);
     void NoteDamagedCarrierName();
-    void RebuildLostRecords();
+    int RebuildLostRecords();
     void ShowDamage();
     void ReportUnreadCarrier(int index, const std::string& readError);
     int CountUnreadableCarriers();

@@ -304,6 +304,7 @@ std::map<int, std::string> EnglishStrings()
         {63190, "The library's index could not be read (%d items are affected). Copies of it and of the data file as they were are kept here:"},
         {63191, "The main window could not be created."},
         {63192, "The settings file \"Lorix.ini\" cannot be read. Lorix starts with the default settings."},
+        {63193, "The library's index gave a wrong number of items; every item was read and none was lost. Copies of the index and of the data file as they were are kept here:"},
         {63230, "Web page (*.html)|*.html|"},
         {63260, "Graph"},
         {63310, "That name cannot be used.\nA name must not be empty, . or .., nor hold \\ / : * ? \" < > | or control characters."},

@@ -8,6 +8,7 @@
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/support/menu_driving.h"
 #include "tests/support/numbered_name.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QComboBox>
 
@@ -90,7 +91,7 @@ TEST_F(KeywordPaneMenuTest, NewKeywordsTypedInTheDialogLandInThePaneAndTheFile)
 {
     AnswerNextDialog({{"sea sky"}});
     ChooseFromPaneMenu("新規キーワード(&N)...");
-    QTRY_COMPARE(Tags().Count(), 2);
+    ASSERT_TRUE(WaitForValue([&] { return Tags().Count(); }, 2));
     EXPECT_EQ(Tags().Nodes[0].y, 230.0);
     EXPECT_EQ(Tags().Nodes[1].y, 246.0);
     EXPECT_EQ(LayoutFile(), "2\r\nsea 0.000000 230.000000 1.000000 1.000000 1.000000\r\n"
@@ -112,7 +113,7 @@ TEST_F(KeywordPaneMenuTest, ArrangeByNameFromThePaneMenu)
     Tag("a", false);
     prompts.AnswerButton(kIdYes);
     ChooseFromPaneMenu("名前順に整列(&N)...");
-    QTRY_COMPARE(Tags().Nodes[0].name, std::string("a"));
+    ASSERT_TRUE(WaitForValue([&] { return Tags().Nodes[0].name; }, std::string("a")));
     EXPECT_EQ(Tags().Nodes[1].y, 20.0);
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/fake_panes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_dir.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QApplication>
 #include <QFile>
@@ -160,7 +161,8 @@ TEST_F(MainFrameTest, FirstStartPlacesTheWholeFrameOnTheScreen)
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     const QRect available = frame->screen()->availableGeometry();
-    QTRY_VERIFY_WITH_TIMEOUT(available.contains(frame->frameGeometry()), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return available.contains(frame->frameGeometry()); }, kWaitMs))
+        << "the whole frame within the screen's work area";
     EXPECT_EQ(frame->frameGeometry().topLeft(), available.topLeft());
 }
 
