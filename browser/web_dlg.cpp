@@ -4,8 +4,6 @@
 #include "common/file_helpers.h"
 #include "common/globals.h"
 #include "common/hover_preview.h"
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
 #include "common/ui_strings.h"
 #include "browser/address_bar.h"
 #include "browser/html_view.h"
@@ -198,8 +196,9 @@ bool HasOwnTitle(const HtmlView& view)
 
 }  // namespace
 
-WebDlg::WebDlg(QWidget* parent, const QStringList& commandLine)
-    : QWidget(parent), Clock(MonotonicMs), m_timers(new WindowTimers([this](int id) { OnTimer(id); }, this))
+WebDlg::WebDlg(ShellServices* shell, const QStringList& commandLine)
+    : QWidget(shell ? shell->MainWindow() : nullptr), Clock(MonotonicMs),
+      m_timers(new WindowTimers([this](int id) { OnTimer(id); }, this)), m_shell(shell)
 {
     m_splitter = new SplitterBar([this](int x) { DragSplitter(x); }, this);
     m_strip = new TabStrip(this, this);
@@ -208,7 +207,7 @@ WebDlg::WebDlg(QWidget* parent, const QStringList& commandLine)
         ForgetViews({tab});
         AnimateClosing(index, tab.Title + " " + tab.URL);
     });
-    m_strip->SetLook(MakeTabStripLook(theApp.EnglishResources() != 0,
+    m_strip->SetLook(MakeTabStripLook(EnglishUi(),
                                       QImage(NativePath(ProgramDir() + "lorix_ui_4_bg.bmp"), "BMP")));
     BindCommands();
     ConnectCurrentTab();
@@ -618,10 +617,9 @@ void WebDlg::OpenHandedOffLines()
     HandOff.Clear();
 }
 
-void WebDlg::SetPictureWindow(PicturePane* picture, CMainFrame* frame)
+void WebDlg::SetPictureWindow(PicturePane* picture)
 {
     PictureWindow = picture;
-    MainFrame = frame;
     LayoutPanes(-1, -1, false, true);
 }
 
@@ -712,8 +710,9 @@ void WebDlg::SyncBars()
     }
     if (m_addressBar)
         m_addressBar->SetAddress(m_settings.Url);
-    if (const HtmlView* view = CurrentView())
-        theApp.SetPageZoom(view->ZoomPercent() / 10);
+    const HtmlView* view = CurrentView();
+    if (view && m_shell)
+        m_shell->SetPageZoom(view->ZoomPercent() / 10);
 }
 
 void WebDlg::ReadBars()
@@ -1463,8 +1462,8 @@ void WebDlg::ResizeTabs(int minWidth, int height)
 
 CommandUi WebDlg::QueryCommand(int id) const
 {
-    if (MainFrame)
-        return MainFrame->Router().Query(id);
+    if (m_shell)
+        return m_shell->Router().Query(id);
     CommandUi ui(id);
     if (const auto* update = m_commands.FindUpdate(id))
         (*update)(ui);
@@ -1726,7 +1725,7 @@ bool WebDlg::OnSearch()
     if (utf8.empty())
         return false;
     const std::string url =
-        EngineSearchPrefix(m_settings.SearchEngineIndex, theApp.EnglishResources() != 0) + PercentEncodeAll(utf8);
+        EngineSearchPrefix(m_settings.SearchEngineIndex, EnglishUi()) + PercentEncodeAll(utf8);
     if (!NavigateFromBar(url, newTab, "callback_searcherror"))
         return false;
     RememberQuery(m_settings.Query);
@@ -1785,8 +1784,8 @@ bool WebDlg::event(QEvent* event)
 // long loop are respected as for any shortcut.
 void WebDlg::RunKeyCommand(int id)
 {
-    if (MainFrame) {
-        MainFrame->Router().Execute(id);
+    if (m_shell) {
+        m_shell->Router().Execute(id);
         return;
     }
     CommandUi ui(id);
