@@ -5,8 +5,6 @@
 #include "common/globals.h"
 #include "common/hover_preview.h"
 #include "resources/command_ids.h"
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
 #include "common/ui_strings.h"
 #include "browser/address_bar.h"
 #include "browser/html_view.h"
@@ -172,8 +170,9 @@ bool HasOwnTitle(const HtmlView& view)
 
 }  // namespace
 
-WebDlg::WebDlg(QWidget* parent, const QStringList& commandLine)
-    : QWidget(parent), Clock(MonotonicMs), m_timers(new WindowTimers([this](int id) { OnTimer(id); }, this))
+WebDlg::WebDlg(ShellServices* shell, const QStringList& commandLine)
+    : QWidget(shell ? shell->MainWindow() : nullptr), Clock(MonotonicMs),
+      m_timers(new WindowTimers([this](int id) { OnTimer(id); }, this)), m_shell(shell)
 {
     m_splitter = new SplitterBar([this](int x) { DragSplitter(x); }, this);
     m_strip = new TabStrip(this, this);
@@ -182,7 +181,7 @@ WebDlg::WebDlg(QWidget* parent, const QStringList& commandLine)
         ForgetViews({tab});
         AnimateClosing(index, tab.Title + " " + tab.URL);
     });
-    m_strip->SetLook(MakeTabStripLook(theApp.EnglishResources() != 0,
+    m_strip->SetLook(MakeTabStripLook(EnglishUi(),
                                       QImage(NativePath(ProgramDir() + "lorix_ui_4_bg.bmp"), "BMP")));
     BindCommands();
     ConnectCurrentTab();
@@ -592,10 +591,9 @@ void WebDlg::OpenHandedOffLines()
     HandOff.Clear();
 }
 
-void WebDlg::SetPictureWindow(PicturePane* picture, CMainFrame* frame)
+void WebDlg::SetPictureWindow(PicturePane* picture)
 {
     PictureWindow = picture;
-    MainFrame = frame;
     LayoutPanes(-1, -1, false, true);
 }
 
@@ -686,8 +684,9 @@ void WebDlg::SyncBars()
     }
     if (m_addressBar)
         m_addressBar->SetAddress(m_settings.Url);
-    if (const HtmlView* view = CurrentView())
-        theApp.SetPageZoom(view->ZoomPercent() / 10);
+    const HtmlView* view = CurrentView();
+    if (view && m_shell)
+        m_shell->SetPageZoom(view->ZoomPercent() / 10);
 }
 
 void WebDlg::ReadBars()
@@ -1437,8 +1436,8 @@ void WebDlg::ResizeTabs(int minWidth, int height)
 
 CommandUi WebDlg::QueryCommand(int id) const
 {
-    if (MainFrame)
-        return MainFrame->Router().Query(id);
+    if (m_shell)
+        return m_shell->Router().Query(id);
     CommandUi ui(id);
     if (const auto* update = m_commands.FindUpdate(id))
         (*update)(ui);
@@ -1700,7 +1699,7 @@ bool WebDlg::OnSearch()
     if (utf8.empty())
         return false;
     const std::string url =
-        EngineSearchPrefix(m_settings.SearchEngineIndex, theApp.EnglishResources() != 0) + PercentEncodeAll(utf8);
+        EngineSearchPrefix(m_settings.SearchEngineIndex, EnglishUi()) + PercentEncodeAll(utf8);
     if (!NavigateFromBar(url, newTab, "callback_searcherror"))
         return false;
     RememberQuery(m_settings.Query);
@@ -1759,8 +1758,8 @@ bool WebDlg::event(QEvent* event)
 // long loop are respected as for any shortcut.
 void WebDlg::RunKeyCommand(int id)
 {
-    if (MainFrame) {
-        MainFrame->Router().Execute(id);
+    if (m_shell) {
+        m_shell->Router().Execute(id);
         return;
     }
     CommandUi ui(id);

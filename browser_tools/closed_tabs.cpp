@@ -56,7 +56,7 @@ void ClosedTabs::ShowClosedPages()
     PageHoverState = kPageHoverModalDialog;  // the frame leaves the wheel alone meanwhile
     WebDlgRect& kept = m_web.Settings().LatWinRect;
     ClosedPagesDlg dialog(&m_closed, QRect(QPoint(kept.left, kept.top), QPoint(kept.right - 1, kept.bottom - 1)),
-                          &m_web);
+                          &m_web, m_web.EnglishUi());
     const int result = dialog.RunModal();
     if (result == kIdOk && !dialog.ChosenUrl().empty()) {
         if (dialog.ChosenAction() == ClosedPagesDlg::kLeftClick) {

@@ -3,7 +3,7 @@
 #include "common/csv.h"
 #include "common/globals.h"
 #include "resources/command_ids.h"
-#include "shell/main_frame.h"
+#include "common/shell_services.h"
 #include "common/ui_strings.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/feed_list.h"
@@ -12,7 +12,6 @@
 #include "platform/resources.h"
 #include "platform/window_timers.h"
 
-#include <QMenuBar>
 
 namespace {
 
@@ -51,11 +50,8 @@ void FeedReader::ReadFeedsOrDefault()
 
 void FeedReader::ShowHeadline(const std::string& text, bool grey)
 {
-    CMainFrame* frame = m_web.MainFrame;
-    if (!frame)
-        return;
-    frame->SetMenuHeadline(text, grey);
-    frame->menuBar()->update();
+    if (ShellServices* shell = m_web.Shell())
+        shell->SetMenuHeadline(text, grey);
 }
 
 // The feeds are received one after the other off the window's thread, each showing its

@@ -2,7 +2,7 @@
 
 #include "common/globals.h"
 #include "resources/command_ids.h"
-#include "shell/main_frame.h"
+#include "common/shell_services.h"
 #include "common/ui_strings.h"
 #include "browser/html_view.h"
 #include "browser/tab_strip_paint.h"
@@ -308,8 +308,8 @@ void MouseGestures::RunWebCommand(int id)
 
 void MouseGestures::ShowStatus(const std::string& text)
 {
-    if (m_web.MainFrame)
-        m_web.MainFrame->SetStatusText(text, 0);
+    if (ShellServices* shell = m_web.Shell())
+        shell->SetStatusText(text, 0);
 }
 
 void MouseGestures::ShowRefusalMark(int kind)

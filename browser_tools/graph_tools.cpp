@@ -281,7 +281,7 @@ void GraphTools::ShowGraph()
         const QRect floating(r.left, r.top, r.right - r.left, r.bottom - r.top);
         m_window = new NaviDlg(&m_web, *this, [this](int code, const std::string& url) {
             return CallbackGraph(code, url);
-        }, settings.bNaviDocking, floating);
+        }, settings.bNaviDocking, floating, m_web.EnglishUi());
         m_window->show();
         m_window->currentUrl = CurrentTabUrl();
         m_window->SelectTab(CurrentTabIndex());

@@ -2,8 +2,6 @@
 
 #include "common/hover_preview.h"
 #include "resources/command_ids.h"
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
 #include "common/ui_strings.h"
 #include "common/window_placement.h"
 #include "browser/tab_strip.h"
@@ -48,7 +46,8 @@ QPoint CentredPan(const QSize& size) { return QPoint(size.width() / 2 - 87, size
 
 }  // namespace
 
-NaviDlg::NaviDlg(QWidget* webWindow, GraphHost& host, GraphCallback callback, bool dock, const QRect& floating)
+NaviDlg::NaviDlg(QWidget* webWindow, GraphHost& host, GraphCallback callback, bool dock, const QRect& floating,
+                 bool englishUi)
     : QWidget(webWindow, Qt::Tool),
       m_host(host),
       ownerCallback(std::move(callback)),
@@ -60,7 +59,7 @@ NaviDlg::NaviDlg(QWidget* webWindow, GraphHost& host, GraphCallback callback, bo
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
-    QFont font(theApp.EnglishResources() != 0 ? QStringLiteral("Tahoma") : QStringLiteral("MS UI Gothic"));
+    QFont font(englishUi ? QStringLiteral("Tahoma") : QStringLiteral("MS UI Gothic"));
     font.setPixelSize(12);
     setFont(font);
     BindCommands();

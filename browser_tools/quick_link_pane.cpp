@@ -2,8 +2,6 @@
 
 #include "common/color_helpers.h"
 #include "resources/command_ids.h"
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
 #include "common/math_helpers.h"
 #include "common/sjis_text.h"
 #include "common/ui_strings.h"
@@ -64,9 +62,9 @@ void FrameRect(QPainter& painter, const QRect& rect, ColorRef colour)
     painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), c);
 }
 
-QFont MakeChipFont()
+QFont MakeChipFont(bool english)
 {
-    QFont font(theApp.EnglishResources() ? QStringLiteral("Lucida Console") : QString::fromUtf8("ＭＳゴシック"));
+    QFont font(english ? QStringLiteral("Lucida Console") : QString::fromUtf8("ＭＳゴシック"));
     font.setPixelSize(12);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::Monospace);
@@ -76,8 +74,8 @@ QFont MakeChipFont()
 
 }  // namespace
 
-QuickLinkPane::QuickLinkPane(QWidget* parent)
-    : QWidget(parent), m_timers(new WindowTimers([this](int id) { OnTimer(id); }, this))
+QuickLinkPane::QuickLinkPane(QWidget* parent, bool englishUi)
+    : QWidget(parent), m_englishUi(englishUi), m_timers(new WindowTimers([this](int id) { OnTimer(id); }, this))
 {
     setObjectName(QStringLiteral("QuickLink"));
     setGeometry(0, 0, 1, 1);
@@ -96,7 +94,7 @@ void QuickLinkPane::OnCreate()
 {
     m_currentUrl = UiString(kHomePageString);
     LoadChips();
-    m_chipFont = MakeChipFont();
+    m_chipFont = MakeChipFont(m_englishUi);
     if (m_chips.Chips.empty()) {
         AddChip(UiString(kHomePageString), "wox's", 2, 2, kWhite);
         AddChip(UiString(kSampleFeedString), kSampleFeedTitle, 58, 2, kWhite);

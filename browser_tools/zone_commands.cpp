@@ -1,7 +1,7 @@
 #include "browser_tools/zone_commands.h"
 
 #include "resources/command_ids.h"
-#include "shell/main_frame.h"
+#include "common/shell_services.h"
 #include "browser/web_dlg.h"
 
 namespace {
@@ -77,6 +77,6 @@ void ZoneCommands::OnToggleActiveX()
 void ZoneCommands::ApplyAndSync()
 {
     m_zone.Apply();
-    if (m_web.MainFrame)
-        m_web.MainFrame->SyncPageSettingsBar();
+    if (ShellServices* shell = m_web.Shell())
+        shell->SyncPageSettingsBar();
 }

@@ -1,9 +1,9 @@
 // The picture window's pane and view toggles, their update entries, and the reload
 // of the view after the library changed under it.
 #include "resources/command_ids.h"
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
 #include "picture_view/picture_wnd.h"
+
+#include "common/shell_services.h"
 #include "platform/wait_cursor.h"
 
 #include <QApplication>
@@ -57,7 +57,8 @@ void PictureWnd::BindToggleCommands()
 void PictureWnd::OnToggleToolBar()
 {
     m_settings.m_ToolBar = !m_settings.m_ToolBar;
-    theApp.ShowToolBars(m_settings.m_ToolBar);
+    if (m_shell)
+        m_shell->ShowToolBars(m_settings.m_ToolBar);
 }
 
 void PictureWnd::OnToggleFolderPane()

@@ -33,8 +33,6 @@
 
 #include <algorithm>
 
-CMainFrame* TheMainFrame = nullptr;
-
 namespace {
 
 const int kStatusPaneIds[] = {61204, 61205};
@@ -100,9 +98,9 @@ private:
     }
 };
 
-CMainFrame::CMainFrame(FramePanes panes) : m_panes(std::move(panes))
+CMainFrame::CMainFrame(FramePanes panes, bool englishResources)
+    : m_panes(std::move(panes)), m_englishResources(englishResources)
 {
-    TheMainFrame = this;
     PageHoverState = 0;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(FromCp932(CurrentResources().String(kMainFrameResource)));
@@ -122,7 +120,6 @@ CMainFrame::~CMainFrame()
 {
     qApp->removeEventFilter(this);
     m_router.SetTargets({});
-    TheMainFrame = nullptr;
 }
 
 bool CMainFrame::Create()
@@ -133,7 +130,7 @@ bool CMainFrame::Create()
 bool CMainFrame::CreateWebWindow()
 {
     WaitCursor wait;
-    m_webWindow = m_panes.makeWebWindow ? m_panes.makeWebWindow(this) : nullptr;
+    m_webWindow = m_panes.makeWebWindow ? m_panes.makeWebWindow(*this) : nullptr;
     if (!m_webWindow)
         return false;
     setCentralWidget(m_webWindow->Widget());
@@ -143,10 +140,10 @@ bool CMainFrame::CreateWebWindow()
 bool CMainFrame::CreatePanes()
 {
     WaitCursor wait;
-    m_pictureWindow = m_panes.makePictureWindow ? m_panes.makePictureWindow(m_webWindow) : nullptr;
+    m_pictureWindow = m_panes.makePictureWindow ? m_panes.makePictureWindow(m_webWindow, *this) : nullptr;
     if (!m_pictureWindow)
         return false;
-    m_webWindow->SetPictureWindow(m_pictureWindow, this);
+    m_webWindow->SetPictureWindow(m_pictureWindow);
     m_router.SetTargets({m_webWindow, m_pictureWindow, this, &theApp});
     m_webWindow->UpdateBarButtons();
 
@@ -446,13 +443,6 @@ void CMainFrame::PlaceBandBars()
     }
 }
 
-void CMainFrame::EnableMenuCommand(int flags)
-{
-    for (QAction* action : menuBar()->findChildren<QAction*>())
-        if (CommandRouter::CommandId(action) == 2000)
-            action->setEnabled(flags == 0);
-}
-
 bool CMainFrame::EnableMainMenu(bool enable)
 {
     const QList<QAction*> items = menuBar()->actions();
@@ -480,33 +470,9 @@ void CMainFrame::ShowStatusBar(bool show)
     statusBar()->setVisible(show);
 }
 
-void CMainFrame::SearchKeyword(const std::string& text)
-{
-    if (m_pictureWindow)
-        m_pictureWindow->SearchByKeywordText(text);
-}
-
-void CMainFrame::SetCaptionOfSelection(const std::string& text)
-{
-    if (m_pictureWindow)
-        m_pictureWindow->SetCaptionOfSelection(text);
-}
-
 bool CMainFrame::IsPointInFrame(const QPoint& screenPoint) const
 {
     return frameGeometry().contains(screenPoint);
-}
-
-void CMainFrame::SetThumbnailScale(int sliderValue)
-{
-    if (m_pictureWindow)
-        m_pictureWindow->SetZoomFromSlider(sliderValue);
-}
-
-void CMainFrame::SetGrouping(int separatorCode)
-{
-    if (m_pictureWindow)
-        m_pictureWindow->SetSeparatorKind(separatorCode);
 }
 
 bool CMainFrame::SetMenuHeadline(const std::string& text, bool grey)
@@ -539,11 +505,6 @@ void CMainFrame::SetPageZoom(int tenths)
 {
     if (m_pageSettingsBar)
         m_pageSettingsBar->SetZoom(tenths);
-}
-
-int CMainFrame::GetPageZoom() const
-{
-    return m_pageSettingsBar ? m_pageSettingsBar->Zoom() : 10;
 }
 
 void CMainFrame::TrackPageHover(const QPoint& screenPoint)

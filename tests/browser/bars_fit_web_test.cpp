@@ -63,13 +63,13 @@ protected:
             LoadUiStrings();
         }
         FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
-            web = new WebDlg(owner, {});
+        panes.makeWebWindow = [this](ShellServices& shell) -> WebPane* {
+            web = new WebDlg(&shell, {});
             WireBrowserTools(web);
             return web;
         };
-        panes.makePictureWindow = [this](WebPane* pane) -> PicturePane* {
-            return picture = static_cast<PictureWnd*>(MakePictureWindow(pane));
+        panes.makePictureWindow = [this](WebPane* pane, ShellServices& shell) -> PicturePane* {
+            return picture = static_cast<PictureWnd*>(MakePictureWindow(pane, shell));
         };
         frame = new CMainFrame(panes);
         ASSERT_TRUE(frame->Create());

@@ -80,13 +80,13 @@ protected:
     void StartProgram(bool withBrowserTools = false)
     {
         FramePanes panes;
-        panes.makeWebWindow = [this, withBrowserTools](CMainFrame* owner) -> WebPane* {
-            web = new WebDlg(owner, {});
+        panes.makeWebWindow = [this, withBrowserTools](ShellServices& shell) -> WebPane* {
+            web = new WebDlg(&shell, {});
             if (withBrowserTools)
                 WireBrowserTools(web);
             return web;
         };
-        panes.makePictureWindow = [this](WebPane* pane) -> PicturePane* { return picture = static_cast<PictureWnd*>(MakePictureWindow(pane)); };
+        panes.makePictureWindow = [this](WebPane* pane, ShellServices& shell) -> PicturePane* { return picture = static_cast<PictureWnd*>(MakePictureWindow(pane, shell)); };
         frame = new CMainFrame(panes);
         ASSERT_TRUE(frame->Create());
         ASSERT_NE(picture, nullptr);

@@ -68,7 +68,7 @@ protected:
         m_dlg->resize(900, 600);
         m_picture.setParent(m_dlg.get());
         m_picture.show();
-        m_dlg->SetPictureWindow(&m_picture, nullptr);
+        m_dlg->SetPictureWindow(&m_picture);
         m_dlg->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
         return *m_dlg;

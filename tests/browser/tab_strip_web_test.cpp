@@ -112,8 +112,8 @@ protected:
     WebDlg& OpenFrame()
     {
         FramePanes panes;
-        panes.makeWebWindow = [](CMainFrame* frame) -> WebPane* { return new WebDlg(frame, {}); };
-        panes.makePictureWindow = [](WebPane* web) -> PicturePane* { return MakeStandInPicture(web->Widget()); };
+        panes.makeWebWindow = [](ShellServices& shell) -> WebPane* { return new WebDlg(&shell, {}); };
+        panes.makePictureWindow = [](WebPane* web, ShellServices&) -> PicturePane* { return MakeStandInPicture(web->Widget()); };
         m_frame = new CMainFrame(panes);
         EXPECT_TRUE(m_frame->Create());
         m_frame->resize(1200, 700);

@@ -103,7 +103,7 @@ protected:
         m_attached.emplace_back(&picture);
         picture.setParent(&dlg);
         picture.show();
-        dlg.SetPictureWindow(&picture, nullptr);
+        dlg.SetPictureWindow(&picture);
     }
 
     int CurrentSerial() const
@@ -1080,8 +1080,8 @@ protected:
     void OpenFrame()
     {
         FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* frame) -> WebPane* { return web = new WebDlg(frame, {}); };
-        panes.makePictureWindow = [this](WebPane* pane) -> PicturePane* {
+        panes.makeWebWindow = [this](ShellServices& shell) -> WebPane* { return web = new WebDlg(&shell, {}); };
+        panes.makePictureWindow = [this](WebPane* pane, ShellServices&) -> PicturePane* {
             picture = new FakePicturePane(pane->Widget());
             picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
             picture->barHost = new QWidget(picture);

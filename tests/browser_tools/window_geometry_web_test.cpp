@@ -61,8 +61,8 @@ protected:
         for (const auto& [key, value] : placement)
             Profile().WriteInt(kProgramDataSection, key, value);
         FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
-            web = new WebDlg(owner, {});
+        panes.makeWebWindow = [this](ShellServices& shell) -> WebPane* {
+            web = new WebDlg(&shell, {});
             WireBrowserTools(web);
             return web;
         };

@@ -44,8 +44,8 @@ protected:
     {
         Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
         FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* f) -> WebPane* { return web = new FakeWebPane(f); };
-        panes.makePictureWindow = [this](WebPane* w) -> PicturePane* {
+        panes.makeWebWindow = [this](ShellServices& shell) -> WebPane* { return web = new FakeWebPane(shell.MainWindow()); };
+        panes.makePictureWindow = [this](WebPane* w, ShellServices&) -> PicturePane* {
             picture = new FakePicturePane(w->Widget());
             picture->savesToProfile = true;
             return picture;
