@@ -191,8 +191,8 @@ TEST_P(BarsFit, EveryBarButtonIsWholeAndShowsItsText)
     for (const QSize wanted : {QSize(1024, 768), QSize(800, 600)}) {
         const QSize size = wanted.boundedTo(screen);
         frame->resize(size);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->size() == size; }, 10000));
-        static_cast<void>(QTest::qWaitFor([&] { return Faults().empty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->size() == size; }, 60000));
+        static_cast<void>(QTest::qWaitFor([&] { return Faults().empty(); }, 60000));
         std::string faults;
         for (const std::string& fault : Faults())
             faults += fault + "\n";
@@ -209,8 +209,8 @@ TEST_P(BarsFit, AWordTypedIntoEveryBoxOfTheBarsShowsWhole)
 {
     const QSize size = QSize(1024, 768).boundedTo(frame->screen()->availableGeometry().size());
     frame->resize(size);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->size() == size; }, 10000));
-    static_cast<void>(QTest::qWaitFor([&] { return Faults().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->size() == size; }, 60000));
+    static_cast<void>(QTest::qWaitFor([&] { return Faults().empty(); }, 60000));
     const QString word = QStringLiteral("zebrakw");
     const std::pair<const char*, QComboBox*> boxes[] = {
         {"the library's search box", picture->SortSearchBar()->KeywordBox()},

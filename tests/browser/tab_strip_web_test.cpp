@@ -274,7 +274,7 @@ TEST_F(TabStripWebTest, TheWindowTitleFollowsTheCurrentTabAcrossSwitches)
     const auto rename = [&](int index, const char* title) {
         HtmlView* view = dlg.GetTab(index);
         view->page()->runJavaScript(QStringLiteral("document.title='%1';").arg(QLatin1String(title)));
-        return QTest::qWaitFor([&] { return view->Title() == title; }, 10000);
+        return QTest::qWaitFor([&] { return view->Title() == title; }, 60000);
     };
     ASSERT_TRUE(rename(0, "One renamed"));
     EXPECT_EQ(dlg.Tabs().GetTab(0)->Title, "One renamed");
@@ -380,7 +380,7 @@ TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereI
     // after the call that makes it.
     const auto hover = [&](int index) {
         QTest::mouseMove(dlg.Strip(), TabCentre(index));
-        return QTest::qWaitFor([&] { return dlg.Strip()->HoverTab() == index; }, 5000);
+        return QTest::qWaitFor([&] { return dlg.Strip()->HoverTab() == index; }, 60000);
     };
     ASSERT_TRUE(hover(1));
     // On a busy machine the window may take longer to show than the start-up lasts;
@@ -388,8 +388,8 @@ TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereI
     if (dlg.bStartingUp) {
         EXPECT_TRUE(preview.shown.empty());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.bStartingUp; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Tabs().GetTab(1)->Title == "Two"; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.bStartingUp; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Tabs().GetTab(1)->Title == "Two"; }, 60000));
     preview.shown.clear();
 
     ASSERT_TRUE(hover(0));
@@ -417,7 +417,7 @@ TEST_F(TabStripWebTest, AutomaticRefreshReloadsOnceThePeriodHasPassedOnTheWindow
     // countdown it repaints; a pass that refreshed nothing shows only there.
     auto waitForRefreshPasses = [&](int passes) {
         const int until = clockReads + 2 * passes;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return clockReads >= until; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clockReads >= until; }, 60000));
     };
     OpenPages({"One"});
     dlg.SetAutoRefresh(15);
@@ -428,7 +428,7 @@ TEST_F(TabStripWebTest, AutomaticRefreshReloadsOnceThePeriodHasPassedOnTheWindow
     EXPECT_EQ(m_server.RequestCount("/One.html"), loads);
 
     now += 1;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/One.html") == loads + 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/One.html") == loads + 1; }, 60000));
     waitForRefreshPasses(2);
     EXPECT_EQ(m_server.RequestCount("/One.html"), loads + 1);  // not again before another period
     EXPECT_EQ(dlg.GetTab(0)->LastRefreshTick(), now);

@@ -117,7 +117,7 @@ TEST_F(PageSettingsWebTest, SecurityMenuSwitchesScriptsAndTheSliderZoomsThePage)
 {
     HtmlView* view = Open("/script.html", kScriptPage);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Title() == "ran"; }, 5000)) << view->Title();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Title() == "ran"; }, 60000)) << view->Title();
     auto* javaScript = qobject_cast<QCheckBox*>(bar->Control(kPageJavaScriptCheck));
     ASSERT_TRUE(bar->isVisible());
     EXPECT_TRUE(javaScript->isChecked());

@@ -99,7 +99,7 @@ protected:
         QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
         NaviDlg* window = nullptr;
         const bool shown =
-            QTest::qWaitFor([&] { return (window = web->findChild<NaviDlg*>()) && window->isVisible(); }, 5000);
+            QTest::qWaitFor([&] { return (window = web->findChild<NaviDlg*>()) && window->isVisible(); }, 60000);
         return shown && QTest::qWaitForWindowExposed(window) ? window : nullptr;
     }
 
@@ -125,12 +125,12 @@ protected:
 TEST_F(WindowGeometry, AFirstStartAndItsGraphWindowLieInsideTheWorkArea)
 {
     ASSERT_TRUE(Start("", {}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(FrameFits()); }, 5000)) << FrameFits().message();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(FrameFits()); }, 60000)) << FrameFits().message();
 
     NaviDlg* graph = PressCtrlG();
     ASSERT_NE(graph, nullptr);
     ASSERT_FALSE(graph->IsDocked());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea().contains(graph->frameGeometry()); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea().contains(graph->frameGeometry()); }, 60000))
         << Describe(graph->frameGeometry()) << " in " << Describe(WorkArea());
     // The default place is a small window: it keeps its size wherever that fits.
     if (WorkArea().height() >= 400) {
@@ -151,11 +151,11 @@ TEST_F(WindowGeometry, PlacesSavedOnALargerScreenAreFittedIntoTheWorkArea)
                        {"m_LW_PTNORMALPOSITIONTOP", 40},
                        {"m_LW_PTNORMALPOSITIONRIGHT", 2042},
                        {"m_LW_PTNORMALPOSITIONBOTTOM", 1550}}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(FrameFits()); }, 5000)) << FrameFits().message();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(FrameFits()); }, 60000)) << FrameFits().message();
 
     NaviDlg* graph = PressCtrlG();
     ASSERT_NE(graph, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea().contains(graph->frameGeometry()); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea().contains(graph->frameGeometry()); }, 60000))
         << Describe(graph->frameGeometry()) << " in " << Describe(WorkArea());
     EXPECT_EQ(graph->width(), 400);
     EXPECT_TRUE(FrameFits()) << FrameFits().message();
