@@ -32,6 +32,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -348,9 +349,10 @@ void CMainFrame::FitFrameIntoPlacement()
     const QMargins margins = FrameMargins();
     if (m_placedFrame.isNull() || margins.isNull() || windowState() != Qt::WindowNoState)
         return;
-    resize(m_placedFrame.size().shrunkBy(margins));
-    move(m_placedFrame.topLeft());
-    m_placedFrame = QRect();
+    // Once only: the moves and resizes that follow are the user's.
+    const QRect placed = std::exchange(m_placedFrame, QRect());
+    resize(placed.size().shrunkBy(margins));
+    move(placed.topLeft());
 }
 
 QMargins CMainFrame::FrameMargins() const
@@ -358,15 +360,22 @@ QMargins CMainFrame::FrameMargins() const
     return MarginsBetween(frameGeometry(), geometry());
 }
 
+// The frame's margins are known only once the window manager has decorated the frame,
+// which on a busy machine comes long after the frame shows; decorating moves the
+// frame's inside below the title bar, so the move tells when the size can be fitted.
+bool CMainFrame::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        FitFrameIntoPlacement();
+    return handled;
+}
+
 void CMainFrame::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // The window manager reports the frame's margins a little after the mapping.
-    constexpr int kMarginsKnownMs = 250;
-    QTimer::singleShot(0, this, [this] { FitFrameIntoPlacement(); });
     // The tool bar lays its buttons out once it shows.
     QTimer::singleShot(0, this, [this] { PlaceBandBars(); });
-    QTimer::singleShot(kMarginsKnownMs, this, [this] { FitFrameIntoPlacement(); });
 }
 
 void CMainFrame::SetStatusText(const std::string& text, int flag)

@@ -59,6 +59,7 @@ public:
     const CommandTable& Commands() const override { return m_commands; }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
