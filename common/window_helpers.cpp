@@ -23,10 +23,12 @@ bool BrowseForFolder(std::string* path, std::string_view initialFolder, std::str
 namespace {
 
 // Before it shows, a window may not know its decoration yet: then its owner's, which the
-// window manager has drawn already, else the style's guess.
+// window manager has drawn already, else the style's guess. The window is not made
+// native for the question: a native window with a parent makes every widget of that
+// parent native, and the frame, composed with OpenGL, then flushed its bars into plain
+// windows it cannot draw on and left them black.
 QMargins ExpectedDecoration(QWidget* window, const QWidget* owner)
 {
-    window->winId();
     const QMargins own = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     if (!own.isNull())
         return own;
