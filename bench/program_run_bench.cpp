@@ -1,6 +1,6 @@
 // The real program as a user meets it, beside another Qt WebEngine browser (Falkon,
-// when installed) in the same run: from the start to a window titled by a loopback
-// page, what the run then holds (the main process's memory and the processes it
+// when installed) in the same run: from the start to a shown window titled by a
+// loopback page, what the run then holds (the main process's memory and the processes it
 // started), and from the window manager's close request, as the window's close
 // button sends it, to the process's end. Lorix runs on an empty library and on one
 // of 100 000 bookmark items with their shortcut files.
@@ -12,7 +12,9 @@
 // one, so that a load on the shared machine falls on all of them alike. One untimed
 // round first brings the executables into memory. Each case reports the median of
 // its runs, with the fastest and the slowest beside it.
-// Runs under a display (xvfb-run): the window is found in the X window tree.
+// Runs under a display (xvfb-run), with or without a window manager: the window is
+// found in the X window tree. A run that fails says which program, at which step,
+// and what it printed.
 #include "bench/shared_for_run.h"
 #include "tests/library/big_library.h"
 #include "tests/support/loopback_http_server.h"
@@ -48,6 +50,12 @@ bool FalkonInstalled()
     return !QStandardPaths::findExecutable(QStringLiteral("falkon")).isEmpty();
 }
 
+// A connection to the X display for one run, given up with it.
+struct XcbConnection {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ~XcbConnection() { xcb_disconnect(connection); }
+};
+
 // One run: the seconds to the window and from the close request to the end, or
 // negative ones when a step failed; what the run held once its window stood.
 struct RunTimes {
@@ -70,6 +78,7 @@ struct Runs {
     Runs();
     bool RunRound(int round, bool timed);
     RunTimes RunOnce(Program program);
+    std::string TimeRun(QProcess& run, Program program, const QDir& folder, const QString& log, RunTimes& times);
 };
 
 Runs& TheRuns()
@@ -77,13 +86,50 @@ Runs& TheRuns()
     return SharedForRun<Runs>::Get();
 }
 
-// True once a window whose title holds the probe page's title is in the X tree.
-bool ProbeWindowShown()
+bool ShownProbeWindow(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t pidAtom, xcb_atom_t nameAtom,
+                      qint64 pid)
 {
-    QProcess tree;
-    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    tree.waitForFinished(10000);
-    return tree.readAllStandardOutput().contains(kTitle);
+    const XcbReply<xcb_get_property_reply_t> owner(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+    if (!owner || xcb_get_property_value_length(owner.get()) != 4 ||
+        *static_cast<uint32_t*>(xcb_get_property_value(owner.get())) != uint32_t(pid))
+        return false;
+    const XcbReply<xcb_get_property_reply_t> name(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, nameAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
+    if (!name || !QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),
+                             xcb_get_property_value_length(name.get()))
+                      .contains(kTitle))
+        return false;
+    const XcbReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// The shown window of the process whose title holds the probe page's title, at any
+// depth of the X tree: a window manager puts each client window into a frame of its
+// own. A title alone is not enough: a program may name its window before it maps it,
+// and a close request to a window not yet shown is lost with nothing to say so.
+xcb_window_t ProbeWindowOf(xcb_connection_t* connection, qint64 pid)
+{
+    const xcb_atom_t pidAtom = Atom(connection, "_NET_WM_PID");
+    const xcb_atom_t nameAtom = Atom(connection, "_NET_WM_NAME");
+    std::vector<xcb_window_t> level{xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root};
+    for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
+        std::vector<xcb_window_t> next;
+        for (xcb_window_t parent : level) {
+            const XcbReply<xcb_query_tree_reply_t> tree(
+                xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr));
+            if (!tree)
+                continue;
+            const xcb_window_t* children = xcb_query_tree_children(tree.get());
+            next.insert(next.end(), children, children + xcb_query_tree_children_length(tree.get()));
+        }
+        for (xcb_window_t window : next)
+            if (ShownProbeWindow(connection, window, pidAtom, nameAtom, pid))
+                return window;
+        level = std::move(next);
+    }
+    return XCB_WINDOW_NONE;
 }
 
 double ResidentMegabytes(qint64 pid)
@@ -129,10 +175,16 @@ Runs::Runs()
 {
     server.Serve("/probe.html", std::string("<html><head><title>") + kTitle + "</title></head>"
                                 "<body><h1>Probe</h1><p>text</p></body></html>");
+    // Said as every case's error rather than an abort: a temporary folder that cannot
+    // be made (TMPDIR names no folder) left the run with no word of why it died.
+    if (!emptyTemplate.isValid() || !bigTemplate.isValid() || !runsRoot.isValid()) {
+        failure = "no temporary folder could be made under " + QDir::tempPath().toStdString();
+        return;
+    }
     PrepareProgramFolder(emptyTemplate.path());
     PrepareProgramFolder(bigTemplate.path());
     if (!MakeBigLibrary(bigTemplate.path(), kBigLibrary))
-        std::abort();
+        failure = "the library of " + std::to_string(kBigLibrary) + " items could not be written";
 }
 
 // A fresh program folder (Lorix) or profile (Falkon), home and temporary folder.
@@ -150,6 +202,8 @@ void StartProgram(QProcess& run, Program program, const QDir& folder, const QStr
         environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), QDir(home).filePath(QStringLiteral("cache")));
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        // On the display like Lorix, whatever platform the caller's shell names.
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         run.setProcessEnvironment(environment);
         run.start(QStringLiteral("falkon"), {QStringLiteral("--no-extensions"), url});
         return;
@@ -162,21 +216,76 @@ void StartProgram(QProcess& run, Program program, const QDir& folder, const QStr
     run.start(BuiltProgram(), {url});
 }
 
-// The close button of the process's largest window, as the window manager reports it.
-bool SendCloseButton(qint64 pid)
-{
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const xcb_window_t frame =
-        xcb_connection_has_error(connection) ? xcb_window_t(XCB_WINDOW_NONE) : FrameWindowOf(connection, pid);
-    const bool sent = frame != XCB_WINDOW_NONE && SendCloseRequest(connection, frame);
-    xcb_disconnect(connection);
-    return sent;
-}
-
 void EndRun(QProcess& run)
 {
     run.kill();
     run.waitForFinished(10000);
+}
+
+const char* ProgramName(Program program)
+{
+    return program == kFalkon ? "Falkon" : program == kLorixBig ? "Lorix on 100 000 items" : "Lorix";
+}
+
+// The last lines the run printed, and for Lorix the prompts it answered.
+std::string RunOutput(const QDir& folder, const QString& log)
+{
+    QFile printed(log);
+    QFile prompts(folder.filePath(QStringLiteral("prompts.log")));
+    std::string output;
+    if (printed.open(QIODevice::ReadOnly))
+        output += " Printed: " + printed.readAll().right(600).toStdString();
+    if (prompts.open(QIODevice::ReadOnly))
+        output += " Prompts: " + prompts.readAll().right(300).toStdString();
+    return output;
+}
+
+// Polls until the process shows the probe page in a window; none when it ended
+// first or the bound passed.
+xcb_window_t WaitForProbeWindow(xcb_connection_t* connection, QProcess& run, const QElapsedTimer& clock)
+{
+    constexpr int kStartBoundMs = 120000;
+    while (run.state() == QProcess::Running && clock.elapsed() < kStartBoundMs) {
+        const xcb_window_t window = ProbeWindowOf(connection, run.processId());
+        if (window != XCB_WINDOW_NONE)
+            return window;
+        run.waitForFinished(10);
+    }
+    return XCB_WINDOW_NONE;
+}
+
+// Why the run came to nothing, or empty when it started, showed the page, took the
+// close request and ended by itself with 0.
+std::string Runs::TimeRun(QProcess& run, Program program, const QDir& folder, const QString& log, RunTimes& times)
+{
+    XcbConnection x;
+    if (xcb_connection_has_error(x.connection))
+        return "had no X display to show its window on";
+    QElapsedTimer clock;
+    clock.start();
+    StartProgram(run, program, folder, QString::fromStdString(server.Url("/probe.html")), log);
+    if (!run.waitForStarted(30000))
+        return "did not start";
+    const xcb_window_t window = WaitForProbeWindow(x.connection, run, clock);
+    if (window == XCB_WINDOW_NONE)
+        return run.state() == QProcess::Running ? "showed no window with the page within 120 s"
+                                                : "ended before its window showed the page";
+    times.start = double(clock.nsecsElapsed()) / 1e9;
+    // What the page and the library hold once the window stands.
+    QThread::msleep(500);
+    times.residentMb = ResidentMegabytes(run.processId());
+    times.processes = ProcessTreeSize(run.processId());
+    clock.restart();
+    if (!SendCloseRequest(x.connection, window))
+        return "refused the close request (the X server reported an error)";
+    if (!run.waitForFinished(120000))
+        return "did not end within 120 s of the close request";
+    times.close = double(clock.nsecsElapsed()) / 1e9;
+    if (run.exitStatus() != QProcess::NormalExit)
+        return "ended by signal " + std::to_string(run.exitCode()) + " after the close request";
+    if (run.exitCode() != 0)
+        return "ended with code " + std::to_string(run.exitCode()) + " after the close request";
+    return {};
 }
 
 RunTimes Runs::RunOnce(Program program)
@@ -193,29 +302,13 @@ RunTimes Runs::RunOnce(Program program)
     }
     const QString log = runsRoot.filePath(QStringLiteral("last_run.log"));
     QProcess run;
-    QElapsedTimer clock;
-    clock.start();
-    StartProgram(run, program, folder, QString::fromStdString(server.Url("/probe.html")), log);
-    if (!run.waitForStarted(30000))
-        return times;
-    while (!ProbeWindowShown()) {
-        if (run.state() == QProcess::NotRunning || clock.elapsed() > 120000) {
-            EndRun(run);
-            return times;
-        }
-        run.waitForFinished(5);
-    }
-    times.start = double(clock.nsecsElapsed()) / 1e9;
-    // What the page and the library hold once the window stands.
-    QThread::msleep(500);
-    times.residentMb = ResidentMegabytes(run.processId());
-    times.processes = ProcessTreeSize(run.processId());
-    clock.restart();
-    if (!SendCloseButton(run.processId()) || !run.waitForFinished(120000)) {
+    const std::string failed = TimeRun(run, program, folder, log, times);
+    if (!failed.empty()) {
         EndRun(run);
+        failure = std::string(ProgramName(program)) + " " + failed + "." + RunOutput(folder, log);
+        times.close = -1.0;
         return times;
     }
-    times.close = double(clock.nsecsElapsed()) / 1e9;
     QDir(folder).removeRecursively();
     return times;
 }
@@ -227,13 +320,8 @@ bool Runs::RunRound(int round, bool timed)
     for (int turn = 0; turn < programs; ++turn) {
         const auto program = Program((round + turn) % programs);
         const RunTimes run = RunOnce(program);
-        if (run.close < 0.0) {
-            QFile log(runsRoot.filePath(QStringLiteral("last_run.log")));
-            log.open(QIODevice::ReadOnly);
-            if (failure.empty())
-                failure = "the program did not start or end: " + log.readAll().right(600).toStdString();
+        if (!failure.empty())
             return false;
-        }
         if (timed)
             times[size_t(program)].push_back(run);
     }

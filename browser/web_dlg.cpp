@@ -4,8 +4,7 @@
 #include "common/file_helpers.h"
 #include "common/globals.h"
 #include "common/hover_preview.h"
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
+#include "resources/command_ids.h"
 #include "common/ui_strings.h"
 #include "browser/address_bar.h"
 #include "browser/html_view.h"
@@ -63,43 +62,16 @@ protected:
     }
 };
 
-enum WebCommand {
-    kCmdNewTab = 33027,
-    kCmdCloseTab = 33028,
-    kCmdBack = 33031,
-    kCmdForward = 33032,
-    kCmdRefresh = 33034,
-    kCmdStop = 33035,
-    kCmdCloseRight = 33037,
-    kCmdLeftTab = 33049,
-    kCmdRightTab = 33050,
-    kCmdDuplicateTab = 33055,
-    kCmdNewTabAtEnd = 33071,
-    kCmdCloseAll = 33074,
-    kCmdCloseOthers = 33078,
-    kCmdRefreshAll = 33079,
-    kCmdLockTab = 33095,
-    kCmdQuickTab = 33117,
-};
-
-constexpr int kCmdUp = 33033;
-constexpr int kCmdAddBookmark = 33038;
-constexpr int kCmdPrint = 33056;
-constexpr int kCmdPageSetup = 33057;
-constexpr int kCmdPrintPreview = 33058;
-constexpr int kCmdSaveAs = 33059;
-constexpr int kCmdReceiveFeedsNow = 33099;
-constexpr int kCmdFaviconViewer = 33119;
-// The tab position items 33084 (top), 33085 (bottom), 33086 (left), 33087 (right)
-// with the position each stands for.
-constexpr std::pair<int, int> kTabPositionItems[] = {{33084, 0}, {33085, 3}, {33086, 1}, {33087, 2}};
+// The tab position items with the position each stands for.
+constexpr std::pair<int, int> kTabPositionItems[] = {
+    {kCmdTabsTop, 0}, {kCmdTabsBottom, 3}, {kCmdTabsLeft, 1}, {kCmdTabsRight, 2}};
 // Items of the browser's tools whose items are enabled by their having a handler:
 // gesture settings, feed settings, visited pages, deleting the history, adding a page
 // to the full-text search, tab settings.
-constexpr int kEnabledWhenHandled[] = {33096, 33098, 33114, 33115, 33116, 33118};
+constexpr int kEnabledWhenHandled[] = {kCmdGestureSettings,  kCmdRssSettings,         kCmdShowVisitedPages,
+                                       kCmdDeleteHistory,    kCmdAddToFullTextSearch, kCmdTabSettings};
 
-// The automatic-refresh items 33088 to 33094 and their periods in seconds.
-constexpr int kCmdAutoRefreshFirst = 33088;
+// The automatic-refresh items from kCmdAutoRefreshOff on and their periods in seconds.
 constexpr int kAutoRefreshPeriods[] = {0, 15, 30, 60, 120, 240, 480};
 
 constexpr int kTimerAnimation = 127;
@@ -198,8 +170,9 @@ bool HasOwnTitle(const HtmlView& view)
 
 }  // namespace
 
-WebDlg::WebDlg(QWidget* parent, const QStringList& commandLine)
-    : QWidget(parent), Clock(MonotonicMs), m_timers(new WindowTimers([this](int id) { OnTimer(id); }, this))
+WebDlg::WebDlg(ShellServices* shell, const QStringList& commandLine)
+    : QWidget(shell ? shell->MainWindow() : nullptr), Clock(MonotonicMs),
+      m_timers(new WindowTimers([this](int id) { OnTimer(id); }, this)), m_shell(shell)
 {
     m_splitter = new SplitterBar([this](int x) { DragSplitter(x); }, this);
     m_strip = new TabStrip(this, this);
@@ -208,7 +181,7 @@ WebDlg::WebDlg(QWidget* parent, const QStringList& commandLine)
         ForgetViews({tab});
         AnimateClosing(index, tab.Title + " " + tab.URL);
     });
-    m_strip->SetLook(MakeTabStripLook(theApp.EnglishResources() != 0,
+    m_strip->SetLook(MakeTabStripLook(EnglishUi(),
                                       QImage(NativePath(ProgramDir() + "lorix_ui_4_bg.bmp"), "BMP")));
     BindCommands();
     ConnectCurrentTab();
@@ -450,8 +423,8 @@ void WebDlg::BindCommands()
     m_commands.On(kCmdQuickTab, [this] { ToggleQuickTab(); });
     for (int i = 0; i < static_cast<int>(std::size(kAutoRefreshPeriods)); ++i) {
         const int seconds = kAutoRefreshPeriods[i];
-        m_commands.On(kCmdAutoRefreshFirst + i, [this, seconds] { SetAutoRefresh(seconds); });
-        m_commands.OnUpdate(kCmdAutoRefreshFirst + i, [this, seconds](CommandUi& ui) {
+        m_commands.On(kCmdAutoRefreshOff + i, [this, seconds] { SetAutoRefresh(seconds); });
+        m_commands.OnUpdate(kCmdAutoRefreshOff + i, [this, seconds](CommandUi& ui) {
             if (const HtmlView* view = CurrentView())
                 ui.SetCheck(view->AutoRefreshSeconds() == seconds);
         });
@@ -618,10 +591,9 @@ void WebDlg::OpenHandedOffLines()
     HandOff.Clear();
 }
 
-void WebDlg::SetPictureWindow(PicturePane* picture, CMainFrame* frame)
+void WebDlg::SetPictureWindow(PicturePane* picture)
 {
     PictureWindow = picture;
-    MainFrame = frame;
     LayoutPanes(-1, -1, false, true);
 }
 
@@ -712,8 +684,9 @@ void WebDlg::SyncBars()
     }
     if (m_addressBar)
         m_addressBar->SetAddress(m_settings.Url);
-    if (const HtmlView* view = CurrentView())
-        theApp.SetPageZoom(view->ZoomPercent() / 10);
+    const HtmlView* view = CurrentView();
+    if (view && m_shell)
+        m_shell->SetPageZoom(view->ZoomPercent() / 10);
 }
 
 void WebDlg::ReadBars()
@@ -1463,8 +1436,8 @@ void WebDlg::ResizeTabs(int minWidth, int height)
 
 CommandUi WebDlg::QueryCommand(int id) const
 {
-    if (MainFrame)
-        return MainFrame->Router().Query(id);
+    if (m_shell)
+        return m_shell->Router().Query(id);
     CommandUi ui(id);
     if (const auto* update = m_commands.FindUpdate(id))
         (*update)(ui);
@@ -1726,7 +1699,7 @@ bool WebDlg::OnSearch()
     if (utf8.empty())
         return false;
     const std::string url =
-        EngineSearchPrefix(m_settings.SearchEngineIndex, theApp.EnglishResources() != 0) + PercentEncodeAll(utf8);
+        EngineSearchPrefix(m_settings.SearchEngineIndex, EnglishUi()) + PercentEncodeAll(utf8);
     if (!NavigateFromBar(url, newTab, "callback_searcherror"))
         return false;
     RememberQuery(m_settings.Query);
@@ -1785,8 +1758,8 @@ bool WebDlg::event(QEvent* event)
 // long loop are respected as for any shortcut.
 void WebDlg::RunKeyCommand(int id)
 {
-    if (MainFrame) {
-        MainFrame->Router().Execute(id);
+    if (m_shell) {
+        m_shell->Router().Execute(id);
         return;
     }
     CommandUi ui(id);

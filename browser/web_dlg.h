@@ -9,6 +9,7 @@
 // queued until control is back in the event loop.
 #include "common/export_list.h"
 #include "common/frame_panes.h"
+#include "common/shell_services.h"
 #include "browser/current_tab_relay.h"
 #include "browser/page_capture.h"
 #include "browser/pane_layout.h"
@@ -70,12 +71,13 @@ signals:
     void ChipFeedsDue();
 
 public:
-    // The command line's arguments are opened in new tabs after the saved tabs.
-    WebDlg(QWidget* parent, const QStringList& commandLine);
+    // The command line's arguments are opened in new tabs after the saved tabs. A
+    // window with a shell is a child of its main frame; one without stands alone.
+    WebDlg(ShellServices* shell, const QStringList& commandLine);
     ~WebDlg() override;
 
     QWidget* Widget() override { return this; }
-    void SetPictureWindow(PicturePane* picture, CMainFrame* frame) override;
+    void SetPictureWindow(PicturePane* picture) override;
 
     int PaneMode() const override { return m_settings.ThePaneMode; }
     void SetPaneMode(int mode) override;
@@ -221,8 +223,11 @@ public:
     // opened from it loads in the background.
     const std::string& Url() const override { return m_settings.Url; }
 
+    // Null for a window made without the frame.
+    ShellServices* Shell() const { return m_shell; }
+    bool EnglishUi() const { return m_shell && m_shell->EnglishResources(); }
+
     PicturePane* PictureWindow = nullptr;
-    CMainFrame* MainFrame = nullptr;
     std::string FavoritesDir;
     std::string HomeURL = "about:blank";
     ExportList HandOff;
@@ -325,6 +330,7 @@ private:
     CurrentTabRelay m_currentTab;
     WebDlgSettings m_settings;
     WindowTimers* m_timers;
+    ShellServices* m_shell;
     QPointer<SearchBar> m_searchBar;
     int m_pictureBarsRight = 0;
     QPointer<AddressBar> m_addressBar;

@@ -1,7 +1,5 @@
 #include "browser_tools/closed_pages_dlg.h"
 
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
 #include "common/window_helpers.h"
 #include "image/lorix_image.h"
 #include "library/favicon_lookup.h"
@@ -35,7 +33,7 @@ std::string ClosedTimeText(int64_t closeTime)
     return text;
 }
 
-ClosedPagesDlg::ClosedPagesDlg(ClosedPageList* list, const QRect& windowRect, QWidget* parent)
+ClosedPagesDlg::ClosedPagesDlg(ClosedPageList* list, const QRect& windowRect, QWidget* parent, bool englishUi)
     : TemplateDialog(DialogTemplateOf(kClosedPagesDialog), parent), m_list(list), m_windowRect(windowRect),
       m_scrollBar(new QScrollBar(Qt::Vertical, this))
 {
@@ -57,8 +55,7 @@ ClosedPagesDlg::ClosedPagesDlg(ClosedPageList* list, const QRect& windowRect, QW
             page.favicon = page.hasFavicon ? favicon.ToQImage() : QImage();
         }
     }
-    const bool english = theApp.EnglishResources() != 0;
-    m_font = QFont(english ? QStringLiteral("Tahoma") : QStringLiteral("MS UI Gothic"));
+    m_font = QFont(englishUi ? QStringLiteral("Tahoma") : QStringLiteral("MS UI Gothic"));
     m_font.setPixelSize(12);
     m_font.setWeight(QFont::Normal);
     PlaceOnScreen(this, m_windowRect);

@@ -24,7 +24,8 @@ public:
     static constexpr int kCellHeight = 204;
 
     // The window shows the list's records and resamples their captures to cell size.
-    ClosedPagesDlg(ClosedPageList* list, const QRect& windowRect, QWidget* parent = nullptr);
+    // englishUi: the English texts are in force, and the list draws in their font.
+    ClosedPagesDlg(ClosedPageList* list, const QRect& windowRect, QWidget* parent = nullptr, bool englishUi = false);
 
     const std::string& ChosenUrl() const { return m_chosenUrl; }
     int ChosenAction() const { return m_action; }

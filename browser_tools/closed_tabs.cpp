@@ -4,14 +4,13 @@
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/closed_pages_dlg.h"
+#include "resources/command_ids.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 
 namespace {
 
-constexpr int kCmdReopenLastClosed = 33120;
-constexpr int kCmdShowClosedPages = 33083;
 constexpr int kClosedPagesButton = 18;
 
 }  // namespace
@@ -57,7 +56,7 @@ void ClosedTabs::ShowClosedPages()
     PageHoverState = kPageHoverModalDialog;  // the frame leaves the wheel alone meanwhile
     WebDlgRect& kept = m_web.Settings().LatWinRect;
     ClosedPagesDlg dialog(&m_closed, QRect(QPoint(kept.left, kept.top), QPoint(kept.right - 1, kept.bottom - 1)),
-                          &m_web);
+                          &m_web, m_web.EnglishUi());
     const int result = dialog.RunModal();
     if (result == kIdOk && !dialog.ChosenUrl().empty()) {
         if (dialog.ChosenAction() == ClosedPagesDlg::kLeftClick) {

@@ -16,7 +16,7 @@ public:
     // Opens the newest closed page in a new tab after the current one; nothing when
     // no tab was closed.
     void ReopenLastClosed();
-    // Command 33083 and button 18: the closed pages window; a page clicked in it opens.
+    // kCmdShowClosedPages and button 18: the closed pages window; a page clicked in it opens.
     void ShowClosedPages();
     const ClosedPageList& ClosedPages() const { return m_closed; }
 

@@ -2,7 +2,8 @@
 
 #include "common/csv.h"
 #include "common/globals.h"
-#include "shell/main_frame.h"
+#include "resources/command_ids.h"
+#include "common/shell_services.h"
 #include "common/ui_strings.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/feed_list.h"
@@ -11,13 +12,9 @@
 #include "platform/resources.h"
 #include "platform/window_timers.h"
 
-#include <QMenuBar>
 
 namespace {
 
-constexpr int kCmdOpenHeadline = 33097;
-constexpr int kCmdRssSettings = 33098;
-constexpr int kCmdForceReceiveRss = 33099;
 constexpr int kTimerHeadline = 132;
 constexpr int kTimerFeeds = 133;
 constexpr int kUiDefaultFeed = 62068;
@@ -35,7 +32,7 @@ FeedReader::FeedReader(WebDlg& web) : QObject(&web), m_web(web)
     CommandTable& commands = m_web.ExtendCommands();
     commands.On(kCmdOpenHeadline, [this] { OpenHeadline(); });
     commands.On(kCmdRssSettings, [this] { OnRssSettings(); });
-    commands.On(kCmdForceReceiveRss, [this] { OnForceReceiveRss(); });
+    commands.On(kCmdReceiveFeedsNow, [this] { OnForceReceiveRss(); });
     connect(&m_web, &WebDlg::HeadlineDue, this, &FeedReader::ShowNextHeadline);
     connect(&m_web, &WebDlg::HeadlineFeedsDue, this, &FeedReader::ReceiveAllFeeds);
     ReadFeedsOrDefault();
@@ -53,11 +50,8 @@ void FeedReader::ReadFeedsOrDefault()
 
 void FeedReader::ShowHeadline(const std::string& text, bool grey)
 {
-    CMainFrame* frame = m_web.MainFrame;
-    if (!frame)
-        return;
-    frame->SetMenuHeadline(text, grey);
-    frame->menuBar()->update();
+    if (ShellServices* shell = m_web.Shell())
+        shell->SetMenuHeadline(text, grey);
 }
 
 // The feeds are received one after the other off the window's thread, each showing its

@@ -24,15 +24,15 @@ public:
     void ReceiveAllFeeds();
     // Timer 132: the next pair's title in the menu bar; after the last, the first again.
     void ShowNextHeadline();
-    // Command 33097: the headline's page in a new tab after the current one.
+    // kCmdOpenHeadline: the headline's page in a new tab after the current one.
     void OpenHeadline();
-    // Command 33099: everything received now, the timers re-armed.
+    // kCmdReceiveFeedsNow: everything received now, the timers re-armed.
     void OnForceReceiveRss();
-    // Command 33098: the settings dialog, applied on OK.
+    // kCmdRssSettings: the settings dialog, applied on OK.
     void OnRssSettings();
 
     // The quick-link pane's part, which lives with the pane: receiving its feed chips
-    // (command 33099 asks for it whatever the headline switch says) and the ticker's
+    // (kCmdReceiveFeedsNow asks for it whatever the headline switch says) and the ticker's
     // period and step, set again when the settings are confirmed.
     std::function<void()> ReceiveChipFeeds;
     std::function<void(int periodMs, int stepPixels)> SetTickerTiming;

@@ -1,7 +1,8 @@
 #include "browser_tools/gesture_tools.h"
 
 #include "common/globals.h"
-#include "shell/main_frame.h"
+#include "resources/command_ids.h"
+#include "common/shell_services.h"
 #include "common/ui_strings.h"
 #include "browser/html_view.h"
 #include "browser/tab_strip_paint.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-constexpr int kCmdGestureSettings = 33096;
-constexpr int kCmdNewTab = 33027;
-constexpr int kCmdDuplicateTab = 33055;
 constexpr int kGestureStatusString = 62029;
 constexpr int kRefusalMarkMs = 250;
 
@@ -310,8 +308,8 @@ void MouseGestures::RunWebCommand(int id)
 
 void MouseGestures::ShowStatus(const std::string& text)
 {
-    if (m_web.MainFrame)
-        m_web.MainFrame->SetStatusText(text, 0);
+    if (ShellServices* shell = m_web.Shell())
+        shell->SetStatusText(text, 0);
 }
 
 void MouseGestures::ShowRefusalMark(int kind)

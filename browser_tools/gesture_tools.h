@@ -25,7 +25,7 @@ public:
     ~MouseGestures() override;
 
     GestureRecognizer& Gestures() { return m_gestures; }
-    // Command 33096: the settings dialog.
+    // kCmdGestureSettings: the settings dialog.
     void OnGestureSettings();
     // Flashes a red mark at the cursor: 0 a cross (refused), 1 no way back, 2 no way forward.
     void ShowRefusalMark(int kind);

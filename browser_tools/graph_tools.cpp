@@ -8,6 +8,7 @@
 #include "library/favicon_lookup.h"
 #include "platform/codepage.h"
 #include "platform/native_path.h"
+#include "resources/command_ids.h"
 
 #include <QEvent>
 #include <QEventLoop>
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int kCmdShowGraph = 33054;
-constexpr int kCmdAddToFullTextSearch = 33116;
 // A page that does not answer the link query in this time gives no links.
 constexpr int kLinkQueryTimeoutMs = 3000;
 
@@ -282,7 +281,7 @@ void GraphTools::ShowGraph()
         const QRect floating(r.left, r.top, r.right - r.left, r.bottom - r.top);
         m_window = new NaviDlg(&m_web, *this, [this](int code, const std::string& url) {
             return CallbackGraph(code, url);
-        }, settings.bNaviDocking, floating);
+        }, settings.bNaviDocking, floating, m_web.EnglishUi());
         m_window->show();
         m_window->currentUrl = CurrentTabUrl();
         m_window->SelectTab(CurrentTabIndex());

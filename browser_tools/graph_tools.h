@@ -25,7 +25,7 @@ public:
     explicit GraphTools(WebDlg& web);
     ~GraphTools() override;
 
-    // Command 33054: opens the graph window, or closes it when it is open.
+    // kCmdShowGraph: opens the graph window, or closes it when it is open.
     void ShowGraph();
     bool eventFilter(QObject* watched, QEvent* event) override;
     NaviDlg* GraphWindow() const { return m_window; }

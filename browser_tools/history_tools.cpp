@@ -6,6 +6,7 @@
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/trash.h"
+#include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 
 #include <QAbstractButton>
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr int kCmdDeleteHistory = 33115;
-constexpr int kCmdTabSettings = 33118;
-constexpr int kCmdFaviconViewer = 33119;
 constexpr int kDeleteHistoryQuestion = 62030;
 constexpr int kDeleteHistoryQuestionEnd = 62031;
 

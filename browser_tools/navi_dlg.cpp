@@ -1,8 +1,7 @@
 #include "browser_tools/navi_dlg.h"
 
 #include "common/hover_preview.h"
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
+#include "resources/command_ids.h"
 #include "common/ui_strings.h"
 #include "common/window_placement.h"
 #include "browser/tab_strip.h"
@@ -35,9 +34,6 @@ namespace {
 
 constexpr int kTimerGraph = 130;
 constexpr int kGraphTimerMs = 50;
-constexpr int kCmdExpandHtmlLinks = 33109;
-constexpr int kCmdClearAll = 33110;
-constexpr int kCmdExpandImageLinks = 33113;
 constexpr int kNodeMenuPopup = 0;   // "rightclick1": expansion
 constexpr int kSpaceMenuPopup = 1;  // "rightclick2": clearing
 constexpr int kStringNoLinks = 62034;
@@ -50,7 +46,8 @@ QPoint CentredPan(const QSize& size) { return QPoint(size.width() / 2 - 87, size
 
 }  // namespace
 
-NaviDlg::NaviDlg(QWidget* webWindow, GraphHost& host, GraphCallback callback, bool dock, const QRect& floating)
+NaviDlg::NaviDlg(QWidget* webWindow, GraphHost& host, GraphCallback callback, bool dock, const QRect& floating,
+                 bool englishUi)
     : QWidget(webWindow, Qt::Tool),
       m_host(host),
       ownerCallback(std::move(callback)),
@@ -62,7 +59,7 @@ NaviDlg::NaviDlg(QWidget* webWindow, GraphHost& host, GraphCallback callback, bo
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
-    QFont font(theApp.EnglishResources() != 0 ? QStringLiteral("Tahoma") : QStringLiteral("MS UI Gothic"));
+    QFont font(englishUi ? QStringLiteral("Tahoma") : QStringLiteral("MS UI Gothic"));
     font.setPixelSize(12);
     setFont(font);
     BindCommands();
@@ -87,7 +84,7 @@ void NaviDlg::BindCommands()
 {
     m_commands.On(kCmdExpandHtmlLinks, [this] { OnExpandHtmlLinks(); });
     m_commands.On(kCmdExpandImageLinks, [this] { OnExpandImageLinks(); });
-    m_commands.On(kCmdClearAll, [this] { OnClearAll(); });
+    m_commands.On(kCmdClearGraph, [this] { OnClearAll(); });
 }
 
 void NaviDlg::CentreView()

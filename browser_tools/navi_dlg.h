@@ -56,8 +56,10 @@ class NaviDlg : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
     // The window belongs to the web window: floating it is a tool window over it,
-    // docked a child covering its page area.
-    NaviDlg(QWidget* webWindow, GraphHost& host, GraphCallback ownerCallback, bool docked, const QRect& floatingRect);
+    // docked a child covering its page area. englishUi: the English texts are in
+    // force, and the graph draws in their font.
+    NaviDlg(QWidget* webWindow, GraphHost& host, GraphCallback ownerCallback, bool docked, const QRect& floatingRect,
+            bool englishUi = false);
     ~NaviDlg() override;
 
     const CommandTable& Commands() const override { return m_commands; }

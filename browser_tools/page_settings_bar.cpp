@@ -1,6 +1,5 @@
 #include "browser_tools/page_settings_bar.h"
 
-#include "shell/main_frame.h"
 #include "common/ui_strings.h"
 #include "browser/address_bar.h"
 #include "browser/web_dlg.h"
@@ -174,8 +173,8 @@ void PageSettingsBar::OnHScroll(bool dragging)
     ShowZoom();
     if (!dragging)
         CallOwner(kZoomChanged);
-    if (TheMainFrame && TheMainFrame->WebWindow() && TheMainFrame->PictureWindow())
-        TheMainFrame->PictureWindow()->Widget()->setFocus();
+    if (FocusPictureWindow)
+        FocusPictureWindow();
 }
 
 void PageSettingsBar::OnResetZoom()
@@ -254,6 +253,10 @@ PageSettingsBar* MakePageSettingsBar(QWidget* statusBar, WebDlg* web)
     QPointer<ZoneCommands> zoneCommands(zones);
     bar->OwnerCallback = [bar, window, zoneCommands](int code) {
         return PageSettingsCallback(*bar, window.data(), zoneCommands ? &zoneCommands->Zone() : nullptr, code);
+    };
+    bar->FocusPictureWindow = [window] {
+        if (window && window->PictureWindow)
+            window->PictureWindow->Widget()->setFocus();
     };
     return bar;
 }

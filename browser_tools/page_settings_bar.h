@@ -34,7 +34,7 @@ public:
     QWidget* Widget() override { return this; }
     void Sync() override;
     void SetZoom(int tenths) override;
-    int Zoom() const override { return m_zoom; }
+    int Zoom() const { return m_zoom; }
 
     void ShowZoom();
     void ShowCookieLevel();
@@ -49,6 +49,8 @@ public:
     void OnCookieLevel();
 
     std::function<bool(int code)> OwnerCallback;
+    // Gives the picture window the keyboard after a zoom move; unset, the focus stays.
+    std::function<void()> FocusPictureWindow;
     // Check values, 0 or 1.
     int m_ActiveX = 0;
     int m_ActiveXDownload = 0;

@@ -1,8 +1,7 @@
 #include "browser_tools/quick_link_pane.h"
 
 #include "common/color_helpers.h"
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
+#include "resources/command_ids.h"
 #include "common/math_helpers.h"
 #include "common/sjis_text.h"
 #include "common/ui_strings.h"
@@ -44,17 +43,6 @@ constexpr int kDragDistance = 10;
 // scroll out at the left.
 constexpr int kTickerMargin = 13;
 
-enum ChipCommand {
-    kCmdDeleteChip = 33040,
-    kCmdChipProperties = 33041,
-    kCmdAddCurrentPage = 33042,
-    kCmdSelectAll = 33043,
-    kCmdChipColour = 33044,
-    kCmdOpenChip = 33045,
-    kCmdOpenChipInNewTab = 33073,
-    kCmdArrange = 33082,
-};
-
 QRect ToQRect(const ChipRect& r)
 {
     return QRect(r.left, r.top, r.Width(), r.Height());
@@ -74,9 +62,9 @@ void FrameRect(QPainter& painter, const QRect& rect, ColorRef colour)
     painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), c);
 }
 
-QFont MakeChipFont()
+QFont MakeChipFont(bool english)
 {
-    QFont font(theApp.EnglishResources() ? QStringLiteral("Lucida Console") : QString::fromUtf8("ＭＳゴシック"));
+    QFont font(english ? QStringLiteral("Lucida Console") : QString::fromUtf8("ＭＳゴシック"));
     font.setPixelSize(12);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::Monospace);
@@ -86,8 +74,8 @@ QFont MakeChipFont()
 
 }  // namespace
 
-QuickLinkPane::QuickLinkPane(QWidget* parent)
-    : QWidget(parent), m_timers(new WindowTimers([this](int id) { OnTimer(id); }, this))
+QuickLinkPane::QuickLinkPane(QWidget* parent, bool englishUi)
+    : QWidget(parent), m_englishUi(englishUi), m_timers(new WindowTimers([this](int id) { OnTimer(id); }, this))
 {
     setObjectName(QStringLiteral("QuickLink"));
     setGeometry(0, 0, 1, 1);
@@ -106,7 +94,7 @@ void QuickLinkPane::OnCreate()
 {
     m_currentUrl = UiString(kHomePageString);
     LoadChips();
-    m_chipFont = MakeChipFont();
+    m_chipFont = MakeChipFont(m_englishUi);
     if (m_chips.Chips.empty()) {
         AddChip(UiString(kHomePageString), "wox's", 2, 2, kWhite);
         AddChip(UiString(kSampleFeedString), kSampleFeedTitle, 58, 2, kWhite);
@@ -121,11 +109,11 @@ void QuickLinkPane::BindCommands()
     m_commands.On(kCmdDeleteChip, [this] { OnDeleteChip(); });
     m_commands.On(kCmdChipProperties, [this] { OnChipProperties(); });
     m_commands.On(kCmdAddCurrentPage, [this] { OnAddCurrentPage(); });
-    m_commands.On(kCmdSelectAll, [this] { OnSelectAll(); });
+    m_commands.On(kCmdSelectAllChips, [this] { OnSelectAll(); });
     m_commands.On(kCmdChipColour, [this] { OnChipColour(); });
     m_commands.On(kCmdOpenChip, [this] { OnOpenChip(); });
     m_commands.On(kCmdOpenChipInNewTab, [this] { OnOpenChipInNewTab(); });
-    m_commands.On(kCmdArrange, [this] { OnArrange(); });
+    m_commands.On(kCmdArrangeChips, [this] { OnArrange(); });
 }
 
 // A chip beyond the settings file's slots would be lost at the next start, so it is

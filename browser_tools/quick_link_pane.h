@@ -34,7 +34,8 @@ class QuickLinkPane : public QWidget {
     Q_OBJECT
 public:
     // Made hidden inside the band's host; the web window's layout places and shows it.
-    explicit QuickLinkPane(QWidget* parent);
+    // englishUi: the English texts are in force, and the chips draw in their font.
+    explicit QuickLinkPane(QWidget* parent, bool englishUi = false);
     ~QuickLinkPane() override;
 
     QuickLinkCallback OpenCallback;
@@ -121,6 +122,7 @@ private:
     int m_resizeChip = -1;
     int m_resizeStartX = 0;
     int m_resizeStartWidth = 0;
+    bool m_englishUi;
     WindowTimers* m_timers;
     int m_tickerPeriod = 100;
     int m_tickerStep = 1;

@@ -11,7 +11,7 @@ QuickLinkTools::QuickLinkTools(WebDlg& web) : QObject(&web), m_web(web)
     QWidget* host = m_web.GetToolbarHost();
     if (!host)
         return;
-    m_pane = new QuickLinkPane(host);
+    m_pane = new QuickLinkPane(host, m_web.EnglishUi());
     // The tab setting decides unless the chip asks for a new tab itself; Shift turns
     // the setting round.
     m_pane->OpenCallback = [web = QPointer<WebDlg>(&m_web)](const std::string& url, bool newTab, bool activate) {

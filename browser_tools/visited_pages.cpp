@@ -8,10 +8,10 @@
 #include "browser_tools/visited_pages_dlg.h"
 #include "platform/native_path.h"
 #include "platform/wait_cursor.h"
+#include "resources/command_ids.h"
 
 namespace {
 
-constexpr int kCmdShowVisitedPages = 33114;
 constexpr int kVisitedPagesButton = 19;
 
 }  // namespace
@@ -56,7 +56,7 @@ void VisitedPages::Run(const std::string& query)
     PageHoverState = kPageHoverModalDialog;  // the frame leaves the wheel alone meanwhile
     WebDlgRect& kept = m_web.Settings().VisWinRect;
     VisitedPagesDlg dialog(ProgramDir(), QRect(QPoint(kept.left, kept.top), QPoint(kept.right - 1, kept.bottom - 1)),
-                           query, &m_web);
+                           query, &m_web, m_web.EnglishUi());
     dialog.Run();
     const QRect shown = dialog.WindowRect();
     kept = {shown.left(), shown.top(), shown.right() + 1, shown.bottom() + 1};

@@ -13,7 +13,7 @@ class VisitedPages : public QObject {
 public:
     VisitedPages(WebDlg& web, GraphTools& graphs);
 
-    // Command 33114 and button 19 of the picture bar.
+    // kCmdShowVisitedPages and button 19 of the picture bar.
     void ShowVisitedPages();
     // The search bar's query, searched at once.
     void SearchVisitedPages(const std::string& query);

@@ -1,7 +1,5 @@
 #include "browser_tools/visited_pages_dlg.h"
 
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
 #include "common/ui_strings.h"
 #include "common/window_helpers.h"
 #include "platform/codepage.h"
@@ -50,9 +48,8 @@ const QColor kMarkerHistogram(128, 0, 0);
 const QColor kMinorTick(128, 128, 128);
 const QColor kThirdHourTick(64, 64, 64);
 
-QFont ListFont(int weight)
+QFont ListFont(int weight, bool english)
 {
-    const bool english = theApp.EnglishResources() != 0;
     QFont font(english ? QStringLiteral("Tahoma") : QStringLiteral("MS UI Gothic"));
     font.setPixelSize(12);
     font.setWeight(QFont::Weight(weight));
@@ -92,7 +89,7 @@ std::pair<int, QColor> HourTick(int hour)
 }  // namespace
 
 VisitedPagesDlg::VisitedPagesDlg(const std::string& programDir, const QRect& windowRect,
-                                 const std::string& initialQuery, QWidget* parent)
+                                 const std::string& initialQuery, QWidget* parent, bool englishUi)
     : TemplateDialog(DialogTemplateOf(kVisitedPagesDialog), parent), m_list(programDir, std::time(nullptr)),
       m_windowRect(windowRect), m_initialQuery(initialQuery), m_scrollBar(new QScrollBar(Qt::Vertical, this))
 {
@@ -101,8 +98,8 @@ VisitedPagesDlg::VisitedPagesDlg(const std::string& programDir, const QRect& win
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setMouseTracking(true);
-    m_normalFont = ListFont(QFont::Normal);
-    m_boldFont = ListFont(QFont::Bold);
+    m_normalFont = ListFont(QFont::Normal, englishUi);
+    m_boldFont = ListFont(QFont::Bold, englishUi);
     m_scrollBar->setRange(0, 0);
     m_scrollBar->setSingleStep(1);
     m_scrollBar->setPageStep(1);

@@ -22,8 +22,9 @@ public:
     static constexpr int kColumnsWidth = 75;
 
     // initialQuery is the search bar's query, empty when the window lists all pages.
+    // englishUi: the English texts are in force, and the list draws in their font.
     VisitedPagesDlg(const std::string& programDir, const QRect& windowRect, const std::string& initialQuery,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, bool englishUi = false);
 
     // Shows the window, loads the list (and searches) and runs it modally.
     int Run();

@@ -1,16 +1,12 @@
 #include "browser_tools/zone_commands.h"
 
-#include "shell/main_frame.h"
+#include "resources/command_ids.h"
+#include "common/shell_services.h"
 #include "browser/web_dlg.h"
 
 namespace {
 
-constexpr int kCmdToggleScript = 33061;
-constexpr int kCmdToggleJava = 33062;
-constexpr int kCmdToggleActiveXDownload = 33063;
-constexpr int kCmdToggleActiveX = 33064;
 // Cookie levels 0 (no cookies) to 5 (all allowed), in this order.
-constexpr int kCmdCookieLevelFirst = 33065;
 constexpr int kCookieLevels = 6;
 
 }  // namespace
@@ -19,8 +15,8 @@ ZoneCommands::ZoneCommands(WebDlg& web, ZoneStore& store) : QObject(&web), m_web
 {
     CommandTable& commands = web.ExtendCommands();
     for (int level = 0; level < kCookieLevels; ++level) {
-        commands.On(kCmdCookieLevelFirst + level, [this, level] { OnCookieLevel(level); });
-        commands.OnUpdate(kCmdCookieLevelFirst + level, [this, level](CommandUi& ui) {
+        commands.On(kCmdCookieBlockAll + level, [this, level] { OnCookieLevel(level); });
+        commands.OnUpdate(kCmdCookieBlockAll + level, [this, level](CommandUi& ui) {
             m_zone.Read();
             ui.SetCheck(m_zone.CookieLevel == level ? 1 : 0);
         });
@@ -81,6 +77,6 @@ void ZoneCommands::OnToggleActiveX()
 void ZoneCommands::ApplyAndSync()
 {
     m_zone.Apply();
-    if (m_web.MainFrame)
-        m_web.MainFrame->SyncPageSettingsBar();
+    if (ShellServices* shell = m_web.Shell())
+        shell->SyncPageSettingsBar();
 }

@@ -9,11 +9,11 @@
 #include <functional>
 #include <string>
 
-class CMainFrame;
 class HoverPreview;
 class LorixImage;
 class QImage;
 class QWidget;
+class ShellServices;
 struct ProgramSettings;
 
 class PicturePane : public CommandTarget {
@@ -38,14 +38,11 @@ public:
     // The sunken edge the window shows while the menu bar is shown.
     virtual void SetClientEdge(bool edge) = 0;
 
-    virtual void SearchByKeywordText(const std::string& text) = 0;
     virtual void LeaveSearchView() = 0;
-    virtual void SetCaptionOfSelection(const std::string& text) = 0;
     // Makes the library item of a page the only selected item: the item whose URL is the
     // page's, else the first whose non-empty URL begins the page's. With `show` the item
     // becomes current and the item area shows whether one was found. False when none is.
     virtual bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) = 0;
-    virtual void SetZoomFromSlider(int position) = 0;
     // The free view's zoom; setting it moves the zoom slider along.
     virtual double FreeViewZoom() const = 0;
     virtual void SetFreeViewZoom(double zoom) = 0;
@@ -53,7 +50,6 @@ public:
     virtual void SetBarButtonEnable(int index, bool enable) = 0;
     virtual void SetBarButtonCheck(int index, bool check) = 0;
     virtual void RepaintBar() = 0;
-    virtual void SetSeparatorKind(int code) = 0;
     virtual void ImportAtStartup() = 0;
     // The folder selected in the folder pane, ending in "\"; empty when none is.
     virtual std::string CurrentFolderPath() const = 0;
@@ -84,8 +80,8 @@ public:
     virtual void SetPrefs(const WebPrefs& prefs) { (void)prefs; }
 
     virtual QWidget* Widget() = 0;
-    // Given right after the web window's creation, before the picture window exists.
-    virtual void SetPictureWindow(PicturePane* picture, CMainFrame* frame) = 0;
+    // Given right after the picture window's creation.
+    virtual void SetPictureWindow(PicturePane* picture) = 0;
 
     // 0 picture only, 1 split, 2 browser only.
     virtual int PaneMode() const = 0;
@@ -151,14 +147,13 @@ public:
     virtual void Sync() = 0;
     // Zoom in tenths, 2 to 20.
     virtual void SetZoom(int tenths) = 0;
-    virtual int Zoom() const = 0;
 };
 
-// How the frame makes its windows. Each maker returns a widget-backed pane whose
-// widget is owned by its Qt parent; null means the creation failed. A frame without
-// a page-settings maker has no page settings bar.
+// How the frame makes its windows, handing each the shell it serves them. Each maker
+// returns a widget-backed pane whose widget is owned by its Qt parent; null means the
+// creation failed. A frame without a page-settings maker has no page settings bar.
 struct FramePanes {
-    std::function<WebPane*(CMainFrame* frame)> makeWebWindow;
-    std::function<PicturePane*(WebPane* webWindow)> makePictureWindow;
+    std::function<WebPane*(ShellServices& shell)> makeWebWindow;
+    std::function<PicturePane*(WebPane* webWindow, ShellServices& shell)> makePictureWindow;
     std::function<PageSettingsPane*(QWidget* statusBar)> makePageSettingsBar;
 };

@@ -23,10 +23,14 @@ bool BrowseForFolder(std::string* path, std::string_view initialFolder, std::str
 namespace {
 
 // Before it shows, a window may not know its decoration yet: then its owner's, which the
-// window manager has drawn already, else the style's guess.
+// window manager has drawn already, else the style's guess. The window's own is asked
+// of its platform window, made here without marking the window native (as winId()
+// does): a native window with a parent makes every widget of that parent native, and
+// the frame, composed with OpenGL, then flushed its bars into plain windows it cannot
+// draw on and left them black.
 QMargins ExpectedDecoration(QWidget* window, const QWidget* owner)
 {
-    window->winId();
+    window->createWinId();
     const QMargins own = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     if (!own.isNull())
         return own;

@@ -132,6 +132,9 @@ public:
     bool GetPath(int index, std::string& path);
     bool SetPath(int index, const std::string& path);
     bool GetTitle(int index, std::string& title) const;
+    // The caption of the item at the stored path, written as given; the directory view
+    // sorts by caption, so the order is stale whatever the view. False without such an item.
+    bool SetTitleByPath(std::string_view path, const std::string& title);
     bool GetKeywordText(int index, std::string& text) const;
     bool GetUrl(int index, std::string& url) const;
     bool IsUnchanged(int index, int32_t time, uint32_t fileSize) const;
@@ -307,7 +310,7 @@ private:
     void CheckAgreement(int64_t claimedCount, int64_t presentCount);
     void NoteUnreadableCarrier(int index);
     void NoteDamagedCarrierName();
-    void RebuildLostRecords();
+    int RebuildLostRecords();
     void ShowDamage();
     void ReportUnreadCarrier(int index, const std::string& readError);
     int CountUnreadableCarriers();

@@ -11,6 +11,7 @@
 #include "library/db_file_names.h"
 #include "library/db_messages.h"
 
+#include "platform/codepage.h"
 #include "platform/native_path.h"
 
 #include <QDateTime>
@@ -27,6 +28,7 @@ namespace {
 constexpr int kUiLibraryDamaged = 63132;
 constexpr int kUiRecordsRecovered = 63175;
 constexpr int kUiIndexUnreadable = 63190;
+constexpr int kUiCountCorrected = 63193;
 constexpr char kDamagedSuffix[] = ".damaged-";
 
 bool CarrierFits(const DbIndexEntry& entry, int64_t dataSize)
@@ -51,28 +53,31 @@ void ForgetCarrier(DbIndexEntry& entry)
 void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
 {
     const int64_t dataSize = m_files.FileSize(m_dataFilePath);
-    // A damaged count may claim billions: no more records than the data file could
-    // hold carriers for are affected.
-    int64_t records = std::min(std::abs(claimedCount - presentCount), std::max<int64_t>(1, dataSize / kCarrierHeaderSize));
     std::vector<int> beyond;
     for (int i = 0; i < Count(); ++i) {
         if (!CarrierFits(m_records[size_t(i)].entry, dataSize))
             beyond.push_back(i);
     }
-    records += int64_t(beyond.size());
-    if (records == 0 && !m_damage.unreadableIndex)
+    if (claimedCount == presentCount && beyond.empty() && !m_damage.unreadableIndex)
         return;
     m_damage.found = true;
-    m_damage.records = int(std::min<int64_t>(records, INT32_MAX));
+    // Until the carriers are searched, the count's disagreement is the best guess. A
+    // damaged count may claim billions: no more records than the data file could hold
+    // carriers for are affected.
+    const int64_t carriersAtMost = std::max<int64_t>(1, dataSize / kCarrierHeaderSize);
+    const int64_t guess = std::min(std::abs(claimedCount - presentCount), carriersAtMost) + int64_t(beyond.size());
+    m_damage.records = int(std::min<int64_t>(guess, INT32_MAX));
     CopyDamagedFilesAside();
     if (!m_damage.copies.empty()) {
         for (int i : beyond)
             ForgetCarrier(m_records[size_t(i)].entry);
-        RebuildLostRecords();
+        // The count is only a claim: the records affected are those that lost their
+        // carrier and those the index itself lost, rebuilt or not.
+        m_damage.records = int(beyond.size()) + RebuildLostRecords() + m_damage.unrecovered;
     }
-    // Every record of an unreadable index was lost to it: those the last save listed.
+    // An unreadable index is damage even where the last save listed no record.
     if (m_damage.unreadableIndex)
-        m_damage.records = std::max(1, m_damage.recovered + m_damage.unrecovered);
+        m_damage.records = std::max(1, m_damage.records);
     ShowDamage();
 }
 
@@ -125,10 +130,11 @@ int32_t SaturatedSeconds(int64_t seconds)
 // The records the last save listed and the damaged index no longer holds come back
 // from their carriers: name, thumbnail and sizes from there, the texts from the side
 // files where their line names the same item, the dates from the item's file.
-void PictureDb::RebuildLostRecords()
+// Returns the number of records rebuilt.
+int PictureDb::RebuildLostRecords()
 {
     if (!m_dataFile)
-        return;
+        return 0;
     std::vector<std::string> saved;
     const bool haveSaved = LastSavedPaths(saved);
     std::unordered_set<std::string> present;
@@ -184,6 +190,7 @@ void PictureDb::RebuildLostRecords()
         ReadSideFilesByName(rebuilt, saved);
         SetDirty();
     }
+    return int(rebuilt.size());
 }
 
 // A carrier inside the data file that still could not be read. The first one found
@@ -225,8 +232,9 @@ void PictureDb::ReportDamage(int records)
 void PictureDb::ShowDamage()
 {
     std::string where;
+    // Named as the user finds them in the file manager, not in the library's own form.
     for (const std::string& copy : m_damage.copies)
-        where += "\n" + copy;
+        where += "\n" + ToCp932(NativePath(copy));
     if (m_damage.copies.empty())
         where = "\n-";
     if (m_damage.recovered > 0 || m_damage.unrecovered > 0) {
@@ -235,6 +243,11 @@ void PictureDb::ShowDamage()
 #pragma GCC diagnostic ignored "-Wrestrict"
         where += "\n" + FormatDbMessage(UiString(kUiRecordsRecovered).c_str(), m_damage.recovered, m_damage.unrecovered);
 #pragma GCC diagnostic pop
+    }
+    // A wrong count alone loses nothing: "0 items are affected" would only puzzle.
+    if (!m_damage.unreadableIndex && m_damage.records == 0) {
+        ShowDbMessage(UiString(kUiCountCorrected) + where, PromptIcon::kWarning);
+        return;
     }
     const int headline = m_damage.unreadableIndex ? kUiIndexUnreadable : kUiLibraryDamaged;
     ShowDbMessage(FormatDbMessage(UiString(headline).c_str(), m_damage.records) + where, PromptIcon::kWarning);

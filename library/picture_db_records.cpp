@@ -97,6 +97,18 @@ bool PictureDb::GetTitle(int index, std::string& title) const
     return true;
 }
 
+bool PictureDb::SetTitleByPath(std::string_view path, const std::string& title)
+{
+    const int index = FindPathLinear(path);
+    PictureRecord record;
+    if (!GetRecord(index, record))
+        return false;
+    record.title = title;
+    SetRecord(index, record);
+    SetDirty();
+    return true;
+}
+
 bool PictureDb::GetKeywordText(int index, std::string& text) const
 {
     if (!InRange(index))

@@ -362,7 +362,8 @@ bool PictureDb::LastSavedPaths(std::vector<std::string>& paths)
 // another and each file's lines applied on a thread of its own as soon as it is in,
 // while this thread reads the colour file. Only this thread uses the file layer, and
 // threads that took fresh memory for their files at the same time mostly waited for
-// each other. Without threads to spare the work is done here.
+// each other. Without threads to spare, or for a library so small that starting a
+// thread costs more than its lines, the work is done here.
 void PictureDb::ReadSideFiles()
 {
     m_earlierSave.clear();
@@ -371,7 +372,11 @@ void PictureDb::ReadSideFiles()
     LoadedSideFile paths, keywords, urls, titles;
     bool pathsApplied = false, keywordsApplied = false, urlsApplied = false, titlesApplied = false;
     std::vector<std::thread> workers;
-    auto apply = [&workers](auto work) {
+    constexpr int kRecordsWorthAThread = 2000;
+    const bool threaded = Count() >= kRecordsWorthAThread;
+    auto apply = [&workers, threaded](auto work) {
+        if (!threaded)
+            return work();
         try {
             workers.emplace_back(work);
         } catch (const std::system_error&) {

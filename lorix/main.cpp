@@ -1,6 +1,5 @@
 #include "shell/command_line.h"
 #include "shell/lorix_app.h"
-#include "shell/main_frame.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/page_settings_bar.h"
 #include "lorix/browser_tools_wiring.h"
@@ -21,8 +20,8 @@ namespace {
 FramePanes LorixPanes(std::unique_ptr<PreviewPopupDlg>& preview, QPointer<WebDlg>& madeWeb)
 {
     FramePanes panes;
-    panes.makeWebWindow = [&preview, &madeWeb](CMainFrame* frame) -> WebPane* {
-        auto* web = new WebDlg(frame, theApp.StartAddresses());
+    panes.makeWebWindow = [&preview, &madeWeb](ShellServices& shell) -> WebPane* {
+        auto* web = new WebDlg(&shell, theApp.StartAddresses());
         madeWeb = web;
         if (!preview)
             preview = std::make_unique<PreviewPopupDlg>();

@@ -41,7 +41,7 @@ PictureCommands* PictureCommandsOf(const PictureWnd& window)
     return window.findChild<PictureCommands*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-PicturePane* MakePictureWindow(WebPane* webWindow)
+PicturePane* MakePictureWindow(WebPane* webWindow, ShellServices& shell)
 {
-    return PictureWnd::Create(webWindow, [](PictureWnd& window) { WirePictureCommands(window); });
+    return PictureWnd::Create(webWindow, shell, [](PictureWnd& window) { WirePictureCommands(window); });
 }

@@ -20,6 +20,7 @@
 
 class PicturePane;
 class PictureWnd;
+class ShellServices;
 class WebPane;
 
 // A child of the window, so the commands live exactly as long as the window does.
@@ -52,4 +53,4 @@ PictureCommands& WirePictureCommands(PictureWnd& window);
 PictureCommands* PictureCommandsOf(const PictureWnd& window);
 
 // The program's maker of the picture window: created with its commands wired, or null.
-PicturePane* MakePictureWindow(WebPane* webWindow);
+PicturePane* MakePictureWindow(WebPane* webWindow, ShellServices& shell);

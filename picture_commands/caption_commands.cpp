@@ -7,6 +7,7 @@
 #include "picture_view/title_strip_dlg.h"
 #include "platform/prompter.h"
 #include "platform/wait_cursor.h"
+#include "resources/command_ids.h"
 
 #include <QApplication>
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kUiNoSelectionForCaption = 62173;
 constexpr int kUiCaptionToAllSelected = 62172;
-constexpr int kCmdEditCaption = 32957;
 
 std::string Trimmed(const std::string& text)
 {
@@ -29,9 +29,6 @@ void CaptionCommands::Register()
 {
     m_window.CommandBindings().On(kCmdEditCaption, [this] { OnEditCaption(); });
     m_window.Actions().setCaptionOfSelection = [this](const std::string& text) { SetCaptionOfSelection(text); };
-    m_window.Actions().setCaptionByPath = [this](const std::string& path, const std::string& text) {
-        return SetCaptionByPath(path, text);
-    };
 }
 
 // A caption is not a grouping key, so the order stays as it is.
@@ -56,20 +53,6 @@ void CaptionCommands::SetCaptionOfSelection(const std::string& text)
     m_window.repaint();
     if (TitleStripDlg* strip = m_window.TitleStrip())
         strip->FlashCaptionBox();
-}
-
-// The bookmark's caption is the page's title as the page gives it. The directory
-// view sorts by caption, so the order is stale whatever the view.
-bool CaptionCommands::SetCaptionByPath(const std::string& path, const std::string& text)
-{
-    const int index = m_db.FindPathLinear(path);
-    PictureRecord record;
-    if (!m_db.GetRecord(index, record))
-        return false;
-    record.title = text;
-    m_db.SetRecord(index, record);
-    m_db.SetDirty();
-    return true;
 }
 
 // The current item takes the caption first; the rest of the selection only when the

@@ -16,7 +16,6 @@ public:
 
     void SetCaptionOfSelection(const std::string& text);
     // Writes the caption untrimmed and marks the order stale; the caller repaints.
-    bool SetCaptionByPath(const std::string& path, const std::string& text);
     void OnEditCaption();
 
 private:

@@ -7,16 +7,12 @@
 #include "platform/command_router.h"
 #include "platform/ini_profile.h"
 #include "platform/wait_cursor.h"
+#include "resources/command_ids.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 
 namespace {
-
-constexpr int kCmdColorSimilarView = 32968;
-constexpr int kCmdColorSimilarOfSelected = 32966;
-constexpr int kCmdPreciseColorSearch = 33012;
-constexpr int kCmdColorPickTool = 32971;
 
 constexpr char kSection[] = "ProgramData";
 constexpr char kToolX[] = "m_colorPickDlgPosX";

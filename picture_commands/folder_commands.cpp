@@ -13,6 +13,7 @@
 #include "platform/resources.h"
 #include "platform/trash.h"
 #include "platform/wait_cursor.h"
+#include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 
 #include <QDesktopServices>
@@ -30,17 +31,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kCmdExploreFolder = 32899;
-constexpr int kCmdNewFolder = 32884;
-constexpr int kCmdRenameFolder = 32885;
-constexpr int kCmdDeleteFolder = 33072;
-constexpr int kCmdNewPlaylist = 33007;
-constexpr int kCmdRenamePlaylist = 33008;
-constexpr int kCmdDeletePlaylist = 33006;
-constexpr int kCmdExplorePlaylist = 33009;
-constexpr int kCmdDelete = 32775;
-constexpr int kCmdCopyMoveMode = 32906;
 
 constexpr int kUiNothingSelected = 62136;
 constexpr int kUiNewFolderPrompt = 62156;

@@ -8,20 +8,13 @@
 #include "picture_view/glyph_atlas.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/prompter.h"
+#include "resources/command_ids.h"
 
 #include <algorithm>
 #include <ctime>
 #include <limits>
 
 namespace {
-
-constexpr int kCmdFindFusen = 32851;
-constexpr int kCmdFindFusenTip = 32859;
-constexpr int kCmdFindNextFusen = 32855;
-constexpr int kCmdFindPreviousFusen = 32856;
-constexpr int kCmdNewFusen = 32852;
-constexpr int kCmdNewFusenTip = 32857;
-constexpr int kCmdNewFusenAtPoint = 32951;
 
 constexpr int kUiNothingThere = 62146;
 constexpr int kUiNotFound = 62147;

@@ -1,19 +1,12 @@
 #include "picture_commands/gl_commands.h"
 
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
+#include "resources/command_ids.h"
+#include "common/shell_services.h"
 #include "picture_commands/selection_commands.h"
 #include "picture_view/offscreen_gl.h"
 #include "picture_view/picture_wnd.h"
 #include "picture_view/video_card_dlg.h"
 #include "platform/resource_tables.h"
-
-namespace {
-
-constexpr int kCmdVideoCardSettings = 32976;
-constexpr int kCmdViewCredits = 33013;
-
-}  // namespace
 
 GlCommands::GlCommands(PictureWnd& window, SelectionCommands& selection) : m_window(window), m_selection(selection) {}
 
@@ -61,10 +54,13 @@ void GlCommands::OnViewCredits()
     m_window.ApplyPaneMargins();
     m_selection.ClearSelection();
     m_window.SetViewTitle("Credits");
-    theApp.EnableMainMenu(false);
-    theApp.ShowMenuBar(false);
-    theApp.ShowStatusBar(false);
-    theApp.ShowToolBars(0);
+    ShellServices* shell = m_window.Shell();
+    if (shell) {
+        shell->EnableMainMenu(false);
+        shell->ShowMenuBar(false);
+        shell->ShowStatusBar(false);
+        shell->ShowToolBars(0);
+    }
     if (m_window.IsReady())
         m_window.UpdateBarStates();
     WebPane* web = m_window.WebWindow();
@@ -82,12 +78,16 @@ void GlCommands::OnViewCredits()
     m_window.SetCreditsPlaying(false);
     m_window.FreeCamera() = camera;
 
-    theApp.ShowMenuBar(true);
-    theApp.EnableMainMenu(true);
+    if (shell) {
+        shell->ShowMenuBar(true);
+        shell->EnableMainMenu(true);
+    }
     settings.m_PaneMode = paneMode;
     m_window.ApplyPaneMargins();
-    theApp.ShowToolBars(settings.m_ToolBar);
-    theApp.ShowStatusBar(settings.m_StatusBar != 0);
+    if (shell) {
+        shell->ShowToolBars(settings.m_ToolBar);
+        shell->ShowStatusBar(settings.m_StatusBar != 0);
+    }
     m_window.SetViewTitle("");
     if (m_window.IsReady()) {
         m_window.UpdateBarStates();

@@ -2,13 +2,9 @@
 
 #include "common/globals.h"
 #include "picture_view/picture_wnd.h"
+#include "resources/command_ids.h"
 
 namespace {
-
-constexpr int kCmdDelete = 32775;
-constexpr int kCmdDeleteFiles = 32811;
-constexpr int kCmdBatchRename = 32960;
-constexpr int kCmdCredits = 33013;
 
 bool IsItemView(int mode)
 {
@@ -31,7 +27,7 @@ void ItemCommands::Register()
     // The batch rename is never offered.
     commands.OnUpdate(kCmdBatchRename, [](CommandUi& ui) { ui.Enable(false); });
     // The credits play on the OpenGL drawing, which start-up switches off.
-    commands.OnUpdate(kCmdCredits, [this](CommandUi& ui) {
+    commands.OnUpdate(kCmdViewCredits, [this](CommandUi& ui) {
         ui.Enable(!m_window.IsBusy() && !m_window.IsCreditsPlaying() && UseOpenGL);
     });
 }

@@ -5,19 +5,13 @@
 #include "picture_commands/new_keyword_dlg.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/prompter.h"
+#include "resources/command_ids.h"
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-constexpr int kCmdNewKeyword = 32920;
-constexpr int kCmdDeleteKeyword = 32921;
-constexpr int kCmdArrange = 32927;
-constexpr int kCmdArrangeByName = 33021;
-constexpr int kCmdColour = 33022;
-constexpr int kCmdSearchViewByKeyword = 32982;
 
 constexpr int kUiAskDelete = 62059;
 constexpr int kUiFullWidthBlank = 62060;
@@ -73,9 +67,9 @@ void KeywordCommands::Register()
     CommandTable& commands = m_window.CommandBindings();
     commands.On(kCmdNewKeyword, [this] { AddKeywordsFromDialog(); });
     commands.On(kCmdDeleteKeyword, [this] { OnDeleteKeyword(); });
-    commands.On(kCmdArrange, [this] { OnArrangeKeywords(); });
-    commands.On(kCmdArrangeByName, [this] { OnArrangeKeywordsByName(); });
-    commands.On(kCmdColour, [this] { SetMarkedKeywordColour(); });
+    commands.On(kCmdArrangeKeywords, [this] { OnArrangeKeywords(); });
+    commands.On(kCmdArrangeKeywordsByName, [this] { OnArrangeKeywordsByName(); });
+    commands.On(kCmdKeywordColour, [this] { SetMarkedKeywordColour(); });
     commands.On(kCmdSearchViewByKeyword, [this] { OnSearchViewByKeyword(); });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/wait_cursor.h"
+#include "resources/command_ids.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -18,12 +19,6 @@
 #include <ctime>
 
 namespace {
-
-constexpr int kCmdSimilarSurvey = 32973;
-constexpr int kCmdCompaction = 32773;
-constexpr int kCmdKeywordDelete = 32934;
-constexpr int kCmdKeywordReplace = 32930;
-constexpr int kCmdManualFlush = 32933;
 
 std::tm LocalNow()
 {

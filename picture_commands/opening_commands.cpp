@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
+#include "resources/command_ids.h"
 
 #include <QDesktopServices>
 #include <QDrag>
@@ -23,12 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr int kCmdOpen = 32945;
-constexpr int kCmdOpenWithAssociatedApp = 32946;
-constexpr int kCmdOpenWithChosenApp = 32947;
-constexpr int kCmdOpenInNewTab = 33075;
-constexpr int kCmdOpenFolderUrls = 33076;
 
 // Opening many items asks first, and again after every so many tabs.
 constexpr int kTabsPerQuestion = 30;

@@ -7,6 +7,7 @@
 #include "picture_view/picture_wnd.h"
 #include "platform/prompter.h"
 #include "platform/wait_cursor.h"
+#include "resources/command_ids.h"
 
 #include <QApplication>
 
@@ -20,11 +21,11 @@
 namespace {
 
 constexpr int kUiResetOpenCounts = 62148;
-constexpr int kCmdResetOpenCounts = 32875;
 
 // The rating entries of the item menus, none to five stars.
 constexpr std::pair<int, int> kStarCommands[] = {
-    {33003, 0}, {32998, 1}, {33002, 2}, {33001, 3}, {32999, 4}, {33000, 5},
+    {kCmdSetStars0, 0}, {kCmdSetStars1, 1}, {kCmdSetStars2, 2},
+    {kCmdSetStars3, 3}, {kCmdSetStars4, 4}, {kCmdSetStars5, 5},
 };
 
 }  // namespace

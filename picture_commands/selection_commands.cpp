@@ -5,16 +5,12 @@
 #include "picture_commands/rating_commands.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/prompter.h"
+#include "resources/command_ids.h"
 
 namespace {
 
 constexpr int kUiNothingSelected = 62136;
 constexpr int kUiNotFound = 62147;
-
-constexpr int kCmdSelectAll = 32776;
-constexpr int kCmdSelectAllFromMenu = 33077;
-constexpr int kCmdInvertSelection = 32777;
-constexpr int kCmdFindActiveTabUrl = 33111;
 
 }  // namespace
 

@@ -8,18 +8,12 @@
 #include "platform/prompter.h"
 #include "platform/resources.h"
 #include "platform/wait_cursor.h"
+#include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 
 #include <QApplication>
 
 namespace {
-
-constexpr int kCmdImportCsv = 33016;
-constexpr int kCmdImportXml = 33014;
-constexpr int kCmdExportCsv = 33017;
-constexpr int kCmdExportText = 33018;
-constexpr int kCmdExportXml = 33015;
-constexpr int kCmdJpegCommentTool = 32931;
 
 constexpr char kCsvFilter[] = "CSV File(*.csv)|*.csv|All(*.*)|*.*";
 constexpr char kTextFilter[] = "Text File(*.txt)|*.txt|All(*.*)|*.*";

@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "platform/resources.h"
 #include "platform/wait_cursor.h"
+#include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 
 #include <QDesktopServices>
@@ -23,12 +24,6 @@
 #include <ctime>
 
 namespace {
-
-constexpr int kCmdPreferences = 32803;
-constexpr int kCmdProperties = 33051;
-constexpr int kCmdExport = 33047;
-constexpr int kCmdReadMe = 32838;
-constexpr int kCmdDistributionPage = 32839;
 
 constexpr int kUiItemInfo = 62032;
 constexpr int kUiAskExport = 62291;
@@ -85,7 +80,7 @@ void WindowCommands::Register()
     CommandTable& commands = m_window.CommandBindings();
     commands.On(kCmdPreferences, [this] { OnPreferences(); });
     commands.On(kCmdProperties, [this] { EditUrlProperties(); });
-    commands.On(kCmdExport, [this] { OnExportToIeFavorites(); });
+    commands.On(kCmdExportToFavorites, [this] { OnExportToIeFavorites(); });
     commands.On(kCmdReadMe, [this] { OnOpenReadMe(); });
     commands.On(kCmdDistributionPage, [this] { OnOpenDistributionPage(); });
 }

@@ -20,9 +20,6 @@ struct PictureActions {
     std::function<void(const std::string& text)> setCaptionOfSelection = [](const std::string&) {};
     std::function<bool(const std::string& url, bool countOpen, bool show)> selectPictureByUrl =
         [](const std::string&, bool, bool) { return false; };
-    // A bookmark names its new item by the library-relative path of its shortcut.
-    std::function<bool(const std::string& path, const std::string& text)> setCaptionByPath =
-        [](const std::string&, const std::string&) { return false; };
     std::function<void()> clearSelection = [] {};
     std::function<bool(const std::string& path, bool countOpen, bool show)> selectPictureByPath =
         [](const std::string&, bool, bool) { return false; };

@@ -12,19 +12,14 @@ std::string PictureWnd::CurrentFolderPath() const
     return node.path;
 }
 
-// The capture is handed over for this one import only; any later import captures its
-// pages itself again.
+// The capture stands in for the capture program in this one import only.
 bool PictureWnd::ImportBookmark(const std::string& shortcutPath, const std::string& title, const LorixImage& capture)
 {
-    m_webCapture = true;
-    m_webCaptureImage = &capture;
-    ImportFileList({shortcutPath}, false);
-    m_webCaptureImage = nullptr;
+    ImportFileList({shortcutPath}, false, &capture);
     // The library keeps its items' paths relative to its own folder.
     const std::string stored =
         shortcutPath.starts_with(m_favoritesFolder) ? shortcutPath.substr(m_favoritesFolder.size()) : shortcutPath;
-    const bool captioned = m_actions.setCaptionByPath(stored, title);
-    m_webCapture = false;
+    const bool captioned = m_db.SetTitleByPath(stored, title);
     SaveDatabase();
     m_actions.clearSelection();
     LeaveSearchView();

@@ -16,6 +16,7 @@
 #include "platform/prompter.h"
 #include "platform/resources.h"
 #include "platform/wait_cursor.h"
+#include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 
 #include <QApplication>
@@ -33,11 +34,6 @@
 
 namespace {
 
-constexpr int kCmdImportUrl = 32772;
-constexpr int kCmdImportSubfolderUrls = 32898;
-constexpr int kCmdMakeWebThumbnails = 32950;
-constexpr int kCmdImportIeFavorites = 33046;
-constexpr int kCmdRegenerateAllWebThumbnails = 33112;
 constexpr int kLibraryNotOpenString = 63133;
 
 // The capture size of the web window's settings; without a web window the capture
@@ -115,17 +111,17 @@ bool PictureWnd::MayImport()
     return false;
 }
 
-void PictureWnd::PrepareImport(ImportEngine& engine)
+void PictureWnd::PrepareImport(ImportEngine& engine, const LorixImage* handedCapture)
 {
     m_itemThumbnails.bAutoKeyword = m_settings.bAutoKeyword;
     m_itemThumbnails.CaptureSize = m_webWindow ? Profile().GetInt("WebDlg", "CaptureSize", kDefaultCaptureSize)
                                              : ItemThumbnailMaker::kCaptureSizeWithoutWebWindow;
-    m_itemThumbnails.HandedCapture = m_webCaptureImage;
+    m_itemThumbnails.HandedCapture = handedCapture;
     engine.options.jpegQuality = m_settings.m_JPEGQUALITY;
     engine.options.keepStoredTime = m_settings.m_TIMESTAMP_OK != 0;
     engine.options.timeStepDays = m_settings.TimeStepDays;
     engine.options.otherExtensions = m_settings.OtherExtensions;
-    engine.options.webCapture = m_webCapture;
+    engine.options.webCapture = m_webCapture || handedCapture;
     engine.options.screenShotsFolder = m_screenShotsFolder;
     engine.statusText = [this](const std::string& text) { SetStatusText(text); };
     engine.busy = &m_busy;
@@ -158,7 +154,7 @@ void PictureWnd::OpenImportDialog(bool startAtOnce)
         return;
     WaitCursor wait;
     ImportEngine engine(m_db, m_itemThumbnails, m_importZone, m_importClock);
-    PrepareImport(engine);
+    PrepareImport(engine, nullptr);
     m_lastImportX = -1.0;
     m_busy = true;
     if (dialog.RunFolders(engine, startAtOnce) == kIdOk) {
@@ -172,14 +168,14 @@ void PictureWnd::OpenImportDialog(bool startAtOnce)
     UpdateScrollBar();
 }
 
-bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool force)
+bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool force, const LorixImage* handedCapture)
 {
     m_lastImportX = -1.0;
     if (!MayImport())
         return true;
     WaitCursor wait;
     ImportEngine engine(m_db, m_itemThumbnails, m_importZone, m_importClock);
-    PrepareImport(engine);
+    PrepareImport(engine, handedCapture);
     ImportDlg dialog(this);
     dialog.SetFormats(ImportFormatsText());
     dialog.SetForce(force);
@@ -293,11 +289,9 @@ void PictureWnd::MakeWebThumbnails()
             paths.push_back(m_favoritesFolder + path);
     }
     LorixImage openPage;
-    if (CaptureOpenPage(paths, &openPage))
-        m_webCaptureImage = &openPage;
+    const bool pageCaptured = CaptureOpenPage(paths, &openPage);
     if (!paths.empty())
-        ImportFileList(paths, true);
-    m_webCaptureImage = nullptr;
+        ImportFileList(paths, true, pageCaptured ? &openPage : nullptr);
     RestoreCameraPlace(kept);
     m_selection.clear();
     // Replaced records may no longer match the search they were listed by.

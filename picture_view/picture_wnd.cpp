@@ -1,8 +1,8 @@
 #include "picture_view/picture_wnd.h"
 
 #include "common/globals.h"
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
+#include "resources/command_ids.h"
+#include "common/shell_services.h"
 #include "common/ui_strings.h"
 #include "library/csv_transfer.h"
 #include "picture_view/glyph_atlas.h"
@@ -14,6 +14,7 @@
 #include "picture_view/title_strip_dlg.h"
 #include "picture_view/wox_bar.h"
 #include "platform/codepage.h"
+#include "platform/command_router.h"
 #include "platform/ini_profile.h"
 #include "platform/message_pump.h"
 #include "platform/native_path.h"
@@ -68,8 +69,6 @@ constexpr int kUnframedButtons[] = {17, 15, 1, 3, 5, 6, 7, 8, 9, 10, 4, 0, 2};
 constexpr int kFolderPaneBit = 1;
 constexpr int kKeywordPaneBit = 2;
 
-constexpr int kCmdAddressInput = 33121;
-
 QFont MakeFont(const char* family, int height, int weight)
 {
     QFont font(QString::fromLatin1(family));
@@ -85,9 +84,10 @@ void MakeFolder(const std::string& folder)
 
 }  // namespace
 
-PictureWnd* PictureWnd::Create(WebPane* webWindow, const std::function<void(PictureWnd&)>& addCommands)
+PictureWnd* PictureWnd::Create(WebPane* webWindow, ShellServices& shell,
+                               const std::function<void(PictureWnd&)>& addCommands)
 {
-    auto window = std::make_unique<PictureWnd>(webWindow->Widget(), webWindow);
+    auto window = std::make_unique<PictureWnd>(webWindow->Widget(), webWindow, &shell);
     if (addCommands)
         addCommands(*window);
     if (window->OnCreate() != 0)
@@ -95,8 +95,8 @@ PictureWnd* PictureWnd::Create(WebPane* webWindow, const std::function<void(Pict
     return window.release();
 }
 
-PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow)
-    : QFrame(parent), m_webWindow(webWindow),
+PictureWnd::PictureWnd(QWidget* parent, WebPane* webWindow, ShellServices* shell)
+    : QFrame(parent), m_webWindow(webWindow), m_shell(shell),
       m_view(ViewState{m_db, m_settings, m_selection, m_queryKeywords, m_searchMatchCount, m_picStartOffset,
                        m_freeCamera},
              *this)
@@ -124,7 +124,7 @@ int PictureWnd::OnCreate()
 {
     ThePictureWnd = this;
     WaitCursor wait;
-    m_englishUi = theApp.EnglishResources() != 0;
+    m_englishUi = m_shell && m_shell->EnglishResources();
     CreateFonts();
     CreateFolders();
     LoadSettings();
@@ -275,8 +275,7 @@ void PictureWnd::CloseLibrary()
 // to its caption box, not to be seen.
 void PictureWnd::CreateTitleStrip()
 {
-    QWidget* frame = theApp.MainWindow();
-    m_titleStrip = new TitleStripDlg(frame ? frame : static_cast<QWidget*>(this));
+    m_titleStrip = new TitleStripDlg(*this, BandParent());
     // Hidden explicitly: a child made before its parent is shown would appear with it.
     m_titleStrip->hide();
     m_titleStrip->ResetCaption();
@@ -350,15 +349,15 @@ void PictureWnd::ShowItemTitle(int index)
     std::string title;
     m_db.GetKeywordText(index, keywords);
     m_db.GetTitle(index, title);
-    if (CMainFrame* frame = theApp.MainWindow())
-        frame->setWindowTitle(FromCp932(ItemCaption(record.Stars(), title, keywords, m_englishUi)));
+    if (m_shell)
+        m_shell->MainWindow()->setWindowTitle(FromCp932(ItemCaption(record.Stars(), title, keywords, m_englishUi)));
 }
 
 void PictureWnd::SetViewTitle(const std::string& text)
 {
     const std::string title = ViewTitle(text, ViewMode());
-    if (CMainFrame* frame = theApp.MainWindow())
-        frame->setWindowTitle(FromCp932(title));
+    if (m_shell)
+        m_shell->MainWindow()->setWindowTitle(FromCp932(title));
     if (TitleStripDlg* strip = TitleStrip())
         strip->ResetCaption();
 }
@@ -389,17 +388,19 @@ void PictureWnd::SetStatusText(const std::string& text)
 {
     if (!m_ready)
         return;
-    theApp.SetStatusText(text, 0);
-    theApp.SetStatusText(ViewStatusText(ViewMode(), m_searchMatchCount, m_db.Count()), 1);
-    theApp.SetStatusText(CountStatusText(int(m_selection.size()), m_db.Count()), 2);
+    if (!m_shell)
+        return;
+    m_shell->SetStatusText(text, 0);
+    m_shell->SetStatusText(ViewStatusText(ViewMode(), m_searchMatchCount, m_db.Count()), 1);
+    m_shell->SetStatusText(CountStatusText(int(m_selection.size()), m_db.Count()), 2);
 }
 
 void PictureWnd::ShowCountStatus(bool withLoaded)
 {
-    if (!m_ready)
+    if (!m_ready || !m_shell)
         return;
     const int selected = int(m_selection.size());
-    theApp.SetStatusText(withLoaded ? CountStatusTextWithLoaded(selected, m_db.Count(), m_db.LoadedThumbnailCount())
+    m_shell->SetStatusText(withLoaded ? CountStatusTextWithLoaded(selected, m_db.Count(), m_db.LoadedThumbnailCount())
                                     : CountStatusText(selected, m_db.Count()),
                          2);
 }
@@ -474,25 +475,27 @@ void PictureWnd::OnBarButton(int index)
     case kBarRefresh: m_webWindow->RefreshTab(); break;
     case kBarAddBookmark: m_webWindow->Addbookmark(); break;
     case kBarQuickTab: m_webWindow->ToggleQuickTab(); break;
-    case kBarGraph:
-        // The graph window belongs to the browser tools: the command reaches them.
-        if (CMainFrame* frame = theApp.MainWindow())
-            frame->Router().Execute(33054);
-        break;
-    case kBarClosedPages:
-        if (CMainFrame* frame = theApp.MainWindow())
-            frame->Router().Execute(33083);
-        break;
-    case kBarVisitedPages:
-        if (CMainFrame* frame = theApp.MainWindow())
-            frame->Router().Execute(33114);
-        break;
+    // These windows belong to the browser tools: the commands reach them.
+    case kBarGraph: RunFrameCommand(kCmdShowGraph); break;
+    case kBarClosedPages: RunFrameCommand(kCmdShowClosedPages); break;
+    case kBarVisitedPages: RunFrameCommand(kCmdShowVisitedPages); break;
     default: break;
     }
     UpdateBarStates();
 }
 
 // The flash blocks for its 120 ms, as short as it is meant to be seen.
+void PictureWnd::RunFrameCommand(int command)
+{
+    if (m_shell)
+        m_shell->Router().Execute(command);
+}
+
+QWidget* PictureWnd::BandParent()
+{
+    return m_shell ? m_shell->MainWindow() : this;
+}
+
 void PictureWnd::OnBarHotChange(int index)
 {
     if (m_folderPaneFlash != 0 && index == -1) {

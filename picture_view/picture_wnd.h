@@ -36,6 +36,7 @@ class OffscreenGl;
 class woxBar;
 class QPainter;
 class QScrollBar;
+class ShellServices;
 class SortSearchBarDlg;
 class TitleStripDlg;
 class WindowTimers;
@@ -47,9 +48,10 @@ public:
     // which case nothing of the library was touched.
     // `addCommands` wires the command classes to the window between its construction
     // and its creation, which may already run some of them.
-    static PictureWnd* Create(WebPane* webWindow, const std::function<void(PictureWnd&)>& addCommands);
+    static PictureWnd* Create(WebPane* webWindow, ShellServices& shell,
+                              const std::function<void(PictureWnd&)>& addCommands);
 
-    PictureWnd(QWidget* parent, WebPane* webWindow);
+    PictureWnd(QWidget* parent, WebPane* webWindow, ShellServices* shell = nullptr);
     ~PictureWnd() override;
 
     // 0, or -1 when the creation failed.
@@ -74,13 +76,13 @@ public:
     void SetClientEdge(bool edge) override;
 
     // Switches to the search view and lists the items matching the words of the text.
-    void SearchByKeywordText(const std::string& text) override;
+    void SearchByKeywordText(const std::string& text);
     // From the search or colour-similar view back to the directory view.
     void LeaveSearchView() override;
-    void SetCaptionOfSelection(const std::string& text) override;
+    void SetCaptionOfSelection(const std::string& text);
     bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) override;
     // The slider's 0..100 onto the zoom 0.9..10; its lowest position is the compact list.
-    void SetZoomFromSlider(int position) override;
+    void SetZoomFromSlider(int position);
     double FreeViewZoom() const override { return m_freeCamera.zoom; }
     void SetFreeViewZoom(double zoom) override;
     void SetBarButtonEnable(int index, bool enable) override;
@@ -88,7 +90,7 @@ public:
     void RepaintBar() override;
     // The grouping of the list views; in them the list is re-sorted at once, keeping
     // the first selected (else the first listed) item first and alone selected.
-    void SetSeparatorKind(int code) override;
+    void SetSeparatorKind(int code);
     void ImportAtStartup() override;
     std::string CurrentFolderPath() const override;
     bool ImportBookmark(const std::string& shortcutPath, const std::string& title, const LorixImage& capture) override;
@@ -148,7 +150,9 @@ public:
     // The import entry points: each prepares the import engine, runs the import dialog
     // with it over a list of its own and places the free view afterwards.
     void OpenImportDialog(bool startAtOnce);
-    bool ImportFileList(const std::vector<std::string>& paths, bool force);
+    // A handed capture stands in for the capture program's, for the one shortcut the
+    // import takes; with it the shortcut gets a page capture whatever the window's switch.
+    bool ImportFileList(const std::vector<std::string>& paths, bool force, const LorixImage* handedCapture = nullptr);
     bool ImportIeFavorites();
     void MakeWebThumbnails();
 
@@ -239,6 +243,8 @@ public:
     // Where the list and the folder pane begin: below the button bar while it shows.
     int ClientTop() const;
     WebPane* WebWindow() const { return m_webWindow; }
+    // Null for a window made without the frame.
+    ShellServices* Shell() const { return m_shell; }
 
     // The model the command classes work on: the library, the selection (record
     // indices) and the current item, the one the item menus act on (-1 none).
@@ -354,7 +360,7 @@ private:
     void ScrollFolderRowIntoView(int node);
     void BindImportCommands();
     bool MayImport();
-    void PrepareImport(ImportEngine& engine);
+    void PrepareImport(ImportEngine& engine, const LorixImage* handedCapture);
     void TakeImportResult(const ImportResult& result);
     void MoveCameraToLastImport();
     bool CaptureOpenPage(const std::vector<std::string>& paths, LorixImage* capture);
@@ -365,6 +371,9 @@ private:
     void OnRegenerateAllWebThumbnails();
     void SelectAllItems();
     void CreateTitleStrip();
+    // The frame's band holds the bars and the title strip; a window without a frame keeps them.
+    QWidget* BandParent();
+    void RunFrameCommand(int command);
     void CreateSortSearchBar();
     void DestroySortSearchBar();
     void DestroyTitleStrip();
@@ -452,8 +461,6 @@ private:
     bool m_ready = false;
     bool m_busy = false;
     bool m_webCapture = false;
-    // The capture a bookmark hands over for the one import it runs; null otherwise.
-    const LorixImage* m_webCaptureImage = nullptr;
     // Day position of the last item an import placed (-1 when none), and its height.
     double m_lastImportX = -1.0;
     double m_lastImportY = 0.0;
@@ -471,6 +478,7 @@ private:
     QFont m_fontBig;
     QFont m_fontBold;
     WebPane* m_webWindow;
+    ShellServices* m_shell;
     ProgramSettings m_settings;
     CommandTable m_commands;
     // Runs the context menus' commands: they go to this window alone.

@@ -12,6 +12,7 @@
 #include "picture_view/pointer_rules.h"
 #include "platform/prompter.h"
 #include "platform/wait_cursor.h"
+#include "resources/command_ids.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -24,33 +25,21 @@ namespace {
 constexpr int kUiNothingSelected = 62136;
 
 // Each tool and arrangement command has a second id that runs the same handler.
-constexpr int kCmdRotateMode[] = {32778, 32822};
-constexpr int kCmdScaleMode[] = {32779, 32821};
-constexpr int kCmdDepthMode[] = {32844, 32848};
-constexpr int kCmdResetRotation = 32784;
-constexpr int kCmdResetScale = 32783;
-constexpr int kCmdResetRotationAndScale = 32795;
-constexpr int kCmdResetDepth = 32849;
-constexpr int kCmdAlign[] = {32794, 32823};
-constexpr int kCmdAlignOnAxis[] = {32782, 32824};
-constexpr int kCmdRandomPlace[] = {32796, 32825};
-constexpr int kCmdRandomTilt[] = {32798, 32826};
-constexpr int kCmdScatter[] = {32801, 32827};
-constexpr int kCmdGather[] = {32802, 32836};
-constexpr int kCmdAlignToTime[] = {32780, 32834};
-constexpr int kCmdAlignToTimeStaggered[] = {32781, 32835};
-constexpr int kCmdLock[] = {32804, 32832};
-constexpr int kCmdUnlock[] = {32805, 32833};
-
-constexpr int kCmdTimeBackYear = 32785;
-constexpr int kCmdTimeBackMonth = 32786;
-constexpr int kCmdTimeBackWeek = 32792;
-constexpr int kCmdTimeForwardWeek = 32793;
-constexpr int kCmdTimeForwardMonth = 32789;
-constexpr int kCmdTimeForwardYear = 32790;
-constexpr int kCmdStepBack[] = {32787, 32814};
-constexpr int kCmdStepForward[] = {32788, 32820};
-constexpr int kCmdToday = 32791;
+constexpr int kRotateModeCommands[] = {kCmdRotateMode, kCmdRotateModeButton};
+constexpr int kScaleModeCommands[] = {kCmdScaleMode, kCmdScaleModeButton};
+constexpr int kDepthModeCommands[] = {kCmdDepthMode, kCmdDepthModeButton};
+constexpr int kAlignCommands[] = {kCmdAlign, kCmdAlignButton};
+constexpr int kAlignOnAxisCommands[] = {kCmdAlignOnAxis, kCmdAlignOnAxisButton};
+constexpr int kRandomPlaceCommands[] = {kCmdRandomPlace, kCmdRandomPlaceButton};
+constexpr int kRandomTiltCommands[] = {kCmdRandomTilt, kCmdRandomTiltButton};
+constexpr int kScatterCommands[] = {kCmdScatter, kCmdScatterButton};
+constexpr int kGatherCommands[] = {kCmdGather, kCmdGatherButton};
+constexpr int kAlignToTimeCommands[] = {kCmdAlignToTime, kCmdAlignToTimeButton};
+constexpr int kAlignToTimeStaggeredCommands[] = {kCmdAlignToTimeStaggered, kCmdAlignToTimeStaggeredButton};
+constexpr int kLockCommands[] = {kCmdLock, kCmdLockButton};
+constexpr int kUnlockCommands[] = {kCmdUnlock, kCmdUnlockButton};
+constexpr int kStepBackCommands[] = {kCmdStepBack, kCmdStepBackButton};
+constexpr int kStepForwardCommands[] = {kCmdStepForward, kCmdStepForwardButton};
 
 constexpr int kWeekSeconds = 604800;
 constexpr int kMonthSeconds = 2592000;
@@ -74,9 +63,9 @@ void PictureWnd::BindFreeViewCommands()
             ui.SetCheck(m_mouseMode == mode);
         });
     };
-    bindTool(kCmdRotateMode, kMouseRotateTool);
-    bindTool(kCmdScaleMode, kMouseScaleTool);
-    bindTool(kCmdDepthMode, kMouseDepthTool);
+    bindTool(kRotateModeCommands, kMouseRotateTool);
+    bindTool(kScaleModeCommands, kMouseScaleTool);
+    bindTool(kDepthModeCommands, kMouseDepthTool);
 
     const auto bind = [this](int id, void (PictureWnd::*handler)()) {
         m_commands.On(id, [this, handler] { (this->*handler)(); });
@@ -90,16 +79,16 @@ void PictureWnd::BindFreeViewCommands()
     bind(kCmdResetScale, &PictureWnd::OnResetScale);
     bind(kCmdResetRotationAndScale, &PictureWnd::OnResetRotationAndScale);
     bind(kCmdResetDepth, &PictureWnd::OnResetDepth);
-    bindPair(kCmdAlign, &PictureWnd::OnAlign);
-    bindPair(kCmdAlignOnAxis, &PictureWnd::OnAlignOnAxis);
-    bindPair(kCmdRandomPlace, &PictureWnd::OnRandomPlace);
-    bindPair(kCmdRandomTilt, &PictureWnd::OnRandomTilt);
-    bindPair(kCmdScatter, &PictureWnd::OnScatter);
-    bindPair(kCmdGather, &PictureWnd::OnGather);
-    bindPair(kCmdAlignToTime, &PictureWnd::OnAlignToTime);
-    bindPair(kCmdAlignToTimeStaggered, &PictureWnd::OnAlignToTimeStaggered);
-    bindPair(kCmdLock, &PictureWnd::OnLock);
-    bindPair(kCmdUnlock, &PictureWnd::OnUnlock);
+    bindPair(kAlignCommands, &PictureWnd::OnAlign);
+    bindPair(kAlignOnAxisCommands, &PictureWnd::OnAlignOnAxis);
+    bindPair(kRandomPlaceCommands, &PictureWnd::OnRandomPlace);
+    bindPair(kRandomTiltCommands, &PictureWnd::OnRandomTilt);
+    bindPair(kScatterCommands, &PictureWnd::OnScatter);
+    bindPair(kGatherCommands, &PictureWnd::OnGather);
+    bindPair(kAlignToTimeCommands, &PictureWnd::OnAlignToTime);
+    bindPair(kAlignToTimeStaggeredCommands, &PictureWnd::OnAlignToTimeStaggered);
+    bindPair(kLockCommands, &PictureWnd::OnLock);
+    bindPair(kUnlockCommands, &PictureWnd::OnUnlock);
 
     m_commands.On(kCmdTimeBackYear, [this] { TimeScrollBySeconds(-kYearSeconds); });
     m_commands.On(kCmdTimeBackMonth, [this] { TimeScrollBySeconds(-kMonthSeconds); });
@@ -107,9 +96,9 @@ void PictureWnd::BindFreeViewCommands()
     m_commands.On(kCmdTimeForwardWeek, [this] { TimeScrollBySeconds(kWeekSeconds); });
     m_commands.On(kCmdTimeForwardMonth, [this] { TimeScrollBySeconds(kMonthSeconds); });
     m_commands.On(kCmdTimeForwardYear, [this] { TimeScrollBySeconds(kYearSeconds); });
-    for (int id : kCmdStepBack)
+    for (int id : kStepBackCommands)
         m_commands.On(id, [this] { StepToNeighbour(-kDaySeconds); });
-    for (int id : kCmdStepForward)
+    for (int id : kStepForwardCommands)
         m_commands.On(id, [this] { StepToNeighbour(kDaySeconds); });
     m_commands.On(kCmdToday, [this] { OnToday(); });
 }

@@ -1,8 +1,7 @@
 // The picture window's mouse and keys: a press chooses the mouse mode, the moves
 // carry it out, the release ends it; right clicks open the context menus.
 #include "common/globals.h"
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
+#include "common/shell_services.h"
 #include "common/ui_strings.h"
 #include "picture_view/picture_wnd.h"
 #include "picture_view/pointer_rules.h"
@@ -355,7 +354,7 @@ void PictureWnd::OnLButtonUp(Qt::KeyboardModifiers keys, Qt::MouseButtons button
         break;
     }
     if (m_mouseMode == kMouseDragItems && !rect().contains(point)) {
-        const bool inFrame = theApp.IsPointInMainFrame(mapToGlobal(point));
+        const bool inFrame = m_shell && m_shell->IsPointInFrame(mapToGlobal(point));
         m_mouseMode = kMouseIdle;
         update();
         Message(inFrame ? kUiDropInFrame : kUiDropOutside);

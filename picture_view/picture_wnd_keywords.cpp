@@ -1,8 +1,6 @@
 // The picture window's keyword search, its grouping and its keyword pane: the search
 // terms that the search view filters by, the tags that the pane's presses mark, and
 // the sort and search bar that starts both searches and groupings.
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
 #include "common/sjis_text.h"
 #include "common/ui_strings.h"
 #include "picture_view/keyword_search.h"
@@ -32,12 +30,11 @@ bool IsGroupedList(int mode)
 
 void PictureWnd::CreateSortSearchBar()
 {
-    QWidget* frame = theApp.MainWindow();
     SortSearchBarReports reports;
     reports.search = [this](const std::string& text) { SearchByKeywordText(text); };
     reports.group = [this](int code) { SetSeparatorKind(code); };
     reports.zoom = [this](int position) { SetZoomFromSlider(position); };
-    m_searchBar = new SortSearchBarDlg(frame ? frame : static_cast<QWidget*>(this),
+    m_searchBar = new SortSearchBarDlg(BandParent(),
                                        m_settings.m_CHECK_QUERY_INCREMENTAL != 0, std::move(reports));
     // Hidden until the frame shows its bars: a child made before its parent is shown
     // would appear with it wherever it stands.

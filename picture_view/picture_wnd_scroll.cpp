@@ -2,6 +2,7 @@
 #include "common/globals.h"
 #include "picture_view/picture_wnd.h"
 #include "picture_view/sort_search_bar_dlg.h"
+#include "resources/command_ids.h"
 
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int kCmdZoomIn = 32840;
-constexpr int kCmdZoomOut = 32842;
 constexpr int kItemRegion = 5;
 constexpr int kSliderTop = 100;
 

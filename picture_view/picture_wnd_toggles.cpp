@@ -1,8 +1,9 @@
 // The picture window's pane and view toggles, their update entries, and the reload
 // of the view after the library changed under it.
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
+#include "resources/command_ids.h"
 #include "picture_view/picture_wnd.h"
+
+#include "common/shell_services.h"
 #include "platform/wait_cursor.h"
 
 #include <QApplication>
@@ -12,22 +13,19 @@
 
 namespace {
 
-constexpr int kCmdToggleToolBar = 32858;
-constexpr int kCmdToggleFolderPane = 32861;
-constexpr int kCmdToggleKeywordPane = 32916;
-constexpr int kCmdToggleDetail = 32953;
-constexpr int kCmdSyncFolderPane = 32949;
-constexpr int kCmdRedraw = 32877;
-constexpr int kCmdRefresh = 32925;
-constexpr int kCmdNothingToDo = 32948;
-
 constexpr int kFolderPaneBit = 1;
 constexpr int kKeywordPaneBit = 2;
 
 // Each view command is checked while its view is the current one.
 constexpr std::pair<int, int> kViewChecks[] = {
-    {32862, kViewFree},   {32863, kViewFolder}, {32914, kViewNewest},        {32915, kViewOldest},
-    {32917, kViewSearch}, {32919, kViewSearch}, {32966, kViewColorSimilar}, {32968, kViewColorSimilar},
+    {kCmdFreeView, kViewFree},
+    {kCmdFolderView, kViewFolder},
+    {kCmdNewestView, kViewNewest},
+    {kCmdOldestView, kViewOldest},
+    {kCmdSearchView, kViewSearch},
+    {kCmdSearchView2, kViewSearch},
+    {kCmdColorSimilarOfSelected, kViewColorSimilar},
+    {kCmdColorSimilarView, kViewColorSimilar},
 };
 
 }  // namespace
@@ -49,7 +47,7 @@ void PictureWnd::BindToggleCommands()
     });
     m_commands.On(kCmdSyncFolderPane, [this] { SyncFolderPane(); });
     m_commands.On(kCmdRedraw, [this] { ReloadView(true); });
-    m_commands.On(kCmdRefresh, [this] { ReloadView(true); });
+    m_commands.On(kCmdRefreshView, [this] { ReloadView(true); });
     for (const auto& [id, mode] : kViewChecks)
         m_commands.OnUpdate(id, [this, mode = mode](CommandUi& ui) { ui.SetCheck(ViewMode() == mode); });
     // The folder pane's menu off every folder has this one entry, which does nothing.
@@ -59,7 +57,8 @@ void PictureWnd::BindToggleCommands()
 void PictureWnd::OnToggleToolBar()
 {
     m_settings.m_ToolBar = !m_settings.m_ToolBar;
-    theApp.ShowToolBars(m_settings.m_ToolBar);
+    if (m_shell)
+        m_shell->ShowToolBars(m_settings.m_ToolBar);
 }
 
 void PictureWnd::OnToggleFolderPane()

@@ -7,6 +7,7 @@
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
 #include "platform/wait_cursor.h"
+#include "resources/command_ids.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -19,14 +20,12 @@
 namespace {
 
 constexpr std::pair<int, int> kViewCommands[] = {
-    {32862, kViewFree}, {32863, kViewFolder}, {32914, kViewNewest},
-    {32915, kViewOldest}, {32917, kViewSearch}, {32919, kViewSearch},
+    {kCmdFreeView, kViewFree}, {kCmdFolderView, kViewFolder}, {kCmdNewestView, kViewNewest},
+    {kCmdOldestView, kViewOldest}, {kCmdSearchView, kViewSearch}, {kCmdSearchView2, kViewSearch},
 };
 constexpr int kUiChangingFolder = 62149;
 constexpr int kUiFolderChanged = 62150;
 constexpr int kUiNothingToImport = 62151;
-constexpr int kFirstPageCommand = 32880;
-constexpr int kLastPageCommand = 32883;
 
 // The path goes in as text, never as a format of its own.
 std::string WithPath(std::string text, const std::string& path)
@@ -43,7 +42,7 @@ void PictureWnd::BindViewCommands()
 {
     for (const auto& [id, mode] : kViewCommands)
         m_commands.On(id, [this, mode = mode] { ChangeViewMode(mode); });
-    for (int id = kFirstPageCommand; id <= kLastPageCommand; ++id) {
+    for (int id : {kCmdGoToStart, kCmdGoToEnd, kCmdNextPage, kCmdPreviousPage}) {
         m_commands.On(id, [this, id] { RunPageCommand(id); });
         m_commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(m_db.Count() > 0); });
     }

@@ -3,6 +3,7 @@
 // search bar's grouping box. The box lists only the first nine; the last four codes
 // have rows but no items, so choosing one from a menu leaves the box unselected.
 #include "picture_view/group_label.h"
+#include "resources/command_ids.h"
 
 #include <array>
 
@@ -12,19 +13,19 @@ struct SeparatorChoice {
 };
 
 inline constexpr std::array<SeparatorChoice, 13> kSeparatorChoices{{
-    {kSeparatorFolder, 33005},
-    {kSeparatorUrl, 33080},
-    {kSeparatorOpenCount, 32995},
-    {kSeparatorRating, 32991},
-    {kSeparatorYear, 32987},
-    {kSeparatorMonth, 32988},
-    {kSeparatorWeek, 32997},
-    {kSeparatorDay, 32989},
-    {kSeparatorHour, 32990},
-    {kSeparatorFileSize, 32992},
-    {kSeparatorPixelSize, 32993},
-    {kSeparatorAspect, 32996},
-    {kSeparatorFormat, 32994},
+    {kSeparatorFolder, kCmdGroupByFolder},
+    {kSeparatorUrl, kCmdGroupByUrl},
+    {kSeparatorOpenCount, kCmdGroupByOpenCount},
+    {kSeparatorRating, kCmdGroupByRating},
+    {kSeparatorYear, kCmdGroupByYear},
+    {kSeparatorMonth, kCmdGroupByMonth},
+    {kSeparatorWeek, kCmdGroupByWeek},
+    {kSeparatorDay, kCmdGroupByDay},
+    {kSeparatorHour, kCmdGroupByHour},
+    {kSeparatorFileSize, kCmdGroupByFileSize},
+    {kSeparatorPixelSize, kCmdGroupByPixelSize},
+    {kSeparatorAspect, kCmdGroupByAspect},
+    {kSeparatorFormat, kCmdGroupByFormat},
 }};
 
 inline constexpr int kSeparatorBoxItems = 9;

@@ -1,8 +1,7 @@
 #include "picture_view/title_strip_dlg.h"
 
-#include "shell/lorix_app.h"
-#include "shell/main_frame.h"
 #include "common/ui_strings.h"
+#include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
 #include "platform/data_exchange.h"
 #include "resources/resource_ids.h"
@@ -22,7 +21,8 @@ constexpr int kFlashMs = 100;
 
 }  // namespace
 
-TitleStripDlg::TitleStripDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(kTitleStripDialog), parent)
+TitleStripDlg::TitleStripDlg(PictureWnd& window, QWidget* parent)
+    : TemplateDialog(DialogTemplateOf(kTitleStripDialog), parent), m_window(window)
 {
     setWindowFlags(Qt::Widget);
     if (QLineEdit* box = CaptionBox()) {
@@ -36,7 +36,7 @@ TitleStripDlg::TitleStripDlg(QWidget* parent) : TemplateDialog(DialogTemplateOf(
         slider->setToolTip(FromCp932(UiString(kUiZoomSliderTip)));
         // The user's moves only: the picture window sets the slider from its zoom too.
         connect(slider, &QSlider::actionTriggered, this,
-                [slider] { theApp.SetThumbnailScale(slider->sliderPosition()); });
+                [this, slider] { m_window.SetZoomFromSlider(slider->sliderPosition()); });
     }
 }
 
@@ -79,7 +79,7 @@ void TitleStripDlg::OnUpdateCaption()
     if (box && ToCp932(box->text()) == UiString(kUiCaptionPlaceholder))
         box->clear();
     DataExchange(this, DataExchange::kSave).Text(kTitleStripCaptionBox, m_caption);
-    theApp.SetCaptionOfSelection(m_caption);
+    m_window.SetCaptionOfSelection(m_caption);
     m_editingCaption = false;
 }
 

@@ -7,13 +7,15 @@
 
 #include <string>
 
+class PictureWnd;
 class QLineEdit;
 class QSlider;
 
 class TitleStripDlg : public TemplateDialog {
     Q_OBJECT
 public:
-    explicit TitleStripDlg(QWidget* parent);
+    // Its slider and caption box work on the picture window.
+    TitleStripDlg(PictureWnd& window, QWidget* parent);
 
     QLineEdit* CaptionBox() const;
     QSlider* ZoomSlider() const;
@@ -36,6 +38,7 @@ protected:
 private:
     void StartEditing();
 
+    PictureWnd& m_window;
     std::string m_caption;
     bool m_editingCaption = false;
 };

@@ -4,6 +4,7 @@
 #include "common/ui_strings.h"
 #include "picture_view/group_label.h"
 #include "picture_view/item_texts.h"
+#include "resources/command_ids.h"
 
 #include <algorithm>
 #include <ctime>
@@ -496,11 +497,11 @@ bool ViewList::RunPageCommand(int command)
     const bool freeView = Mode() == kViewFree;
     ViewCamera& camera = m_state.camera;
     switch (command) {
-    case 32880:
-    case 32881: {
+    case kCmdGoToStart:
+    case kCmdGoToEnd: {
         if (count == 0)
             return true;
-        const int index = command == 32880 ? NextPictureIndex(0) : count - 1;
+        const int index = command == kCmdGoToStart ? NextPictureIndex(0) : count - 1;
         if (freeView) {
             const DbIndexEntry& entry = m_state.db.Record(index).entry;
             camera.centerX = entry.time / 86400.0 + entry.dayOffset;
@@ -510,9 +511,9 @@ bool ViewList::RunPageCommand(int command)
         }
         return true;
     }
-    case 32882:
-    case 32883: {
-        const int direction = command == 32882 ? 1 : -1;
+    case kCmdNextPage:
+    case kCmdPreviousPage: {
+        const int direction = command == kCmdNextPage ? 1 : -1;
         if (freeView)
             camera.centerX += direction * 0.9 * (camera.worldRight - camera.worldLeft);
         else

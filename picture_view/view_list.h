@@ -76,7 +76,7 @@ public:
     // The first record at or after index (clamped into the library) that is not a
     // sticky note; 0 when none follows.
     int NextPictureIndex(int index) const;
-    // Commands 32880-32883; false for any other id.
+    // The page commands, kCmdGoToStart to kCmdPreviousPage; false for any other id.
     bool RunPageCommand(int command);
 
     // Starts the directory view (already the current mode) at the folder.

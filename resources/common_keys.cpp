@@ -1,3 +1,4 @@
+#include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 #include "resources/tables.h"
 
@@ -8,22 +9,22 @@ std::map<int, AcceleratorTable> CommonAccelerators()
     return {
         {kMainFrameResource,
          {{
-             {Qt::Key_D, kAccelCtrl, 33038},
-             {Qt::Key_D, kAccelAlt, 33121},
-             {Qt::Key_G, kAccelCtrl, 33054},
-             {Qt::Key_N, kAccelCtrl, 33027},
-             {Qt::Key_P, kAccelCtrl, 33056},
-             {Qt::Key_S, kAccelCtrl, 33059},
-             {Qt::Key_U, kAccelCtrl, 33120},
-             {Qt::Key_Escape, 0, 33035},
-             {Qt::Key_Backspace, 0, 33031},
-             {Qt::Key_F1, 0, 32837},
-             {Qt::Key_F2, 0, 33049},
-             {Qt::Key_F3, 0, 33050},
-             {Qt::Key_F5, 0, 33034},
-             {Qt::Key_Left, kAccelAlt, 33031},
-             {Qt::Key_Right, kAccelAlt, 33032},
-             {Qt::Key_W, kAccelCtrl, 33028},
+             {Qt::Key_D, kAccelCtrl, kCmdAddBookmark},
+             {Qt::Key_D, kAccelAlt, kCmdAddressInput},
+             {Qt::Key_G, kAccelCtrl, kCmdShowGraph},
+             {Qt::Key_N, kAccelCtrl, kCmdNewTab},
+             {Qt::Key_P, kAccelCtrl, kCmdPrint},
+             {Qt::Key_S, kAccelCtrl, kCmdSaveAs},
+             {Qt::Key_U, kAccelCtrl, kCmdReopenLastClosed},
+             {Qt::Key_Escape, 0, kCmdStop},
+             {Qt::Key_Backspace, 0, kCmdBack},
+             {Qt::Key_F1, 0, kCmdOnlineHelp},
+             {Qt::Key_F2, 0, kCmdLeftTab},
+             {Qt::Key_F3, 0, kCmdRightTab},
+             {Qt::Key_F5, 0, kCmdRefresh},
+             {Qt::Key_Left, kAccelAlt, kCmdBack},
+             {Qt::Key_Right, kAccelAlt, kCmdForward},
+             {Qt::Key_W, kAccelCtrl, kCmdCloseTab},
          }}},
     };
 }
@@ -32,7 +33,7 @@ std::map<int, Toolbar> CommonToolbars()
 {
     Toolbar main;
     main.buttons = {
-        {32814, Pictogram::ArrowLeft},
+        {kCmdStepBackButton, Pictogram::ArrowLeft},
     };
     return {{kMainFrameResource, main}};
 }

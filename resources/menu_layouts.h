@@ -22,5 +22,8 @@ struct MenuTextUse {
     std::set<std::string> used;
 };
 
+// The key of a command's text in one place that words it differently.
+std::string PlaceKey(int command, const char* place);
+
 // Every menu of the program with the given language's texts; a missing text is left empty.
 std::map<int, Menu> LocalizedMenus(const MenuTexts& texts, MenuTextUse* use = nullptr);

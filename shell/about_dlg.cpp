@@ -42,7 +42,7 @@ void AboutDlg::DoDataExchange(bool save)
 
 void LorixApp::OnAppAbout()
 {
-    AboutDlg dialog(MainWindow());
+    AboutDlg dialog(m_mainWnd.data());
     dialog.m_version = AboutVersionText();
     dialog.m_system = AboutSystemText();
     dialog.RunModal();

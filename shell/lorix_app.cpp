@@ -2,6 +2,7 @@
 
 #include "common/export_list.h"
 #include "common/globals.h"
+#include "resources/command_ids.h"
 #include "shell/library_claim.h"
 #include "shell/main_frame.h"
 #include "common/program_settings.h"
@@ -55,7 +56,7 @@ bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& argument
     // Before anything else: a copy that does not own the library touches none of the
     // program folder's files, and the texts it may have to show are in place.
     InstallBuiltInResources();
-    m_englishResources = InstallEnglishResources();
+    const bool englishResources = InstallEnglishResources() != 0;
     InstallToolkitTranslations();
     LoadUiStrings();
     if (!ClaimLibrary(arguments))
@@ -75,7 +76,7 @@ bool LorixApp::InitInstance(const FramePanes& panes, const QStringList& argument
     InitWeekdayNames();
     InstallFontSubstitutions();
 
-    m_mainWnd = new CMainFrame(panes);
+    m_mainWnd = new CMainFrame(panes, englishResources);
     if (!m_mainWnd->CreateWebWindow()) {
         ReportFrameNotMade();
         return false;
@@ -190,97 +191,4 @@ void LorixApp::BringToFront()
     m_mainWnd->show();
     m_mainWnd->raise();
     m_mainWnd->activateWindow();
-}
-
-void LorixApp::SetStatusText(const std::string& text, int flag)
-{
-    if (m_mainWnd)
-        m_mainWnd->SetStatusText(text, flag);
-}
-
-void LorixApp::ShowToolBars(int show)
-{
-    if (m_mainWnd)
-        m_mainWnd->ShowToolBars(show);
-}
-
-void LorixApp::EnableMenuCommand(int flags)
-{
-    if (m_mainWnd)
-        m_mainWnd->EnableMenuCommand(flags);
-}
-
-bool LorixApp::EnableMainMenu(bool enable)
-{
-    return m_mainWnd && m_mainWnd->EnableMainMenu(enable);
-}
-
-bool LorixApp::RedrawMainFrame()
-{
-    if (!m_mainWnd)
-        return false;
-    m_mainWnd->repaint();
-    return true;
-}
-
-bool LorixApp::ShowMenuBar(bool show)
-{
-    return m_mainWnd && m_mainWnd->ShowMenuBar(show);
-}
-
-void LorixApp::ShowStatusBar(bool show)
-{
-    if (m_mainWnd)
-        m_mainWnd->ShowStatusBar(show);
-}
-
-void LorixApp::SearchKeyword(const std::string& text)
-{
-    if (m_mainWnd)
-        m_mainWnd->SearchKeyword(text);
-}
-
-void LorixApp::SetCaptionOfSelection(const std::string& text)
-{
-    if (m_mainWnd)
-        m_mainWnd->SetCaptionOfSelection(text);
-}
-
-bool LorixApp::IsPointInMainFrame(const QPoint& screenPoint)
-{
-    return m_mainWnd && m_mainWnd->IsPointInFrame(screenPoint);
-}
-
-void LorixApp::SetThumbnailScale(int sliderValue)
-{
-    if (m_mainWnd)
-        m_mainWnd->SetThumbnailScale(sliderValue);
-}
-
-void LorixApp::SetGrouping(int separatorCode)
-{
-    if (m_mainWnd)
-        m_mainWnd->SetGrouping(separatorCode);
-}
-
-bool LorixApp::SetMenuHeadline(const std::string& text, bool grey)
-{
-    return m_mainWnd && m_mainWnd->SetMenuHeadline(text, grey);
-}
-
-void LorixApp::SyncPageSettingsBar()
-{
-    if (m_mainWnd)
-        m_mainWnd->SyncPageSettingsBar();
-}
-
-void LorixApp::SetPageZoom(int tenths)
-{
-    if (m_mainWnd)
-        m_mainWnd->SetPageZoom(tenths);
-}
-
-int LorixApp::GetPageZoom()
-{
-    return m_mainWnd ? m_mainWnd->GetPageZoom() : 10;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The application object: start-up, shut-down, and the road by which the picture
-// window, its dialogs and the web window reach the main frame. Each forwarder calls
-// the frame's method of the same name; with no frame it does nothing.
+// The application object: start-up and shut-down, the claim of the library and the
+// main frame's making. The windows reach the frame through the shell services it
+// hands them, never through this object.
 #include "common/frame_panes.h"
 #include "platform/command_router.h"
 
@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <string>
 
 class CMainFrame;
 class LibraryLock;
@@ -34,27 +33,6 @@ public:
     // hand-off file instead.
     const QStringList& StartAddresses() const { return m_startAddresses; }
 
-    // 1 when "lorix_en.dll" loaded and its texts, menus and dialogs are in force.
-    int EnglishResources() const { return m_englishResources; }
-    CMainFrame* MainWindow() const { return m_mainWnd; }
-
-    void SetStatusText(const std::string& text, int flag);
-    void ShowToolBars(int show);
-    void EnableMenuCommand(int flags);
-    bool EnableMainMenu(bool enable);
-    bool RedrawMainFrame();
-    bool ShowMenuBar(bool show);
-    void ShowStatusBar(bool show);
-    void SearchKeyword(const std::string& text);
-    void SetCaptionOfSelection(const std::string& text);
-    bool IsPointInMainFrame(const QPoint& screenPoint);
-    void SetThumbnailScale(int sliderValue);
-    void SetGrouping(int separatorCode);
-    bool SetMenuHeadline(const std::string& text, bool grey);
-    void SyncPageSettingsBar();
-    void SetPageZoom(int tenths);
-    int GetPageZoom();
-
     void OnAppAbout();
     // A termination signal: the same end as closing the main frame.
     void RequestEnd();
@@ -75,7 +53,6 @@ private:
     int m_exitCode = 0;
     QPointer<CMainFrame> m_mainWnd;
     bool m_frameShown = false;
-    int m_englishResources = 0;
     CommandTable m_commands;
 };
 

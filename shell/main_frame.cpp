@@ -1,6 +1,7 @@
 #include "shell/main_frame.h"
 
 #include "common/globals.h"
+#include "resources/command_ids.h"
 #include "shell/lorix_app.h"
 #include "common/program_settings.h"
 #include "common/window_placement.h"
@@ -31,8 +32,7 @@
 #include <QWindow>
 
 #include <algorithm>
-
-CMainFrame* TheMainFrame = nullptr;
+#include <utility>
 
 namespace {
 
@@ -99,9 +99,9 @@ private:
     }
 };
 
-CMainFrame::CMainFrame(FramePanes panes) : m_panes(std::move(panes))
+CMainFrame::CMainFrame(FramePanes panes, bool englishResources)
+    : m_panes(std::move(panes)), m_englishResources(englishResources)
 {
-    TheMainFrame = this;
     PageHoverState = 0;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(FromCp932(CurrentResources().String(kMainFrameResource)));
@@ -121,7 +121,6 @@ CMainFrame::~CMainFrame()
 {
     qApp->removeEventFilter(this);
     m_router.SetTargets({});
-    TheMainFrame = nullptr;
 }
 
 bool CMainFrame::Create()
@@ -132,7 +131,7 @@ bool CMainFrame::Create()
 bool CMainFrame::CreateWebWindow()
 {
     WaitCursor wait;
-    m_webWindow = m_panes.makeWebWindow ? m_panes.makeWebWindow(this) : nullptr;
+    m_webWindow = m_panes.makeWebWindow ? m_panes.makeWebWindow(*this) : nullptr;
     if (!m_webWindow)
         return false;
     setCentralWidget(m_webWindow->Widget());
@@ -142,10 +141,10 @@ bool CMainFrame::CreateWebWindow()
 bool CMainFrame::CreatePanes()
 {
     WaitCursor wait;
-    m_pictureWindow = m_panes.makePictureWindow ? m_panes.makePictureWindow(m_webWindow) : nullptr;
+    m_pictureWindow = m_panes.makePictureWindow ? m_panes.makePictureWindow(m_webWindow, *this) : nullptr;
     if (!m_pictureWindow)
         return false;
-    m_webWindow->SetPictureWindow(m_pictureWindow, this);
+    m_webWindow->SetPictureWindow(m_pictureWindow);
     m_router.SetTargets({m_webWindow, m_pictureWindow, this, &theApp});
     m_webWindow->UpdateBarButtons();
 
@@ -183,7 +182,7 @@ void CMainFrame::ShowAndStart()
 
 void CMainFrame::BindFrameCommands()
 {
-    m_commands.OnUpdate(kCmdToolBar, [this](CommandUi& ui) {
+    m_commands.OnUpdate(kCmdToggleToolBar, [this](CommandUi& ui) {
         if (m_pictureWindow)
             ui.SetCheck(m_pictureWindow->Settings().m_ToolBar != 0);
     });
@@ -192,29 +191,29 @@ void CMainFrame::BindFrameCommands()
         if (m_pictureWindow)
             ui.SetCheck(m_pictureWindow->Settings().m_StatusBar != 0);
     });
-    BindViewMode(32862, kViewFree);
-    BindViewMode(32863, kViewFolder);
-    BindViewMode(32866, kViewFolder);
-    BindViewMode(32867, kViewFree);
-    BindViewMode(32908, kViewNewest);
-    BindViewMode(32911, kViewOldest);
-    BindViewMode(32914, kViewNewest);
-    BindViewMode(32915, kViewOldest);
-    BindViewMode(32917, kViewSearch);
-    BindViewMode(32966, kViewColorSimilar);
+    BindViewMode(kCmdFreeView, kViewFree);
+    BindViewMode(kCmdFolderView, kViewFolder);
+    BindViewMode(kCmdFolderView2, kViewFolder);
+    BindViewMode(kCmdFreeView2, kViewFree);
+    BindViewMode(kCmdNewestView2, kViewNewest);
+    BindViewMode(kCmdOldestView2, kViewOldest);
+    BindViewMode(kCmdNewestView, kViewNewest);
+    BindViewMode(kCmdOldestView, kViewOldest);
+    BindViewMode(kCmdSearchView, kViewSearch);
+    BindViewMode(kCmdColorSimilarOfSelected, kViewColorSimilar);
     m_commands.On(kCmdOnlineHelp, [this] { OnOnlineHelp(); });
     m_commands.OnUpdate(kCmdOnlineHelp, [](CommandUi& ui) { ui.Enable(); });
     // The item stays enabled and does nothing.
-    m_commands.On(32959, [] {});
-    m_commands.OnUpdate(32959, [](CommandUi&) {});
+    m_commands.On(kCmdInert, [] {});
+    m_commands.OnUpdate(kCmdInert, [](CommandUi&) {});
     // Full screen is not offered: its update handler keeps it disabled, so its
     // handler is never reached.
     m_commands.On(kCmdFullScreen, [] {});
     m_commands.OnUpdate(kCmdFullScreen, [](CommandUi& ui) { ui.Enable(false); });
     // The address bar takes Alt+D when the web window exists; the frame's entry
     // only keeps the accelerator enabled.
-    m_commands.On(33121, [] {});
-    m_commands.OnUpdate(33121, [](CommandUi&) {});
+    m_commands.On(kCmdAddressInput, [] {});
+    m_commands.OnUpdate(kCmdAddressInput, [](CommandUi&) {});
 }
 
 void CMainFrame::BindViewMode(int command, int mode)
@@ -350,9 +349,10 @@ void CMainFrame::FitFrameIntoPlacement()
     const QMargins margins = FrameMargins();
     if (m_placedFrame.isNull() || margins.isNull() || windowState() != Qt::WindowNoState)
         return;
-    resize(m_placedFrame.size().shrunkBy(margins));
-    move(m_placedFrame.topLeft());
-    m_placedFrame = QRect();
+    // Once only: the moves and resizes that follow are the user's.
+    const QRect placed = std::exchange(m_placedFrame, QRect());
+    resize(placed.size().shrunkBy(margins));
+    move(placed.topLeft());
 }
 
 QMargins CMainFrame::FrameMargins() const
@@ -360,15 +360,22 @@ QMargins CMainFrame::FrameMargins() const
     return MarginsBetween(frameGeometry(), geometry());
 }
 
+// The frame's margins are known only once the window manager has decorated the frame,
+// which on a busy machine comes long after the frame shows; decorating moves the
+// frame's inside below the title bar, so the move tells when the size can be fitted.
+bool CMainFrame::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        FitFrameIntoPlacement();
+    return handled;
+}
+
 void CMainFrame::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // The window manager reports the frame's margins a little after the mapping.
-    constexpr int kMarginsKnownMs = 250;
-    QTimer::singleShot(0, this, [this] { FitFrameIntoPlacement(); });
     // The tool bar lays its buttons out once it shows.
     QTimer::singleShot(0, this, [this] { PlaceBandBars(); });
-    QTimer::singleShot(kMarginsKnownMs, this, [this] { FitFrameIntoPlacement(); });
 }
 
 void CMainFrame::SetStatusText(const std::string& text, int flag)
@@ -445,13 +452,6 @@ void CMainFrame::PlaceBandBars()
     }
 }
 
-void CMainFrame::EnableMenuCommand(int flags)
-{
-    for (QAction* action : menuBar()->findChildren<QAction*>())
-        if (CommandRouter::CommandId(action) == 2000)
-            action->setEnabled(flags == 0);
-}
-
 bool CMainFrame::EnableMainMenu(bool enable)
 {
     const QList<QAction*> items = menuBar()->actions();
@@ -479,33 +479,9 @@ void CMainFrame::ShowStatusBar(bool show)
     statusBar()->setVisible(show);
 }
 
-void CMainFrame::SearchKeyword(const std::string& text)
-{
-    if (m_pictureWindow)
-        m_pictureWindow->SearchByKeywordText(text);
-}
-
-void CMainFrame::SetCaptionOfSelection(const std::string& text)
-{
-    if (m_pictureWindow)
-        m_pictureWindow->SetCaptionOfSelection(text);
-}
-
 bool CMainFrame::IsPointInFrame(const QPoint& screenPoint) const
 {
     return frameGeometry().contains(screenPoint);
-}
-
-void CMainFrame::SetThumbnailScale(int sliderValue)
-{
-    if (m_pictureWindow)
-        m_pictureWindow->SetZoomFromSlider(sliderValue);
-}
-
-void CMainFrame::SetGrouping(int separatorCode)
-{
-    if (m_pictureWindow)
-        m_pictureWindow->SetSeparatorKind(separatorCode);
 }
 
 bool CMainFrame::SetMenuHeadline(const std::string& text, bool grey)
@@ -538,11 +514,6 @@ void CMainFrame::SetPageZoom(int tenths)
 {
     if (m_pageSettingsBar)
         m_pageSettingsBar->SetZoom(tenths);
-}
-
-int CMainFrame::GetPageZoom() const
-{
-    return m_pageSettingsBar ? m_pageSettingsBar->Zoom() : 10;
 }
 
 void CMainFrame::TrackPageHover(const QPoint& screenPoint)

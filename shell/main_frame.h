@@ -2,8 +2,9 @@
 // The one top-level window: menu bar, toolbar, status bar, and the web window as its
 // main pane with the picture window inside it. Every command from the menu bar, the
 // accelerators and the toolbar goes to the web window first, then the picture window,
-// then the frame, then the application.
+// then the frame, then the application. It is the shell its windows are handed.
 #include "common/frame_panes.h"
+#include "common/shell_services.h"
 #include "platform/command_router.h"
 
 #include <QMainWindow>
@@ -16,10 +17,11 @@ class QMenu;
 class QToolBar;
 class HeadlineMenuStyle;
 
-class CMainFrame : public QMainWindow, public CommandTarget {
+class CMainFrame : public QMainWindow, public CommandTarget, public ShellServices {
     Q_OBJECT
 public:
-    explicit CMainFrame(FramePanes panes);
+    // englishResources: "lorix_en.dll"'s texts are in force, as the windows are told.
+    explicit CMainFrame(FramePanes panes, bool englishResources = false);
     ~CMainFrame() override;
 
     // Makes the panes and the bars in their order; false when a pane cannot be made.
@@ -34,29 +36,22 @@ public:
     // Shows the frame where it was, then runs the picture window's start-up import.
     void ShowAndStart();
 
-    // The first status pane shows the text when flag is 0.
-    void SetStatusText(const std::string& text, int flag);
-    void ShowToolBars(int show);
-    // 0 enables menu command 2000, 1 greys it.
-    void EnableMenuCommand(int flags);
-    bool EnableMainMenu(bool enable);
-    bool ShowMenuBar(bool show);
-    void ShowStatusBar(bool show);
-    void SearchKeyword(const std::string& text);
-    void SetCaptionOfSelection(const std::string& text);
-    bool IsPointInFrame(const QPoint& screenPoint) const;
-    void SetThumbnailScale(int sliderValue);
-    void SetGrouping(int separatorCode);
-    // The plain item after the seven menus carries the newest feed headline.
-    bool SetMenuHeadline(const std::string& text, bool grey);
-    void SyncPageSettingsBar();
-    void SetPageZoom(int tenths);
-    int GetPageZoom() const;
+    QWidget* MainWindow() override { return this; }
+    bool EnglishResources() const override { return m_englishResources; }
+    void SetStatusText(const std::string& text, int flag) override;
+    void ShowToolBars(int show) override;
+    bool EnableMainMenu(bool enable) override;
+    bool ShowMenuBar(bool show) override;
+    void ShowStatusBar(bool show) override;
+    bool IsPointInFrame(const QPoint& screenPoint) const override;
+    bool SetMenuHeadline(const std::string& text, bool grey) override;
+    void SyncPageSettingsBar() override;
+    void SetPageZoom(int tenths) override;
     // Gives the current tab the focus when the pointer comes over the page area, so
     // the wheel scrolls the page under it.
     void TrackPageHover(const QPoint& screenPoint);
 
-    CommandRouter& Router() { return m_router; }
+    CommandRouter& Router() override { return m_router; }
     WebPane* WebWindow() const { return m_webWindow; }
     PicturePane* PictureWindow() const { return m_pictureWindow; }
     QToolBar* ToolBar() const { return m_toolBar; }
@@ -64,6 +59,7 @@ public:
     const CommandTable& Commands() const override { return m_commands; }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -90,6 +86,7 @@ private:
     void StoreWindowPlacement();
 
     FramePanes m_panes;
+    bool m_englishResources;
     CommandRouter m_router;
     CommandTable m_commands;
     WebPane* m_webWindow = nullptr;
@@ -101,15 +98,3 @@ private:
     QRect m_placedFrame;
 };
 
-// The one frame, from its construction to its destruction.
-extern CMainFrame* TheMainFrame;
-
-// Command ids the frame itself carries.
-enum FrameCommand {
-    kCmdToolBar = 32858,
-    kCmdStatusBar = 32860,
-    kCmdOnlineHelp = 32837,
-    kCmdFullScreen = 33011,
-    kCmdMenuHeadline = 33097,
-    kCmdAbout = 57664,
-};

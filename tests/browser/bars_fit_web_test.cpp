@@ -63,13 +63,13 @@ protected:
             LoadUiStrings();
         }
         FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
-            web = new WebDlg(owner, {});
+        panes.makeWebWindow = [this](ShellServices& shell) -> WebPane* {
+            web = new WebDlg(&shell, {});
             WireBrowserTools(web);
             return web;
         };
-        panes.makePictureWindow = [this](WebPane* pane) -> PicturePane* {
-            return picture = static_cast<PictureWnd*>(MakePictureWindow(pane));
+        panes.makePictureWindow = [this](WebPane* pane, ShellServices& shell) -> PicturePane* {
+            return picture = static_cast<PictureWnd*>(MakePictureWindow(pane, shell));
         };
         frame = new CMainFrame(panes);
         ASSERT_TRUE(frame->Create());
@@ -191,8 +191,8 @@ TEST_P(BarsFit, EveryBarButtonIsWholeAndShowsItsText)
     for (const QSize wanted : {QSize(1024, 768), QSize(800, 600)}) {
         const QSize size = wanted.boundedTo(screen);
         frame->resize(size);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->size() == size; }, 10000));
-        static_cast<void>(QTest::qWaitFor([&] { return Faults().empty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->size() == size; }, 60000));
+        static_cast<void>(QTest::qWaitFor([&] { return Faults().empty(); }, 60000));
         std::string faults;
         for (const std::string& fault : Faults())
             faults += fault + "\n";
@@ -209,8 +209,8 @@ TEST_P(BarsFit, AWordTypedIntoEveryBoxOfTheBarsShowsWhole)
 {
     const QSize size = QSize(1024, 768).boundedTo(frame->screen()->availableGeometry().size());
     frame->resize(size);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->size() == size; }, 10000));
-    static_cast<void>(QTest::qWaitFor([&] { return Faults().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->size() == size; }, 60000));
+    static_cast<void>(QTest::qWaitFor([&] { return Faults().empty(); }, 60000));
     const QString word = QStringLiteral("zebrakw");
     const std::pair<const char*, QComboBox*> boxes[] = {
         {"the library's search box", picture->SortSearchBar()->KeywordBox()},

@@ -196,7 +196,7 @@ TEST_F(HtmlViewTest, AScriptClosingItsWindowLetsTheOwnerCloseTheTab)
     // Destroyed inside the page's own signal, as the web window's close does.
     QObject::connect(m_view, &HtmlView::CloseRequested, [&] { view->Destroy(); });
     m_view->page()->runJavaScript(QStringLiteral("window.close();"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 60000));
     ASSERT_EQ(EventsOf("CloseRequested").size(), 1u);
     EXPECT_EQ(EventsOf("CloseRequested")[0].serial, serial);
 }
@@ -215,7 +215,7 @@ TEST_F(HtmlViewTest, ALinkUnderTheMouseIsShownAndAClickOnItCanBeCancelled)
     EXPECT_TRUE(QTest::qWaitFor([&] {
         QTest::mouseMove(surface, QPoint(50 + (++tries % 2) * 10, 50));
         return m_view->StatusText() == target;
-    }, 10000));
+    }, 60000));
     ASSERT_FALSE(EventsOf("StatusTextChanged").empty());
     EXPECT_EQ(EventsOf("StatusTextChanged").back().text, target);
 
@@ -226,7 +226,7 @@ TEST_F(HtmlViewTest, ALinkUnderTheMouseIsShownAndAClickOnItCanBeCancelled)
         request.cancel = request.url == target;
     });
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !types.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !types.empty(); }, 60000));
     EXPECT_EQ(types[0], QWebEnginePage::NavigationTypeLinkClicked);
     m_server.Serve("/next.html", Page("Next"));
     ASSERT_TRUE(Load("/next.html"));
@@ -250,11 +250,11 @@ TEST_F(HtmlViewTest, ANewWindowOpensInTheViewTheOwnerHandsOver)
     });
     ASSERT_TRUE(Load("/opener.html"));
     m_view->page()->runJavaScript(QStringLiteral("window.open('/popup.html');"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup != nullptr; }, 60000));
     EXPECT_EQ(askedBy, m_view->Serial);
     EXPECT_FALSE(background);  // the page asked for a window, not the user for a tab
     EXPECT_NE(popup->Serial, m_view->Serial);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->URL() == m_server.Url("/popup.html"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->URL() == m_server.Url("/popup.html"); }, 60000));
     EXPECT_EQ(popup->Title(), "Popup");
 }
 

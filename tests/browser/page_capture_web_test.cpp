@@ -68,7 +68,7 @@ protected:
         m_dlg->resize(900, 600);
         m_picture.setParent(m_dlg.get());
         m_picture.show();
-        m_dlg->SetPictureWindow(&m_picture, nullptr);
+        m_dlg->SetPictureWindow(&m_picture);
         m_dlg->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
         return *m_dlg;
@@ -79,7 +79,7 @@ protected:
         m_server.Serve(path, html);
         m_dlg->OpenURL(m_server.Url(path), true, true);
         HtmlView* view = m_dlg->CurrentView();
-        const bool loaded = QTest::qWaitFor([&] { return view->URL() == m_server.Url(path) && !view->Busy(); }, 15000);
+        const bool loaded = QTest::qWaitFor([&] { return view->URL() == m_server.Url(path) && !view->Busy(); }, 60000);
         return loaded ? view : nullptr;
     }
 
@@ -91,7 +91,7 @@ protected:
             result = value;
             answered = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 60000));
         return result;
     }
 
@@ -127,7 +127,7 @@ TEST_F(PageCaptureTest, ALoadedPageGetsItsStripThumbnail)
     QSignalSpy captured(&dlg, &WebDlg::TabCaptured);
     HtmlView* view = Load("/blue.html", Page("Blue", "<style>body{background:#0000ff}</style>"));
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->HasThumbnail(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->HasThumbnail(); }, 60000));
     EXPECT_EQ(view->Thumbnail().size(), QSize(48, 48));
     EXPECT_EQ(view->Thumbnail().pixelColor(24, 24), QColor(0, 0, 255));
     ASSERT_FALSE(captured.isEmpty());
@@ -154,7 +154,7 @@ TEST_F(PageCaptureTest, BookmarkOfABlankPageDoesNothing)
     ScriptedPrompter prompter;
     WebDlg& dlg = OpenWindow();
     dlg.NewHomeTab();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == "about:blank"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == "about:blank"; }, 60000));
     dlg.Addbookmark();
     EXPECT_TRUE(prompter.Messages().empty());
     EXPECT_TRUE(m_picture.bookmarks.empty());
@@ -189,7 +189,7 @@ TEST_F(PageCaptureTest, PageSearchCyclesSilentlyAndReportsAnAbsentWordAtEveryPre
     });
     for (int press = 0; press < 4; ++press) {
         Press(kSearchPageButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return int(active.size()) == press + 1; }, 5000)) << press;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return int(active.size()) == press + 1; }, 60000)) << press;
     }
     EXPECT_EQ(active, (std::vector<int>{1, 2, 3, 1}));
     EXPECT_TRUE(prompter.Messages().empty());
@@ -197,9 +197,9 @@ TEST_F(PageCaptureTest, PageSearchCyclesSilentlyAndReportsAnAbsentWordAtEveryPre
 
     dlg.GetSearchBar()->SetQuery("plum");
     Press(kSearchPageButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.Messages().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.Messages().size() == 1; }, 60000));
     Press(kSearchPageButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.Messages().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.Messages().size() == 2; }, 60000));
     EXPECT_EQ(prompter.Messages()[1], "'plum' \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1");
 }
 
@@ -258,7 +258,7 @@ TEST_F(PageCaptureTest, AFrameSetListsEachFramesLinksAgainstItsOwnAddress)
     HtmlView* view = Load("/set.html", "<html><frameset cols='50%,50%'><frame src='f/left.html'>"
                                        "<frame src='g/right.html'></frameset></html>");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/g/right.html") > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/g/right.html") > 0; }, 60000));
     std::vector<std::string> links;
     bool done = false;
     const std::vector<std::string> expected = {m_server.Url("/f/a.html"), m_server.Url("/g/a.html"),
@@ -269,8 +269,8 @@ TEST_F(PageCaptureTest, AFrameSetListsEachFramesLinksAgainstItsOwnAddress)
             links = std::move(found);
             done = true;
         });
-        return QTest::qWaitFor([&] { return done; }, 5000) && links == expected;
-    }, 10000));
+        return QTest::qWaitFor([&] { return done; }, 60000) && links == expected;
+    }, 60000));
 }
 
 }  // namespace

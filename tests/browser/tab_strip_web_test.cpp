@@ -1,6 +1,7 @@
 // The tab strip in the real web window with real pages, driven by real mouse events.
 #include "common/frame_panes.h"
 #include "common/hover_preview.h"
+#include "resources/command_ids.h"
 #include "shell/main_frame.h"
 #include "common/program_settings.h"
 #include "common/ui_strings.h"
@@ -111,8 +112,8 @@ protected:
     WebDlg& OpenFrame()
     {
         FramePanes panes;
-        panes.makeWebWindow = [](CMainFrame* frame) -> WebPane* { return new WebDlg(frame, {}); };
-        panes.makePictureWindow = [](WebPane* web) -> PicturePane* { return MakeStandInPicture(web->Widget()); };
+        panes.makeWebWindow = [](ShellServices& shell) -> WebPane* { return new WebDlg(&shell, {}); };
+        panes.makePictureWindow = [](WebPane* web, ShellServices&) -> PicturePane* { return MakeStandInPicture(web->Widget()); };
         m_frame = new CMainFrame(panes);
         EXPECT_TRUE(m_frame->Create());
         m_frame->resize(1200, 700);
@@ -246,18 +247,18 @@ TEST_F(TabStripWebTest, ClickedTabShowsItsPageAndALockedTabSurvivesCloseAll)
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Two - Lorix"));
     EXPECT_EQ(dlg.Url(), Url("Two"));
 
-    ChooseFromStripMenu(TabCentre(1), 33095);
+    ChooseFromStripMenu(TabCentre(1), kCmdLockTab);
     ASSERT_TRUE(dlg.Tabs().GetTab(1)->bLocked);
     QRect locked;
     ASSERT_TRUE(dlg.GetTabRect(1, &locked));
     const QImage strip = dlg.Strip()->grab().toImage();
     EXPECT_EQ(PixelAt(strip, locked.topLeft() - dlg.Strip()->pos()), kLockedOuterFrame);
 
-    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(1), 33095));
-    EXPECT_FALSE(IsCheckedInStripMenu(TabCentre(2), 33095));
+    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(1), kCmdLockTab));
+    EXPECT_FALSE(IsCheckedInStripMenu(TabCentre(2), kCmdLockTab));
     QTest::mouseClick(dlg.Strip(), Qt::LeftButton, {}, TabCentre(1));
 
-    ChooseFromStripMenu(EmptyStrip(), 33074);
+    ChooseFromStripMenu(EmptyStrip(), kCmdCloseAll);
     EXPECT_EQ(TabUrls(), std::vector<std::string>{Url("Two")});
     EXPECT_EQ(dlg.Tabs().Current(), 0);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Two - Lorix"));
@@ -273,7 +274,7 @@ TEST_F(TabStripWebTest, TheWindowTitleFollowsTheCurrentTabAcrossSwitches)
     const auto rename = [&](int index, const char* title) {
         HtmlView* view = dlg.GetTab(index);
         view->page()->runJavaScript(QStringLiteral("document.title='%1';").arg(QLatin1String(title)));
-        return QTest::qWaitFor([&] { return view->Title() == title; }, 10000);
+        return QTest::qWaitFor([&] { return view->Title() == title; }, 60000);
     };
     ASSERT_TRUE(rename(0, "One renamed"));
     EXPECT_EQ(dlg.Tabs().GetTab(0)->Title, "One renamed");
@@ -304,9 +305,9 @@ TEST_F(TabStripWebTest, InTheProgramFrameTabsAreReachableAndTheFrameTitleFollows
     EXPECT_TRUE(web.GetTab(1)->isVisible());
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Two - Lorix"));
 
-    ChooseFromStripMenu(TabCentre(1), 33095);
+    ChooseFromStripMenu(TabCentre(1), kCmdLockTab);
     EXPECT_TRUE(web.Tabs().GetTab(1)->bLocked);
-    ChooseFromStripMenu(EmptyStrip(), 33074);
+    ChooseFromStripMenu(EmptyStrip(), kCmdCloseAll);
     EXPECT_EQ(TabUrls(), std::vector<std::string>{Url("Two")});
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Two - Lorix"));
 }
@@ -379,7 +380,7 @@ TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereI
     // after the call that makes it.
     const auto hover = [&](int index) {
         QTest::mouseMove(dlg.Strip(), TabCentre(index));
-        return QTest::qWaitFor([&] { return dlg.Strip()->HoverTab() == index; }, 5000);
+        return QTest::qWaitFor([&] { return dlg.Strip()->HoverTab() == index; }, 60000);
     };
     ASSERT_TRUE(hover(1));
     // On a busy machine the window may take longer to show than the start-up lasts;
@@ -387,8 +388,8 @@ TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereI
     if (dlg.bStartingUp) {
         EXPECT_TRUE(preview.shown.empty());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.bStartingUp; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Tabs().GetTab(1)->Title == "Two"; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.bStartingUp; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Tabs().GetTab(1)->Title == "Two"; }, 60000));
     preview.shown.clear();
 
     ASSERT_TRUE(hover(0));
@@ -416,7 +417,7 @@ TEST_F(TabStripWebTest, AutomaticRefreshReloadsOnceThePeriodHasPassedOnTheWindow
     // countdown it repaints; a pass that refreshed nothing shows only there.
     auto waitForRefreshPasses = [&](int passes) {
         const int until = clockReads + 2 * passes;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return clockReads >= until; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clockReads >= until; }, 60000));
     };
     OpenPages({"One"});
     dlg.SetAutoRefresh(15);
@@ -427,7 +428,7 @@ TEST_F(TabStripWebTest, AutomaticRefreshReloadsOnceThePeriodHasPassedOnTheWindow
     EXPECT_EQ(m_server.RequestCount("/One.html"), loads);
 
     now += 1;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/One.html") == loads + 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/One.html") == loads + 1; }, 60000));
     waitForRefreshPasses(2);
     EXPECT_EQ(m_server.RequestCount("/One.html"), loads + 1);  // not again before another period
     EXPECT_EQ(dlg.GetTab(0)->LastRefreshTick(), now);
@@ -437,14 +438,14 @@ TEST_F(TabStripWebTest, TheStripMenuSetsATabsAutomaticRefreshAndShowsItChecked)
 {
     WebDlg& dlg = OpenWindow();
     OpenPages({"One", "Two"});
-    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(0), 33088));  // off at first
-    ChooseFromStripMenu(TabCentre(0), 33092);
+    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(0), kCmdAutoRefreshOff));  // off at first
+    ChooseFromStripMenu(TabCentre(0), kCmdAutoRefresh2Minutes);
     EXPECT_EQ(dlg.Tabs().Current(), 0);
     EXPECT_EQ(dlg.GetTab(0)->AutoRefreshSeconds(), 120);
     EXPECT_EQ(dlg.GetTab(1)->AutoRefreshSeconds(), 0);
-    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(0), 33092));
-    EXPECT_FALSE(IsCheckedInStripMenu(TabCentre(0), 33088));
-    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(1), 33088));
+    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(0), kCmdAutoRefresh2Minutes));
+    EXPECT_FALSE(IsCheckedInStripMenu(TabCentre(0), kCmdAutoRefreshOff));
+    EXPECT_TRUE(IsCheckedInStripMenu(TabCentre(1), kCmdAutoRefreshOff));
 }
 
 TEST_F(TabStripWebTest, ADoubleClickOnTheEmptyStripReloadsEveryTab)

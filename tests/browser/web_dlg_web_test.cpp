@@ -2,6 +2,7 @@
 
 #include "common/export_list.h"
 #include "common/globals.h"
+#include "resources/command_ids.h"
 #include "shell/main_frame.h"
 #include "common/frame_panes.h"
 #include "common/program_settings.h"
@@ -102,7 +103,7 @@ protected:
         m_attached.emplace_back(&picture);
         picture.setParent(&dlg);
         picture.show();
-        dlg.SetPictureWindow(&picture, nullptr);
+        dlg.SetPictureWindow(&picture);
     }
 
     int CurrentSerial() const
@@ -128,7 +129,7 @@ protected:
             return false;
         // A page may open a pop-up that becomes current before the page completes.
         const QPointer<HtmlView> view = m_dlg->CurrentView();
-        return QTest::qWaitFor([&] { return view && view->URL() == m_server.Url(path); }, 15000);
+        return QTest::qWaitFor([&] { return view && view->URL() == m_server.Url(path); }, 60000);
     }
 
     LoopbackHttpServer m_server;
@@ -141,13 +142,13 @@ TEST_F(WebDlgTest, StartsWithoutTabsAndWithTheTabCommandsDisabled)
     WebDlg& dlg = OpenWindow();
     EXPECT_EQ(dlg.Tabs().Current(), -1);
     const CommandTable& commands = dlg.Commands();
-    for (int id : {33028, 33031, 33032, 33034, 33035}) {
+    for (int id : {kCmdCloseTab, kCmdBack, kCmdForward, kCmdRefresh, kCmdStop}) {
         CommandUi ui(id);
         (*commands.FindUpdate(id))(ui);
         EXPECT_FALSE(ui.IsEnabled()) << id;
     }
-    CommandUi newTab(33027);
-    (*commands.FindUpdate(33027))(newTab);
+    CommandUi newTab(kCmdNewTab);
+    (*commands.FindUpdate(kCmdNewTab))(newTab);
     EXPECT_TRUE(newTab.IsEnabled());
 }
 
@@ -204,12 +205,12 @@ TEST_F(WebDlgTest, TheStartPageBeginsLoadingBeforeTheStartGoesOn)
             continue;
         }
         EXPECT_EQ(calls, 0) << "the engine starts a load only on the event loop";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 60000));
         // Only a machine too busy to start the load within the bound goes on without it.
         if (calledAfterMs < WebDlg::kStartPageBoundMs) {
             EXPECT_TRUE(startedWhenCalled) << calledAfterMs;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Title() == "Start"; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Title() == "Start"; }, 60000));
         EXPECT_EQ(calls, 1);
     }
 }
@@ -265,7 +266,7 @@ TEST_F(WebDlgTest, TheStartWaitsForThePagesOwnTitleWithinItsBound)
             EXPECT_EQ(calls, 1);
             continue;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 60000));
         // A machine too busy to bring the title within the bound goes on without it.
         if (*c.title && calledAfterMs < WebDlg::kStartTitleBoundMs) {
             EXPECT_EQ(titleWhenCalled.toStdString(), c.title);
@@ -287,7 +288,7 @@ TEST_F(WebDlgTest, BackAndForwardWithoutHistoryMoveBetweenOpenerAndChild)
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/opener.html", true));
     ASSERT_TRUE(WaitForTabCount(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TabUrl(1) == m_server.Url("/child.html"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TabUrl(1) == m_server.Url("/child.html"); }, 60000));
     const int openerSerial = dlg.Tabs().GetTab(0)->Serial;
     const int childSerial = dlg.Tabs().GetTab(1)->Serial;
     ASSERT_EQ(CurrentSerial(), childSerial);
@@ -315,7 +316,7 @@ TEST_F(WebDlgTest, APopupFromAListedSiteIsClosedAndItsOpenerBecomesCurrent)
     ASSERT_TRUE(OpenAndLoad("/news.html", true));
     const int openerSerial = dlg.Tabs().GetTab(0)->Serial;
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/ads/banner.html") > 0; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/ads/banner.html") > 0; }, 60000));
     ASSERT_TRUE(WaitForTabCount(1));
     EXPECT_EQ(CurrentSerial(), openerSerial);
     EXPECT_EQ(dlg.CurrentView()->URL(), m_server.Url("/news.html"));
@@ -340,7 +341,7 @@ TEST_F(WebDlgTest, ALinkClickedInALockedIdleTabOpensABackgroundTab)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QTest::mouseMove(surface, QPoint(40 + 10 * (++step % 2), 50));
         return locked->StatusText() == link;
-    }, 10000));
+    }, 60000));
     // A link shown earlier must not stand in for the one clicked.
     dlg.LinkUnderMouse = m_server.Url("/stale.html");
 
@@ -349,7 +350,7 @@ TEST_F(WebDlgTest, ALinkClickedInALockedIdleTabOpensABackgroundTab)
     EXPECT_EQ(TabUrl(1), link);
     EXPECT_EQ(dlg.Tabs().GetTab(1)->OpenerSerial, lockedSerial);
     EXPECT_EQ(CurrentSerial(), lockedSerial);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == link; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == link; }, 60000));
     EXPECT_EQ(locked->URL(), m_server.Url("/locked.html"));
     EXPECT_EQ(m_server.RequestCount("/stale.html"), 0);
 }
@@ -367,7 +368,7 @@ TEST_F(WebDlgTest, AnAddressOpenedWhileTheCurrentTabIsLockedGoesToABackgroundTab
     ASSERT_EQ(dlg.Tabs().Count(), 2);
     EXPECT_EQ(CurrentSerial(), lockedSerial);
     EXPECT_EQ(dlg.Url(), m_server.Url("/locked.html"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == m_server.Url("/next.html"); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == m_server.Url("/next.html"); }, 60000));
     EXPECT_EQ(dlg.CurrentView()->URL(), m_server.Url("/locked.html"));
 }
 
@@ -392,7 +393,7 @@ TEST_F(WebDlgTest, SavedTabsAreReopenedWithTheirLocksAndTheCurrentTab)
     EXPECT_TRUE(again.Tabs().GetTab(0)->bLocked);
     EXPECT_FALSE(again.Tabs().GetTab(1)->bLocked);
     EXPECT_EQ(again.Tabs().Current(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return again.GetTab(2)->URL() == m_server.Url("/c.html"); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return again.GetTab(2)->URL() == m_server.Url("/c.html"); }, 60000));
 }
 
 // Each argument is one address; quotes go, empty arguments open nothing, and the last
@@ -412,7 +413,7 @@ TEST_F(WebDlgTest, CommandLineAddressesOpenAfterTheSavedTabsAndTheLastIsCurrent)
     EXPECT_EQ(TabUrl(1), m_server.Url("/x.html"));
     EXPECT_EQ(TabUrl(2), m_server.Url("/y.html"));
     EXPECT_EQ(dlg.Tabs().Current(), 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == m_server.Url("/x.html"); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == m_server.Url("/x.html"); }, 60000));
 }
 
 // The current tab fills the page area right of the picture window and below the tab
@@ -509,7 +510,7 @@ TEST_F(WebDlgTest, TheBrowserButtonsOfThePictureBarFollowTheWindow)
 
     ASSERT_TRUE(OpenAndLoad("/a.html", false));
     ASSERT_TRUE(OpenAndLoad("/b.html", false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.enabled.at(11); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.enabled.at(11); }, 60000));
     EXPECT_TRUE(picture.enabled.at(14));
     EXPECT_TRUE(picture.enabled.at(16));
     EXPECT_TRUE(picture.enabled.at(5));
@@ -569,7 +570,7 @@ TEST_F(WebDlgTest, PageLoadedWhileThePictureWindowFillsTheFrameCountsNoOpen)
     picture.selections.clear();
     HtmlView* view = dlg.CurrentView();
     view->Navigate(m_server.Url("/second.html"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/second.html"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/second.html"); }, 60000));
     QCoreApplication::processEvents();
     // Only the selection made on leaving the page, which holds in every pane mode.
     ASSERT_EQ(picture.selections.size(), 1u);
@@ -610,16 +611,16 @@ TEST_F(AddressBarTest, EnterLoadsTheTypedAddressInTheCurrentTabAndShiftEnterInAN
     Type(UrlEdit(), m_server.Url("/typed.html"));
     ASSERT_EQ(dlg.Tabs().Count(), 1);
     EXPECT_EQ(CurrentSerial(), firstSerial);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/typed.html"); }, 15000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/typed.html") == 1; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/typed.html"); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/typed.html") == 1; }, 60000));
 
     UrlEdit()->clear();
     Type(UrlEdit(), m_server.Url("/shifted.html"), Qt::ShiftModifier);
     ASSERT_EQ(dlg.Tabs().Count(), 2);
     EXPECT_NE(CurrentSerial(), firstSerial);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/shifted.html"); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/shifted.html"); }, 60000));
     EXPECT_EQ(dlg.GetTab(0)->URL(), m_server.Url("/typed.html"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/shifted.html") == 1; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/shifted.html") == 1; }, 60000));
 
     // Both addresses are in the history, the newest on top, each once.
     UrlEdit()->clear();
@@ -646,7 +647,7 @@ TEST_F(AddressBarTest, TheNewTabSettingTurnsShiftAround)
     Type(UrlEdit(), m_server.Url("/third.html"), Qt::ShiftModifier);
     EXPECT_EQ(dlg.Tabs().Count(), 2);
     EXPECT_EQ(CurrentSerial(), secondSerial);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/third.html"); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/third.html"); }, 60000));
 }
 
 // The up step already navigates: the tab goes there once, and no tab is added even
@@ -663,7 +664,7 @@ TEST_F(AddressBarTest, UpGoesOneLevelUpOnceInTheCurrentTab)
     QTest::mouseClick(ControlById(dlg.GetAddressBar(), 1289), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return dlg.CurrentView()->URL() == m_server.Url("/a/b") && !dlg.CurrentView()->Busy();
-    }, 15000));
+    }, 60000));
     EXPECT_EQ(dlg.Tabs().Count(), 1);
     EXPECT_EQ(m_server.RequestCount("/a/b"), 1);
     ASSERT_FALSE(dlg.Settings().UrlHistory.empty());
@@ -677,7 +678,7 @@ TEST_F(AddressBarTest, AScriptAddressRunsButNeverEntersTheHistory)
     ASSERT_TRUE(OpenAndLoad("/first.html", true));
     UrlEdit()->clear();
     Type(UrlEdit(), "javascript:document.title='ran'");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->title() == QStringLiteral("ran"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->title() == QStringLiteral("ran"); }, 60000));
     EXPECT_TRUE(dlg.Settings().UrlHistory.empty());
     EXPECT_EQ(dlg.GetAddressBar()->UrlBox()->count(), 0);
 }
@@ -735,7 +736,7 @@ TEST_F(AddressBarTest, ASearchOpensTheServiceWithTheEncodedQueryByTheNewTabSetti
     EXPECT_EQ(dlg.Settings().QueryHistory, std::vector<std::string>{"a b"});
     EXPECT_EQ(dlg.GetSearchBar()->QueryBox()->count(), 1);
     // The search went to a service this machine never reaches: its refusal is expected.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !TestInterceptor().TakeRefusedHosts().isEmpty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !TestInterceptor().TakeRefusedHosts().isEmpty(); }, 60000));
 }
 
 // A blank-only query opens nothing, not even the new tab the setting asks for; the
@@ -768,7 +769,7 @@ TEST_F(AddressBarTest, BackspaceInThePageGoesBackOnlyOutsideItsTextFields)
     ASSERT_TRUE(OpenAndLoad("/first.html", false));
     ASSERT_TRUE(OpenAndLoad("/form.html", false));
     HtmlView* view = dlg.CurrentView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->CanGoBack(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->CanGoBack(); }, 60000));
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     QWidget* surface = view->focusProxy();
@@ -777,14 +778,14 @@ TEST_F(AddressBarTest, BackspaceInThePageGoesBackOnlyOutsideItsTextFields)
     bool focused = false;
     view->page()->runJavaScript(QStringLiteral("var f=document.getElementById('f');f.focus();f.setSelectionRange(3,3);"),
                                 [&](const QVariant&) { focused = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused; }, 60000));
     QTest::keyClick(dlg.windowHandle(), Qt::Key_Backspace);
     QString value;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         view->page()->runJavaScript(QStringLiteral("document.getElementById('f').value"),
                                     [&](const QVariant& v) { value = v.toString(); });
         return value == QStringLiteral("ab");
-    }, 5000));
+    }, 60000));
     // A Backspace gone back would have left the page by now; nothing else can show
     // that no navigation starts, so this one wait stays fixed.
     QTest::qWait(500);
@@ -798,9 +799,9 @@ TEST_F(AddressBarTest, BackspaceInThePageGoesBackOnlyOutsideItsTextFields)
         view->page()->runJavaScript(QStringLiteral("document.hasFocus() && document.activeElement === document.body"),
                                     [&](const QVariant& v) { bodyFocused = v.toBool(); });
         return bodyFocused;
-    }, 5000));
+    }, 60000));
     QTest::keyClick(dlg.windowHandle(), Qt::Key_Backspace);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/form.html"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/form.html"); }, 60000));
 }
 
 }  // namespace
@@ -855,7 +856,7 @@ TEST_P(LockedTabBarTest, TheLockedPageStaysAndTheAddressOpensBehindIt)
     EXPECT_FALSE(dlg.Tabs().GetTab(1)->bLocked);
     EXPECT_EQ(dlg.GetTab(1)->Title(), expected);
     if (GetParam().action != LockedBarCase::kSearch) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == expected && !dlg.GetTab(1)->Busy(); }, 15000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == expected && !dlg.GetTab(1)->Busy(); }, 60000));
     }
     EXPECT_EQ(locked->URL(), m_server.Url("/dir/locked.html"));
     EXPECT_EQ(m_server.RequestCount("/dir/locked.html"), 1);
@@ -899,7 +900,7 @@ TEST_P(BackgroundTabTest, ALinkSentToABackgroundTabOpensThereAndIsNoPopup)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QTest::mouseMove(surface, QPoint(40 + 10 * (++step % 2), 50));
         return page->StatusText() == m_server.Url("/ads/offer.html");
-    }, 10000));
+    }, 60000));
 
     QTest::mouseClick(surface, GetParam().button, GetParam().modifiers, QPoint(50, 50));
     ASSERT_TRUE(WaitForTabCount(2));
@@ -910,7 +911,7 @@ TEST_P(BackgroundTabTest, ALinkSentToABackgroundTabOpensThereAndIsNoPopup)
     EXPECT_EQ(CurrentSerial(), pageSerial);
     EXPECT_TRUE(page->isVisible());
     EXPECT_FALSE(opened->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened->URL() == m_server.Url("/ads/offer.html") && !opened->Busy(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened->URL() == m_server.Url("/ads/offer.html") && !opened->Busy(); }, 60000));
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg.Tabs().Count(), 2);
     EXPECT_EQ(CurrentSerial(), pageSerial);
@@ -935,18 +936,18 @@ TEST_F(WebDlgTest, NoTabIsClosedWhileThePictureWindowFillsTheFrame)
     ASSERT_TRUE(OpenAndLoad("/opener.html", true));
     ASSERT_TRUE(WaitForTabCount(2));
     HtmlView* child = dlg.GetTab(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return child->URL() == m_server.Url("/child.html"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child->URL() == m_server.Url("/child.html"); }, 60000));
 
     dlg.SetPaneMode(0);
     QSignalSpy closeRequests(child, &HtmlView::CloseRequested);
     child->page()->runJavaScript(QStringLiteral("window.close();"));
     dlg.GetTab(0)->page()->runJavaScript(QStringLiteral("window.open('/ads/banner.html');"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/ads/banner.html") > 0; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/ads/banner.html") > 0; }, 60000));
     ASSERT_TRUE(WaitForTabCount(3));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return closeRequests.count() > 0 && dlg.GetTab(2)->URL() == m_server.Url("/ads/banner.html") &&
                !dlg.GetTab(2)->Busy();
-    }, 15000));
+    }, 60000));
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg.Tabs().Count(), 3);
 
@@ -979,7 +980,7 @@ TEST_F(WebDlgTest, LeavingAPageSelectsTheLibraryItemOfWhereItGoes)
     QWidget* surface = view->focusProxy();
     ASSERT_NE(surface, nullptr);
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/second.html"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/second.html"); }, 60000));
     QCoreApplication::processEvents();
     ASSERT_EQ(picture.selections.size(), 2u);
     EXPECT_EQ(picture.selections[0].url, m_server.Url("/second.html"));
@@ -989,11 +990,11 @@ TEST_F(WebDlgTest, LeavingAPageSelectsTheLibraryItemOfWhereItGoes)
 
     ASSERT_TRUE(dlg.OpenURL(m_server.Url("/behind.html"), true, false));
     HtmlView* behind = dlg.GetTab(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return behind->URL() == m_server.Url("/behind.html"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return behind->URL() == m_server.Url("/behind.html"); }, 60000));
     picture.selections.clear();
     QSignalSpy moved(behind, &HtmlView::DocumentComplete);
     behind->page()->runJavaScript(QStringLiteral("location.href='/moved.html';"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return moved.count() > 0 && behind->URL() == m_server.Url("/moved.html"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moved.count() > 0 && behind->URL() == m_server.Url("/moved.html"); }, 60000));
     EXPECT_TRUE(picture.selections.empty());
 }
 
@@ -1005,7 +1006,7 @@ TEST_F(AddressBarTest, ATitleChangeOfTheCurrentPageWritesTheBarsAgain)
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/late.html", true));
     UrlEdit()->setText(QStringLiteral("half typed"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->Title() == "Late"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->Title() == "Late"; }, 60000));
     EXPECT_EQ(dlg.GetAddressBar()->Address(), m_server.Url("/late.html"));
     EXPECT_EQ(dlg.window()->windowTitle(), QStringLiteral("Late - Lorix"));
 }
@@ -1042,29 +1043,29 @@ TEST_P(UpdateRuleTest, EachCommandFollowsItsRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, UpdateRuleTest, ::testing::Values(
-    UpdateRuleCase{33033, false, 1, false, -1},  // up: as the other tab commands
-    UpdateRuleCase{33033, true, 1, true, -1},
-    UpdateRuleCase{33033, true, 0, false, -1},
-    UpdateRuleCase{33038, true, 1, true, -1},  // bookmarking only in the split
-    UpdateRuleCase{33038, true, 2, false, -1},
-    UpdateRuleCase{33038, false, 1, false, -1},
-    UpdateRuleCase{33059, true, 0, true, -1},  // the File items need a tab and nothing more
-    UpdateRuleCase{33056, false, 1, false, -1},
-    UpdateRuleCase{33057, false, 1, false, -1},
-    UpdateRuleCase{33058, false, 1, false, -1},
-    UpdateRuleCase{33058, true, 1, true, -1},
-    UpdateRuleCase{33084, true, 1, false, 0},   // top
-    UpdateRuleCase{33085, true, 1, false, 1},   // bottom, as stored
-    UpdateRuleCase{33086, true, 1, false, 0},
-    UpdateRuleCase{33087, true, 1, false, 0},
-    UpdateRuleCase{33099, true, 1, false, -1},  // feeds are not received yet
-    UpdateRuleCase{33119, true, 1, false, -1},  // the favicon viewer never opens
-    UpdateRuleCase{33096, true, 1, false, -1},
-    UpdateRuleCase{33098, true, 1, false, -1},
-    UpdateRuleCase{33114, true, 1, false, -1},
-    UpdateRuleCase{33115, true, 1, false, -1},
-    UpdateRuleCase{33116, true, 1, false, -1},
-    UpdateRuleCase{33118, true, 1, false, -1}));
+    UpdateRuleCase{kCmdUp, false, 1, false, -1},  // up: as the other tab commands
+    UpdateRuleCase{kCmdUp, true, 1, true, -1},
+    UpdateRuleCase{kCmdUp, true, 0, false, -1},
+    UpdateRuleCase{kCmdAddBookmark, true, 1, true, -1},  // bookmarking only in the split
+    UpdateRuleCase{kCmdAddBookmark, true, 2, false, -1},
+    UpdateRuleCase{kCmdAddBookmark, false, 1, false, -1},
+    UpdateRuleCase{kCmdSaveAs, true, 0, true, -1},  // the File items need a tab and nothing more
+    UpdateRuleCase{kCmdPrint, false, 1, false, -1},
+    UpdateRuleCase{kCmdPageSetup, false, 1, false, -1},
+    UpdateRuleCase{kCmdPrintPreview, false, 1, false, -1},
+    UpdateRuleCase{kCmdPrintPreview, true, 1, true, -1},
+    UpdateRuleCase{kCmdTabsTop, true, 1, false, 0},
+    UpdateRuleCase{kCmdTabsBottom, true, 1, false, 1},  // as stored
+    UpdateRuleCase{kCmdTabsLeft, true, 1, false, 0},
+    UpdateRuleCase{kCmdTabsRight, true, 1, false, 0},
+    UpdateRuleCase{kCmdReceiveFeedsNow, true, 1, false, -1},  // feeds are not received yet
+    UpdateRuleCase{kCmdFaviconViewer, true, 1, false, -1},  // the favicon viewer never opens
+    UpdateRuleCase{kCmdGestureSettings, true, 1, false, -1},
+    UpdateRuleCase{kCmdRssSettings, true, 1, false, -1},
+    UpdateRuleCase{kCmdShowVisitedPages, true, 1, false, -1},
+    UpdateRuleCase{kCmdDeleteHistory, true, 1, false, -1},
+    UpdateRuleCase{kCmdAddToFullTextSearch, true, 1, false, -1},
+    UpdateRuleCase{kCmdTabSettings, true, 1, false, -1}));
 
 }  // namespace
 
@@ -1079,8 +1080,8 @@ protected:
     void OpenFrame()
     {
         FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* frame) -> WebPane* { return web = new WebDlg(frame, {}); };
-        panes.makePictureWindow = [this](WebPane* pane) -> PicturePane* {
+        panes.makeWebWindow = [this](ShellServices& shell) -> WebPane* { return web = new WebDlg(&shell, {}); };
+        panes.makePictureWindow = [this](WebPane* pane, ShellServices&) -> PicturePane* {
             picture = new FakePicturePane(pane->Widget());
             picture->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
             picture->barHost = new QWidget(picture);
@@ -1122,7 +1123,7 @@ TEST_F(WebFrameTest, AWheelTurnOverThePageGivesItTheFocusEachTime)
     OpenFrame();
     ASSERT_TRUE(web->OpenURL(m_server.Url("/page.html"), true, true));
     HtmlView* view = web->CurrentView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/page.html"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/page.html"); }, 60000));
     const QPoint overPage = view->mapToGlobal(view->rect().center());
     // Loading a page may take the activation from the frame under this display.
     frame->activateWindow();

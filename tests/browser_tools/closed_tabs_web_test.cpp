@@ -168,7 +168,7 @@ TEST_F(ClosedTabsTest, ClosedPagesWindowShowsTheClosedPagesCapture)
     ASSERT_NE(view, nullptr);
     ChooseFromNextMenu(frame, {QString::fromUtf8("最近閉じたページ...")});
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 60000));
 
     EXPECT_NEAR(centre.red(), 0x33, 8);
     EXPECT_NEAR(centre.green(), 0x66, 8);

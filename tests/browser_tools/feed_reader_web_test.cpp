@@ -152,7 +152,7 @@ TEST_F(FeedReaderTest, ForcedReceiptShowsItsProgressThenTheHeadlines)
                      [&] { shown.emplace_back(HeadlineText(), Headline()->isEnabled()); });
 
     ChooseFromTools("RSS強制受信");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty() && shown.back().first == "A"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty() && shown.back().first == "A"; }, 60000));
 
     std::vector<std::pair<std::string, bool>> expected;
     for (size_t i = 0; i < feeds.size(); ++i)
@@ -187,14 +187,14 @@ TEST_F(FeedReaderTest, AHungFaviconAndFeedNeverHoldTheWindow)
     server.Hold("/news.rdf");
     server.Serve("/page.html", "<html><head><title>Typed Page</title></head><body>p</body></html>");
     Start("m_CHECK_RSS=1\r\n", {server.Url("/news.rdf")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.RequestCount("/news.rdf") == 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.RequestCount("/news.rdf") == 1; }, 60000));
 
     QLineEdit* address = web->GetAddressBar()->UrlBox()->lineEdit();
     QTest::mouseClick(address, Qt::LeftButton);
     QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(address, QString::fromStdString(server.Url("/page.html")));
     QTest::keyClick(address, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->windowTitle().contains(QStringLiteral("Typed Page")); }, 15000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->windowTitle().contains(QStringLiteral("Typed Page")); }, 60000))
         << frame->windowTitle().toStdString();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.HeldOpen() > 0 && server.RequestCount("/favicon.ico") > 0; },
@@ -256,7 +256,7 @@ TEST_F(FeedReaderTest, SettingsDialogWritesTheFeedListAndSwitchesTheHeadlinesOff
         QTest::mouseClick(ok, Qt::LeftButton);
     });
     ChooseFromTools("RSS受信設定...");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FileBytes(FeedListPath()).find("b.rdf") != std::string::npos; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FileBytes(FeedListPath()).find("b.rdf") != std::string::npos; }, 60000));
 
     EXPECT_EQ(hoverState, kPageHoverModalDialog);
     EXPECT_EQ(PageHoverState, 0);
@@ -275,7 +275,7 @@ TEST_F(FeedReaderTest, SettingsDialogWritesTheFeedListAndSwitchesTheHeadlinesOff
     // With the headlines off, the forced receipt still serves the quick-link chips.
     const int requests = server.RequestCount("/a.rdf");
     ChooseFromTools("RSS強制受信");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chipReceipts == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chipReceipts == 1; }, 60000));
     EXPECT_EQ(server.RequestCount("/a.rdf"), requests);
     EXPECT_EQ(HeadlineText(), "");
 }

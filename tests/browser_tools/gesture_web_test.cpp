@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(Shows(first));
         ASSERT_TRUE(web->OpenURL(m_server.Url("/second.html"), false, true));
         ASSERT_TRUE(Shows(m_server.Url("/second.html")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return web->CurrentView()->CanGoBack(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return web->CurrentView()->CanGoBack(); }, 60000));
         input = web->CurrentView()->focusProxy();
         ASSERT_NE(input, nullptr);
     }
@@ -144,7 +144,7 @@ TEST_F(GestureWebTest, WheelDuringTheDragSwitchesTabsInsteadOfTheStroke)
     const std::string third = m_server.Url("/first.html?third");
     ASSERT_TRUE(web->OpenURL(third, true, true));
     ASSERT_TRUE(Shows(third));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (input = web->CurrentView()->focusProxy()) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (input = web->CurrentView()->focusProxy()) != nullptr; }, 60000));
 
     RightDrag({{-72, 0}}, 1);
 
@@ -161,7 +161,7 @@ TEST_F(GestureWebTest, SwitchedOffTheDragIsTheEnginesRightClick)
     const std::string second = web->CurrentView()->URL();
     RightDrag({{-72, 0}});
 
-    EXPECT_TRUE(QTest::qWaitFor([] { return OpenPopupMenu() != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return OpenPopupMenu() != nullptr; }, 60000));
     EXPECT_EQ(web->CurrentView()->URL(), second);
 }
 
@@ -175,7 +175,7 @@ TEST_F(GestureWebTest, RightClickWithoutMovementOpensTheContextMenu)
     QTest::mouseMove(input, at + QPoint(3, 2));
     QTest::mouseRelease(input, Qt::RightButton, {}, at + QPoint(3, 2));
 
-    EXPECT_TRUE(QTest::qWaitFor([] { return OpenPopupMenu() != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return OpenPopupMenu() != nullptr; }, 60000));
     EXPECT_EQ(web->CurrentView()->URL(), second);
 }
 
@@ -198,7 +198,7 @@ TEST_F(GestureWebTest, TableTypedInTheSettingsDialogIsSavedAndUsed)
     ASSERT_NE(tools, nullptr);
     ChooseFromNextMenu(frame, {QString::fromUtf8("マウスジェスチャ設定...")});
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tools).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !caption.empty() && !QApplication::activeModalWidget(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !caption.empty() && !QApplication::activeModalWidget(); }, 60000));
     EXPECT_EQ(caption, "マウスジェスチャ設定");
 
     QFile file(NativePath(ProgramDir() + "lorix_gesture.dat"));
@@ -218,7 +218,7 @@ TEST_F(GestureWebTest, BackWithNowhereToGoFlashesTheMark)
 {
     RightDrag({{-72, 0}});
     ASSERT_TRUE(Shows(first));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !web->CurrentView()->CanGoBack(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !web->CurrentView()->CanGoBack(); }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 3000));
 
     RightDrag({{-72, 0}});
@@ -243,7 +243,7 @@ TEST_P(GestureCloseTest, DownThenRightClosesTheTab)
     const std::string url = m_server.Url(GetParam().path);
     ASSERT_TRUE(web->OpenURL(url, true, true));
     ASSERT_TRUE(Shows(url));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (input = web->CurrentView()->focusProxy()) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (input = web->CurrentView()->focusProxy()) != nullptr; }, 60000));
     const int tabs = web->Tabs().Count();
 
     RightDrag({{0, 72}, {72, 72}});

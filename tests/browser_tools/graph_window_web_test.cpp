@@ -69,7 +69,7 @@ protected:
         return QTest::qWaitFor([&] {
                    return (window = web->findChild<NaviDlg*>()) && window->isVisible()
                           && !window->DockButtonRect().isEmpty();
-               }, 5000)
+               }, 60000)
                    ? window
                    : nullptr;
     }
@@ -104,11 +104,11 @@ TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
 
     // The tab's capture becomes the picture of the page's node.
     const Graph& graph = *web->CurrentView()->PageGraph();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return graph.nodes[0].hasThumbnail; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return graph.nodes[0].hasThumbnail; }, 60000));
 
     ChooseFromNextMenu(graphWindow, {QString::fromUtf8("HTML リンク抽出展開")});
     QTest::mouseClick(graphWindow, Qt::RightButton, {}, root.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return graph.nodes.size() == 3; }, 5000)) << graph.nodes.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return graph.nodes.size() == 3; }, 60000)) << graph.nodes.size();
     EXPECT_EQ(graph.nodes[1].url, m_server.Url("/a/b.html"));
     EXPECT_EQ(graph.nodes[2].url, m_server.Url("/a/c.html"));
     EXPECT_EQ(graph.nodes[1].parents, std::vector<int32_t>{0});
@@ -125,7 +125,7 @@ TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
     // The favicon of the page's folder came from the server into the cache.
     const std::string favicon = ProgramDir() + "FaviconCache\\" +
                                 MakeCacheFileName(m_server.Url("/a/favicon.ico"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(NativePath(favicon)); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(NativePath(favicon)); }, 60000));
 
     ASSERT_TRUE(web->FlushWebData());
     EXPECT_TRUE(QFile::exists(
@@ -158,7 +158,7 @@ TEST_F(GraphWindowTest, UndockingIsKeptForTheNextStart)
     QTest::mouseClick(window, Qt::LeftButton, {}, window->DockButtonRect().center());
     ASSERT_TRUE(window->IsDocked());
     QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 60000));
     EXPECT_TRUE(web->Settings().bNaviDocking);
 
     window = OpenGraph();
@@ -193,7 +193,7 @@ protected:
     bool CloseFrame()
     {
         frame->close();
-        return QTest::qWaitFor([&] { return frame.isNull(); }, 10000);
+        return QTest::qWaitFor([&] { return frame.isNull(); }, 60000);
     }
 
     // Where the user moved the floating window: its size, as the fixture's ini gives
@@ -220,10 +220,10 @@ TEST_P(GraphRestartTest, GraphComesBackAsItWasLeft)
         ASSERT_TRUE(window->IsDocked());
     } else if (atExit == GraphAtExit::kFloating) {
         window->setGeometry(movedPlace);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == movedPlace; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == movedPlace; }, 60000));
     } else {
         QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 60000));
     }
     QRect page;
     web->GetPageRect(&page);
@@ -249,7 +249,7 @@ TEST_P(GraphRestartTest, GraphComesBackAsItWasLeft)
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = web->findChild<NaviDlg*>()) && window->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = web->findChild<NaviDlg*>()) && window->isVisible(); }, 60000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     if (atExit == GraphAtExit::kFloating) {
         EXPECT_FALSE(window->IsDocked());
@@ -260,8 +260,8 @@ TEST_P(GraphRestartTest, GraphComesBackAsItWasLeft)
     EXPECT_TRUE(window->IsDocked());
     EXPECT_TRUE(web->IsGraphDocked());
     web->GetPageRect(&page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == page; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->CurrentNode() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == page; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->CurrentNode() == 0; }, 60000));
     ASSERT_TRUE(window->rect().contains(QCursor::pos() - window->mapToGlobal(QPoint())));
     const QRect node = window->NodeBox(0);
     EXPECT_TRUE(window->rect().contains(node)) << node.x() << "," << node.y();

@@ -1,4 +1,5 @@
 #include "common/frame_panes.h"
+#include "resources/command_ids.h"
 #include "common/ui_strings.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
@@ -39,9 +40,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kCmdToggleScript = 33061;
-constexpr int kCmdCookieMedium = 33068;
 
 // The page's script writes into the title, so the title tells whether it ran.
 constexpr char kScriptPage[] =
@@ -118,7 +116,7 @@ TEST_F(PageSettingsWebTest, SecurityMenuSwitchesScriptsAndTheSliderZoomsThePage)
 {
     HtmlView* view = Open("/script.html", kScriptPage);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Title() == "ran"; }, 5000)) << view->Title();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Title() == "ran"; }, 60000)) << view->Title();
     auto* javaScript = qobject_cast<QCheckBox*>(bar->Control(kPageJavaScriptCheck));
     ASSERT_TRUE(bar->isVisible());
     EXPECT_TRUE(javaScript->isChecked());

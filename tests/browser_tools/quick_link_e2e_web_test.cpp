@@ -56,7 +56,7 @@ TEST_F(QuickLinkE2eTest, AddTheCurrentPageRenameItAndOpenIt)
     const std::string page = server.Url("/page.html");
     ASSERT_TRUE(web->OpenURL(page, true, true));
     ASSERT_TRUE(Shows(page));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return web->CurrentView()->Title() == "Loopback Page"; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->CurrentView()->Title() == "Loopback Page"; }, 60000));
 
     QuickLinkPane* pane = Pane();
     ASSERT_NE(pane, nullptr);

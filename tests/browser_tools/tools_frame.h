@@ -27,12 +27,12 @@ inline ::testing::AssertionResult StartToolsFrame(QPointer<CMainFrame>& frame, W
                                                   FakePicturePane** picture = nullptr)
 {
     FramePanes panes;
-    panes.makeWebWindow = [&web](CMainFrame* owner) -> WebPane* {
-        web = new WebDlg(owner, {});
+    panes.makeWebWindow = [&web](ShellServices& shell) -> WebPane* {
+        web = new WebDlg(&shell, {});
         WireBrowserTools(web);
         return web;
     };
-    panes.makePictureWindow = [picture](WebPane* pane) -> PicturePane* {
+    panes.makePictureWindow = [picture](WebPane* pane, ShellServices&) -> PicturePane* {
         auto* made = new FakePicturePane(pane->Widget());
         made->settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));
         if (picture)

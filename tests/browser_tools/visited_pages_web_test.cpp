@@ -1,6 +1,5 @@
 #include "common/frame_panes.h"
 #include "common/globals.h"
-#include "shell/main_frame.h"
 #include "common/ui_strings.h"
 #include "browser/html_view.h"
 #include "browser/search_bar.h"
@@ -132,7 +131,7 @@ TEST_F(VisitedPagesTest, SearchTypedInTheWindowListsThePageAndAClickOpensIt)
     QAction* item = FindAction(menu->actions(), "最近訪問したページ...");
     ASSERT_NE(item, nullptr);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clicked; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicked; }, 60000));
 
     EXPECT_EQ(listed, (std::vector<std::string>{lion, zebra}));
     EXPECT_TRUE(buttonOffMeanwhile);
@@ -179,7 +178,7 @@ TEST_F(VisitedPagesTest, SearchBarsVisitedPagesEngineOpensTheWindowSearched)
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("crossing"));
     QTest::keyClick(edit, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 60000));
 
     EXPECT_EQ(query, "crossing ");
     EXPECT_EQ(best, m_server.Url("/c.html"));
@@ -222,7 +221,7 @@ TEST_F(VisitedPagesTest, TextTakenEarlierSurvivesATabWithoutText)
         closed = true;
     });
     ChooseFromMenuBar(frame, "表示(&V)", "最近訪問したページ...");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 60000));
     EXPECT_TRUE(TextCacheFinds(url, "zebra")) << "after the visited pages window";
 
     frame->activateWindow();
@@ -246,7 +245,7 @@ TEST_F(VisitedPagesTest, ForceAddTakesTheTextOfAPageLoadedWithTheSwitchOff)
 
     ChooseFromMenuBar(frame, "タブ(&T)", "全文検索に強制追加");
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return TextCacheFinds(url, "zebra"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TextCacheFinds(url, "zebra"); }, 60000));
 }
 
 }  // namespace

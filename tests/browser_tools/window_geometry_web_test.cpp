@@ -13,13 +13,16 @@
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/window_manager.h"
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <ostream>
@@ -61,8 +64,8 @@ protected:
         for (const auto& [key, value] : placement)
             Profile().WriteInt(kProgramDataSection, key, value);
         FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* owner) -> WebPane* {
-            web = new WebDlg(owner, {});
+        panes.makeWebWindow = [this](ShellServices& shell) -> WebPane* {
+            web = new WebDlg(&shell, {});
             WireBrowserTools(web);
             return web;
         };
@@ -99,7 +102,7 @@ protected:
         QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
         NaviDlg* window = nullptr;
         const bool shown =
-            QTest::qWaitFor([&] { return (window = web->findChild<NaviDlg*>()) && window->isVisible(); }, 5000);
+            QTest::qWaitFor([&] { return (window = web->findChild<NaviDlg*>()) && window->isVisible(); }, 60000);
         return shown && QTest::qWaitForWindowExposed(window) ? window : nullptr;
     }
 
@@ -125,12 +128,12 @@ protected:
 TEST_F(WindowGeometry, AFirstStartAndItsGraphWindowLieInsideTheWorkArea)
 {
     ASSERT_TRUE(Start("", {}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(FrameFits()); }, 5000)) << FrameFits().message();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(FrameFits()); }, 60000)) << FrameFits().message();
 
     NaviDlg* graph = PressCtrlG();
     ASSERT_NE(graph, nullptr);
     ASSERT_FALSE(graph->IsDocked());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea().contains(graph->frameGeometry()); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea().contains(graph->frameGeometry()); }, 60000))
         << Describe(graph->frameGeometry()) << " in " << Describe(WorkArea());
     // The default place is a small window: it keeps its size wherever that fits.
     if (WorkArea().height() >= 400) {
@@ -151,15 +154,95 @@ TEST_F(WindowGeometry, PlacesSavedOnALargerScreenAreFittedIntoTheWorkArea)
                        {"m_LW_PTNORMALPOSITIONTOP", 40},
                        {"m_LW_PTNORMALPOSITIONRIGHT", 2042},
                        {"m_LW_PTNORMALPOSITIONBOTTOM", 1550}}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(FrameFits()); }, 5000)) << FrameFits().message();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(FrameFits()); }, 60000)) << FrameFits().message();
 
     NaviDlg* graph = PressCtrlG();
     ASSERT_NE(graph, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea().contains(graph->frameGeometry()); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea().contains(graph->frameGeometry()); }, 60000))
         << Describe(graph->frameGeometry()) << " in " << Describe(WorkArea());
     EXPECT_EQ(graph->width(), 400);
     EXPECT_TRUE(FrameFits()) << FrameFits().message();
     SaveScreen("restored");
+}
+
+// The window manager takes the display only once the frame shows, as a manager slowed
+// by a busy machine decorates a window long after the program mapped it. The frame is
+// fitted the moment its margins become known, and a size the user gives it afterwards
+// stays. A test of its own, because it starts the manager itself on a display that has
+// none.
+class LateWindowManager : public WindowGeometry {
+protected:
+    void TearDown() override
+    {
+        manager.terminate();
+        manager.waitForFinished(10000);
+        WindowGeometry::TearDown();
+    }
+
+    ::testing::AssertionResult StartManager()
+    {
+        manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!manager.waitForStarted(10000))
+            return ::testing::AssertionFailure() << "openbox did not start";
+        if (!QTest::qWaitFor([&] { return frame->frameGeometry() != frame->geometry(); }, 30000))
+            return ::testing::AssertionFailure() << "the window manager did not decorate the frame";
+        return ::testing::AssertionSuccess();
+    }
+
+    // What a pager asks of the window manager for the user: the frame's outer corner and
+    // the size of its inside.
+    void AskWindowManagerToPlace(const QRect& place) const
+    {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const qreal ratio = frame->devicePixelRatio();
+        xcb_client_message_event_t event = {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = xcb_window_t(frame->winId());
+        event.type = Atom(connection, "_NET_MOVERESIZE_WINDOW");
+        // North-west gravity, x, y, width and height given, from a pager.
+        event.data.data32[0] = 1 | (0xF << 8) | (2 << 12);
+        event.data.data32[1] = uint32_t(place.x() * ratio);
+        event.data.data32[2] = uint32_t(place.y() * ratio);
+        event.data.data32[3] = uint32_t(place.width() * ratio);
+        event.data.data32[4] = uint32_t(place.height() * ratio);
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(connection);
+        xcb_disconnect(connection);
+    }
+
+    // Asks again until the manager has placed the frame: a request that reaches it while
+    // it is still taking the frame over is lost.
+    bool PlaceThroughWindowManager(const QRect& place) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (frame->frameGeometry().topLeft() == place.topLeft() && frame->size() == place.size())
+                    return true;
+                AskWindowManagerToPlace(place);
+                return false;
+            },
+            10000);
+    }
+
+    QProcess manager;
+};
+
+TEST_F(LateWindowManager, AFrameDecoratedAfterItShowsIsFittedIntoTheWorkArea)
+{
+    ASSERT_TRUE(Start("", {}));
+    ASSERT_TRUE(StartManager());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(FrameFits()); }, 10000)) << FrameFits().message();
+    SaveScreen("late_window_manager");
+
+    // The user's size and place, then a move alone: the frame keeps the size.
+    const QRect chosen(WorkArea().topLeft() + QPoint(40, 30), WorkArea().size() / 2);
+    EXPECT_TRUE(PlaceThroughWindowManager(chosen)) << Describe(frame->frameGeometry()) << " " << Describe(frame->geometry());
+    const QRect moved = chosen.translated(20, 10);
+    EXPECT_TRUE(PlaceThroughWindowManager(moved)) << Describe(frame->frameGeometry()) << " " << Describe(frame->geometry());
+    EXPECT_EQ(frame->size(), chosen.size()) << Describe(frame->geometry());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // A long-used program folder: a library of many bookmark-like items, each with its
 // shortcut file under Favorites (so the close's check for vanished files keeps them
-// all), for the tests and benchmarks that run the program on a big library.
+// all), for the tests and benchmarks that run the program on a big library. It is
+// left as the program's own close leaves a library: compacted, with its backup.
 #include "bench/bench_bookmarks.h"
 #include "image/lorix_image.h"
+#include "library/csv_transfer.h"
 #include "library/picture_db.h"
 #include "platform/native_path.h"
 
@@ -51,5 +53,9 @@ inline bool MakeBigLibrary(const QString& programDir, int count)
                     false))
             return false;
     }
-    return db.Close();
+    // Added carriers lie in the order they were made, not in the compacted order, and
+    // there is no backup yet: a run on such a folder timed its first close's rewrite
+    // of the whole data file and its backup, not the close of an unchanged library.
+    db.SortByPath();
+    return db.Compaction(nullptr, false) && WriteCsvBackup(db, folder + kCsvBackupFileName) && db.Close();
 }

@@ -1,6 +1,7 @@
 // Opening a library: the magic test, damaged index files and side files that do
 // not match the index.
 #include "library/le_bytes.h"
+#include "platform/codepage.h"
 #include "tests/library/library_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/numbered_name.h"
@@ -146,7 +147,8 @@ TEST_P(LibraryDamageTest, CopiesBothFilesAsideAndReportsOnce)
     EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[0])), index);
     EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[1])), data);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_NE(prompts.messages[0].find(db->DamageCopies()[1]), std::string::npos) << prompts.messages[0];
+    EXPECT_NE(prompts.messages[0].find(ToCp932(NativePath(db->DamageCopies()[1]))), std::string::npos)
+        << prompts.messages[0];
     ASSERT_EQ(db->Count(), GetParam().recordsKept);
     for (int i = 0; i < db->Count(); ++i)
         EXPECT_TRUE(db->LoadThumbnail(i));
@@ -169,6 +171,10 @@ INSTANTIATE_TEST_SUITE_P(Damages, LibraryDamageTest, ::testing::Values(
                    index[9] = char(~index[9]);
                },
                3, 3},
+    // A wrong count alone loses no record: every entry is read as it is.
+    DamageCase{"CountFlipped", [](QByteArray& index, QByteArray&) { index[12] = char(~index[12]); }, 0, 3},
+    // Entries past a count gone too low are not read: their records are rebuilt.
+    DamageCase{"CountBelowTheEntries", [](QByteArray& index, QByteArray&) { index[12] = 1; }, 2, 3},
     DamageCase{"DataFileEmpty", [](QByteArray&, QByteArray& data) { data.clear(); }, 3, 3},
     DamageCase{"DataFileCutInsideItsHeader", [](QByteArray&, QByteArray& data) { data.truncate(200); }, 3, 3}));
 

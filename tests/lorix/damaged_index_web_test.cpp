@@ -1,11 +1,13 @@
 // The real program started on a library whose index it cannot read: a byte of the
-// index's header flipped, or the index cut shorter than its header. The one message
-// names how many items came back, in the language of the English module; the main
-// window then opens on the recovered library, which holds every item with its texts
-// and thumbnail; the data file keeps every carrier; and a second start and close
-// change nothing.
+// index's header flipped, or the index cut shorter than its header. The library is
+// the one a first start makes of the user's favourites, their pages captured. The one
+// message names how many items were affected, in the language of the English module;
+// the main window then opens on the recovered library, which holds every item with
+// its texts and thumbnail; the data file keeps every carrier; and a second start and
+// close change nothing.
 #include "platform/native_path.h"
 #include "tests/library/library_fixture.h"
+#include "tests/support/loopback_http_server.h"
 #include "tests/support/program_process.h"
 #include "tests/support/window_manager.h"
 
@@ -23,6 +25,7 @@
 namespace {
 
 constexpr int kItems = 25;
+constexpr int kThumbnailSide = 128;
 constexpr int kWaitMs = 180000;
 // Each run is a whole browser engine: a few at a time keep a busy machine moving.
 constexpr int kParallelRuns = 4;
@@ -33,14 +36,15 @@ std::string ItemPath(int i) { return "f" + std::to_string(i % 3) + "\\item" + st
 RgbColor ItemColor(int i) { return {uint8_t(i * 10), uint8_t(250 - i * 10), uint8_t(i % 2 ? 200 : 30)}; }
 std::string Caption(int i) { return "caption " + std::to_string(i); }
 std::vector<std::string> Keywords(int i) { return {"k" + std::to_string(i), "shared"}; }
-std::string Url(int i) { return "http://127.0.0.1:1/" + std::to_string(i); }
+std::string PagePath(int i) { return "/item" + std::to_string(i) + ".html"; }
 
 struct IndexDamage {
     std::string name;
     std::function<void(QByteArray&)> apply;
-    // The header is no longer the format's: every item is rebuilt from its carrier.
-    // A damaged count alone leaves the entries readable.
-    bool rebuilt = true;
+    // The items the message names: where the header is no longer the format's, every
+    // item, rebuilt from its carrier; a damaged count alone leaves every entry readable
+    // and loses none.
+    int affected = kItems;
 };
 
 std::vector<IndexDamage> Damages()
@@ -48,7 +52,7 @@ std::vector<IndexDamage> Damages()
     std::vector<IndexDamage> damages;
     for (int at = 0; at < 16; ++at)
         damages.push_back({"byte " + std::to_string(at) + " flipped", [at](QByteArray& b) { b[at] = char(~b[at]); },
-                           at < 12});
+                           at < 12 ? kItems : 0});
     for (int length : {0, 100, 255})
         damages.push_back({"cut at " + std::to_string(length), [length](QByteArray& b) { b.truncate(length); }});
     return damages;
@@ -93,7 +97,9 @@ struct Run {
     bool endedWell = false;   // it then ended normally with 0
 };
 
-void StartAndClose(const QProcessEnvironment& environment, Run& outcome)
+// readyToClose, when given, is waited for before the main window is closed.
+void StartAndClose(const QProcessEnvironment& environment, Run& outcome,
+                   const std::function<bool()>& readyToClose = nullptr)
 {
     QProcess run;
     run.setProcessEnvironment(environment);
@@ -109,6 +115,12 @@ void StartAndClose(const QProcessEnvironment& environment, Run& outcome)
     }
     const xcb_window_t frame = WaitForWindow(connection, run, box);
     outcome.frameShown = frame != XCB_WINDOW_NONE;
+    if (readyToClose) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!readyToClose() && run.state() == QProcess::Running && clock.elapsed() < kWaitMs)
+            run.waitForFinished(50);
+    }
     const bool sent = outcome.frameShown && SendCloseRequest(connection, frame);
     xcb_disconnect(connection);
     if (!sent)
@@ -141,28 +153,15 @@ struct Case {
 
 class DamagedIndexRun : public ::testing::Test {
 protected:
-    // The library as a run of the program leaves it, with the English module.
+    // The library as a run of the program leaves it, with the English module: made by
+    // its first start from the favourites at home, then given captions and keywords.
     void SetUp() override
     {
         ASSERT_TRUE(QFile::exists(BuiltProgram()));
-        PrepareProgramFolder(pristine.Path());
-        const QDir bin(qEnvironmentVariable("LORIX_BUILD_BIN"));
-        ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("lorix_en.dll")), pristine.File(QStringLiteral("lorix_en.dll"))));
-        PictureDb db;
-        ASSERT_TRUE(OpenProgramLibrary(db));
-        for (int i = 0; i < kItems; ++i) {
-            const QString file = pristine.File(QStringLiteral("Favorites/") + NativePath(ItemPath(i)));
-            QFileInfo(file).dir().mkpath(QStringLiteral("."));
-            WriteAll(file, QByteArray::fromStdString("[InternetShortcut]\r\nURL=" + Url(i) + "\r\n"));
-            PictureRecord record = MakeRecord(ItemPath(i), 1000 + i);
-            record.title = Caption(i);
-            record.keywords = Keywords(i);
-            record.url = Url(i);
-            ASSERT_TRUE(db.Add(ItemPath(i), JpegOfColor(ItemColor(i)), record, 640, 480, 128, 128, -1, false));
-        }
-        ASSERT_TRUE(db.Close());
-        Case settle(IndexDamage{"settle", nullptr, false});
-        CopyFolder(pristine.Path(), settle.folder.path());
+        ASSERT_NO_FATAL_FAILURE(ImportTheFavorites());
+        ASSERT_NO_FATAL_FAILURE(GiveCaptionsAndKeywords());
+        Case settle(IndexDamage{"settle", nullptr, 0});
+        CopyFolder(pristine.folder.path(), settle.folder.path());
         StartAndClose(settle.Environment(), settle.first);
         ASSERT_TRUE(settle.first.frameShown && settle.first.endedWell);
         ASSERT_TRUE(settle.Prompts().isEmpty()) << settle.Prompts().join(QLatin1Char('|')).toStdString();
@@ -170,6 +169,56 @@ protected:
         library = std::make_unique<QTemporaryDir>();
         CopyFolder(settle.folder.path(), library->path());
     }
+
+    // Each favourite's page is of its item's colour, so every thumbnail shows whose
+    // capture it is. The first start is answered yes: bring the favourites in, and
+    // capture their pages.
+    void ImportTheFavorites()
+    {
+        PrepareProgramFolder(pristine.folder.path());
+        const QDir bin(qEnvironmentVariable("LORIX_BUILD_BIN"));
+        for (const char* file : {"lorix_en.dll", "dalweb_cui"})
+            ASSERT_TRUE(QFile::copy(bin.filePath(QLatin1String(file)), pristine.folder.filePath(QLatin1String(file))));
+        for (int i = 0; i < kItems; ++i) {
+            const RgbColor c = ItemColor(i);
+            server.Serve(PagePath(i), QStringLiteral("<html><body style='margin:0;background:rgb(%1,%2,%3)'></body></html>")
+                                          .arg(c.red)
+                                          .arg(c.green)
+                                          .arg(c.blue)
+                                          .toStdString());
+            const QString shortcut = QDir(pristine.home.path()).filePath(QStringLiteral("Favorites/") + NativePath(ItemPath(i)));
+            QFileInfo(shortcut).dir().mkpath(QStringLiteral("."));
+            WriteAll(shortcut, QByteArray::fromStdString("[InternetShortcut]\r\nURL=" + Url(i) + "\r\n"));
+        }
+        const QDir captures(pristine.folder.filePath(QStringLiteral("ScreenShots")));
+        StartAndClose(pristine.Environment(), pristine.first, [&] {
+            return captures.entryList({QStringLiteral("*.jpg")}, QDir::Files).size() >= kItems;
+        });
+        ASSERT_TRUE(pristine.first.frameShown && pristine.first.endedWell) << pristine.Prompts().join(QLatin1Char('|')).toStdString();
+        QFile::remove(pristine.PromptLog());
+    }
+
+    void GiveCaptionsAndKeywords()
+    {
+        RecordingPrompter quiet;
+        PictureDb db;
+        db.SetDbFolder(StoredPath(pristine.folder.path()) + "\\");
+        ASSERT_TRUE(db.Connect());
+        ASSERT_EQ(db.Count(), kItems);
+        for (int i = 0; i < kItems; ++i) {
+            const int index = db.FindPathLinear(ItemPath(i));
+            ASSERT_GE(index, 0) << ItemPath(i);
+            PictureRecord record;
+            ASSERT_TRUE(db.GetRecord(index, record));
+            record.title = Caption(i);
+            record.keywords = Keywords(i);
+            db.SetRecord(index, record);
+        }
+        ASSERT_TRUE(db.Close());
+        EXPECT_TRUE(quiet.messages.empty());
+    }
+
+    std::string Url(int i) const { return server.Url(PagePath(i)); }
 
     std::unique_ptr<Case> Prepare(const IndexDamage& damage) const
     {
@@ -183,7 +232,7 @@ protected:
     }
 
     // Every item is back with its caption, keywords, URL and thumbnail.
-    static void ExpectEveryItem(const QString& folder)
+    void ExpectEveryItem(const QString& folder) const
     {
         RecordingPrompter quiet;
         PictureDb db;
@@ -201,13 +250,17 @@ protected:
             EXPECT_EQ(record.url, Url(i));
             ASSERT_TRUE(db.LoadThumbnail(index));
             const ThumbnailBuffer& pixels = *db.Record(index).Thumbnail();
-            EXPECT_NEAR(pixels[2], ItemColor(i).red, 12);  // bottom-up BGR
-            EXPECT_NEAR(pixels[1], ItemColor(i).green, 12);
+            ASSERT_EQ(pixels.size(), size_t(kThumbnailSide * kThumbnailSide * 3));
+            const size_t middle = size_t((kThumbnailSide / 2 * kThumbnailSide + kThumbnailSide / 2) * 3);  // BGR
+            EXPECT_NEAR(pixels[middle + 2], ItemColor(i).red, 12);
+            EXPECT_NEAR(pixels[middle + 1], ItemColor(i).green, 12);
+            EXPECT_NEAR(pixels[middle], ItemColor(i).blue, 12);
         }
         EXPECT_TRUE(quiet.messages.empty());
     }
 
-    TempProgramDir pristine;
+    LoopbackHttpServer server;
+    Case pristine{IndexDamage{"import", nullptr, 0}};
     std::unique_ptr<QTemporaryDir> library;
 };
 
@@ -240,12 +293,18 @@ TEST_F(DamagedIndexRun, OneMessageThenTheWindowOnEveryRecoveredItemAndASecondRun
         EXPECT_TRUE(run->first.endedWell);
         ASSERT_EQ(run->promptsAfterFirst.size(), 1) << run->promptsAfterFirst.join(QLatin1Char('|')).toStdString();
         const QString message = run->promptsAfterFirst[0];
-        // English, as the module chose, and naming the items that came back.
+        // English, as the module chose, and naming the items really affected.
         EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[^\\x{20}-\\x{7e}]")))) << message.toStdString();
-        if (run->damage.rebuilt) {
-            EXPECT_TRUE(message.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(kItems))))
-                << message.toStdString();
+        const QRegularExpressionMatch affected = QRegularExpression(QStringLiteral("\\((\\d+)\\b")).match(message);
+        if (run->damage.affected == 0) {
+            EXPECT_FALSE(affected.hasMatch()) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("none was lost"))) << message.toStdString();
+        } else {
+            EXPECT_EQ(affected.captured(1), QString::number(run->damage.affected)) << message.toStdString();
         }
+        // The copies are named where the user finds them.
+        EXPECT_TRUE(message.contains(run->folder.filePath(QStringLiteral("lorix_dat.dat.damaged-"))))
+            << message.toStdString();
         EXPECT_GE(QFileInfo(run->folder.filePath(QStringLiteral("lorix_dat.dat"))).size(), dataSize);
         EXPECT_TRUE(run->second.frameShown && run->second.endedWell);
         EXPECT_EQ(run->Prompts(), run->promptsAfterFirst);
@@ -258,7 +317,7 @@ TEST_F(DamagedIndexRun, OneMessageThenTheWindowOnEveryRecoveredItemAndASecondRun
 // for a moment; the run goes on to its window all the same.
 TEST_F(DamagedIndexRun, TheWindowOpensAfterTheUserClosesTheMessageBox)
 {
-    std::unique_ptr<Case> run = Prepare({"magic flipped", [](QByteArray& b) { b[5] = char(b[5] ^ 0x01); }, true});
+    std::unique_ptr<Case> run = Prepare({"magic flipped", [](QByteArray& b) { b[5] = char(b[5] ^ 0x01); }});
     QProcessEnvironment environment = run->Environment();
     environment.remove(QStringLiteral("LORIX_PROMPT_LOG"));
     run->first.boxClosed = true;

@@ -5,6 +5,7 @@
 #include "tests/library/big_library.h"
 #include "tests/support/file_state.h"
 #include "tests/support/picture_frame_fixture.h"
+#include "tests/support/wait_for_value.h"
 #include "tests/support/window_manager.h"
 
 #include <QComboBox>
@@ -109,7 +110,8 @@ TEST_F(BigLibraryWindow, ATypedSearchListsTheMatchesAndTheCloseButtonLeavesTheLi
         EXPECT_TRUE(std::binary_search(matches.begin(), matches.end(), index)) << picture->Db().Record(index).path;
     // Selecting all in the search view takes exactly what it lists.
     ChooseFromMenuBar("編集(&E)", {"すべて選択(&L)"});
-    QTRY_VERIFY(!picture->Selection().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->Selection().empty(); }, kWaitMs))
+        << "the search view's items selected";
     std::vector<int> selected = picture->Selection();
     std::sort(selected.begin(), selected.end());
     EXPECT_EQ(selected, matches);

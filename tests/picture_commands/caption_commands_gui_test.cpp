@@ -82,10 +82,10 @@ TEST_F(CaptionTest, ByPathTheCaptionIsWrittenAsGiven)
 {
     SetView(kViewFree, 200);
     window->Db().SortByPath();
-    EXPECT_TRUE(commands->captions.SetCaptionByPath("b.jpg", "   "));
+    EXPECT_TRUE(window->Db().SetTitleByPath("b.jpg", "   "));
     EXPECT_EQ(Record("b.jpg").title, "   ");
     EXPECT_TRUE(window->Db().IsOrderStale());
-    EXPECT_FALSE(commands->captions.SetCaptionByPath("none.jpg", "x"));
+    EXPECT_FALSE(window->Db().SetTitleByPath("none.jpg", "x"));
     EXPECT_EQ(Titles(), (std::vector<std::string>{"old", "   ", "old"}));
 }
 

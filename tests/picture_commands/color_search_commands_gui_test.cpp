@@ -3,6 +3,7 @@
 #include "library/color_histogram.h"
 #include "picture_commands/color_pick_dlg.h"
 #include "platform/command_router.h"
+#include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/support/slider_driving.h"
@@ -57,14 +58,14 @@ protected:
 TEST_F(ColorSearchTest, ColourAndPreciseSearchesStartTheColourView)
 {
     window->Selection() = {IndexOf("p2.jpg")};
-    ASSERT_TRUE(router.Execute(32968));
+    ASSERT_TRUE(router.Execute(kCmdColorSimilarView));
     EXPECT_EQ(window->ViewMode(), kViewColorSimilar);
     EXPECT_FALSE(window->PreciseSearch());
     EXPECT_EQ(Record(0).path, "p2.jpg");
     EXPECT_EQ(Record(1).path, "p0.jpg");  // the other red one comes next
     EXPECT_GT(Record(1).similarityKey, 1000u);
 
-    ASSERT_TRUE(router.Execute(33012));
+    ASSERT_TRUE(router.Execute(kCmdPreciseColorSearch));
     EXPECT_TRUE(window->PreciseSearch());
     EXPECT_EQ(Record(0).path, "p2.jpg");
     EXPECT_EQ(Record(0).similarityKey, 0u);
@@ -72,9 +73,9 @@ TEST_F(ColorSearchTest, ColourAndPreciseSearchesStartTheColourView)
         EXPECT_LT(Record(i).similarityKey, 20000u) << Record(i).path;  // spectrum scores, all refined
     ASSERT_EQ(window->Selection().size(), 1u);
     EXPECT_EQ(Record(window->Selection().front()).path, "p2.jpg");
-    EXPECT_TRUE(router.Query(32966).IsChecked());
+    EXPECT_TRUE(router.Query(kCmdColorSimilarOfSelected).IsChecked());
 
-    ASSERT_TRUE(router.Execute(32966));
+    ASSERT_TRUE(router.Execute(kCmdColorSimilarOfSelected));
     EXPECT_FALSE(window->PreciseSearch());
 }
 
@@ -82,7 +83,7 @@ class ColorPickToolTest : public ColorSearchTest {
 protected:
     ColorPickDlg* OpenTool()
     {
-        EXPECT_TRUE(router.Execute(32971));
+        EXPECT_TRUE(router.Execute(kCmdColorPickTool));
         ColorPickDlg* tool = commands->colorSearch.SingleColorTool();
         if (tool) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(tool));
@@ -111,7 +112,7 @@ TEST_F(ColorPickToolTest, OpensOnceWithTheDefaultColourAndChecksItsEntry)
     ColorPickDlg* tool = OpenTool();
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(RgbText(tool), QStringLiteral("R: 75 G:172 B:178"));
-    EXPECT_TRUE(router.Query(32971).IsChecked());
+    EXPECT_TRUE(router.Query(kCmdColorPickTool).IsChecked());
     EXPECT_EQ(OpenTool(), tool);
     EXPECT_EQ(window->findChildren<ColorPickDlg*>().size(), 1);
 }

@@ -3,6 +3,7 @@
 #include "picture_commands/folder_commands.h"
 #include "platform/command_router.h"
 #include "platform/native_path.h"
+#include "resources/command_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/support/menu_driving.h"
 #include "tests/support/numbered_name.h"
@@ -16,10 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kCmdRenameFolder = 32885;
-constexpr int kCmdDeleteFolder = 33072;
-constexpr int kCmdCopyMoveMode = 32906;
 
 class FolderCommandsTest : public PictureWndFixture {
 protected:

@@ -3,6 +3,7 @@
 // dragged onto a folder's label moves its file there.
 #include "common/ui_strings.h"
 #include "tests/support/picture_frame_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -94,7 +95,8 @@ TEST_F(FoldersEndToEnd, RenameFromThePaneMenuAndMoveByDraggingOntoAFolder)
     });
     ChooseFromNextMenu({QString::fromUtf8("名前変更(&R)...")});
     QTest::mouseClick(picture, Qt::RightButton, {}, folderA);
-    QTRY_VERIFY(QFileInfo::exists(LibraryFile("x\\b\\1.jpg")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(LibraryFile("x\\b\\1.jpg")); }, kWaitMs))
+        << "the item's file in the renamed folder";
     EXPECT_FALSE(QFileInfo::exists(LibraryFile("x\\a")));
     EXPECT_GE(picture->Db().FindPathLinear("x\\b\\1.jpg"), 0);
     EXPECT_LT(picture->Db().FindPathLinear("x\\a\\1.jpg"), 0);

@@ -1,5 +1,6 @@
 // Sticky notes made, edited and searched through their dialogs, as the commands run them.
 #include "library/fusen_note.h"
+#include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 #include "tests/picture_commands/note_dialog_driver.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
@@ -13,11 +14,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-constexpr int kCmdFindNext = 32855;
-constexpr int kCmdFindPrevious = 32856;
-constexpr int kCmdNewFusen = 32857;
-constexpr int kCmdNewFusenAtPoint = 32951;
 
 class FusenCommandsTest : public PictureWndFixture {
 protected:
@@ -256,17 +252,17 @@ INSTANTIATE_TEST_SUITE_P(Directions, FusenSearchTest, ::testing::Values(
 TEST_F(FusenCommandsTest, NextAndPreviousUseTheStoredTextAndSayWhenNothingIsThere)
 {
     AddNote("only one", 200.0);
-    Run(kCmdFindNext);  // no search text yet: nothing happens
+    Run(kCmdFindNextFusen);  // no search text yet: nothing happens
     EXPECT_TRUE(prompts.Messages().empty());
     AnswerNextDialog({{"  ONLY  "}});
-    Run(32859);
+    Run(kCmdFindFusenTip);
     EXPECT_EQ(commands->fusen.FusenSearchText(), "ONLY");
     EXPECT_EQ(window->Selection(), std::vector<int>{0});
-    Run(kCmdFindNext);  // the single match is found again
+    Run(kCmdFindNextFusen);  // the single match is found again
     EXPECT_EQ(window->Selection(), std::vector<int>{0});
     commands->fusen.SetFusenSearchText("missing");
-    Run(kCmdFindNext);
-    Run(kCmdFindPrevious);
+    Run(kCmdFindNextFusen);
+    Run(kCmdFindPreviousFusen);
     EXPECT_EQ(prompts.Messages(), (std::vector<std::string>{UiString(62146), UiString(62147)}));
 }
 
@@ -275,7 +271,7 @@ TEST_F(FusenCommandsTest, WithoutAMarkedPointANewNoteGoesATenthIntoTheView)
     window->ClearAnchor();
     const ViewCamera& camera = window->FreeCamera();
     AnswerNextDialog({{"placed"}});
-    Run(kCmdNewFusen);
+    Run(kCmdNewFusenTip);
     ASSERT_EQ(window->Db().Count(), 1);
     const double date = camera.worldLeft + 0.1 * (camera.worldRight - camera.worldLeft);
     const double y = camera.worldBottom + 0.1 * (camera.worldTop - camera.worldBottom);
@@ -285,7 +281,8 @@ TEST_F(FusenCommandsTest, WithoutAMarkedPointANewNoteGoesATenthIntoTheView)
 
 TEST_F(FusenCommandsTest, NoteCommandsAreOfferedInTheFreeViewOnly)
 {
-    for (int id : {32851, 32852, 32855, 32856, 32857, 32859, kCmdNewFusenAtPoint}) {
+    for (int id : {kCmdFindFusen, kCmdNewFusen, kCmdFindNextFusen, kCmdFindPreviousFusen, kCmdNewFusenTip,
+                   kCmdFindFusenTip, kCmdNewFusenAtPoint}) {
         SetView(kViewFree, 200);
         EXPECT_TRUE(Enabled(id)) << id;
         for (int mode : {kViewFolder, kViewNewest, kViewSearch}) {
@@ -303,7 +300,7 @@ TEST_F(FusenCommandsTest, OpeningANoteEditsIt)
     AnswerNextDialog({{" again"}, true, false, [](QDialog* dialog) {
         QTest::keyClick(dialog->findChild<QPlainTextEdit*>(), Qt::Key_End, Qt::ControlModifier);
     }});
-    Run(32945);
+    Run(kCmdOpen);
     ASSERT_EQ(window->Db().Count(), 1);
     EXPECT_EQ(NoteOf(0).text, "open me again");
 }

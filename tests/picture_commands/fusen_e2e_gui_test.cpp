@@ -6,6 +6,7 @@
 #include "tests/picture_commands/note_dialog_driver.h"
 #include "tests/support/picture_frame_fixture.h"
 #include "tests/support/numbered_name.h"
+#include "tests/support/wait_for_value.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST_F(FusenEndToEnd, ANoteTypedInItsEditorShowsIsFoundAndSurvivesARestart)
 
     AnswerNextDialog({{"Buy milk", "and bread"}});
     ChooseFromBackgroundMenu({"ここに付箋を作成(&T)"});
-    QTRY_VERIFY(NoteIndex() >= 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return NoteIndex() >= 0; }, kWaitMs)) << "the typed note in the library";
     int note = NoteIndex();
     FusenNote typed;
     ASSERT_TRUE(ReadFusenNote(Payload(note), &typed));
@@ -93,7 +94,7 @@ TEST_F(FusenEndToEnd, ANoteTypedInItsEditorShowsIsFoundAndSurvivesARestart)
     picture->Selection().clear();
     AnswerNextDialog({{"MILK"}});
     ChooseFromMenuBar("編集(&E)", {"付箋の検索(&F)..."});
-    QTRY_COMPARE(picture->Selection(), std::vector<int>{NoteIndex()});
+    ASSERT_TRUE(WaitForValue([&] { return picture->Selection(); }, std::vector<int>{NoteIndex()}));
     EXPECT_EQ(PictureCommandsOf(*picture)->fusen.FusenSearchText(), "MILK");
     EXPECT_TRUE(prompts.Messages().empty());
 
@@ -124,7 +125,7 @@ TEST_F(FusenEndToEnd, ADoubleClickOnANoteEditsIt)
     ChooseFromBackgroundMenu({"サムネイルを自由に配置できるビューにします"});
     AnswerNextDialog({{"first"}});
     ChooseFromBackgroundMenu({"ここに付箋を作成(&T)"});
-    QTRY_VERIFY(NoteIndex() >= 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return NoteIndex() >= 0; }, kWaitMs)) << "the typed note in the library";
     const int32_t day = picture->Db().Record(NoteIndex()).entry.time;
     ASSERT_TRUE(Drawn(NoteIndex()));
 
@@ -132,7 +133,7 @@ TEST_F(FusenEndToEnd, ADoubleClickOnANoteEditsIt)
     AnswerNextDialog({{"second"}});
     QTest::mouseClick(picture, Qt::LeftButton, {}, centre);
     QTest::mouseDClick(picture, Qt::LeftButton, {}, centre);
-    QTRY_COMPARE(picture->Db().Record(NoteIndex()).path, std::string("__LORIX_FUSEN_2"));
+    ASSERT_TRUE(WaitForValue([&] { return picture->Db().Record(NoteIndex()).path; }, std::string("__LORIX_FUSEN_2")));
     FusenNote edited;
     ASSERT_TRUE(ReadFusenNote(Payload(NoteIndex()), &edited));
     EXPECT_EQ(edited.text, "second");

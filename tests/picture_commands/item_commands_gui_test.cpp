@@ -1,11 +1,10 @@
 // The command road to the picture window: update entries decide before any run.
+#include "resources/command_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 
 #include <QAction>
 
 namespace {
-
-constexpr int kCmdDelete = 32775;
 
 // A target after the picture window that counts the runs of the delete command.
 class CountingTarget : public CommandTarget {
@@ -61,7 +60,7 @@ TEST_F(ItemCommandsTest, RatingEntriesCheckTheRatingOfTheOneSelectedItem)
 {
     ChangeRecord(0, [](PictureRecord& r) { r.SetStars(3); });
     ChangeRecord(1, [](PictureRecord& r) { r.SetStars(3); });
-    const int ratingIds[] = {33003, 32998, 33002, 33001, 32999, 33000};
+    const int ratingIds[] = {kCmdSetStars0, kCmdSetStars1, kCmdSetStars2, kCmdSetStars3, kCmdSetStars4, kCmdSetStars5};
     window->Selection() = {0};
     for (int stars = 0; stars <= 5; ++stars)
         EXPECT_EQ(router.Query(ratingIds[stars]).IsChecked(), stars == 3) << stars;
@@ -73,22 +72,22 @@ TEST_F(ItemCommandsTest, RatingEntriesCheckTheRatingOfTheOneSelectedItem)
 TEST_F(ItemCommandsTest, RatingCommandsRunThroughTheRouter)
 {
     window->Selection() = {2};
-    EXPECT_TRUE(router.Execute(32999));
+    EXPECT_TRUE(router.Execute(kCmdSetStars4));
     EXPECT_EQ(Record(2).Stars(), 4);
-    EXPECT_TRUE(router.Execute(33003));
+    EXPECT_TRUE(router.Execute(kCmdSetStars0));
     EXPECT_EQ(Record(2).Stars(), 0);
 }
 
 TEST_F(ItemCommandsTest, TheBatchRenameAndTheCreditsStayDisabled)
 {
     window->Selection() = {0};
-    EXPECT_FALSE(router.Query(32960).IsEnabled());
-    EXPECT_FALSE(router.Query(33013).IsEnabled());
+    EXPECT_FALSE(router.Query(kCmdBatchRename).IsEnabled());
+    EXPECT_FALSE(router.Query(kCmdViewCredits).IsEnabled());
 }
 
 TEST_F(ItemCommandsTest, BothSelectAllEntriesSelectTheLibrary)
 {
-    for (int id : {32776, 33077}) {
+    for (int id : {kCmdSelectAll, kCmdSelectAllFromMenu}) {
         window->Selection().clear();
         EXPECT_TRUE(router.Execute(id)) << id;
         EXPECT_EQ(window->Selection(), (std::vector<int>{0, 1, 2})) << id;

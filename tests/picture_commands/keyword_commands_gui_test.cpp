@@ -3,21 +3,16 @@
 #include "common/sjis_text.h"
 #include "picture_view/group_label.h"
 #include "picture_view/sort_search_bar_dlg.h"
+#include "resources/command_ids.h"
 #include "tests/picture_commands/note_dialog_driver.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/support/menu_driving.h"
 #include "tests/support/numbered_name.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QComboBox>
 
 namespace {
-
-constexpr int kCmdDeleteKeyword = 32921;
-constexpr int kCmdArrange = 32927;
-constexpr int kCmdColour = 33022;
-constexpr int kCmdSearchViewByKeyword = 32982;
-constexpr int kCmdGroupByFileSize = 32992;
-constexpr int kCmdGroupByYear = 32987;
 
 class KeywordCommandsTest : public PictureWndFixture {
 protected:
@@ -96,7 +91,7 @@ TEST_F(KeywordPaneMenuTest, NewKeywordsTypedInTheDialogLandInThePaneAndTheFile)
 {
     AnswerNextDialog({{"sea sky"}});
     ChooseFromPaneMenu("新規キーワード(&N)...");
-    QTRY_COMPARE(Tags().Count(), 2);
+    ASSERT_TRUE(WaitForValue([&] { return Tags().Count(); }, 2));
     EXPECT_EQ(Tags().Nodes[0].y, 230.0);
     EXPECT_EQ(Tags().Nodes[1].y, 246.0);
     EXPECT_EQ(LayoutFile(), "2\r\nsea 0.000000 230.000000 1.000000 1.000000 1.000000\r\n"
@@ -118,7 +113,7 @@ TEST_F(KeywordPaneMenuTest, ArrangeByNameFromThePaneMenu)
     Tag("a", false);
     prompts.AnswerButton(kIdYes);
     ChooseFromPaneMenu("名前順に整列(&N)...");
-    QTRY_COMPARE(Tags().Nodes[0].name, std::string("a"));
+    ASSERT_TRUE(WaitForValue([&] { return Tags().Nodes[0].name; }, std::string("a")));
     EXPECT_EQ(Tags().Nodes[1].y, 20.0);
 }
 
@@ -188,10 +183,10 @@ TEST_F(KeywordCommandsTest, ArrangeScrollsThePaneHomeOnlyWhenConfirmed)
     Tag("b", true);
     Tag("a", false);
     window->FreeCamera().keywordPaneY = 50;
-    ASSERT_TRUE(router.Execute(kCmdArrange));
+    ASSERT_TRUE(router.Execute(kCmdArrangeKeywords));
     EXPECT_EQ(window->FreeCamera().keywordPaneY, 50);
     prompts.AnswerButton(kIdYes);
-    ASSERT_TRUE(router.Execute(kCmdArrange));
+    ASSERT_TRUE(router.Execute(kCmdArrangeKeywords));
     EXPECT_EQ(window->FreeCamera().keywordPaneY, 0);
     EXPECT_EQ(Tags().Nodes[1].y, 20.0);
     EXPECT_FALSE(Tags().AnyMarked());
@@ -202,7 +197,7 @@ TEST_F(KeywordCommandsTest, ColourGoesToTheMarkedTagsAndBecomesTheNextStart)
     Tag("a", true);
     Tag("b", false);
     prompts.AnswerColor(0x00FF8000);  // blue 255, green 128, red 0
-    ASSERT_TRUE(router.Execute(kCmdColour));
+    ASSERT_TRUE(router.Execute(kCmdKeywordColour));
     EXPECT_EQ(window->Settings().m_keyWordDefColor, 0x00FF8000);
     EXPECT_EQ(Tags().Nodes[0].red, 0.0);
     EXPECT_EQ(Tags().Nodes[0].green, 128 / 255.0);

@@ -2,6 +2,7 @@
 // replace tool chosen from the real frame's menus with the mouse, the keyword delete
 // after its question, the replace and compaction dialogs driven by their buttons, and
 // the similar-thumbnail survey with its duplicate list in the current folder.
+#include "resources/command_ids.h"
 #include "common/ui_strings.h"
 #include "library/le_bytes.h"
 #include "library/similar_survey.h"
@@ -208,8 +209,8 @@ TEST_F(MaintenanceCommandsTest, ManualFlushSavesTheLibraryTheSettingsAndTheWebDa
     AddItem("a.jpg", kKindPicture);
     SetKeywords("a.jpg", {"harbour"});
     window->Settings().ViewDivideMode = 105;
-    EXPECT_TRUE(router.Query(32933).IsEnabled());
-    EXPECT_TRUE(router.Execute(32933));
+    EXPECT_TRUE(router.Query(kCmdManualFlush).IsEnabled());
+    EXPECT_TRUE(router.Execute(kCmdManualFlush));
     EXPECT_TRUE(FileBytes("lorix_kwd.dat").contains("harbour"));
     EXPECT_TRUE(FileBytes("Lorix.ini").contains("ViewDivideMode=105"));
     EXPECT_EQ(web.webFlushes, 1);
@@ -225,7 +226,7 @@ TEST_F(MaintenanceCommandsTest, ManualFlushWithoutAWebWindowSavesTheLibraryAndTh
     AddItem("a.jpg", kKindPicture);
     SetKeywords("a.jpg", {"harbour"});
     window->Settings().ViewDivideMode = 104;
-    EXPECT_TRUE(router.Execute(32933));
+    EXPECT_TRUE(router.Execute(kCmdManualFlush));
     EXPECT_TRUE(FileBytes("lorix_kwd.dat").contains("harbour"));
     EXPECT_TRUE(FileBytes("Lorix.ini").contains("ViewDivideMode=104"));
 }
@@ -238,14 +239,14 @@ TEST_F(MaintenanceCommandsTest, KeywordDeleteEmptiesTheSelectedItemsAfterYes)
     AddItem("note", kKindFusen);
     for (const char* path : {"a.jpg", "b.jpg", "note"})
         SetKeywords(path, {"k1", "k2"});
-    EXPECT_FALSE(router.Query(32934).IsEnabled());
+    EXPECT_FALSE(router.Query(kCmdKeywordDelete).IsEnabled());
     window->Selection() = {IndexOf("a.jpg"), IndexOf("note")};
     prompts.AnswerButton(kIdNo);
-    EXPECT_TRUE(router.Execute(32934));
+    EXPECT_TRUE(router.Execute(kCmdKeywordDelete));
     EXPECT_EQ(Record("a.jpg").keywords.size(), 2u);
 
     prompts.AnswerButton(kIdYes);
-    EXPECT_TRUE(router.Execute(32934));
+    EXPECT_TRUE(router.Execute(kCmdKeywordDelete));
     EXPECT_TRUE(Record("a.jpg").keywords.empty());
     EXPECT_TRUE(Record("note").keywords.empty());
     EXPECT_EQ(Record("b.jpg").keywords.size(), 2u);
@@ -378,7 +379,7 @@ TEST_F(CompactionDlgTest, TheCompactionToolCommandClearsTheSelectionAndReloads)
         QTest::mouseClick(dialog->Control(kCompactionRunButton), Qt::LeftButton);
         QTest::mouseClick(dialog->Control(kIdCancel), Qt::LeftButton);
     });
-    EXPECT_TRUE(router.Execute(32773));
+    EXPECT_TRUE(router.Execute(kCmdCompaction));
     EXPECT_TRUE(window->Selection().empty());
     EXPECT_FALSE(window->IsBusy());
     EXPECT_EQ(window->Db().Count(), 1);
@@ -408,8 +409,8 @@ TEST_F(SimilarSurveyCommandTest, AGroupShowsInTheColourViewAndTheListCanBeViewed
     AddItem("a.jpg", kKindPicture);
     AddItem("b.jpg", kKindPicture);
     AddItem("c.url", kKindFile);
-    EXPECT_TRUE(router.Query(32973).IsEnabled());
-    EXPECT_TRUE(router.Execute(32973));
+    EXPECT_TRUE(router.Query(kCmdSimilarSurvey).IsEnabled());
+    EXPECT_TRUE(router.Execute(kCmdSimilarSurvey));
     EXPECT_EQ(window->ViewMode(), kViewColorSimilar);
     EXPECT_FALSE(window->IsBusy());
     EXPECT_GE(window->SurveySeconds(), 0.0);
@@ -423,7 +424,7 @@ TEST_F(SimilarSurveyCommandTest, AGroupShowsInTheColourViewAndTheListCanBeViewed
         window->Db().SetSimilarityKey(i, 9);
     window->ChangeViewMode(kViewNewest);
     WhenDialogOpens([](TemplateDialog* dialog) { QTest::mouseClick(dialog->Control(kIdCancel), Qt::LeftButton); });
-    EXPECT_TRUE(router.Execute(32973));
+    EXPECT_TRUE(router.Execute(kCmdSimilarSurvey));
     EXPECT_EQ(window->ViewMode(), kViewColorSimilar);
     EXPECT_EQ(Record("a.jpg").similarityKey, 0u);
     EXPECT_EQ(Record("b.jpg").similarityKey, 0u);
@@ -451,7 +452,7 @@ TEST_F(SimilarSurveyCommandTest, EscStopsTheSurveyWithoutAList)
     // The survey starts as soon as its dialog shows: the Esc must wait in the queue by then.
     EscAtShow esc;
     qApp->installEventFilter(&esc);
-    EXPECT_TRUE(router.Execute(32973));
+    EXPECT_TRUE(router.Execute(kCmdSimilarSurvey));
     qApp->removeEventFilter(&esc);
     EXPECT_TRUE(esc.posted);
     EXPECT_FALSE(QFile::exists(dir.File(QString::fromLatin1(kDupListFileName))));
@@ -464,7 +465,7 @@ TEST_F(SimilarSurveyCommandTest, ASurveyWithoutGroupsSaysSoAndWritesNoList)
     AddItem("a.jpg", kKindPicture);
     AddItem("b.url", kKindFile);
     prompts.AnswerButton(kIdOk);
-    EXPECT_TRUE(router.Execute(32973));
+    EXPECT_TRUE(router.Execute(kCmdSimilarSurvey));
     EXPECT_EQ(prompts.Messages(), std::vector<std::string>{UiString(62225)});
     EXPECT_FALSE(QFile::exists(dir.File(QString::fromLatin1(kDupListFileName))));
     EXPECT_NE(window->ViewMode(), kViewColorSimilar);

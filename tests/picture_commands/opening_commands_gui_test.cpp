@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/command_router.h"
 #include "platform/native_path.h"
+#include "resources/command_ids.h"
 #include "tests/picture_view/picture_wnd_probe.h"
 #include "tests/picture_commands/note_dialog_driver.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
@@ -23,11 +24,6 @@
 #include <ostream>
 
 namespace {
-
-constexpr int kCmdOpen = 32945;
-constexpr int kCmdOpenWithAssociatedApp = 32946;
-constexpr int kCmdOpenWithChosenApp = 32947;
-constexpr int kCmdOpenInNewTab = 33075;
 
 // Stands in for the desktop, so no test starts a real application.
 class DesktopRecorder : public QObject {

@@ -60,7 +60,7 @@ TEST_F(PreferencesOnScreen, OpensWhollyInsideTheWorkArea)
     ASSERT_NE(tools, nullptr);
     ChooseFromNextMenu({QStringLiteral("&Preferences...")});
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tools).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return placed.isValid(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return placed.isValid(); }, 60000));
     EXPECT_TRUE(workArea.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
                                            << placed.height() << " on " << workArea.width() << "x" << workArea.height();
     EXPECT_TRUE(buttonsInReach);

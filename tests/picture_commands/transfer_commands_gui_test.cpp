@@ -1,6 +1,7 @@
 // The transfer commands as the user reaches them: the CSV export chosen from the real
 // frame's menu bar with the mouse, the import through its file dialog, and the JPEG
 // comment tool driven by its buttons; and the colour button of the picture bar.
+#include "resources/command_ids.h"
 #include "library/jpeg_comment.h"
 #include "picture_commands/jpeg_comment_dlg.h"
 #include "platform/codepage.h"
@@ -157,7 +158,7 @@ TEST_F(TransferCommandsTest, ImportThroughTheOpenDialogUpdatesTheItems)
 {
     prompts.AnswerPath(WriteCsv("FULLPATH,CAPTION,KEYWORDS\r\nB.JPG,imported,k1 k2\r\n"));
     window->Selection() = {IndexOf("c.jpg")};
-    EXPECT_TRUE(router.Execute(33016));
+    EXPECT_TRUE(router.Execute(kCmdImportCsv));
     EXPECT_EQ(Record("b.jpg").title, "imported");
     EXPECT_EQ(Record("b.jpg").keywords, (std::vector<std::string>{"k1", "k2"}));
     ASSERT_EQ(prompts.Records().size(), 1u);
@@ -168,7 +169,7 @@ TEST_F(TransferCommandsTest, ImportThroughTheOpenDialogUpdatesTheItems)
 TEST_F(TransferCommandsTest, ImportWithAForeignHeaderSaysSoAndChangesNothing)
 {
     prompts.AnswerPath(WriteCsv("PATH,TITLE\r\nb.jpg,imported\r\n"));
-    EXPECT_TRUE(router.Execute(33016));
+    EXPECT_TRUE(router.Execute(kCmdImportCsv));
     EXPECT_EQ(Record("b.jpg").title, "");
     EXPECT_EQ(prompts.Messages(), std::vector<std::string>{"Read Header error\nPATH,TITLE"});
 }
@@ -176,11 +177,11 @@ TEST_F(TransferCommandsTest, ImportWithAForeignHeaderSaysSoAndChangesNothing)
 TEST_F(TransferCommandsTest, TextExportTakesItsOwnDialogAndTheXmlEntriesStayGrey)
 {
     prompts.AnswerPath(ProgramDir() + "list.txt");
-    EXPECT_TRUE(router.Execute(33018));
+    EXPECT_TRUE(router.Execute(kCmdExportText));
     EXPECT_EQ(prompts.Records()[0].caption, "lorix_database.txt");
     EXPECT_TRUE(QFileInfo(dir.File(QStringLiteral("list.txt"))).size() > 0);
-    EXPECT_FALSE(router.Query(33014).IsEnabled());
-    EXPECT_FALSE(router.Query(33015).IsEnabled());
+    EXPECT_FALSE(router.Query(kCmdImportXml).IsEnabled());
+    EXPECT_FALSE(router.Query(kCmdExportXml).IsEnabled());
 }
 
 // The tool writes caption and keywords into the selected item's file when the user
@@ -200,9 +201,9 @@ TEST_F(TransferCommandsTest, JpegCommentToolWritesTheSelectedItemsComments)
         r.keywords = {"sea", "boat"};
     });
 
-    EXPECT_FALSE(router.Query(32931).IsEnabled());
+    EXPECT_FALSE(router.Query(kCmdJpegCommentTool).IsEnabled());
     window->Selection() = {index};
-    ASSERT_TRUE(router.Query(32931).IsEnabled());
+    ASSERT_TRUE(router.Query(kCmdJpegCommentTool).IsEnabled());
     QString finalText;
     QTimer::singleShot(0, [&finalText] {
         auto* dialog = qobject_cast<JpegCommentDlg*>(QApplication::activeModalWidget());
@@ -212,7 +213,7 @@ TEST_F(TransferCommandsTest, JpegCommentToolWritesTheSelectedItemsComments)
         finalText = qobject_cast<QLabel*>(dialog->Control(kJpegCommentText))->text();
         QTest::mouseClick(dialog->Control(kJpegCommentCloseButton), Qt::LeftButton);
     });
-    EXPECT_TRUE(router.Execute(32931));
+    EXPECT_TRUE(router.Execute(kCmdJpegCommentTool));
     EXPECT_EQ(finalText, FromCp932(UiString(62242)));
     std::string text;
     ASSERT_TRUE(ReadJpegComment(ProgramDir() + "Favorites\\a.jpg", text));
@@ -244,7 +245,7 @@ TEST_F(TransferCommandsTest, EscStopsTheJpegCommentToolAfterTheItemInHand)
         EXPECT_TRUE(dialog->isVisible());
         QTest::mouseClick(dialog->Control(kJpegCommentCloseButton), Qt::LeftButton);
     });
-    EXPECT_TRUE(router.Execute(32931));
+    EXPECT_TRUE(router.Execute(kCmdJpegCommentTool));
     EXPECT_TRUE(startEnabled);
     EXPECT_EQ(Record("a.jpg").title, "from_file");
     EXPECT_EQ(Record("b.jpg").title, "");

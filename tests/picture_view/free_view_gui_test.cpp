@@ -3,6 +3,7 @@
 // rules, and the time navigation in the free view and the lists.
 #include "picture_view/pointer_rules.h"
 #include "platform/command_router.h"
+#include "resources/command_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/support/menu_driving.h"
 #include "tests/support/numbered_name.h"
@@ -14,18 +15,6 @@
 #include <ostream>
 
 namespace {
-
-constexpr int kCmdRotateMode = 32778;
-constexpr int kCmdRotateTool = 32822;
-constexpr int kCmdAlignOnAxis = 32782;
-constexpr int kCmdAlignOnAxisToo = 32824;
-constexpr int kCmdLock = 32804;
-constexpr int kCmdResetScale = 32783;
-constexpr int kCmdTimeForwardWeek = 32793;
-constexpr int kCmdTimeForwardMonth = 32789;
-constexpr int kCmdTimeBackYear = 32785;
-constexpr int kCmdStepForward = 32788;
-constexpr int kCmdStepBackButton = 32814;
 
 class FreeViewWindowTest : public PictureWndFixture {
 protected:
@@ -80,10 +69,10 @@ TEST_F(FreeViewWindowTest, ArrangementsAreEnabledOnlyInTheFreeViewWithASelection
     EXPECT_FALSE(router.Query(kCmdAlignOnAxis).IsEnabled());
     window->Selection() = {item};
     EXPECT_TRUE(router.Query(kCmdAlignOnAxis).IsEnabled());
-    EXPECT_TRUE(router.Query(kCmdAlignOnAxisToo).IsEnabled());
+    EXPECT_TRUE(router.Query(kCmdAlignOnAxisButton).IsEnabled());
     SetView(kViewFolder, 0);
     EXPECT_FALSE(router.Query(kCmdAlignOnAxis).IsEnabled());
-    EXPECT_FALSE(router.Query(kCmdRotateTool).IsEnabled());
+    EXPECT_FALSE(router.Query(kCmdRotateModeButton).IsEnabled());
 }
 
 // Lock takes the locked items along; every other command leaves them as they are.
@@ -97,7 +86,7 @@ TEST_F(FreeViewWindowTest, LockedItemsStayUnderEveryCommandButUnlock)
     EXPECT_TRUE(Record(item).IsLocked());
     EXPECT_TRUE(router.Execute(kCmdResetScale));
     EXPECT_FLOAT_EQ(Record(item).entry.scale, 3);
-    EXPECT_TRUE(router.Execute(32805));
+    EXPECT_TRUE(router.Execute(kCmdUnlock));
     EXPECT_FALSE(Record(item).IsLocked());
     EXPECT_TRUE(router.Execute(kCmdResetScale));
     EXPECT_FLOAT_EQ(Record(item).entry.scale, 1);
@@ -115,10 +104,10 @@ TEST_F(FreeViewWindowTest, AToolModeWantsASelectionAndTogglesWithItsCheck)
     window->Selection() = {item};
     EXPECT_TRUE(router.Execute(kCmdRotateMode));
     EXPECT_EQ(window->MouseMode(), kMouseRotateTool);
-    EXPECT_TRUE(router.Query(kCmdRotateTool).IsChecked());
-    EXPECT_TRUE(router.Execute(kCmdRotateTool));
+    EXPECT_TRUE(router.Query(kCmdRotateModeButton).IsChecked());
+    EXPECT_TRUE(router.Execute(kCmdRotateModeButton));
     EXPECT_EQ(window->MouseMode(), kMouseIdle);
-    EXPECT_FALSE(router.Query(kCmdRotateTool).IsChecked());
+    EXPECT_FALSE(router.Query(kCmdRotateModeButton).IsChecked());
 }
 
 struct FreeStepCase {
@@ -154,12 +143,12 @@ TEST_F(FreeViewWindowTest, TodayCentresTheFreeViewOnNowAndLeavesTheListsAlone)
     AddAt("a.url", 400.0);
     LookAt(400.0);
     const double before = double(std::time(nullptr)) / 86400.0;
-    EXPECT_TRUE(router.Execute(32791));
+    EXPECT_TRUE(router.Execute(kCmdToday));
     EXPECT_GE(window->FreeCamera().centerX, before);
     EXPECT_LT(window->FreeCamera().centerX, before + 1.0 / 24);
     SetView(kViewFolder, 0);
     window->FreeCamera().centerX = 400.0;
-    EXPECT_TRUE(router.Execute(32791));
+    EXPECT_TRUE(router.Execute(kCmdToday));
     EXPECT_DOUBLE_EQ(window->FreeCamera().centerX, 400.0);
 }
 
@@ -268,7 +257,7 @@ TEST_P(ListTimeNavigationTest, PagesTheList)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ListTimeNavigationTest, ::testing::Values(
-    ListStepCase{"NewestYearOnEndsAtTheLastColumns", kViewNewest, 32790, 0, Lands::kAtTheLastColumns},
+    ListStepCase{"NewestYearOnEndsAtTheLastColumns", kViewNewest, kCmdTimeForwardYear, 0, Lands::kAtTheLastColumns},
     ListStepCase{"OldestYearBackStopsAtZero", kViewOldest, kCmdTimeBackYear, 5, Lands::kAtZero},
     ListStepCase{"DirectoryWeekOnIsOneRow", kViewFolder, kCmdTimeForwardWeek, 0, Lands::kOneRowOn}));
 

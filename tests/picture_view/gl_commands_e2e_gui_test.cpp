@@ -4,6 +4,7 @@
 #include "picture_view/video_card_dlg.h"
 #include "platform/dialog_builder.h"
 #include "platform/up_down_control.h"
+#include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 #include "tests/picture_view/real_gl.h"
 #include "tests/support/picture_frame_fixture.h"
@@ -18,8 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int kCmdVideoCardSettings = 32976;
 
 QToolButton* Arrow(QDialog* dialog, Qt::ArrowType type)
 {

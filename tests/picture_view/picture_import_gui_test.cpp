@@ -6,6 +6,7 @@
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
 #include "resources/builtin_resources.h"
+#include "resources/command_ids.h"
 #include "tests/picture_view/picture_wnd_probe.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/picture_view/picture_wnd_setup.h"
@@ -23,10 +24,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kCmdImportUrl = 32772;
-constexpr int kCmdImportSubfolderUrls = 32898;
-constexpr int kCmdImportIeFavorites = 33046;
 
 // The favourites are read from the home folder: each test gives it one of its own.
 class HomeFolder {

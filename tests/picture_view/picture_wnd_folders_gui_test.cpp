@@ -10,6 +10,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/temp_program_dir.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,7 +123,7 @@ TEST_F(PictureWndFolders, ThePrefetchTimerLoadsAroundTheDrawnRecords)
     FreeAll();
     PictureWndProbe::DrawnItems(*window) = {0, 1};
 
-    QTRY_COMPARE_WITH_TIMEOUT(window->Db().LoadedThumbnailCount(), 3, 5000);
+    EXPECT_TRUE(WaitForValue([&] { return window->Db().LoadedThumbnailCount(); }, 3));
 }
 
 TEST_F(PictureWndFolders, NoTickLoadsWhileAMouseOperationRuns)

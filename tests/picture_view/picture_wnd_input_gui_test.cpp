@@ -4,6 +4,7 @@
 #include "picture_view/title_strip_dlg.h"
 #include "picture_view/pointer_rules.h"
 #include "platform/native_path.h"
+#include "resources/command_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/picture_view/bar_buttons.h"
 
@@ -434,7 +435,7 @@ TEST_F(PictureInputTest, RefreshEmptiesTheSelectionAndResortsTheFreeViewByDate)
     window->Selection() = {1, 2};
     CommandRouter router;
     router.SetTargets({window.get()});
-    EXPECT_TRUE(router.Execute(32925));
+    EXPECT_TRUE(router.Execute(kCmdRefreshView));
     EXPECT_TRUE(window->Selection().empty());
     for (int i = 1; i < window->Db().Count(); ++i)
         EXPECT_LE(Record(i - 1).Date(), Record(i).Date());
@@ -444,18 +445,18 @@ TEST_F(PictureInputTest, TogglesFlipTheirSettingAndTheirCheck)
 {
     CommandRouter router;
     router.SetTargets({window.get()});
-    for (const auto& [command, bit] : {std::pair{32861, 1}, std::pair{32916, 2}}) {
+    for (const auto& [command, bit] : {std::pair{kCmdToggleFolderPane, 1}, std::pair{kCmdToggleKeywordPane, 2}}) {
         const bool before = window->Settings().m_PaneMode & bit;
         EXPECT_TRUE(router.Execute(command));
         EXPECT_EQ(bool(window->Settings().m_PaneMode & bit), !before) << command;
         EXPECT_EQ(router.Query(command).IsChecked(), !before) << command;
     }
     // The detail list has no place in the free view, but the bar button turns it anyway.
-    EXPECT_FALSE(router.Query(32953).IsEnabled());
+    EXPECT_FALSE(router.Query(kCmdToggleDetail).IsEnabled());
     Show(kViewNewest);
-    EXPECT_TRUE(router.Execute(32953));
+    EXPECT_TRUE(router.Execute(kCmdToggleDetail));
     EXPECT_EQ(window->Settings().m_DETAIL_REPORT, 1);
-    EXPECT_TRUE(router.Query(32953).IsChecked());
+    EXPECT_TRUE(router.Query(kCmdToggleDetail).IsChecked());
 }
 
 TEST_F(PictureInputTest, SyncingTheTreeOpensItDownToTheCurrentItemsFolder)
@@ -466,11 +467,11 @@ TEST_F(PictureInputTest, SyncingTheTreeOpensItDownToTheCurrentItemsFolder)
     CommandRouter router;
     router.SetTargets({window.get()});
     window->SetCurrentItem(-1);
-    EXPECT_TRUE(router.Execute(32949));
+    EXPECT_TRUE(router.Execute(kCmdSyncFolderPane));
     EXPECT_EQ(window->Settings().m_PaneMode, 0);
 
     window->SetCurrentItem(item);
-    EXPECT_TRUE(router.Execute(32949));
+    EXPECT_TRUE(router.Execute(kCmdSyncFolderPane));
     EXPECT_EQ(window->Settings().m_PaneMode & 1, 1);
     EXPECT_GT(window->FreeCamera().marginLeft, 0);
     FolderNode node;
@@ -504,11 +505,11 @@ TEST_F(PictureInputTest, ZoomingInAListStopsAboveTheFloorWithTheCompactList)
     CommandRouter router;
     router.SetTargets({window.get()});
     for (int step = 0; step < 40; ++step)
-        EXPECT_TRUE(router.Execute(32840));
+        EXPECT_TRUE(router.Execute(kCmdZoomIn));
     EXPECT_GT(window->FreeCamera().zoom, 0.4);
     EXPECT_LE(window->FreeCamera().zoom, 0.58);
     EXPECT_TRUE(window->IsCompactList());
-    EXPECT_TRUE(router.Execute(32842));
+    EXPECT_TRUE(router.Execute(kCmdZoomOut));
     EXPECT_TRUE(window->IsCompactList());  // still below 0.9
 }
 
@@ -554,10 +555,10 @@ TEST_F(PictureInputTest, BrowserOnlyLeadsBackThroughTheViewCommands)
     web.paneMode = 2;
     CommandRouter router;
     router.SetTargets({&web, window.get()});
-    EXPECT_TRUE(router.Execute(32863));
+    EXPECT_TRUE(router.Execute(kCmdFolderView));
     EXPECT_EQ(web.paneMode, 1);
     EXPECT_EQ(window->ViewMode(), kViewFolder);
-    EXPECT_TRUE(router.Query(32863).IsChecked());
+    EXPECT_TRUE(router.Query(kCmdFolderView).IsChecked());
 }
 
 TEST_F(PictureInputTest, AShownScrollBarTakesItsWidthFromTheItemArea)

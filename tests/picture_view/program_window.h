@@ -17,7 +17,7 @@ inline bool StartMainFrame(QPointer<CMainFrame>& frame, FakeWebPane*& web, Pictu
                            bool fillWebWindow)
 {
     FramePanes panes;
-    panes.makeWebWindow = [&web](CMainFrame* owner) -> WebPane* { return web = new FakeWebPane(owner); };
+    panes.makeWebWindow = [&web](ShellServices& shell) -> WebPane* { return web = new FakeWebPane(shell.MainWindow()); };
     panes.makePictureWindow = MakePictureWindow;
     frame = new CMainFrame(panes);
     if (!frame->Create())

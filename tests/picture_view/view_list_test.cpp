@@ -4,6 +4,7 @@
 #include "picture_view/group_label.h"
 #include "picture_view/view_list.h"
 #include "platform/native_path.h"
+#include "resources/command_ids.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_dir.h"
 #include "tests/support/numbered_name.h"
@@ -251,10 +252,10 @@ TEST_F(ViewListTest, PageCommandsMoveTheListByEndsAndByThreeRows)
     view.Columns = 5;
     AddMonthGroups();  // 12 records: the end is limited to 12 - 12 % 5
     const PageCase cases[] = {
-        {32880, 8, 1},   // the first record that is not a sticky note
-        {32881, 0, 10},  // the last record, limited
-        {32882, 0, 10},  // three group rows: 0 -> 4 -> 9 -> 11, limited to 12 - 12 % 10
-        {32883, 9, 1},   // 9 -> 4 -> 0, past the note to 1, and no further
+        {kCmdGoToStart, 8, 1},     // the first record that is not a sticky note
+        {kCmdGoToEnd, 0, 10},      // the last record, limited
+        {kCmdNextPage, 0, 10},     // three group rows: 0 -> 4 -> 9 -> 11, limited to 12 - 12 % 10
+        {kCmdPreviousPage, 9, 1},  // 9 -> 4 -> 0, past the note to 1, and no further
     };
     for (const PageCase& c : cases) {
         settings.PicStartIndex = c.from;
@@ -262,7 +263,7 @@ TEST_F(ViewListTest, PageCommandsMoveTheListByEndsAndByThreeRows)
         EXPECT_TRUE(view.RunPageCommand(c.command));
         EXPECT_EQ(settings.PicStartIndex, c.to) << c.command;
     }
-    EXPECT_FALSE(view.RunPageCommand(32884));
+    EXPECT_FALSE(view.RunPageCommand(kCmdNewFolder));
 }
 
 TEST_F(ViewListTest, PageCommandsMoveTheFreeCameraInTheFreeView)
@@ -272,14 +273,14 @@ TEST_F(ViewListTest, PageCommandsMoveTheFreeCameraInTheFreeView)
     camera.worldLeft = 100.0;
     camera.worldRight = 110.0;
     camera.centerX = 105.0;
-    view.RunPageCommand(32882);
+    view.RunPageCommand(kCmdNextPage);
     EXPECT_DOUBLE_EQ(camera.centerX, 114.0);
-    view.RunPageCommand(32883);
+    view.RunPageCommand(kCmdPreviousPage);
     EXPECT_DOUBLE_EQ(camera.centerX, 105.0);
-    view.RunPageCommand(32880);
+    view.RunPageCommand(kCmdGoToStart);
     EXPECT_DOUBLE_EQ(camera.centerX, db.Record(0).entry.time / 86400.0);
     settings.PicStartIndex = 3;
-    view.RunPageCommand(32881);
+    view.RunPageCommand(kCmdGoToEnd);
     EXPECT_EQ(settings.PicStartIndex, 3);  // the list stays where it was
 }
 

@@ -1,5 +1,6 @@
 #include "platform/command_router.h"
 #include "platform/message_pump.h"
+#include "resources/command_ids.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,12 +12,18 @@
 
 namespace {
 
+// One line of the log: the target and the command it ran.
+std::string Ran(const std::string& target, int id)
+{
+    return target + ":" + std::to_string(id);
+}
+
 // A target that records which of its commands ran.
 class Recorder : public CommandTarget {
 public:
     Recorder(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
 
-    void Handle(int id) { table.On(id, [this, id] { m_log->push_back(m_name + ":" + std::to_string(id)); }); }
+    void Handle(int id) { table.On(id, [this, id] { m_log->push_back(Ran(m_name, id)); }); }
     void Disable(int id) { table.OnUpdate(id, [](CommandUi& ui) { ui.Enable(false); }); }
     const CommandTable& Commands() const override { return table; }
 
@@ -40,17 +47,18 @@ protected:
 
 TEST_F(CommandRouterTest, FirstTargetThatHandlesACommandTakesIt)
 {
-    web.Handle(33028);
-    picture.Handle(33028);
-    picture.Handle(32863);
-    frame.Handle(32863);
-    frame.Handle(32866);
+    web.Handle(kCmdCloseTab);
+    picture.Handle(kCmdCloseTab);
+    picture.Handle(kCmdFolderView);
+    frame.Handle(kCmdFolderView);
+    frame.Handle(kCmdFolderView2);
 
-    EXPECT_TRUE(router.Execute(33028));
-    EXPECT_TRUE(router.Execute(32863));
-    EXPECT_TRUE(router.Execute(32866));
+    EXPECT_TRUE(router.Execute(kCmdCloseTab));
+    EXPECT_TRUE(router.Execute(kCmdFolderView));
+    EXPECT_TRUE(router.Execute(kCmdFolderView2));
     EXPECT_FALSE(router.Execute(40000));
-    EXPECT_EQ(log, (std::vector<std::string>{"web:33028", "picture:32863", "frame:32866"}));
+    EXPECT_EQ(log, (std::vector<std::string>{Ran("web", kCmdCloseTab), Ran("picture", kCmdFolderView),
+                                         Ran("frame", kCmdFolderView2)}));
 }
 
 TEST_F(CommandRouterTest, FirstUpdateHandlerDecidesEvenForAnotherTargetsCommand)
@@ -74,15 +82,15 @@ TEST_F(CommandRouterTest, FirstUpdateHandlerDecidesEvenForAnotherTargetsCommand)
 TEST_F(CommandRouterTest, StaleEnabledActionsCannotRunADisabledCommand)
 {
     bool allowed = true;
-    web.Handle(33027);
-    web.table.OnUpdate(33027, [&](CommandUi& ui) { ui.Enable(allowed); });
+    web.Handle(kCmdNewTab);
+    web.table.OnUpdate(kCmdNewTab, [&](CommandUi& ui) { ui.Enable(allowed); });
 
     QMenu menu;
     QAction* item = menu.addAction(QStringLiteral("item"));
-    router.Bind(item, 33027);
+    router.Bind(item, kCmdNewTab);
     router.TrackMenu(&menu);
     QAction shortcut;
-    router.BindShortcut(&shortcut, 33027);
+    router.BindShortcut(&shortcut, kCmdNewTab);
 
     // The menu was last refreshed while the command was allowed.
     router.Refresh(menu.actions());
@@ -97,7 +105,7 @@ TEST_F(CommandRouterTest, StaleEnabledActionsCannotRunADisabledCommand)
 
     allowed = true;
     shortcut.trigger();
-    EXPECT_EQ(log, std::vector<std::string>{"web:33027"});
+    EXPECT_EQ(log, std::vector<std::string>{Ran("web", kCmdNewTab)});
 }
 
 TEST_F(CommandRouterTest, CommandsAreDroppedWhileALongLoopRuns)

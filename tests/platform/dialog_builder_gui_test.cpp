@@ -3,6 +3,7 @@
 #include "platform/dialog_builder.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 #include "resources/toolbar_bitmap.h"
 
@@ -167,7 +168,9 @@ TEST(TemplateDialog, RadioRunsFormGroupsSplitByGroupStart)
 TEST(ToolbarBitmap, DrawsOneCellPerButton)
 {
     Toolbar toolbar;
-    toolbar.buttons = {{32814, Pictogram::ArrowLeft}, {0, Pictogram::None}, {32820, Pictogram::ArrowRight}};
+    toolbar.buttons = {{kCmdStepBackButton, Pictogram::ArrowLeft},
+                       {0, Pictogram::None},
+                       {kCmdStepForwardButton, Pictogram::ArrowRight}};
     QImage strip = ToolbarBitmap(toolbar);
     ASSERT_EQ(strip.size(), QSize(32, 15));
     // Each head is tall where the shaft is thin: near the middle of its cell on the

@@ -1,6 +1,7 @@
 #include "platform/download.h"
 
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -131,12 +132,12 @@ TEST(DownloadLater, HandsTheResultBackOnTheCallingThreadWithoutWaitingForHeldOne
         answeredOn = QThread::currentThread();
     });
     EXPECT_EQ(size, -2);  // never inside the call
-    QTRY_COMPARE_WITH_TIMEOUT(size, 6, 10000);
+    ASSERT_TRUE(WaitForValue([&] { return size; }, 6));
     EXPECT_EQ(data, "<rss/>");
     EXPECT_EQ(answeredOn, QCoreApplication::instance()->thread());
     EXPECT_FALSE(heldAnswered);
     // The stall limit ends the held one as a failure.
-    QTRY_VERIFY_WITH_TIMEOUT(heldAnswered, kDownloadTotalTimeoutMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heldAnswered; }, kDownloadTotalTimeoutMs)) << "the held request ended";
 }
 
 TEST(DownloadLater, NobodyIsCalledOnceTheContextIsGone)
@@ -150,9 +151,9 @@ TEST(DownloadLater, NobodyIsCalledOnceTheContextIsGone)
     DownloadUrlLater(server.Url("/a.ico"), kFaviconCapacity, gone.get(), [&](int, const std::string&) { ++calls; });
     gone.reset();
     // The first answer is on its way before the second request starts.
-    QTRY_COMPARE_WITH_TIMEOUT(server.RequestCount("/a.ico"), 1, 10000);
+    ASSERT_TRUE(WaitForValue([&] { return server.RequestCount("/a.ico"); }, 1));
     DownloadUrlLater(server.Url("/a.ico"), kFaviconCapacity, &stays, [&](int, const std::string&) { staysAnswered = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(staysAnswered, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return staysAnswered; }, kWaitMs)) << "the second request answered";
     EXPECT_EQ(calls, 0);
 }
 

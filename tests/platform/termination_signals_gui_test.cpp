@@ -3,6 +3,7 @@
 // window close, so nothing is destroyed under running code.
 #include "platform/prompter.h"
 #include "platform/termination_signals.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -35,7 +36,7 @@ TEST_P(CloseOnceNoLoopRunsTest, EndsTheLoopBeforeTheWindowCloses)
     GetParam().runLoop(&window);
     visibleWhenTheLoopEnded = window.isVisible();
     EXPECT_TRUE(visibleWhenTheLoopEnded);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kWaitMs)) << "the window closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, CloseOnceNoLoopRunsTest, ::testing::Values(
@@ -66,7 +67,7 @@ TEST(CloseOnceNoLoopRuns, WaitsForAWindowThatIsNotThereYet)
     window = new QMainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, kWaitMs)) << "the window closed and deleted";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 #include "tests/support/temp_program_dir.h"
 
@@ -102,10 +103,10 @@ TEST(KeySequenceOf, MapsModifiersAndKeys)
 {
     struct Case { Accelerator accelerator; QKeySequence expected; };
     const Case cases[] = {
-        {{Qt::Key_D, kAccelCtrl, 33038}, QKeySequence(Qt::CTRL | Qt::Key_D)},
-        {{Qt::Key_D, kAccelAlt, 33121}, QKeySequence(Qt::ALT | Qt::Key_D)},
-        {{Qt::Key_Left, kAccelAlt, 33031}, QKeySequence(Qt::ALT | Qt::Key_Left)},
-        {{Qt::Key_Escape, 0, 33035}, QKeySequence(Qt::Key_Escape)},
+        {{Qt::Key_D, kAccelCtrl, kCmdAddBookmark}, QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {{Qt::Key_D, kAccelAlt, kCmdAddressInput}, QKeySequence(Qt::ALT | Qt::Key_D)},
+        {{Qt::Key_Left, kAccelAlt, kCmdBack}, QKeySequence(Qt::ALT | Qt::Key_Left)},
+        {{Qt::Key_Escape, 0, kCmdStop}, QKeySequence(Qt::Key_Escape)},
         {{Qt::Key_F1, kAccelShift | kAccelCtrl, 1}, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F1)},
     };
     for (const Case& c : cases)

@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "resources/command_ids.h"
 #include "resources/dialog_layouts.h"
 #include "resources/menu_layouts.h"
 #include "resources/resource_ids.h"
@@ -92,7 +93,7 @@ TEST_F(ResourceTablesTest, TextsAreCp932Bytes)
         {62032, "ファイル名:%s\r\n閲覧回数:%d  最終訪問:%d.%d.%d %d:%02d:%02d"},
         {62204, "実行ファイル(*)|*|全て(*.*)|*.*||"},  // programs carry no ".exe" here
         {128, "Welcome - Lorix"},
-        {32814, "前に移動\n前[←]"},
+        {kCmdStepBackButton, "前に移動\n前[←]"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(s_japanese.String(c.id), Cp932(c.utf8)) << c.id;
@@ -111,7 +112,7 @@ TEST_F(ResourceTablesTest, MainMenuKeepsTheFramesTopLevelOrder)
         EXPECT_EQ(menu->items[i].text, Cp932(popups[i])) << i;
     }
     EXPECT_EQ(menu->items[7].kind, MenuItemKind::Command);
-    EXPECT_EQ(menu->items[7].command, 33097);
+    EXPECT_EQ(menu->items[7].command, kCmdOpenHeadline);
     EXPECT_EQ(menu->items[7].text, " ");
 }
 
@@ -130,7 +131,7 @@ TEST_F(ResourceTablesTest, MainToolbarIsTheOneStepBackButton)
     const Toolbar* toolbar = s_japanese.FindToolbar(kMainFrameResource);
     ASSERT_NE(toolbar, nullptr);
     ASSERT_EQ(toolbar->buttons.size(), 1u);
-    EXPECT_EQ(toolbar->buttons[0].command, 32814);
+    EXPECT_EQ(toolbar->buttons[0].command, kCmdStepBackButton);
 }
 
 TEST_F(ResourceTablesTest, AboutBoxTemplate)
@@ -224,7 +225,7 @@ TEST_F(ResourceTablesTest, EnglishModuleCarriesEveryAcceleratorToolbarAndDialog)
 TEST_F(ResourceTablesTest, WebThumbnailOfferPromisesNoLaterRunWithoutAMenuCommand)
 {
     ASSERT_TRUE(s_englishLoaded);
-    const std::set<int> webThumbnailCommands = {32950, 33112};
+    const std::set<int> webThumbnailCommands = {kCmdMakeWebThumbnails, kCmdRegenerateAllWebThumbnails};
     bool inAMenu = false;
     for (const auto& [id, menu] : Ja().menus)
         for (int command : MenuCommands(menu))

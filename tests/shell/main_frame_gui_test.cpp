@@ -1,3 +1,4 @@
+#include "resources/command_ids.h"
 #include "shell/main_frame.h"
 
 #include "shell/about_dlg.h"
@@ -13,6 +14,7 @@
 #include "tests/support/fake_panes.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_dir.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QApplication>
 #include <QFile>
@@ -42,8 +44,8 @@ protected:
     {
         Profile().Open(dir.File(QStringLiteral("Lorix.ini")));
         FramePanes panes;
-        panes.makeWebWindow = [this](CMainFrame* f) -> WebPane* { return web = new FakeWebPane(f); };
-        panes.makePictureWindow = [this](WebPane* w) -> PicturePane* {
+        panes.makeWebWindow = [this](ShellServices& shell) -> WebPane* { return web = new FakeWebPane(shell.MainWindow()); };
+        panes.makePictureWindow = [this](WebPane* w, ShellServices&) -> PicturePane* {
             picture = new FakePicturePane(w->Widget());
             picture->savesToProfile = true;
             return picture;
@@ -106,18 +108,18 @@ TEST_F(MainFrameTest, CommandOfBothPanesReachesOnlyTheWebWindow)
 {
     int webRuns = 0, pictureRuns = 0;
     ASSERT_TRUE(frame->Create());
-    web->table.On(33028, [&] { ++webRuns; });
-    picture->table.On(33028, [&] { ++pictureRuns; });
-    EXPECT_TRUE(frame->Router().Execute(33028));
+    web->table.On(kCmdCloseTab, [&] { ++webRuns; });
+    picture->table.On(kCmdCloseTab, [&] { ++pictureRuns; });
+    EXPECT_TRUE(frame->Router().Execute(kCmdCloseTab));
     EXPECT_EQ(webRuns, 1);
     EXPECT_EQ(pictureRuns, 0);
 
     // The frame's own view-mode entry works on the picture window.
-    EXPECT_TRUE(frame->Router().Execute(32866));
+    EXPECT_TRUE(frame->Router().Execute(kCmdFolderView2));
     EXPECT_EQ(picture->settings.PictureDrawMode, kViewFolder);
-    EXPECT_TRUE(frame->Router().Execute(32914));
+    EXPECT_TRUE(frame->Router().Execute(kCmdNewestView));
     EXPECT_EQ(picture->settings.PictureDrawMode, kViewNewest);
-    EXPECT_TRUE(frame->Router().Query(32914).IsChecked());
+    EXPECT_TRUE(frame->Router().Query(kCmdNewestView).IsChecked());
 }
 
 TEST_F(MainFrameTest, DisabledCommandRunsNeitherFromMenuNorFromAccelerator)
@@ -125,15 +127,15 @@ TEST_F(MainFrameTest, DisabledCommandRunsNeitherFromMenuNorFromAccelerator)
     int runs = 0;
     bool allowed = true;
     ASSERT_TRUE(frame->Create());
-    web->table.On(33027, [&] { ++runs; });
-    web->table.OnUpdate(33027, [&](CommandUi& ui) { ui.Enable(allowed); });
+    web->table.On(kCmdNewTab, [&] { ++runs; });
+    web->table.OnUpdate(kCmdNewTab, [&](CommandUi& ui) { ui.Enable(allowed); });
     frame->show();
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
 
     QAction* item = nullptr;
     for (QAction* action : frame->menuBar()->findChildren<QAction*>())
-        if (CommandRouter::CommandId(action) == 33027 && action->parent() != frame)
+        if (CommandRouter::CommandId(action) == kCmdNewTab && action->parent() != frame)
             item = action;
     ASSERT_NE(item, nullptr);
 
@@ -145,8 +147,8 @@ TEST_F(MainFrameTest, DisabledCommandRunsNeitherFromMenuNorFromAccelerator)
     QTest::keyClick(frame, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(runs, 1);
 
-    EXPECT_FALSE(frame->Router().Query(33011).IsEnabled());
-    EXPECT_FALSE(frame->Router().Execute(33011));
+    EXPECT_FALSE(frame->Router().Query(kCmdFullScreen).IsEnabled());
+    EXPECT_FALSE(frame->Router().Execute(kCmdFullScreen));
 }
 
 // The first start puts the whole frame, title bar included, on the screen, where it
@@ -159,7 +161,8 @@ TEST_F(MainFrameTest, FirstStartPlacesTheWholeFrameOnTheScreen)
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     const QRect available = frame->screen()->availableGeometry();
-    QTRY_VERIFY_WITH_TIMEOUT(available.contains(frame->frameGeometry()), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return available.contains(frame->frameGeometry()); }, kWaitMs))
+        << "the whole frame within the screen's work area";
     EXPECT_EQ(frame->frameGeometry().topLeft(), available.topLeft());
 }
 

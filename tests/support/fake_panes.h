@@ -19,7 +19,7 @@ public:
     explicit FakeWebPane(QWidget* parent = nullptr) : QWidget(parent) {}
 
     QWidget* Widget() override { return this; }
-    void SetPictureWindow(PicturePane* window, CMainFrame*) override { picture = window; }
+    void SetPictureWindow(PicturePane* window) override { picture = window; }
     int PaneMode() const override { return paneMode; }
     void SetPaneMode(int mode) override { paneMode = mode; }
     void UpdateBarButtons() override {}
@@ -108,21 +108,17 @@ public:
     QWidget* SearchBar() const override { return nullptr; }
     QWidget* BarHost() const override { return barHost; }
     void SetClientEdge(bool) override {}
-    void SearchByKeywordText(const std::string&) override {}
     void LeaveSearchView() override {}
-    void SetCaptionOfSelection(const std::string&) override {}
     bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) override
     {
         selections.push_back({url, countOpen, show});
         return true;
     }
-    void SetZoomFromSlider(int) override {}
     double FreeViewZoom() const override { return zoom; }
     void SetFreeViewZoom(double value) override { zoom = value; }
     void SetBarButtonEnable(int index, bool enable) override { enabled[index] = enable; }
     void SetBarButtonCheck(int index, bool check) override { checked[index] = check; }
     void RepaintBar() override {}
-    void SetSeparatorKind(int) override {}
     void ImportAtStartup() override { frameShownAtImport = window()->isVisible(); }
     std::string CurrentFolderPath() const override { return folder; }
     bool ImportBookmark(const std::string& shortcutPath, const std::string& title, const LorixImage& capture) override;
