@@ -13,31 +13,10 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTimer>
 
 #include <string>
 
 namespace {
-
-// The window may fill its list inside its own opening, a busy loop that takes Esc as a
-// stop; act gets it once its own event loop runs.
-void WhenModalWindowIdle(std::function<void(QDialog*)> act)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act = std::move(act), ticks = 0]() mutable {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || IsBusy()) {
-            if (++ticks > 3000)
-                timer->deleteLater();
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
-}
 
 struct FloatingWindowCase {
     const char* entry;  // of the View menu, in the built-in tables
@@ -95,14 +74,16 @@ TEST_P(FloatingWindowPaintTest, TheFrameKeepsPaintingWhileTheWindowStandsAndAfte
     bool shownMeanwhile = false;
     double meanwhile = 0;
     bool closed = false;
-    WhenModalWindowIdle([&](QDialog* dialog) {
+    // The window may fill its list inside its own opening, a busy loop that takes Esc as
+    // a stop; act on it once its own event loop runs.
+    WhenDialogOpens([&](QDialog* dialog) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         const QRect covered = dialog->frameGeometry();
         shownMeanwhile = ShowsTheFrame(covered);
         meanwhile = ShownAsDrawn(covered);
         QTest::keyClick(dialog, Qt::Key_Escape);
         closed = true;
-    });
+    }, [] { return !IsBusy(); }, 30000);
     QMenuBar* bar = frame->menuBar();
     QAction* view = FindAction(bar->actions(), "表示(&V)");
     ASSERT_NE(view, nullptr);

@@ -91,16 +91,19 @@ inline void ClickInNextMenu(QObject* owner, const QString& entry)
 }
 
 // Polls for the next modal dialog and hands it over, so it works whether the dialog
-// opens from a menu, a key or a direct call; gives up after three seconds rather than
-// wait for a user.
-inline void WhenDialogOpens(std::function<void(QDialog*)> act)
+// opens from a menu, a key or a direct call; gives up after limitMs rather than wait
+// for a user. A dialog that does work of its own as it opens (a busy loop that fills
+// its list) is handed over only once ready() holds.
+inline void WhenDialogOpens(std::function<void(QDialog*)> act, std::function<bool()> ready = [] { return true; },
+                            int limitMs = 3000)
 {
     auto* timer = new QTimer(qApp);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act = std::move(act), ticks = 0]() mutable {
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, act = std::move(act), ready = std::move(ready), ticks = limitMs / 10]() mutable {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (++ticks > 300)
+        if (!dialog || !ready()) {
+            if (--ticks < 0)
                 timer->deleteLater();
             return;
         }
