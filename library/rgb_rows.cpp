@@ -4,14 +4,15 @@
 
 void AppendRgbRows(std::string& out, const LorixImage& picture)
 {
-    const int width = picture.Width();
-    out.reserve(out.size() + size_t(width) * size_t(picture.Height()) * 3);
+    const size_t width = size_t(picture.Width());
+    size_t at = out.size();
+    out.resize(at + width * size_t(picture.Height()) * 3);
     for (int y = 0; y < picture.Height(); ++y) {
         const uint8_t* row = picture.RowBgr(y);
-        for (int x = 0; x < width; ++x) {
-            out += char(row[3 * x + 2]);
-            out += char(row[3 * x + 1]);
-            out += char(row[3 * x]);
+        for (size_t x = 0; x < width; ++x, at += 3) {
+            out[at] = char(row[3 * x + 2]);
+            out[at + 1] = char(row[3 * x + 1]);
+            out[at + 2] = char(row[3 * x]);
         }
     }
 }
