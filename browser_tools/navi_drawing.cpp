@@ -7,6 +7,8 @@
 #include "platform/codepage.h"
 
 #include <QPainter>
+#include <QStringList>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -40,6 +42,44 @@ QString NodeText(const GraphNode& node)
         return FromCp932(rest);
     }
     return FromCp932(node.title + "\n" + rest);
+}
+
+// One paragraph of a node's text broken into the lines of the box's width; a word wider
+// than the box breaks where it must, as a long URL does.
+QStringList WrappedLines(const QString& paragraph, const QFont& font, QPaintDevice* device, int width)
+{
+    QTextLayout layout(paragraph, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        lines << QString();
+    return lines;
+}
+
+// The node's box is fixed, and the lines of a substitute face are taller than those it
+// was made for: the text keeps the whole lines the box holds, the last one ending in an
+// ellipsis where text remains, so that no line shows only half its height.
+QString FitToBox(const QString& text, QPainter& painter, const QRect& box)
+{
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n')))
+        lines << WrappedLines(paragraph, painter.font(), painter.device(), box.width());
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int room = std::max(1, box.height() / metrics.lineSpacing());
+    if (lines.size() > room) {
+        const QString rest = lines.mid(room - 1).join(QLatin1Char(' '));
+        lines = lines.mid(0, room);
+        lines.last() = metrics.elidedText(rest, Qt::ElideRight, box.width());
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool Lists(const std::vector<int32_t>& list, int value)
@@ -211,9 +251,7 @@ void NaviDlg::DrawNodes(QPainter& painter, const Graph& graph)
             textRect.setLeft(inner.left() + side + 2);
         }
         painter.setPen(Qt::black);
-        const QString text = painter.fontMetrics().elidedText(NodeText(node), Qt::ElideRight,
-                                                              textRect.width() * 3);
-        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, FitToBox(NodeText(node), painter, textRect));
         FrameRect(painter, box, i == selectedNode ? QColor(255, 0, 0) : QColor(0, 0, 0));
         const int n = static_cast<int>(node.children.size());
         if (n > 0) {

@@ -140,6 +140,53 @@ TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
     EXPECT_EQ(web->Settings().m_NaviDlg, 0);
 }
 
+// Whether a row of the picture, between two columns, holds a pixel of the black text.
+bool InkInRow(const QImage& image, int y, int left, int right)
+{
+    for (int x = left; x <= right; ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel.red() < 100 && pixel.green() < 100 && pixel.blue() < 100)
+            return true;
+    }
+    return false;
+}
+
+// A title longer than a node's box holds keeps the whole lines there is room for: the
+// lines beyond it pushed the first and the last line half out of the box. The title
+// has capitals only, whose ink never reaches the top or bottom row of a whole line, so
+// ink on the box's edge rows is a line cut in two.
+TEST_F(GraphWindowTest, ANodeShowsWholeLinesOfATitleLongerThanItsBox)
+{
+    const std::string title = "ALPHA BRAVO CHARLIE DELTA ECHO FOXTROT HOTEL INDIA KILO LIMA MIKE OSCAR";
+    m_server.Serve("/long.html", Page(title, "<p>p</p>"));
+    ASSERT_TRUE(web->OpenURL(m_server.Url("/long.html"), true, true));
+    ASSERT_TRUE(ShowsPage("/long.html"));
+    const Graph& graph = *web->CurrentView()->PageGraph();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !graph.nodes.empty() && graph.nodes[0].title == title; }, 60000));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QCursor::setPos(0, 0);  // away from the node, which a hover would draw larger
+    NaviDlg* window = OpenGraph();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->CurrentNode() == 0; }, 60000));
+    const QRect inner = window->NodeBox(0).adjusted(2, 2, -2, -2);
+    ASSERT_TRUE(window->rect().contains(inner));
+
+    const QImage shot = window->grab().toImage();
+    const qreal scale = shot.devicePixelRatio();
+    // Right of the square the page's capture takes once it comes, text either way.
+    const int left = int((inner.left() + inner.height() + 2) * scale);
+    const int right = int((inner.right() + 1) * scale) - 1;
+    const int top = int(inner.top() * scale);
+    const int bottom = int((inner.bottom() + 1) * scale) - 1;
+    bool inked = false;
+    for (int y = top; y <= bottom && !inked; ++y)
+        inked = InkInRow(shot, y, left, right);
+    ASSERT_TRUE(inked) << "no text in the node";
+    for (int y : {top, bottom})
+        EXPECT_FALSE(InkInRow(shot, y, left, right)) << "a line cut at row " << y << " of " << top << "-" << bottom;
+}
+
 }  // namespace
 
 namespace {
