@@ -214,6 +214,32 @@ QSize ShownExtent(const QWidget* dialog)
     return extent;
 }
 
+// OK and Cancel, and every push button shown in the same band of rows as they are
+// (Apply, Help): the buttons a dialog that scrolls downwards keeps in view.
+std::vector<QWidget*> ClosingButtonRow(const QWidget* dialog)
+{
+    QRect band;
+    for (int id : {kIdOk, kIdCancel})
+        if (QWidget* button = ControlById(dialog, id); button && !button->isHidden())
+            band |= button->geometry();
+    std::vector<QWidget*> row;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        const QRect place = button->geometry();
+        if (!band.isEmpty() && !button->isHidden() && place.top() <= band.bottom() && place.bottom() >= band.top())
+            row.push_back(button);
+    }
+    return row;
+}
+
+void MoveKeepingPlace(QWidget* widget, QWidget* parent, QPoint offset)
+{
+    const bool shown = !widget->isHidden();
+    const QRect place = widget->geometry();
+    widget->setParent(parent);
+    widget->setGeometry(place.translated(offset));
+    widget->setVisible(shown);
+}
+
 }  // namespace
 
 QSize DialogBaseUnits(const QFont& font)
@@ -297,7 +323,7 @@ void TemplateDialog::FitInto(const QRect& workArea)
             resize(size().boundedTo(room));
         } else {
             if (!m_scroll)
-                MoveControlsIntoScrollArea();
+                MoveControlsIntoScrollArea(height() > room.height());
             // Room for the scroll bar one way where the other way still fits.
             const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
             QSize fitted = size();
@@ -306,7 +332,7 @@ void TemplateDialog::FitInto(const QRect& workArea)
             if (fitted.width() > room.width())
                 fitted.rheight() += bar;
             setFixedSize(fitted.boundedTo(room));
-            m_scroll->setGeometry(rect());
+            PlaceScrollArea();
         }
     }
     // Before it shows, the dialog's own placement keeps it on its screen.
@@ -316,26 +342,49 @@ void TemplateDialog::FitInto(const QRect& workArea)
 }
 
 // Handlers find controls by id anywhere below the dialog, so moving them onto a page
-// inside a scroll area changes nothing for them.
-void TemplateDialog::MoveControlsIntoScrollArea()
+// inside a scroll area, or onto the strip of buttons below it, changes nothing for them.
+void TemplateDialog::MoveControlsIntoScrollArea(bool scrollsDown)
 {
+    const std::vector<QWidget*> buttons = scrollsDown ? ClosingButtonRow(this) : std::vector<QWidget*>();
     auto* page = new QWidget;
     page->setFixedSize(size());
-    for (QObject* child : children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget || widget->isWindow())
-            continue;
-        const bool shown = !widget->isHidden();
-        const QRect place = widget->geometry();
-        widget->setParent(page);
-        widget->setGeometry(place);
-        widget->setVisible(shown);
+    // A list of its own: each move takes the widget out of the dialog's children.
+    for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!widget->isWindow() && std::find(buttons.begin(), buttons.end(), widget) == buttons.end())
+            MoveKeepingPlace(widget, page, QPoint());
+    if (!buttons.empty()) {
+        m_buttonStrip = MakeButtonStrip(buttons);
+        // Nothing is left to scroll to where the buttons stood.
+        page->setFixedHeight(ShownExtent(page).height());
     }
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidget(page);
-    m_scroll->setGeometry(rect());
     m_scroll->show();
+}
+
+// The buttons keep their places across the dialog and the template's margin below
+// them, which also stands above them, so the strip reads as the template's last row.
+QWidget* TemplateDialog::MakeButtonStrip(const std::vector<QWidget*>& buttons)
+{
+    QRect band;
+    for (const QWidget* button : buttons)
+        band |= button->geometry();
+    const int margin = std::clamp(height() - band.bottom() - 1, 0, band.height() / 2);
+    auto* strip = new QWidget(this);
+    strip->resize(width(), band.height() + 2 * margin);
+    for (QWidget* button : buttons)
+        MoveKeepingPlace(button, strip, QPoint(0, margin - band.top()));
+    strip->show();
+    return strip;
+}
+
+void TemplateDialog::PlaceScrollArea()
+{
+    const int strip = m_buttonStrip ? m_buttonStrip->height() : 0;
+    m_scroll->setGeometry(0, 0, width(), height() - strip);
+    if (m_buttonStrip)
+        m_buttonStrip->setGeometry(0, height() - strip, width(), strip);
 }
 
 int TemplateDialog::RunModal()

@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <vector>
+
 class QButtonGroup;
 class QScrollArea;
 
@@ -57,7 +59,8 @@ public:
     void setVisible(bool visible) override;
 
     // Keeps the dialog inside a work area; where it is larger, its controls scroll,
-    // so that every button stays reachable.
+    // so that every button stays reachable, and where it is taller, OK and Cancel stay
+    // in view below the scrolling part.
     void FitInto(const QRect& workArea);
 
 protected:
@@ -68,12 +71,15 @@ protected:
 private:
     // Returns how much the controls grew beyond the template's size.
     QSize BuildControls(const DialogTemplate& dialog, QSize baseUnits);
-    void MoveControlsIntoScrollArea();
+    void MoveControlsIntoScrollArea(bool scrollsDown);
+    QWidget* MakeButtonStrip(const std::vector<QWidget*>& buttons);
+    void PlaceScrollArea();
     QWidget* MakeControl(const DialogControl& control, QSize pixelSize);
     QWidget* MakePushButton(const DialogControl& control);
     QWidget* MakeRadioButton(const DialogControl& control, bool startsGroup);
 
     QButtonGroup* m_radioGroup = nullptr;  // the group radio buttons join while building
     QScrollArea* m_scroll = nullptr;       // made only for a dialog larger than its screen
+    QWidget* m_buttonStrip = nullptr;      // its closing buttons, where it scrolls downwards
     bool m_fitted = false;
 };

@@ -47,7 +47,10 @@ TEST_F(PreferencesOnScreen, OpensWhollyInsideTheWorkArea)
         buttonsInReach = true;
         for (int id : {kIdOk, kIdCancel}) {
             QWidget* button = ControlById(dialog, id);
-            buttonsInReach = buttonsInReach && button && button->isVisibleTo(dialog);
+            // In reach without scrolling: wholly inside the dialog and not under another widget.
+            const QRect shown = button ? QRect(button->mapTo(dialog, QPoint()), button->size()) : QRect();
+            buttonsInReach = buttonsInReach && button && button->isVisibleTo(dialog) && dialog->rect().contains(shown)
+                             && dialog->childAt(shown.center()) == button;
         }
         // Set LORIX_DIALOG_SHOTS to a folder to look at the screen as the user sees it.
         if (const char* folder = std::getenv("LORIX_DIALOG_SHOTS"); folder && QTest::qWaitForWindowExposed(dialog))

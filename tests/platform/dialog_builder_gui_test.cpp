@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <map>
+
 namespace {
 
 DialogTemplate ButtonsTemplate()
@@ -192,13 +194,51 @@ TEST(TemplateDialog, ADialogLargerThanTheWorkAreaScrollsItsControls)
     EXPECT_LE(dialog.height(), natural.height() / 2);
     auto* scroll = dialog.findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
-    QWidget* cancel = dialog.Control(kIdCancel);
-    ASSERT_NE(cancel, nullptr);
-    EXPECT_EQ(cancel->parentWidget(), scroll->widget());
+    for (int id : {kIdYes, kIdNo, 1000, 1001}) {
+        QWidget* control = dialog.Control(id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_EQ(control->parentWidget(), scroll->widget()) << id;
+    }
     EXPECT_EQ(RunClicking(dialog, kIdCancel), kIdCancel);
 
     TemplateDialog roomy(ButtonsTemplate());
     roomy.FitInto(QRect(0, 0, 4000, 3000));
     EXPECT_EQ(roomy.size(), natural);
     EXPECT_EQ(roomy.findChild<QScrollArea*>(), nullptr);
+}
+
+// A dialog that scrolls downwards keeps OK and Cancel, and the buttons in their row,
+// in a strip along its bottom edge, where they stay in their places across it: the
+// user sees how to confirm without scrolling to the end first.
+TEST(TemplateDialog, AScrollingDialogKeepsItsClosingButtonsInView)
+{
+    DialogTemplate tall{"Tall", "Tahoma", 8, 200, 400, {
+        {ControlClass::Edit, 1001, 10, 10, 180, 12, 0, ""},
+        {ControlClass::CheckBox, 1002, 10, 360, 180, 10, 0, "Last"},
+        {ControlClass::PushButton, 1003, 10, 380, 50, 14, 0, "Help"},
+        {ControlClass::PushButton, kIdOk, 85, 380, 50, 14, kDefaultButton, "OK"},
+        {ControlClass::PushButton, kIdCancel, 140, 380, 50, 14, 0, "Cancel"},
+    }};
+    TemplateDialog dialog(tall);
+    std::map<int, QRect> placed;
+    for (int id : {1003, kIdOk, kIdCancel})
+        placed[id] = dialog.Control(id)->geometry();
+    dialog.FitInto(QRect(0, 0, 1000, dialog.height() / 3));
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    for (auto [id, place] : placed) {
+        QWidget* button = dialog.Control(id);
+        const QRect shown(button->mapTo(&dialog, QPoint()), button->size());
+        EXPECT_TRUE(dialog.rect().contains(shown)) << id;
+        EXPECT_EQ(dialog.childAt(shown.center()), button) << id;
+        EXPECT_FALSE(scroll->viewport()->isAncestorOf(button)) << id;
+        EXPECT_EQ(shown.x(), place.x()) << id;
+        EXPECT_EQ(shown.size(), place.size()) << id;
+        EXPECT_LT(scroll->geometry().bottom(), shown.top()) << id;
+    }
+    // The last row above the buttons still scrolls into view, and the page ends with it.
+    QWidget* last = dialog.Control(1002);
+    ASSERT_TRUE(scroll->widget()->isAncestorOf(last));
+    EXPECT_EQ(scroll->widget()->height(), last->geometry().bottom() + 1);
+    EXPECT_EQ(RunClicking(dialog, kIdOk), kIdOk);
 }
