@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -23,6 +24,12 @@ int NextSerial()
 {
     static int lastSerial = 0;
     return ++lastSerial;
+}
+
+void ApplyUserAgentToken(QWebEngineProfile* profile)
+{
+    const std::string agent = profile->httpUserAgent().toStdString();
+    profile->setHttpUserAgent(QString::fromStdString(AppendUserAgentToken(agent)));
 }
 
 }  // namespace
@@ -44,7 +51,11 @@ QWebEngineProfile* SharedWebProfile()
         profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         // Before any page exists, so that the tabs reopened at start-up load with the
         // zone's script switch already in force.
-        InternetZone().AttachEngine(profile);
+        const QPointer<QWebEngineProfile> engine(profile);
+        InternetZone().AttachScriptSwitch([engine](bool scriptsAllowed) {
+            if (engine)
+                engine->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, scriptsAllowed);
+        });
     }
     return profile;
 }

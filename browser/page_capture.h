@@ -8,8 +8,9 @@ class QWebEngineView;
 
 inline constexpr int kMaxCaptureSide = 512;
 // A view grabbed right at the end of a load is still blank; its first real frame comes
-// well within this.
-inline constexpr int kCaptureSettleLimitMs = 250;
+// well within this. On two cores drawing in software it came 350-460 ms after the load's
+// end, so a quarter of a second gave blank captures there.
+inline constexpr int kCaptureSettleLimitMs = 1000;
 
 // The side of the square taken from the top-left of a page area of that size: the
 // smaller side, at most 512; below 1 when the area is empty.

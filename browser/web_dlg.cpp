@@ -1068,12 +1068,7 @@ void WebDlg::OnCurrentDocumentComplete()
     SyncBars();
     TitleSet();
     callback_highlight();
-    // The page's own signal is still running: the capture, which waits for the first
-    // frame, comes once control is back in the event loop.
-    QTimer::singleShot(0, this, [this, serial = view->Serial] {
-        if (HtmlView* current = CurrentView(); current && current->Serial == serial)
-            CaptureTabThumbnail(current, current->URL());
-    });
+    CaptureWhenPainted(view);
     view->SetFaviconRetries(kTabExtrasRetries);
     m_timers->SetTimer(kTimerTabExtras, kTabExtrasFirstMs);
     if (view->ZoomPercent() != 100)

@@ -294,6 +294,8 @@ private:
     // Shows each tab's page but the one left out in turn and captures its thumbnail;
     // the next layout hides them again.
     void CaptureEveryTab(HtmlView* except);
+    // The thumbnail of a page whose load just ended, taken once its first frame shows.
+    void CaptureWhenPainted(HtmlView* view);
     bool HasFileCommandTab() const;
     QPrinter& Printer();
 

@@ -7,11 +7,17 @@
 #include "image/lorix_image.h"
 #include "platform/prompter.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWebEnginePage>
+
 namespace {
 
 // A tab never shown has made no frame yet: its first comes only once its view is on
 // screen, much later than a shown page's next one.
 constexpr int kFirstFrameLimitMs = 3000;
+// How often a page whose load ended is looked at for its first frame.
+constexpr int kFirstFrameLookMs = 20;
 
 }  // namespace
 
@@ -71,6 +77,32 @@ void WebDlg::Addbookmark()
         capture.FromQImage(page);
     if (PictureWindow)
         PictureWindow->ImportBookmark(path, title, capture);
+}
+
+// The first frame of a loaded page comes some time after the load's end, later on a busy
+// machine: the page is looked at from timer ticks until it shows more than its background,
+// so the user's input goes on meanwhile, and the thumbnail is taken then, or with what
+// shows once the limit has passed (a page may well be all background). A tab that is no
+// longer the current one by then is left alone, as it was hidden.
+void WebDlg::CaptureWhenPainted(HtmlView* view)
+{
+    auto* look = new QTimer(view);
+    QElapsedTimer waited;
+    waited.start();
+    connect(look, &QTimer::timeout, view, [this, view, look, waited] {
+        if (CurrentView() != view) {
+            look->deleteLater();
+            return;
+        }
+        QImage frame;
+        const QRgb background = view->page() ? view->page()->backgroundColor().rgb() : qRgb(255, 255, 255);
+        const bool shown = ::CapturePage(*view, &frame, 0) && !IsBlankFrame(frame, background);
+        if (!shown && waited.elapsed() < kFirstFrameLimitMs)
+            return;
+        look->deleteLater();
+        CaptureTabThumbnail(view, view->URL(), 0);
+    });
+    look->start(kFirstFrameLookMs);
 }
 
 void WebDlg::CaptureEveryTab(HtmlView* except)

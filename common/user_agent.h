@@ -3,12 +3,8 @@
 // tell its requests apart.
 #include <string>
 
-class QWebEngineProfile;
-
 inline constexpr char kUserAgentToken[] = " Lorix/1.46";
 
 // The agent with the token appended; unchanged when it is 150 bytes or longer, which
 // keeps the agent within what servers accept, or when it contains "Mozzila".
 std::string AppendUserAgentToken(const std::string& agent);
-
-void ApplyUserAgentToken(QWebEngineProfile* profile);

@@ -4,10 +4,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -82,7 +81,7 @@ bool ZoneStore::SetActionPolicy(std::uint32_t action, std::uint32_t policy)
         return false;
     const bool stored = Store(ActionKey(action).c_str(), policy);
     if (action == kUrlActionScriptRun)
-        ApplyScriptsToEngine();
+        ApplyScriptSwitch();
     return stored;
 }
 
@@ -107,19 +106,19 @@ bool ZoneStore::SetPrivacyTemplate(PrivacyType type, std::uint32_t privacyTempla
     return Store(PrivacyKey(type), privacyTemplate);
 }
 
-void ZoneStore::AttachEngine(QWebEngineProfile* profile)
+void ZoneStore::AttachScriptSwitch(std::function<void(bool scriptsAllowed)> scriptSwitch)
 {
-    m_profile = profile;
-    ApplyScriptsToEngine();
+    m_scriptSwitch = std::move(scriptSwitch);
+    ApplyScriptSwitch();
 }
 
-void ZoneStore::ApplyScriptsToEngine()
+void ZoneStore::ApplyScriptSwitch()
 {
-    if (!m_profile)
+    if (!m_scriptSwitch)
         return;
     std::uint32_t policy = kPolicyAllow;
     GetActionPolicy(kUrlActionScriptRun, &policy);
-    m_profile->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, policy != kPolicyDisallow);
+    m_scriptSwitch(policy != kPolicyDisallow);
 }
 
 ZoneStore& InternetZone()

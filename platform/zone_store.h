@@ -3,17 +3,16 @@
 // zone's security level and the two cookie privacy templates, kept in a small ini file
 // of our own so that a switch made once holds in the next run, as a system setting would.
 //
-// The engine has a counterpart for scripts alone: while a store is attached to an engine
-// profile, the script policy switches JavaScript for every page of that profile. Java,
-// ActiveX and the cookie templates are kept and read back, and nothing else obeys them.
+// The engine has a counterpart for scripts alone: while a script switch is attached (the
+// browser attaches one that sets JavaScript for every page of its profile), the script
+// policy drives it. Java, ActiveX and the cookie templates are kept and read back, and
+// nothing else obeys them.
 #include "platform/ini_profile.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <cstdint>
-
-class QWebEngineProfile;
+#include <functional>
 
 // URL actions and their policy values, as the zone settings name them.
 inline constexpr std::uint32_t kUrlActionScriptRun = 0x1400;
@@ -54,17 +53,17 @@ public:
     bool GetPrivacyTemplate(PrivacyType type, std::uint32_t* privacyTemplate) const;
     bool SetPrivacyTemplate(PrivacyType type, std::uint32_t privacyTemplate);
 
-    // From now on the script policy switches JavaScript in the profile's settings, which
-    // every page of the profile follows from its next document on. Null detaches.
-    void AttachEngine(QWebEngineProfile* profile);
+    // From now on the script policy is handed to scriptsAllowed, at once and at every
+    // change; an empty switch detaches.
+    void AttachScriptSwitch(std::function<void(bool scriptsAllowed)> scriptSwitch);
 
 private:
     std::uint32_t Value(const char* key, std::uint32_t def) const;
     bool Store(const char* key, std::uint32_t value);
-    void ApplyScriptsToEngine();
+    void ApplyScriptSwitch();
 
     IniProfile m_file;
-    QPointer<QWebEngineProfile> m_profile;
+    std::function<void(bool)> m_scriptSwitch;
 };
 
 // The program's zone store, in the engine's folder under the program folder; made on first use.

@@ -17,6 +17,7 @@
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -191,8 +192,8 @@ TEST_P(BarsFit, EveryBarButtonIsWholeAndShowsItsText)
     for (const QSize wanted : {QSize(1024, 768), QSize(800, 600)}) {
         const QSize size = wanted.boundedTo(screen);
         frame->resize(size);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->size() == size; }, 60000));
-        static_cast<void>(QTest::qWaitFor([&] { return Faults().empty(); }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return frame->size() == size; }, 60000));
+        static_cast<void>(WaitFor([&] { return Faults().empty(); }, 60000));
         std::string faults;
         for (const std::string& fault : Faults())
             faults += fault + "\n";
@@ -209,8 +210,8 @@ TEST_P(BarsFit, AWordTypedIntoEveryBoxOfTheBarsShowsWhole)
 {
     const QSize size = QSize(1024, 768).boundedTo(frame->screen()->availableGeometry().size());
     frame->resize(size);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->size() == size; }, 60000));
-    static_cast<void>(QTest::qWaitFor([&] { return Faults().empty(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return frame->size() == size; }, 60000));
+    static_cast<void>(WaitFor([&] { return Faults().empty(); }, 60000));
     const QString word = QStringLiteral("zebrakw");
     const std::pair<const char*, QComboBox*> boxes[] = {
         {"the library's search box", picture->SortSearchBar()->KeywordBox()},

@@ -20,6 +20,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -159,7 +160,7 @@ TEST_F(BookmarkEndToEnd, CtrlDAddsTheLoadedPageAsAShortcutAndAnItemShowingThePag
     address->setFocus();
     address->setText(QString::fromStdString(server.Url("/green.html")));
     QTest::keyClick(address, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         const HtmlView* view = web->CurrentView();
         return view && view->URL() == server.Url("/green.html") && view->Title() == "Green: page" && !view->Busy();
     }, 60000));
@@ -183,7 +184,7 @@ TEST_F(BookmarkEndToEnd, CtrlDAddsTheLoadedPageAsAShortcutAndAnItemShowingThePag
     EXPECT_EQ(picture->Selection(), std::vector<int>{index});
     // The item's thumbnail is the page itself: the list shows it as the item's icon,
     // the only green in the picture window.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return PixelsNear(picture->grab().toImage(), green) > 60; }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return PixelsNear(picture->grab().toImage(), green) > 60; }, 60000));
     EXPECT_TRUE(prompter.Messages().empty());
 }
 
@@ -201,11 +202,11 @@ TEST_F(BookmarkEndToEnd, APageTitleBeyondCp932KeepsItsLettersThroughCtrlDAndARes
     address->setFocus();
     address->setText(QString::fromStdString(server.Url("/cafe.html")));
     QTest::keyClick(address, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         const HtmlView* view = web->CurrentView();
         return view && FromCp932(view->Title()) == title && !view->Busy();
     }, 60000)) << (web->CurrentView() ? web->CurrentView()->Title() + " " + web->CurrentView()->URL() : "no view");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->windowTitle().contains(title); }, 60000)) << frame->windowTitle().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return frame->windowTitle().contains(title); }, 60000)) << frame->windowTitle().toStdString();
 
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
@@ -249,7 +250,7 @@ TEST_F(BookmarkEndToEnd, AFavouriteNamedBeyondCp932IsImportedAtStart)
     StartProgram();
     frame->ShowAndStart();  // as the program starts: the offer comes once the window shows
     int index = -1;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (index = picture->Db().FindPathLinear(StoredPath(name))) >= 0; }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return (index = picture->Db().FindPathLinear(StoredPath(name))) >= 0; }, 60000));
     qputenv("HOME", previousHome);
     ASSERT_GE(index, 0);
     EXPECT_TRUE(QFileInfo::exists(NativePath(ProgramDir() + "Favorites\\" + picture->Db().Record(index).path)));
@@ -262,7 +263,7 @@ TEST_F(BookmarkEndToEnd, TheQuickLinkChipsStandAboveThePictureWindowsBarBand)
     StartProgram(true);
     auto* pane = web->GetToolbarHost()->findChild<QWidget*>(QStringLiteral("QuickLink"));
     ASSERT_NE(pane, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->isVisible(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return pane->isVisible(); }, 60000));
     // The fixture's one chip stands at the pane's top left corner.
     const QPoint inChip = pane->mapTo(frame.data(), QPoint(6, 6));
     QWidget* hit = frame->childAt(inChip);
@@ -281,7 +282,7 @@ TEST_F(BookmarkEndToEnd, OnlyALoadTheUserStartsInFrontCountsAnOpenAndMovesTheSel
     StartProgram();
 
     TypeAddress(server.Url("/go-a"));  // redirected, and still the user's load
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->Selection() == std::vector<int>{Item("a.url")}; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return picture->Selection() == std::vector<int>{Item("a.url")}; }, 60000));
     EXPECT_EQ(OpenCount("a.url"), 1);
     const std::int64_t openedAt = FileTime("a.url");
     EXPECT_NE(openedAt, kOldTime);
@@ -292,7 +293,7 @@ TEST_F(BookmarkEndToEnd, OnlyALoadTheUserStartsInFrontCountsAnOpenAndMovesTheSel
     HtmlView* behind = web->GetTab(1);
     ASSERT_NE(front, behind);
     QSignalSpy behindLoaded(behind, &HtmlView::DocumentComplete);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return behindLoaded.count() > 0 && behind->URL() == server.Url("/b.html"); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return behindLoaded.count() > 0 && behind->URL() == server.Url("/b.html"); }, 60000));
     EXPECT_EQ(picture->Selection(), std::vector<int>{Item("a.url")});
     EXPECT_EQ(OpenCount("b.url"), 0);
 
@@ -303,7 +304,7 @@ TEST_F(BookmarkEndToEnd, OnlyALoadTheUserStartsInFrontCountsAnOpenAndMovesTheSel
     const QPoint emptyStrip(web->Strip()->width() - 10, 10);
     QTest::mouseDClick(web->Strip(), Qt::LeftButton, {}, emptyStrip);  // reloads every tab
     QTest::mouseRelease(web->Strip(), Qt::LeftButton, {}, emptyStrip);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frontLoaded.count() > 0 && behindLoaded.count() > 0; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return frontLoaded.count() > 0 && behindLoaded.count() > 0; }, 60000));
     EXPECT_EQ(picture->Selection(), chosen);
     EXPECT_EQ(OpenCount("a.url"), 1);
     EXPECT_EQ(OpenCount("b.url"), 0);
@@ -312,7 +313,7 @@ TEST_F(BookmarkEndToEnd, OnlyALoadTheUserStartsInFrontCountsAnOpenAndMovesTheSel
 
     // The selection moves as the user leaves a page; the open counts once it is there.
     const auto loadsInFront = [&](const char* page) {
-        return QTest::qWaitFor([&] { return frontLoaded.count() > 0 && front->URL() == server.Url(page); }, 60000);
+        return WaitFor([&] { return frontLoaded.count() > 0 && front->URL() == server.Url(page); }, 60000);
     };
     frontLoaded.clear();
     TypeAddress(server.Url("/c.html"));
@@ -320,7 +321,7 @@ TEST_F(BookmarkEndToEnd, OnlyALoadTheUserStartsInFrontCountsAnOpenAndMovesTheSel
     EXPECT_EQ(picture->Selection(), std::vector<int>{Item("c.url")});
     EXPECT_EQ(OpenCount("c.url"), 1);
     woxBar& bar = *picture->PictureBar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.Model().Buttons()[11].enabled; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return bar.Model().Buttons()[11].enabled; }, 60000));
     frontLoaded.clear();
     QTest::mouseClick(&bar, Qt::LeftButton, {}, ButtonCentre(bar, 11));  // back
     ASSERT_TRUE(loadsInFront("/a.html"));
@@ -347,7 +348,7 @@ TEST_F(BookmarkEndToEnd, APageFoundInTheLibraryShowsItsFolderSoCtrlDFilesThere)
     ASSERT_NE(picture->CurrentFolderPath(), found);
 
     TypeAddress(server.Url("/x.html"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->CurrentFolderPath() == found; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return picture->CurrentFolderPath() == found; }, 60000));
     EXPECT_EQ(picture->Selection(), std::vector<int>{Item("f55\\x.url")});
     const double rowTop = double(kFolderRowPitch) * picture->FolderPaneNode() - picture->FreeCamera().folderPaneY;
     EXPECT_GE(rowTop, 0);
@@ -368,16 +369,16 @@ TEST_F(BookmarkEndToEnd, TheQuickTabButtonShowsEveryTabsPageEvenOneNeverShown)
     server.Serve("/red.html", "<html><body style='background:#c80000;margin:0'></body></html>");
     StartProgram();
     TypeAddress(server.Url("/front.html"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == server.Url("/front.html"); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == server.Url("/front.html"); }, 60000));
     ASSERT_TRUE(web->OpenURL(server.Url("/red.html"), true, false));
     ASSERT_EQ(web->Tabs().Count(), 2);
     HtmlView* behind = web->GetTab(1);
     ASSERT_NE(behind, web->CurrentView());
     QSignalSpy behindLoaded(behind, &HtmlView::DocumentComplete);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return behindLoaded.count() > 0 && behind->URL() == server.Url("/red.html"); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return behindLoaded.count() > 0 && behind->URL() == server.Url("/red.html"); }, 60000));
 
     woxBar& bar = *picture->PictureBar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.Model().Buttons()[15].enabled; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return bar.Model().Buttons()[15].enabled; }, 60000));
     QTest::mouseClick(&bar, Qt::LeftButton, {}, ButtonCentre(bar, 15));
     EXPECT_TRUE(web->Settings().bQuickTab);
     EXPECT_TRUE(bar.Model().Buttons()[15].checked);

@@ -2,6 +2,7 @@
 #include "browser/html_view.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -196,7 +197,7 @@ TEST_F(HtmlViewTest, AScriptClosingItsWindowLetsTheOwnerCloseTheTab)
     // Destroyed inside the page's own signal, as the web window's close does.
     QObject::connect(m_view, &HtmlView::CloseRequested, [&] { view->Destroy(); });
     m_view->page()->runJavaScript(QStringLiteral("window.close();"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return view.isNull(); }, 60000));
     ASSERT_EQ(EventsOf("CloseRequested").size(), 1u);
     EXPECT_EQ(EventsOf("CloseRequested")[0].serial, serial);
 }
@@ -212,7 +213,7 @@ TEST_F(HtmlViewTest, ALinkUnderTheMouseIsShownAndAClickOnItCanBeCancelled)
     // Each try moves the mouse somewhere else on the link: a move to where it already
     // is reaches the page as no move at all.
     int tries = 0;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(WaitFor([&] {
         QTest::mouseMove(surface, QPoint(50 + (++tries % 2) * 10, 50));
         return m_view->StatusText() == target;
     }, 60000));
@@ -226,7 +227,7 @@ TEST_F(HtmlViewTest, ALinkUnderTheMouseIsShownAndAClickOnItCanBeCancelled)
         request.cancel = request.url == target;
     });
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !types.empty(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return !types.empty(); }, 60000));
     EXPECT_EQ(types[0], QWebEnginePage::NavigationTypeLinkClicked);
     m_server.Serve("/next.html", Page("Next"));
     ASSERT_TRUE(Load("/next.html"));
@@ -250,11 +251,11 @@ TEST_F(HtmlViewTest, ANewWindowOpensInTheViewTheOwnerHandsOver)
     });
     ASSERT_TRUE(Load("/opener.html"));
     m_view->page()->runJavaScript(QStringLiteral("window.open('/popup.html');"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup != nullptr; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return popup != nullptr; }, 60000));
     EXPECT_EQ(askedBy, m_view->Serial);
     EXPECT_FALSE(background);  // the page asked for a window, not the user for a tab
     EXPECT_NE(popup->Serial, m_view->Serial);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->URL() == m_server.Url("/popup.html"); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return popup->URL() == m_server.Url("/popup.html"); }, 60000));
     EXPECT_EQ(popup->Title(), "Popup");
 }
 

@@ -15,6 +15,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +80,7 @@ protected:
         m_server.Serve(path, html);
         m_dlg->OpenURL(m_server.Url(path), true, true);
         HtmlView* view = m_dlg->CurrentView();
-        const bool loaded = QTest::qWaitFor([&] { return view->URL() == m_server.Url(path) && !view->Busy(); }, 60000);
+        const bool loaded = WaitFor([&] { return view->URL() == m_server.Url(path) && !view->Busy(); }, 60000);
         return loaded ? view : nullptr;
     }
 
@@ -91,7 +92,7 @@ protected:
             result = value;
             answered = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 60000));
+        EXPECT_TRUE(WaitFor([&] { return answered; }, 60000));
         return result;
     }
 
@@ -107,8 +108,11 @@ TEST_F(PageCaptureTest, ASolidPageCapturesItsColourAndAHiddenPageNothing)
     WebDlg& dlg = OpenWindow();
     HtmlView* view = Load("/red.html", Page("Red", "<style>body{background:#ff0000;margin:0}</style>"));
     ASSERT_NE(view, nullptr);
+    // The page's first frame may come well after its load on a busy machine.
     QImage capture;
-    ASSERT_TRUE(dlg.CapturePage(&capture));
+    ASSERT_TRUE(WaitFor(
+        [&] { return dlg.CapturePage(&capture) && capture.pixelColor(capture.width() / 2, 0) == QColor(255, 0, 0); },
+        kWaitMs));
     EXPECT_EQ(capture.width(), std::min({view->width(), view->height(), 512}));
     EXPECT_EQ(capture.width(), capture.height());
     EXPECT_EQ(capture.pixelColor(capture.width() / 2, capture.height() / 2), QColor(255, 0, 0));
@@ -127,7 +131,7 @@ TEST_F(PageCaptureTest, ALoadedPageGetsItsStripThumbnail)
     QSignalSpy captured(&dlg, &WebDlg::TabCaptured);
     HtmlView* view = Load("/blue.html", Page("Blue", "<style>body{background:#0000ff}</style>"));
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->HasThumbnail(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return view->HasThumbnail(); }, 60000));
     EXPECT_EQ(view->Thumbnail().size(), QSize(48, 48));
     EXPECT_EQ(view->Thumbnail().pixelColor(24, 24), QColor(0, 0, 255));
     ASSERT_FALSE(captured.isEmpty());
@@ -154,7 +158,7 @@ TEST_F(PageCaptureTest, BookmarkOfABlankPageDoesNothing)
     ScriptedPrompter prompter;
     WebDlg& dlg = OpenWindow();
     dlg.NewHomeTab();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == "about:blank"; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return dlg.CurrentView()->URL() == "about:blank"; }, 60000));
     dlg.Addbookmark();
     EXPECT_TRUE(prompter.Messages().empty());
     EXPECT_TRUE(m_picture.bookmarks.empty());
@@ -189,7 +193,7 @@ TEST_F(PageCaptureTest, PageSearchCyclesSilentlyAndReportsAnAbsentWordAtEveryPre
     });
     for (int press = 0; press < 4; ++press) {
         Press(kSearchPageButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return int(active.size()) == press + 1; }, 60000)) << press;
+        ASSERT_TRUE(WaitFor([&] { return int(active.size()) == press + 1; }, 60000)) << press;
     }
     EXPECT_EQ(active, (std::vector<int>{1, 2, 3, 1}));
     EXPECT_TRUE(prompter.Messages().empty());
@@ -197,9 +201,9 @@ TEST_F(PageCaptureTest, PageSearchCyclesSilentlyAndReportsAnAbsentWordAtEveryPre
 
     dlg.GetSearchBar()->SetQuery("plum");
     Press(kSearchPageButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.Messages().size() == 1; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return prompter.Messages().size() == 1; }, 60000));
     Press(kSearchPageButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.Messages().size() == 2; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return prompter.Messages().size() == 2; }, 60000));
     EXPECT_EQ(prompter.Messages()[1], "'plum' \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1");
 }
 
@@ -217,7 +221,7 @@ TEST_F(PageCaptureTest, HighlightMarksEachWordOnceAndOffTakesAwayExactlyItsIds)
     for (int turn = 0; turn < 2; ++turn) {
         dlg.GetSearchBar()->SetHighlight(true);
         dlg.callback_highlight();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Evaluate(view, count).toString() == QStringLiteral("2,1,1,1,1,1"); },
+        ASSERT_TRUE(WaitFor([&] { return Evaluate(view, count).toString() == QStringLiteral("2,1,1,1,1,1"); },
                                     5000))
             << turn << " " << Evaluate(view, count).toString().toStdString();
         EXPECT_EQ(Evaluate(view, QStringLiteral("document.querySelectorAll('span[id^=Lorix_search] span').length")),
@@ -228,7 +232,7 @@ TEST_F(PageCaptureTest, HighlightMarksEachWordOnceAndOffTakesAwayExactlyItsIds)
               Evaluate(view, QStringLiteral("document.getElementById('Lorix_search0').getAttribute('style')")));
 
     QTest::mouseClick(ControlById(dlg.GetSearchBar(), kSearchHighlightToggle), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Evaluate(view, count).toString() == QStringLiteral("0,0,0,0,0,1"); },
+    ASSERT_TRUE(WaitFor([&] { return Evaluate(view, count).toString() == QStringLiteral("0,0,0,0,0,1"); },
                                 5000));
     EXPECT_EQ(view->HighlightCount(), 0);
     EXPECT_EQ(Evaluate(view, QStringLiteral("document.body.innerText.indexOf('one two three four five one')")),
@@ -258,18 +262,18 @@ TEST_F(PageCaptureTest, AFrameSetListsEachFramesLinksAgainstItsOwnAddress)
     HtmlView* view = Load("/set.html", "<html><frameset cols='50%,50%'><frame src='f/left.html'>"
                                        "<frame src='g/right.html'></frameset></html>");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/g/right.html") > 0; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return m_server.RequestCount("/g/right.html") > 0; }, 60000));
     std::vector<std::string> links;
     bool done = false;
     const std::vector<std::string> expected = {m_server.Url("/f/a.html"), m_server.Url("/g/a.html"),
                                                m_server.Url("/g/right.html#top"), m_server.Url("/img/x.png")};
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         done = false;
         ExtractPageLinks(view, [&](std::vector<std::string> found) {
             links = std::move(found);
             done = true;
         });
-        return QTest::qWaitFor([&] { return done; }, 60000) && links == expected;
+        return WaitFor([&] { return done; }, 60000) && links == expected;
     }, 60000));
 }
 

@@ -15,6 +15,7 @@
 #include "tests/support/fake_panes.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QApplication>
 #include <QFile>
@@ -141,7 +142,7 @@ protected:
         for (const char* name : names) {
             ASSERT_TRUE(Dlg()->OpenURL(Url(name), true, true));
             const QPointer<HtmlView> view = Dlg()->CurrentView();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return view && view->URL() == Url(name) && view->Title() == name; },
+            ASSERT_TRUE(WaitFor([&] { return view && view->URL() == Url(name) && view->Title() == name; },
                                         15000))
                 << name;
         }
@@ -274,7 +275,7 @@ TEST_F(TabStripWebTest, TheWindowTitleFollowsTheCurrentTabAcrossSwitches)
     const auto rename = [&](int index, const char* title) {
         HtmlView* view = dlg.GetTab(index);
         view->page()->runJavaScript(QStringLiteral("document.title='%1';").arg(QLatin1String(title)));
-        return QTest::qWaitFor([&] { return view->Title() == title; }, 60000);
+        return WaitFor([&] { return view->Title() == title; }, 60000);
     };
     ASSERT_TRUE(rename(0, "One renamed"));
     EXPECT_EQ(dlg.Tabs().GetTab(0)->Title, "One renamed");
@@ -363,7 +364,7 @@ TEST_F(TabStripWebTest, MiddleClickClosesTheClickedTabAndKeepsTheCurrentOne)
     EXPECT_EQ(dlg.Tabs().Current(), 2);
     // The new tab grows in on the animation timer.
     EXPECT_LT(dlg.GetTab(2)->FadeAlpha(), 1.0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(2)->FadeAlpha() == 1.0; }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return dlg.GetTab(2)->FadeAlpha() == 1.0; }, 2000));
 }
 
 TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereIsOne)
@@ -380,7 +381,7 @@ TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereI
     // after the call that makes it.
     const auto hover = [&](int index) {
         QTest::mouseMove(dlg.Strip(), TabCentre(index));
-        return QTest::qWaitFor([&] { return dlg.Strip()->HoverTab() == index; }, 60000);
+        return WaitFor([&] { return dlg.Strip()->HoverTab() == index; }, 60000);
     };
     ASSERT_TRUE(hover(1));
     // On a busy machine the window may take longer to show than the start-up lasts;
@@ -388,8 +389,8 @@ TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereI
     if (dlg.bStartingUp) {
         EXPECT_TRUE(preview.shown.empty());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.bStartingUp; }, 60000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Tabs().GetTab(1)->Title == "Two"; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return !dlg.bStartingUp; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return dlg.Tabs().GetTab(1)->Title == "Two"; }, 60000));
     preview.shown.clear();
 
     ASSERT_TRUE(hover(0));
@@ -398,7 +399,8 @@ TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereI
     ASSERT_TRUE(hover(1));
     ASSERT_EQ(preview.shown, std::vector<std::string>{"Two - " + Url("Two")});
     EXPECT_EQ(preview.offsets, QPoint(8, 20));
-    EXPECT_EQ(preview.width, 64);
+    // The page's own capture, once its load has ended, takes the place of the one set above.
+    EXPECT_EQ(preview.width, dlg.GetTab(1)->PageCapture().width());
     QTest::mouseClick(dlg.Strip(), Qt::LeftButton, {}, TabCentre(1));
     EXPECT_GT(preview.hides, hidesBefore);
     dlg.SetPreview(nullptr);
@@ -417,7 +419,7 @@ TEST_F(TabStripWebTest, AutomaticRefreshReloadsOnceThePeriodHasPassedOnTheWindow
     // countdown it repaints; a pass that refreshed nothing shows only there.
     auto waitForRefreshPasses = [&](int passes) {
         const int until = clockReads + 2 * passes;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return clockReads >= until; }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return clockReads >= until; }, 60000));
     };
     OpenPages({"One"});
     dlg.SetAutoRefresh(15);
@@ -428,7 +430,7 @@ TEST_F(TabStripWebTest, AutomaticRefreshReloadsOnceThePeriodHasPassedOnTheWindow
     EXPECT_EQ(m_server.RequestCount("/One.html"), loads);
 
     now += 1;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/One.html") == loads + 1; }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return m_server.RequestCount("/One.html") == loads + 1; }, 60000));
     waitForRefreshPasses(2);
     EXPECT_EQ(m_server.RequestCount("/One.html"), loads + 1);  // not again before another period
     EXPECT_EQ(dlg.GetTab(0)->LastRefreshTick(), now);
@@ -458,7 +460,7 @@ TEST_F(TabStripWebTest, ADoubleClickOnTheEmptyStripReloadsEveryTab)
     // otherwise hold it down for every later test.
     QTest::mouseDClick(dlg.Strip(), Qt::LeftButton, {}, EmptyStrip());
     QTest::mouseRelease(dlg.Strip(), Qt::LeftButton, {}, EmptyStrip());
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(WaitFor(
         [&] { return m_server.RequestCount("/One.html") > one && m_server.RequestCount("/Two.html") > two; },
         10000));
     EXPECT_EQ(dlg.Tabs().Current(), 1);

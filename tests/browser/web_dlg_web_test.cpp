@@ -17,6 +17,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/web_fixture.h"
 #include "tests/support/fake_panes.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -120,7 +121,7 @@ protected:
 
     bool WaitForTabCount(int count, int timeoutMs = 15000)
     {
-        return QTest::qWaitFor([&] { return m_dlg->Tabs().Count() == count; }, timeoutMs);
+        return WaitFor([&] { return m_dlg->Tabs().Count() == count; }, timeoutMs);
     }
 
     bool OpenAndLoad(const std::string& path, bool newTab)
@@ -129,7 +130,7 @@ protected:
             return false;
         // A page may open a pop-up that becomes current before the page completes.
         const QPointer<HtmlView> view = m_dlg->CurrentView();
-        return QTest::qWaitFor([&] { return view && view->URL() == m_server.Url(path); }, 60000);
+        return WaitFor([&] { return view && view->URL() == m_server.Url(path); }, 60000);
     }
 
     LoopbackHttpServer m_server;
@@ -205,12 +206,12 @@ TEST_F(WebDlgTest, TheStartPageBeginsLoadingBeforeTheStartGoesOn)
             continue;
         }
         EXPECT_EQ(calls, 0) << "the engine starts a load only on the event loop";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return calls > 0; }, 60000));
         // Only a machine too busy to start the load within the bound goes on without it.
         if (calledAfterMs < WebDlg::kStartPageBoundMs) {
             EXPECT_TRUE(startedWhenCalled) << calledAfterMs;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Title() == "Start"; }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return view->Title() == "Start"; }, 60000));
         EXPECT_EQ(calls, 1);
     }
 }
@@ -249,7 +250,7 @@ TEST_F(WebDlgTest, TheStartWaitsForThePagesOwnTitleWithinItsBound)
             view->SetTitle("Remembered");
             QSignalSpy started(view, &HtmlView::LoadStarted);
             QSignalSpy answered(view, &HtmlView::UrlChanged);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return started.count() > 0 && (!c.answers || answered.count() > 0); },
+            ASSERT_TRUE(WaitFor([&] { return started.count() > 0 && (!c.answers || answered.count() > 0); },
                                         15000));
         }
         int calls = 0;
@@ -266,7 +267,7 @@ TEST_F(WebDlgTest, TheStartWaitsForThePagesOwnTitleWithinItsBound)
             EXPECT_EQ(calls, 1);
             continue;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return calls > 0; }, 60000));
         // A machine too busy to bring the title within the bound goes on without it.
         if (*c.title && calledAfterMs < WebDlg::kStartTitleBoundMs) {
             EXPECT_EQ(titleWhenCalled.toStdString(), c.title);
@@ -288,7 +289,7 @@ TEST_F(WebDlgTest, BackAndForwardWithoutHistoryMoveBetweenOpenerAndChild)
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/opener.html", true));
     ASSERT_TRUE(WaitForTabCount(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TabUrl(1) == m_server.Url("/child.html"); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return TabUrl(1) == m_server.Url("/child.html"); }, 60000));
     const int openerSerial = dlg.Tabs().GetTab(0)->Serial;
     const int childSerial = dlg.Tabs().GetTab(1)->Serial;
     ASSERT_EQ(CurrentSerial(), childSerial);
@@ -316,7 +317,7 @@ TEST_F(WebDlgTest, APopupFromAListedSiteIsClosedAndItsOpenerBecomesCurrent)
     ASSERT_TRUE(OpenAndLoad("/news.html", true));
     const int openerSerial = dlg.Tabs().GetTab(0)->Serial;
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/ads/banner.html") > 0; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return m_server.RequestCount("/ads/banner.html") > 0; }, 60000));
     ASSERT_TRUE(WaitForTabCount(1));
     EXPECT_EQ(CurrentSerial(), openerSerial);
     EXPECT_EQ(dlg.CurrentView()->URL(), m_server.Url("/news.html"));
@@ -338,7 +339,7 @@ TEST_F(WebDlgTest, ALinkClickedInALockedIdleTabOpensABackgroundTab)
     ASSERT_NE(surface, nullptr);
     const std::string link = m_server.Url("/other.html");
     int step = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         QTest::mouseMove(surface, QPoint(40 + 10 * (++step % 2), 50));
         return locked->StatusText() == link;
     }, 60000));
@@ -350,7 +351,7 @@ TEST_F(WebDlgTest, ALinkClickedInALockedIdleTabOpensABackgroundTab)
     EXPECT_EQ(TabUrl(1), link);
     EXPECT_EQ(dlg.Tabs().GetTab(1)->OpenerSerial, lockedSerial);
     EXPECT_EQ(CurrentSerial(), lockedSerial);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == link; }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return dlg.GetTab(1)->URL() == link; }, 60000));
     EXPECT_EQ(locked->URL(), m_server.Url("/locked.html"));
     EXPECT_EQ(m_server.RequestCount("/stale.html"), 0);
 }
@@ -368,7 +369,7 @@ TEST_F(WebDlgTest, AnAddressOpenedWhileTheCurrentTabIsLockedGoesToABackgroundTab
     ASSERT_EQ(dlg.Tabs().Count(), 2);
     EXPECT_EQ(CurrentSerial(), lockedSerial);
     EXPECT_EQ(dlg.Url(), m_server.Url("/locked.html"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == m_server.Url("/next.html"); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return dlg.GetTab(1)->URL() == m_server.Url("/next.html"); }, 60000));
     EXPECT_EQ(dlg.CurrentView()->URL(), m_server.Url("/locked.html"));
 }
 
@@ -393,7 +394,7 @@ TEST_F(WebDlgTest, SavedTabsAreReopenedWithTheirLocksAndTheCurrentTab)
     EXPECT_TRUE(again.Tabs().GetTab(0)->bLocked);
     EXPECT_FALSE(again.Tabs().GetTab(1)->bLocked);
     EXPECT_EQ(again.Tabs().Current(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return again.GetTab(2)->URL() == m_server.Url("/c.html"); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return again.GetTab(2)->URL() == m_server.Url("/c.html"); }, 60000));
 }
 
 // Each argument is one address; quotes go, empty arguments open nothing, and the last
@@ -413,7 +414,7 @@ TEST_F(WebDlgTest, CommandLineAddressesOpenAfterTheSavedTabsAndTheLastIsCurrent)
     EXPECT_EQ(TabUrl(1), m_server.Url("/x.html"));
     EXPECT_EQ(TabUrl(2), m_server.Url("/y.html"));
     EXPECT_EQ(dlg.Tabs().Current(), 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == m_server.Url("/x.html"); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return dlg.GetTab(1)->URL() == m_server.Url("/x.html"); }, 60000));
 }
 
 // The current tab fills the page area right of the picture window and below the tab
@@ -510,7 +511,7 @@ TEST_F(WebDlgTest, TheBrowserButtonsOfThePictureBarFollowTheWindow)
 
     ASSERT_TRUE(OpenAndLoad("/a.html", false));
     ASSERT_TRUE(OpenAndLoad("/b.html", false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.enabled.at(11); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return picture.enabled.at(11); }, 60000));
     EXPECT_TRUE(picture.enabled.at(14));
     EXPECT_TRUE(picture.enabled.at(16));
     EXPECT_TRUE(picture.enabled.at(5));
@@ -570,7 +571,7 @@ TEST_F(WebDlgTest, PageLoadedWhileThePictureWindowFillsTheFrameCountsNoOpen)
     picture.selections.clear();
     HtmlView* view = dlg.CurrentView();
     view->Navigate(m_server.Url("/second.html"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/second.html"); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return view->URL() == m_server.Url("/second.html"); }, 60000));
     QCoreApplication::processEvents();
     // Only the selection made on leaving the page, which holds in every pane mode.
     ASSERT_EQ(picture.selections.size(), 1u);
@@ -611,16 +612,16 @@ TEST_F(AddressBarTest, EnterLoadsTheTypedAddressInTheCurrentTabAndShiftEnterInAN
     Type(UrlEdit(), m_server.Url("/typed.html"));
     ASSERT_EQ(dlg.Tabs().Count(), 1);
     EXPECT_EQ(CurrentSerial(), firstSerial);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/typed.html"); }, 60000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/typed.html") == 1; }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/typed.html"); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return m_server.RequestCount("/typed.html") == 1; }, 60000));
 
     UrlEdit()->clear();
     Type(UrlEdit(), m_server.Url("/shifted.html"), Qt::ShiftModifier);
     ASSERT_EQ(dlg.Tabs().Count(), 2);
     EXPECT_NE(CurrentSerial(), firstSerial);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/shifted.html"); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/shifted.html"); }, 60000));
     EXPECT_EQ(dlg.GetTab(0)->URL(), m_server.Url("/typed.html"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/shifted.html") == 1; }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return m_server.RequestCount("/shifted.html") == 1; }, 60000));
 
     // Both addresses are in the history, the newest on top, each once.
     UrlEdit()->clear();
@@ -647,7 +648,7 @@ TEST_F(AddressBarTest, TheNewTabSettingTurnsShiftAround)
     Type(UrlEdit(), m_server.Url("/third.html"), Qt::ShiftModifier);
     EXPECT_EQ(dlg.Tabs().Count(), 2);
     EXPECT_EQ(CurrentSerial(), secondSerial);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/third.html"); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return dlg.CurrentView()->URL() == m_server.Url("/third.html"); }, 60000));
 }
 
 // The up step already navigates: the tab goes there once, and no tab is added even
@@ -662,7 +663,7 @@ TEST_F(AddressBarTest, UpGoesOneLevelUpOnceInTheCurrentTab)
     ASSERT_EQ(dlg.GetAddressBar()->Address(), m_server.Url("/a/b/page.html"));
 
     QTest::mouseClick(ControlById(dlg.GetAddressBar(), 1289), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(WaitFor([&] {
         return dlg.CurrentView()->URL() == m_server.Url("/a/b") && !dlg.CurrentView()->Busy();
     }, 60000));
     EXPECT_EQ(dlg.Tabs().Count(), 1);
@@ -678,7 +679,7 @@ TEST_F(AddressBarTest, AScriptAddressRunsButNeverEntersTheHistory)
     ASSERT_TRUE(OpenAndLoad("/first.html", true));
     UrlEdit()->clear();
     Type(UrlEdit(), "javascript:document.title='ran'");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->title() == QStringLiteral("ran"); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return dlg.CurrentView()->title() == QStringLiteral("ran"); }, 60000));
     EXPECT_TRUE(dlg.Settings().UrlHistory.empty());
     EXPECT_EQ(dlg.GetAddressBar()->UrlBox()->count(), 0);
 }
@@ -736,7 +737,7 @@ TEST_F(AddressBarTest, ASearchOpensTheServiceWithTheEncodedQueryByTheNewTabSetti
     EXPECT_EQ(dlg.Settings().QueryHistory, std::vector<std::string>{"a b"});
     EXPECT_EQ(dlg.GetSearchBar()->QueryBox()->count(), 1);
     // The search went to a service this machine never reaches: its refusal is expected.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !TestInterceptor().TakeRefusedHosts().isEmpty(); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return !TestInterceptor().TakeRefusedHosts().isEmpty(); }, 60000));
 }
 
 // A blank-only query opens nothing, not even the new tab the setting asks for; the
@@ -769,7 +770,7 @@ TEST_F(AddressBarTest, BackspaceInThePageGoesBackOnlyOutsideItsTextFields)
     ASSERT_TRUE(OpenAndLoad("/first.html", false));
     ASSERT_TRUE(OpenAndLoad("/form.html", false));
     HtmlView* view = dlg.CurrentView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->CanGoBack(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return view->CanGoBack(); }, 60000));
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     QWidget* surface = view->focusProxy();
@@ -778,10 +779,10 @@ TEST_F(AddressBarTest, BackspaceInThePageGoesBackOnlyOutsideItsTextFields)
     bool focused = false;
     view->page()->runJavaScript(QStringLiteral("var f=document.getElementById('f');f.focus();f.setSelectionRange(3,3);"),
                                 [&](const QVariant&) { focused = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return focused; }, 60000));
     QTest::keyClick(dlg.windowHandle(), Qt::Key_Backspace);
     QString value;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         view->page()->runJavaScript(QStringLiteral("document.getElementById('f').value"),
                                     [&](const QVariant& v) { value = v.toString(); });
         return value == QStringLiteral("ab");
@@ -793,15 +794,16 @@ TEST_F(AddressBarTest, BackspaceInThePageGoesBackOnlyOutsideItsTextFields)
 
     // A page loaded since is focused as the user focuses it, by a click into it.
     ASSERT_TRUE(OpenAndLoad("/plain.html", false));
+    ASSERT_TRUE(WaitUntilPainted(*view));
     QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50));
     bool bodyFocused = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         view->page()->runJavaScript(QStringLiteral("document.hasFocus() && document.activeElement === document.body"),
                                     [&](const QVariant& v) { bodyFocused = v.toBool(); });
         return bodyFocused;
     }, 60000));
     QTest::keyClick(dlg.windowHandle(), Qt::Key_Backspace);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/form.html"); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return view->URL() == m_server.Url("/form.html"); }, 60000));
 }
 
 }  // namespace
@@ -856,7 +858,7 @@ TEST_P(LockedTabBarTest, TheLockedPageStaysAndTheAddressOpensBehindIt)
     EXPECT_FALSE(dlg.Tabs().GetTab(1)->bLocked);
     EXPECT_EQ(dlg.GetTab(1)->Title(), expected);
     if (GetParam().action != LockedBarCase::kSearch) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.GetTab(1)->URL() == expected && !dlg.GetTab(1)->Busy(); }, 60000));
+        EXPECT_TRUE(WaitFor([&] { return dlg.GetTab(1)->URL() == expected && !dlg.GetTab(1)->Busy(); }, 60000));
     }
     EXPECT_EQ(locked->URL(), m_server.Url("/dir/locked.html"));
     EXPECT_EQ(m_server.RequestCount("/dir/locked.html"), 1);
@@ -897,7 +899,7 @@ TEST_P(BackgroundTabTest, ALinkSentToABackgroundTabOpensThereAndIsNoPopup)
     // The pointer must really move for the page to see it arrive over the link; an
     // earlier test may have left it at the same place.
     int step = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         QTest::mouseMove(surface, QPoint(40 + 10 * (++step % 2), 50));
         return page->StatusText() == m_server.Url("/ads/offer.html");
     }, 60000));
@@ -911,7 +913,7 @@ TEST_P(BackgroundTabTest, ALinkSentToABackgroundTabOpensThereAndIsNoPopup)
     EXPECT_EQ(CurrentSerial(), pageSerial);
     EXPECT_TRUE(page->isVisible());
     EXPECT_FALSE(opened->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened->URL() == m_server.Url("/ads/offer.html") && !opened->Busy(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return opened->URL() == m_server.Url("/ads/offer.html") && !opened->Busy(); }, 60000));
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg.Tabs().Count(), 2);
     EXPECT_EQ(CurrentSerial(), pageSerial);
@@ -936,15 +938,15 @@ TEST_F(WebDlgTest, NoTabIsClosedWhileThePictureWindowFillsTheFrame)
     ASSERT_TRUE(OpenAndLoad("/opener.html", true));
     ASSERT_TRUE(WaitForTabCount(2));
     HtmlView* child = dlg.GetTab(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return child->URL() == m_server.Url("/child.html"); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return child->URL() == m_server.Url("/child.html"); }, 60000));
 
     dlg.SetPaneMode(0);
     QSignalSpy closeRequests(child, &HtmlView::CloseRequested);
     child->page()->runJavaScript(QStringLiteral("window.close();"));
     dlg.GetTab(0)->page()->runJavaScript(QStringLiteral("window.open('/ads/banner.html');"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.RequestCount("/ads/banner.html") > 0; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return m_server.RequestCount("/ads/banner.html") > 0; }, 60000));
     ASSERT_TRUE(WaitForTabCount(3));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         return closeRequests.count() > 0 && dlg.GetTab(2)->URL() == m_server.Url("/ads/banner.html") &&
                !dlg.GetTab(2)->Busy();
     }, 60000));
@@ -979,8 +981,9 @@ TEST_F(WebDlgTest, LeavingAPageSelectsTheLibraryItemOfWhereItGoes)
     HtmlView* view = dlg.CurrentView();
     QWidget* surface = view->focusProxy();
     ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(WaitUntilPainted(*view));
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/second.html"); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return view->URL() == m_server.Url("/second.html"); }, 60000));
     QCoreApplication::processEvents();
     ASSERT_EQ(picture.selections.size(), 2u);
     EXPECT_EQ(picture.selections[0].url, m_server.Url("/second.html"));
@@ -990,11 +993,11 @@ TEST_F(WebDlgTest, LeavingAPageSelectsTheLibraryItemOfWhereItGoes)
 
     ASSERT_TRUE(dlg.OpenURL(m_server.Url("/behind.html"), true, false));
     HtmlView* behind = dlg.GetTab(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return behind->URL() == m_server.Url("/behind.html"); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return behind->URL() == m_server.Url("/behind.html"); }, 60000));
     picture.selections.clear();
     QSignalSpy moved(behind, &HtmlView::DocumentComplete);
     behind->page()->runJavaScript(QStringLiteral("location.href='/moved.html';"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return moved.count() > 0 && behind->URL() == m_server.Url("/moved.html"); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return moved.count() > 0 && behind->URL() == m_server.Url("/moved.html"); }, 60000));
     EXPECT_TRUE(picture.selections.empty());
 }
 
@@ -1006,7 +1009,7 @@ TEST_F(AddressBarTest, ATitleChangeOfTheCurrentPageWritesTheBarsAgain)
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/late.html", true));
     UrlEdit()->setText(QStringLiteral("half typed"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.CurrentView()->Title() == "Late"; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return dlg.CurrentView()->Title() == "Late"; }, 60000));
     EXPECT_EQ(dlg.GetAddressBar()->Address(), m_server.Url("/late.html"));
     EXPECT_EQ(dlg.window()->windowTitle(), QStringLiteral("Late - Lorix"));
 }
@@ -1123,7 +1126,7 @@ TEST_F(WebFrameTest, AWheelTurnOverThePageGivesItTheFocusEachTime)
     OpenFrame();
     ASSERT_TRUE(web->OpenURL(m_server.Url("/page.html"), true, true));
     HtmlView* view = web->CurrentView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->URL() == m_server.Url("/page.html"); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return view->URL() == m_server.Url("/page.html"); }, 60000));
     const QPoint overPage = view->mapToGlobal(view->rect().center());
     // Loading a page may take the activation from the frame under this display.
     frame->activateWindow();
@@ -1132,11 +1135,11 @@ TEST_F(WebFrameTest, AWheelTurnOverThePageGivesItTheFocusEachTime)
     for (int turn = 0; turn < 2; ++turn) {
         picture->setFocusPolicy(Qt::StrongFocus);
         picture->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return picture->hasFocus(); }, 2000)) << turn;
+        ASSERT_TRUE(WaitFor([&] { return picture->hasFocus(); }, 2000)) << turn;
         QWheelEvent wheel(frame->windowHandle()->mapFromGlobal(overPage), overPage, QPoint(), QPoint(0, -120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(frame->windowHandle(), &wheel);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 2000)) << turn;
+        EXPECT_TRUE(WaitFor([&] { return view->hasFocus(); }, 2000)) << turn;
         EXPECT_EQ(PageHoverState, 0) << turn;
     }
 }

@@ -14,6 +14,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QApplication>
 #include <QColor>
@@ -168,7 +169,7 @@ TEST_F(ClosedTabsTest, ClosedPagesWindowShowsTheClosedPagesCapture)
     ASSERT_NE(view, nullptr);
     ChooseFromNextMenu(frame, {QString::fromUtf8("最近閉じたページ...")});
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return seen; }, 60000));
 
     EXPECT_NEAR(centre.red(), 0x33, 8);
     EXPECT_NEAR(centre.green(), 0x66, 8);
@@ -195,12 +196,12 @@ TEST_F(ClosedTabsTest, DeletingTheVisitHistoryFromTheMenuTrashesTheCaches)
     ASSERT_NE(security, nullptr);
     ChooseFromNextMenu(frame, {QString::fromUtf8("訪問履歴データ削除...")});
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(security).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.Messages().empty(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !prompter.Messages().empty(); }, 3000));
 
     EXPECT_EQ(prompter.Records()[0].buttons, PromptButtons::kYesNo);
     EXPECT_EQ(prompter.Records()[0].icon, PromptIcon::kQuestion);
     EXPECT_NE(prompter.Messages()[0].find("TextCache\\*.dat"), std::string::npos) << prompter.Messages()[0];
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(cached); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return !QFile::exists(cached); }, 3000));
     EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("Trash/files/002_0000ABCD.dat"))));
     qputenv("XDG_DATA_HOME", previous);
 }

@@ -20,6 +20,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -88,7 +89,7 @@ protected:
 
     bool ShowsHeadline(const std::string& text, int timeoutMs)
     {
-        return QTest::qWaitFor([&] { return HeadlineText() == text; }, timeoutMs);
+        return WaitFor([&] { return HeadlineText() == text; }, timeoutMs);
     }
 
     void ClickHeadline()
@@ -152,7 +153,7 @@ TEST_F(FeedReaderTest, ForcedReceiptShowsItsProgressThenTheHeadlines)
                      [&] { shown.emplace_back(HeadlineText(), Headline()->isEnabled()); });
 
     ChooseFromTools("RSS強制受信");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty() && shown.back().first == "A"; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return !shown.empty() && shown.back().first == "A"; }, 60000));
 
     std::vector<std::pair<std::string, bool>> expected;
     for (size_t i = 0; i < feeds.size(); ++i)
@@ -187,17 +188,17 @@ TEST_F(FeedReaderTest, AHungFaviconAndFeedNeverHoldTheWindow)
     server.Hold("/news.rdf");
     server.Serve("/page.html", "<html><head><title>Typed Page</title></head><body>p</body></html>");
     Start("m_CHECK_RSS=1\r\n", {server.Url("/news.rdf")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.RequestCount("/news.rdf") == 1; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return server.RequestCount("/news.rdf") == 1; }, 60000));
 
     QLineEdit* address = web->GetAddressBar()->UrlBox()->lineEdit();
     QTest::mouseClick(address, Qt::LeftButton);
     QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(address, QString::fromStdString(server.Url("/page.html")));
     QTest::keyClick(address, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->windowTitle().contains(QStringLiteral("Typed Page")); }, 60000))
+    EXPECT_TRUE(WaitFor([&] { return frame->windowTitle().contains(QStringLiteral("Typed Page")); }, 60000))
         << frame->windowTitle().toStdString();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.HeldOpen() > 0 && server.RequestCount("/favicon.ico") > 0; },
+    ASSERT_TRUE(WaitFor([&] { return server.HeldOpen() > 0 && server.RequestCount("/favicon.ico") > 0; },
                                 15000));
     QMenuBar* bar = frame->menuBar();
     QAction* tools = FindAction(bar->actions(), "ツール(&T)");
@@ -256,7 +257,7 @@ TEST_F(FeedReaderTest, SettingsDialogWritesTheFeedListAndSwitchesTheHeadlinesOff
         QTest::mouseClick(ok, Qt::LeftButton);
     });
     ChooseFromTools("RSS受信設定...");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FileBytes(FeedListPath()).find("b.rdf") != std::string::npos; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return FileBytes(FeedListPath()).find("b.rdf") != std::string::npos; }, 60000));
 
     EXPECT_EQ(hoverState, kPageHoverModalDialog);
     EXPECT_EQ(PageHoverState, 0);
@@ -275,7 +276,7 @@ TEST_F(FeedReaderTest, SettingsDialogWritesTheFeedListAndSwitchesTheHeadlinesOff
     // With the headlines off, the forced receipt still serves the quick-link chips.
     const int requests = server.RequestCount("/a.rdf");
     ChooseFromTools("RSS強制受信");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chipReceipts == 1; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return chipReceipts == 1; }, 60000));
     EXPECT_EQ(server.RequestCount("/a.rdf"), requests);
     EXPECT_EQ(HeadlineText(), "");
 }

@@ -7,6 +7,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/menu_driving.h"
 #include "platform/message_pump.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -56,7 +57,7 @@ protected:
     // the window differs over a large part.
     bool ShowsTheFrame(const QRect& covered = {}) const
     {
-        return QTest::qWaitFor([&] { return ShownAsDrawn(covered) > 0.95; }, 10000);
+        return WaitFor([&] { return ShownAsDrawn(covered) > 0.95; }, 10000);
     }
 
     LoopbackHttpServer m_server;
@@ -89,7 +90,7 @@ TEST_P(FloatingWindowPaintTest, TheFrameKeepsPaintingWhileTheWindowStandsAndAfte
     ASSERT_NE(view, nullptr);
     ChooseFromNextMenu(frame, {QString::fromUtf8(GetParam().entry)});
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed && !QApplication::activeModalWidget(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return closed && !QApplication::activeModalWidget(); }, 30000));
 
     EXPECT_TRUE(shownMeanwhile) << "share of the frame shown as drawn: " << meanwhile;
     EXPECT_TRUE(ShowsTheFrame()) << "share of the frame shown as drawn after the close: " << ShownAsDrawn();

@@ -12,6 +12,7 @@
 #include "tests/support/menu_driving.h"
 #include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QFile>
 #include <QLabel>
@@ -54,7 +55,7 @@ protected:
         ASSERT_TRUE(Shows(first));
         ASSERT_TRUE(web->OpenURL(m_server.Url("/second.html"), false, true));
         ASSERT_TRUE(Shows(m_server.Url("/second.html")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return web->CurrentView()->CanGoBack(); }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return web->CurrentView()->CanGoBack(); }, 60000));
         input = web->CurrentView()->focusProxy();
         ASSERT_NE(input, nullptr);
     }
@@ -129,7 +130,7 @@ TEST_F(GestureWebTest, UnknownStrokeFlashesTheMarkAndRunsNothing)
 
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BlankCursor);
-    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 3000));
+    EXPECT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }, 3000));
     EXPECT_EQ(OpenPopupMenu(), nullptr);
     EXPECT_EQ(web->CurrentView()->URL(), second);
     EXPECT_EQ(strokeStatus, "マウスジェスチャ受付:6248  ");
@@ -144,7 +145,7 @@ TEST_F(GestureWebTest, WheelDuringTheDragSwitchesTabsInsteadOfTheStroke)
     const std::string third = m_server.Url("/first.html?third");
     ASSERT_TRUE(web->OpenURL(third, true, true));
     ASSERT_TRUE(Shows(third));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (input = web->CurrentView()->focusProxy()) != nullptr; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return (input = web->CurrentView()->focusProxy()) != nullptr; }, 60000));
 
     RightDrag({{-72, 0}}, 1);
 
@@ -161,7 +162,7 @@ TEST_F(GestureWebTest, SwitchedOffTheDragIsTheEnginesRightClick)
     const std::string second = web->CurrentView()->URL();
     RightDrag({{-72, 0}});
 
-    EXPECT_TRUE(QTest::qWaitFor([] { return OpenPopupMenu() != nullptr; }, 60000));
+    EXPECT_TRUE(WaitFor([] { return OpenPopupMenu() != nullptr; }, 60000));
     EXPECT_EQ(web->CurrentView()->URL(), second);
 }
 
@@ -175,7 +176,7 @@ TEST_F(GestureWebTest, RightClickWithoutMovementOpensTheContextMenu)
     QTest::mouseMove(input, at + QPoint(3, 2));
     QTest::mouseRelease(input, Qt::RightButton, {}, at + QPoint(3, 2));
 
-    EXPECT_TRUE(QTest::qWaitFor([] { return OpenPopupMenu() != nullptr; }, 60000));
+    EXPECT_TRUE(WaitFor([] { return OpenPopupMenu() != nullptr; }, 60000));
     EXPECT_EQ(web->CurrentView()->URL(), second);
 }
 
@@ -198,7 +199,7 @@ TEST_F(GestureWebTest, TableTypedInTheSettingsDialogIsSavedAndUsed)
     ASSERT_NE(tools, nullptr);
     ChooseFromNextMenu(frame, {QString::fromUtf8("マウスジェスチャ設定...")});
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tools).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !caption.empty() && !QApplication::activeModalWidget(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return !caption.empty() && !QApplication::activeModalWidget(); }, 60000));
     EXPECT_EQ(caption, "マウスジェスチャ設定");
 
     QFile file(NativePath(ProgramDir() + "lorix_gesture.dat"));
@@ -218,11 +219,11 @@ TEST_F(GestureWebTest, BackWithNowhereToGoFlashesTheMark)
 {
     RightDrag({{-72, 0}});
     ASSERT_TRUE(Shows(first));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !web->CurrentView()->CanGoBack(); }, 60000));
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !web->CurrentView()->CanGoBack(); }, 60000));
+    ASSERT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }, 3000));
 
     RightDrag({{-72, 0}});
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(WaitFor(
         [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BlankCursor; },
         3000));
     EXPECT_EQ(web->CurrentView()->URL(), first);
@@ -243,15 +244,15 @@ TEST_P(GestureCloseTest, DownThenRightClosesTheTab)
     const std::string url = m_server.Url(GetParam().path);
     ASSERT_TRUE(web->OpenURL(url, true, true));
     ASSERT_TRUE(Shows(url));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (input = web->CurrentView()->focusProxy()) != nullptr; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return (input = web->CurrentView()->focusProxy()) != nullptr; }, 60000));
     const int tabs = web->Tabs().Count();
 
     RightDrag({{0, 72}, {72, 72}});
 
     if (GetParam().closes) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return web->Tabs().Count() == tabs - 1; }, 3000));
+        EXPECT_TRUE(WaitFor([&] { return web->Tabs().Count() == tabs - 1; }, 3000));
     } else {
-        EXPECT_TRUE(QTest::qWaitFor(
+        EXPECT_TRUE(WaitFor(
             [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BlankCursor; },
             3000));
         QTest::qWait(300);

@@ -14,6 +14,7 @@
 #include "tests/support/menu_driving.h"
 #include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QBuffer>
 #include <QCursor>
@@ -66,7 +67,7 @@ protected:
     {
         QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
         NaviDlg* window = nullptr;
-        return QTest::qWaitFor([&] {
+        return WaitFor([&] {
                    return (window = web->findChild<NaviDlg*>()) && window->isVisible()
                           && !window->DockButtonRect().isEmpty();
                }, 60000)
@@ -98,17 +99,17 @@ TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
     ASSERT_NE(graphWindow, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(graphWindow));
     EXPECT_EQ(web->Settings().m_NaviDlg, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return graphWindow->CurrentNode() == 0; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return graphWindow->CurrentNode() == 0; }, 3000));
     const QRect root = graphWindow->NodeBox(0);
     ASSERT_TRUE(graphWindow->rect().contains(root)) << root.x() << "," << root.y();
 
     // The tab's capture becomes the picture of the page's node.
     const Graph& graph = *web->CurrentView()->PageGraph();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return graph.nodes[0].hasThumbnail; }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return graph.nodes[0].hasThumbnail; }, 60000));
 
     ChooseFromNextMenu(graphWindow, {QString::fromUtf8("HTML リンク抽出展開")});
     QTest::mouseClick(graphWindow, Qt::RightButton, {}, root.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return graph.nodes.size() == 3; }, 60000)) << graph.nodes.size();
+    ASSERT_TRUE(WaitFor([&] { return graph.nodes.size() == 3; }, 60000)) << graph.nodes.size();
     EXPECT_EQ(graph.nodes[1].url, m_server.Url("/a/b.html"));
     EXPECT_EQ(graph.nodes[2].url, m_server.Url("/a/c.html"));
     EXPECT_EQ(graph.nodes[1].parents, std::vector<int32_t>{0});
@@ -125,7 +126,7 @@ TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
     // The favicon of the page's folder came from the server into the cache.
     const std::string favicon = ProgramDir() + "FaviconCache\\" +
                                 MakeCacheFileName(m_server.Url("/a/favicon.ico"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(NativePath(favicon)); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return QFile::exists(NativePath(favicon)); }, 60000));
 
     ASSERT_TRUE(web->FlushWebData());
     EXPECT_TRUE(QFile::exists(
@@ -136,7 +137,7 @@ TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
     EXPECT_EQ(saved.nodes[2].url, m_server.Url("/a/c.html"));
 
     QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 3000));
     EXPECT_EQ(web->Settings().m_NaviDlg, 0);
 }
 
@@ -162,13 +163,13 @@ TEST_F(GraphWindowTest, ANodeShowsWholeLinesOfATitleLongerThanItsBox)
     ASSERT_TRUE(web->OpenURL(m_server.Url("/long.html"), true, true));
     ASSERT_TRUE(ShowsPage("/long.html"));
     const Graph& graph = *web->CurrentView()->PageGraph();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !graph.nodes.empty() && graph.nodes[0].title == title; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return !graph.nodes.empty() && graph.nodes[0].title == title; }, 60000));
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     QCursor::setPos(0, 0);  // away from the node, which a hover would draw larger
     NaviDlg* window = OpenGraph();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->CurrentNode() == 0; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return window->CurrentNode() == 0; }, 60000));
     const QRect inner = window->NodeBox(0).adjusted(2, 2, -2, -2);
     ASSERT_TRUE(window->rect().contains(inner));
 
@@ -205,7 +206,7 @@ TEST_F(GraphWindowTest, UndockingIsKeptForTheNextStart)
     QTest::mouseClick(window, Qt::LeftButton, {}, window->DockButtonRect().center());
     ASSERT_TRUE(window->IsDocked());
     QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 60000));
     EXPECT_TRUE(web->Settings().bNaviDocking);
 
     window = OpenGraph();
@@ -240,7 +241,7 @@ protected:
     bool CloseFrame()
     {
         frame->close();
-        return QTest::qWaitFor([&] { return frame.isNull(); }, 60000);
+        return WaitFor([&] { return frame.isNull(); }, 60000);
     }
 
     // Where the user moved the floating window: its size, as the fixture's ini gives
@@ -267,10 +268,10 @@ TEST_P(GraphRestartTest, GraphComesBackAsItWasLeft)
         ASSERT_TRUE(window->IsDocked());
     } else if (atExit == GraphAtExit::kFloating) {
         window->setGeometry(movedPlace);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == movedPlace; }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return window->geometry() == movedPlace; }, 60000));
     } else {
         QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 60000));
     }
     QRect page;
     web->GetPageRect(&page);
@@ -296,7 +297,7 @@ TEST_P(GraphRestartTest, GraphComesBackAsItWasLeft)
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = web->findChild<NaviDlg*>()) && window->isVisible(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return (window = web->findChild<NaviDlg*>()) && window->isVisible(); }, 60000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     if (atExit == GraphAtExit::kFloating) {
         EXPECT_FALSE(window->IsDocked());
@@ -307,8 +308,8 @@ TEST_P(GraphRestartTest, GraphComesBackAsItWasLeft)
     EXPECT_TRUE(window->IsDocked());
     EXPECT_TRUE(web->IsGraphDocked());
     web->GetPageRect(&page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == page; }, 60000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->CurrentNode() == 0; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return window->geometry() == page; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return window->CurrentNode() == 0; }, 60000));
     ASSERT_TRUE(window->rect().contains(QCursor::pos() - window->mapToGlobal(QPoint())));
     const QRect node = window->NodeBox(0);
     EXPECT_TRUE(window->rect().contains(node)) << node.x() << "," << node.y();

@@ -5,6 +5,7 @@
 #include "browser/web_dlg.h"
 #include "tests/browser_tools/tools_frame.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,7 +38,7 @@ protected:
 
     bool Titled(const std::string& title)
     {
-        return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->Title() == title; }, 60000);
+        return WaitFor([&] { return web->CurrentView() && web->CurrentView()->Title() == title; }, 60000);
     }
 
     // The page's script dialog standing over the frame, if one is shown.
@@ -68,17 +69,17 @@ TEST_F(HostilePageTest, ScriptsOpenNoWindowsButAClickDoes)
     ASSERT_TRUE(web->OpenURL(server.Url("/loop.html"), false, true));
     ASSERT_TRUE(Titled("Looped"));
     QWidget* surface = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (surface = web->CurrentView()->focusProxy()) != nullptr; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return (surface = web->CurrentView()->focusProxy()) != nullptr; }, 60000));
 
     // On a busy machine a click can come before the page takes input and be lost:
     // click again until one opens the child, and count every child a click opened.
     for (int i = 0; i < 10 && server.RequestCount("/child.html") == 0; ++i) {
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 100));
-        (void)QTest::qWaitFor([&] { return server.RequestCount("/child.html") > 0; }, 3000);
+        (void)WaitFor([&] { return server.RequestCount("/child.html") > 0; }, 3000);
     }
     ASSERT_GT(server.RequestCount("/child.html"), 0);
     const auto opened = [&] { return tabs + 1 + server.RequestCount("/child.html"); };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return web->Tabs().Count() == opened(); }, 60000)) << web->Tabs().Count();
+    EXPECT_TRUE(WaitFor([&] { return web->Tabs().Count() == opened(); }, 60000)) << web->Tabs().Count();
     EXPECT_EQ(web->Tabs().Count(), opened());  // the loop's page and the clicked children, nothing more
     for (const std::string& request : server.Requests())
         EXPECT_EQ(request.rfind("/p", 0), std::string::npos) << request;
@@ -96,7 +97,7 @@ TEST_F(HostilePageTest, ACrashedPageSaysSoAndF5ReloadsIt)
     ASSERT_GT(renderer, 0);
     ::kill(pid_t(renderer), SIGKILL);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->StoppedNotice() && view->StoppedNotice()->isVisible(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return view->StoppedNotice() && view->StoppedNotice()->isVisible(); }, 60000));
     EXPECT_EQ(view->StoppedNotice()->geometry(), view->rect());
     EXPECT_TRUE(view->StoppedNotice()->text().contains(QStringLiteral("F5")));
 
@@ -105,9 +106,9 @@ TEST_F(HostilePageTest, ACrashedPageSaysSoAndF5ReloadsIt)
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
     QTest::keyClick(focused, Qt::Key_F5);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->StoppedNotice()->isVisible(); }, 60000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.RequestCount("/page.html") >= 2; }, 60000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->page()->renderProcessPid() > 0 && view->page()->renderProcessPid() != renderer; }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return !view->StoppedNotice()->isVisible(); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return server.RequestCount("/page.html") >= 2; }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return view->page()->renderProcessPid() > 0 && view->page()->renderProcessPid() != renderer; }, 60000));
 }
 
 // A page calling alert() in a loop: from the third dialog on the user may stop the

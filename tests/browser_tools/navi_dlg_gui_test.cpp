@@ -8,6 +8,7 @@
 #include "tests/support/menu_driving.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_dir.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QDir>
 
@@ -140,7 +141,7 @@ TEST_F(NaviDlgTest, TheCurrentNodeOutOfViewGlidesIn)
     host.graph.nodes[0].x = 2000;
     window->currentUrl = host.CurrentTabUrl();
     ASSERT_TRUE(window->ScrollToCurrentNode());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->NodeBox(0).right() == window->width() - 33; }, 5000))
+    EXPECT_TRUE(WaitFor([&] { return window->NodeBox(0).right() == window->width() - 33; }, 5000))
         << window->NodeBox(0).right();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/native_path.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_program_dir.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -208,7 +209,7 @@ bool LoadTabFavicon(TabFavicon& tab, const std::string& tabUrl, const std::strin
         tab.hasFavicon = found;
         tab.favicon = picture;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000)) << tabUrl;
+    EXPECT_TRUE(WaitFor([&] { return answered; }, 20000)) << tabUrl;
     return tab.hasFavicon;
 }
 

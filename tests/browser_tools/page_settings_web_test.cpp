@@ -17,6 +17,7 @@
 #include "tests/support/menu_driving.h"
 #include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,13 +117,13 @@ TEST_F(PageSettingsWebTest, SecurityMenuSwitchesScriptsAndTheSliderZoomsThePage)
 {
     HtmlView* view = Open("/script.html", kScriptPage);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Title() == "ran"; }, 60000)) << view->Title();
+    ASSERT_TRUE(WaitFor([&] { return view->Title() == "ran"; }, 60000)) << view->Title();
     auto* javaScript = qobject_cast<QCheckBox*>(bar->Control(kPageJavaScriptCheck));
     ASSERT_TRUE(bar->isVisible());
     EXPECT_TRUE(javaScript->isChecked());
 
     ChooseFromSecurityMenu({QString::fromUtf8("Java スクリプト(&S)")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !javaScript->isChecked(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !javaScript->isChecked(); }, 3000));
     EXPECT_FALSE(bar->ZoomSlider()->isEnabled());
     EXPECT_FALSE(frame->Router().Query(kCmdToggleScript).IsChecked());
     EXPECT_EQ(ReloadWithF5(view), "static");

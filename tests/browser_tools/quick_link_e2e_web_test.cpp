@@ -14,6 +14,7 @@
 #include "tests/support/menu_driving.h"
 #include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -56,7 +57,7 @@ TEST_F(QuickLinkE2eTest, AddTheCurrentPageRenameItAndOpenIt)
     const std::string page = server.Url("/page.html");
     ASSERT_TRUE(web->OpenURL(page, true, true));
     ASSERT_TRUE(Shows(page));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return web->CurrentView()->Title() == "Loopback Page"; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return web->CurrentView()->Title() == "Loopback Page"; }, 60000));
 
     QuickLinkPane* pane = Pane();
     ASSERT_NE(pane, nullptr);

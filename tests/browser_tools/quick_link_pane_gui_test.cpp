@@ -12,6 +12,7 @@
 #include "tests/support/menu_driving.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_program_dir.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -319,7 +320,7 @@ TEST(QuickLinkFirstStartTest, AddsTheTwoSamplesAndSavesEverySlot)
     EXPECT_EQ(chips.Chips[0].Rect, (ChipRect{2, 3, 2 + 6 * 5 + 3, 21}));
     EXPECT_EQ(chips.Chips[1].Address, kFeedUrl);
     EXPECT_EQ(chips.Chips[1].Label.size(), 51u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !chips.Chips[1].bFeed; }, 10000));  // the receipt fails later
+    EXPECT_TRUE(WaitFor([&] { return !chips.Chips[1].bFeed; }, 10000));  // the receipt fails later
     IniProfile first;
     ASSERT_TRUE(first.Open(path));
     EXPECT_EQ(first.GetString("QuickLink", "T0", ""), "wox's");

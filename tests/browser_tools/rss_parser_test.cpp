@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "tests/support/case_name.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -34,7 +35,7 @@ bool ReceiveFeed(TitleLinkList& list, const std::string& url)
         if (ok)
             list.AddReceivedFeed(raw);
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000)) << url;
+    EXPECT_TRUE(WaitFor([&] { return answered; }, 20000)) << url;
     return received;
 }
 

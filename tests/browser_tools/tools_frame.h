@@ -10,6 +10,7 @@
 #include "platform/native_path.h"
 #include "tests/support/fake_panes.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QPointer>
 #include <QTest>
@@ -69,7 +70,7 @@ protected:
     // Waits until the current tab shows the page.
     bool Shows(const std::string& url)
     {
-        return QTest::qWaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == url; }, 15000);
+        return WaitFor([&] { return web->CurrentView() && web->CurrentView()->URL() == url; }, 15000);
     }
 
     QPointer<CMainFrame> frame;

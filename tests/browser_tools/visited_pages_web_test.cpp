@@ -18,6 +18,7 @@
 #include "tests/support/menu_driving.h"
 #include "tests/browser_tools/tools_frame.h"
 #include "tests/support/web_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -72,13 +73,17 @@ protected:
 
     // Opens the page in a new tab and waits until its graph node holds the tab's
     // capture, which the thumbnail cache needs.
+    // Visit times are kept to the second: a visit starts in a second of its own, so that
+    // the later of two visits is also the newer one.
     void Visit(const std::string& url)
     {
+        const std::time_t previous = std::time(nullptr);
+        ASSERT_TRUE(WaitFor([previous] { return std::time(nullptr) != previous; }, kWaitMs));
         ASSERT_TRUE(web->OpenURL(url, true, true));
         ASSERT_TRUE(Shows(url));
         const Graph* graph = web->CurrentView()->PageGraph().get();
         ASSERT_NE(graph, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([graph] { return !graph->nodes.empty() && graph->nodes[0].hasThumbnail; },
+        ASSERT_TRUE(WaitFor([graph] { return !graph->nodes.empty() && graph->nodes[0].hasThumbnail; },
                                     15000));
     }
 
@@ -131,7 +136,7 @@ TEST_F(VisitedPagesTest, SearchTypedInTheWindowListsThePageAndAClickOpensIt)
     QAction* item = FindAction(menu->actions(), "最近訪問したページ...");
     ASSERT_NE(item, nullptr);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clicked; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return clicked; }, 60000));
 
     EXPECT_EQ(listed, (std::vector<std::string>{lion, zebra}));
     EXPECT_TRUE(buttonOffMeanwhile);
@@ -178,7 +183,7 @@ TEST_F(VisitedPagesTest, SearchBarsVisitedPagesEngineOpensTheWindowSearched)
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("crossing"));
     QTest::keyClick(edit, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return closed; }, 60000));
 
     EXPECT_EQ(query, "crossing ");
     EXPECT_EQ(best, m_server.Url("/c.html"));
@@ -221,7 +226,7 @@ TEST_F(VisitedPagesTest, TextTakenEarlierSurvivesATabWithoutText)
         closed = true;
     });
     ChooseFromMenuBar(frame, "表示(&V)", "最近訪問したページ...");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return closed; }, 60000));
     EXPECT_TRUE(TextCacheFinds(url, "zebra")) << "after the visited pages window";
 
     frame->activateWindow();
@@ -245,7 +250,7 @@ TEST_F(VisitedPagesTest, ForceAddTakesTheTextOfAPageLoadedWithTheSwitchOff)
 
     ChooseFromMenuBar(frame, "タブ(&T)", "全文検索に強制追加");
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return TextCacheFinds(url, "zebra"); }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return TextCacheFinds(url, "zebra"); }, 60000));
 }
 
 }  // namespace

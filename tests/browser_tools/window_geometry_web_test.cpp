@@ -14,6 +14,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/web_fixture.h"
 #include "tests/support/window_manager.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -102,7 +103,7 @@ protected:
         QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
         NaviDlg* window = nullptr;
         const bool shown =
-            QTest::qWaitFor([&] { return (window = web->findChild<NaviDlg*>()) && window->isVisible(); }, 60000);
+            WaitFor([&] { return (window = web->findChild<NaviDlg*>()) && window->isVisible(); }, 60000);
         return shown && QTest::qWaitForWindowExposed(window) ? window : nullptr;
     }
 
@@ -128,12 +129,12 @@ protected:
 TEST_F(WindowGeometry, AFirstStartAndItsGraphWindowLieInsideTheWorkArea)
 {
     ASSERT_TRUE(Start("", {}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(FrameFits()); }, 60000)) << FrameFits().message();
+    EXPECT_TRUE(WaitFor([&] { return bool(FrameFits()); }, 60000)) << FrameFits().message();
 
     NaviDlg* graph = PressCtrlG();
     ASSERT_NE(graph, nullptr);
     ASSERT_FALSE(graph->IsDocked());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea().contains(graph->frameGeometry()); }, 60000))
+    EXPECT_TRUE(WaitFor([&] { return WorkArea().contains(graph->frameGeometry()); }, 60000))
         << Describe(graph->frameGeometry()) << " in " << Describe(WorkArea());
     // The default place is a small window: it keeps its size wherever that fits.
     if (WorkArea().height() >= 400) {
@@ -154,11 +155,11 @@ TEST_F(WindowGeometry, PlacesSavedOnALargerScreenAreFittedIntoTheWorkArea)
                        {"m_LW_PTNORMALPOSITIONTOP", 40},
                        {"m_LW_PTNORMALPOSITIONRIGHT", 2042},
                        {"m_LW_PTNORMALPOSITIONBOTTOM", 1550}}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(FrameFits()); }, 60000)) << FrameFits().message();
+    EXPECT_TRUE(WaitFor([&] { return bool(FrameFits()); }, 60000)) << FrameFits().message();
 
     NaviDlg* graph = PressCtrlG();
     ASSERT_NE(graph, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return WorkArea().contains(graph->frameGeometry()); }, 60000))
+    EXPECT_TRUE(WaitFor([&] { return WorkArea().contains(graph->frameGeometry()); }, 60000))
         << Describe(graph->frameGeometry()) << " in " << Describe(WorkArea());
     EXPECT_EQ(graph->width(), 400);
     EXPECT_TRUE(FrameFits()) << FrameFits().message();
@@ -184,7 +185,7 @@ protected:
         manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         if (!manager.waitForStarted(10000))
             return ::testing::AssertionFailure() << "openbox did not start";
-        if (!QTest::qWaitFor([&] { return frame->frameGeometry() != frame->geometry(); }, 30000))
+        if (!WaitFor([&] { return frame->frameGeometry() != frame->geometry(); }, 30000))
             return ::testing::AssertionFailure() << "the window manager did not decorate the frame";
         return ::testing::AssertionSuccess();
     }
@@ -217,7 +218,7 @@ protected:
     // it is still taking the frame over is lost.
     bool PlaceThroughWindowManager(const QRect& place) const
     {
-        return QTest::qWaitFor(
+        return WaitFor(
             [&] {
                 if (frame->frameGeometry().topLeft() == place.topLeft() && frame->size() == place.size())
                     return true;
@@ -234,7 +235,7 @@ TEST_F(LateWindowManager, AFrameDecoratedAfterItShowsIsFittedIntoTheWorkArea)
 {
     ASSERT_TRUE(Start("", {}));
     ASSERT_TRUE(StartManager());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(FrameFits()); }, 10000)) << FrameFits().message();
+    EXPECT_TRUE(WaitFor([&] { return bool(FrameFits()); }, 10000)) << FrameFits().message();
     SaveScreen("late_window_manager");
 
     // The user's size and place, then a move alone: the frame keeps the size.

@@ -8,6 +8,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/program_process.h"
 #include "tests/support/window_manager.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QDir>
 #include <QElapsedTimer>

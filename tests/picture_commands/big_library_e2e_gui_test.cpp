@@ -46,7 +46,7 @@ protected:
         }
         const bool sent = SendCloseRequest(connection, xcb_window_t(frame->winId()));
         xcb_disconnect(connection);
-        const bool gone = sent && QTest::qWaitFor([this] { return frame.isNull(); }, 120000);
+        const bool gone = sent && WaitFor([this] { return frame.isNull(); }, 120000);
         picture = nullptr;
         if (!sent)
             return ::testing::AssertionFailure() << "the X server refused the close request";
@@ -110,7 +110,7 @@ TEST_F(BigLibraryWindow, ATypedSearchListsTheMatchesAndTheCloseButtonLeavesTheLi
         EXPECT_TRUE(std::binary_search(matches.begin(), matches.end(), index)) << picture->Db().Record(index).path;
     // Selecting all in the search view takes exactly what it lists.
     ChooseFromMenuBar("編集(&E)", {"すべて選択(&L)"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->Selection().empty(); }, kWaitMs))
+    ASSERT_TRUE(WaitFor([&] { return !picture->Selection().empty(); }, kWaitMs))
         << "the search view's items selected";
     std::vector<int> selected = picture->Selection();
     std::sort(selected.begin(), selected.end());

@@ -3,6 +3,7 @@
 // folder, where a slip can be undone; a locked item keeps its file and record.
 #include "tests/support/picture_frame_fixture.h"
 #include "tests/support/numbered_name.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -57,7 +58,7 @@ TEST_F(DeleteItemsEndToEnd, ItemMenuDeleteMovesTheFilesToTheTrashAndKeepsALocked
 
     ClickInNextMenu(frame, QString::fromUtf8("削除(&D)"));
     QTest::mouseClick(picture, Qt::RightButton, {}, CentreOf("u0.url"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return picture->Db().FindPathLinear("u0.url") < 0; }));
+    ASSERT_TRUE(WaitFor([this] { return picture->Db().FindPathLinear("u0.url") < 0; }));
 
     EXPECT_FALSE(InLibrary("u0.url"));
     EXPECT_TRUE(InTrash(QStringLiteral("files/u0.url")));

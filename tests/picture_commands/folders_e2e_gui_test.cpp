@@ -95,7 +95,7 @@ TEST_F(FoldersEndToEnd, RenameFromThePaneMenuAndMoveByDraggingOntoAFolder)
     });
     ChooseFromNextMenu({QString::fromUtf8("名前変更(&R)...")});
     QTest::mouseClick(picture, Qt::RightButton, {}, folderA);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(LibraryFile("x\\b\\1.jpg")); }, kWaitMs))
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(LibraryFile("x\\b\\1.jpg")); }, kWaitMs))
         << "the item's file in the renamed folder";
     EXPECT_FALSE(QFileInfo::exists(LibraryFile("x\\a")));
     EXPECT_GE(picture->Db().FindPathLinear("x\\b\\1.jpg"), 0);

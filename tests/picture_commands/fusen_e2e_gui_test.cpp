@@ -72,7 +72,7 @@ TEST_F(FusenEndToEnd, ANoteTypedInItsEditorShowsIsFoundAndSurvivesARestart)
 
     AnswerNextDialog({{"Buy milk", "and bread"}});
     ChooseFromBackgroundMenu({"ここに付箋を作成(&T)"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return NoteIndex() >= 0; }, kWaitMs)) << "the typed note in the library";
+    ASSERT_TRUE(WaitFor([&] { return NoteIndex() >= 0; }, kWaitMs)) << "the typed note in the library";
     int note = NoteIndex();
     FusenNote typed;
     ASSERT_TRUE(ReadFusenNote(Payload(note), &typed));
@@ -125,7 +125,7 @@ TEST_F(FusenEndToEnd, ADoubleClickOnANoteEditsIt)
     ChooseFromBackgroundMenu({"サムネイルを自由に配置できるビューにします"});
     AnswerNextDialog({{"first"}});
     ChooseFromBackgroundMenu({"ここに付箋を作成(&T)"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return NoteIndex() >= 0; }, kWaitMs)) << "the typed note in the library";
+    ASSERT_TRUE(WaitFor([&] { return NoteIndex() >= 0; }, kWaitMs)) << "the typed note in the library";
     const int32_t day = picture->Db().Record(NoteIndex()).entry.time;
     ASSERT_TRUE(Drawn(NoteIndex()));
 

@@ -4,6 +4,7 @@
 #include "picture_view/group_label.h"
 #include "picture_view/sort_search_bar_dlg.h"
 #include "tests/support/picture_frame_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -110,21 +111,21 @@ TEST_F(KeywordSearchEndToEnd, GroupingsChosenFromTheMenusShowInTheBar)
     ASSERT_TRUE(StartProgram());
     SortSearchBarDlg* bar = picture->SortSearchBar();
     ChooseFromMenuBar("表示(&V)", {"新しい順/順ビュー(&N)"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->ViewMode() == kViewNewest; }));
+    ASSERT_TRUE(WaitFor([&] { return picture->ViewMode() == kViewNewest; }));
     ChooseFromMenuBar("表示(&V)", {"セパレータ", "週"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->Settings().ViewDivideMode == int(kSeparatorWeek); }));
+    ASSERT_TRUE(WaitFor([&] { return picture->Settings().ViewDivideMode == int(kSeparatorWeek); }));
     EXPECT_EQ(bar->SortBox()->currentText(), QStringLiteral("週"));
     ChooseFromBackgroundMenu({"セパレータ", "ファイルサイズ"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->Settings().ViewDivideMode == int(kSeparatorFileSize); }));
+    ASSERT_TRUE(WaitFor([&] { return picture->Settings().ViewDivideMode == int(kSeparatorFileSize); }));
     EXPECT_EQ(bar->SortBox()->currentIndex(), -1);
 
     // In the directory view the entries are greyed: the keyboard cannot reach them, and
     // a click on one leaves the grouping as it was.
     ChooseFromMenuBar("表示(&V)", {"ディレクトリビュー(&P)"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->ViewMode() == kViewFolder; }));
+    ASSERT_TRUE(WaitFor([&] { return picture->ViewMode() == kViewFolder; }));
     ChooseFromMenuBar("表示(&V)", {"セパレータ"});
     QMenu* groupings = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         groupings = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         return groupings && groupings->title() == QString::fromUtf8("セパレータ");
     }));

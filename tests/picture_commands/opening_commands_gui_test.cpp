@@ -322,8 +322,7 @@ TEST_F(OpeningTest, TheChosenApplicationGetsThePathAsOneArgument)
     router.Execute(kCmdOpenWithChosenApp);
 
     QFile argv(tools + QStringLiteral("/argv.txt"));
-    for (int waited = 0; !argv.exists() && waited < 5000; waited += 20)
-        QTest::qWait(20);
+    WaitFor([&] { return argv.exists(); }, kWaitMs);
     ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
     const QString file = QFileInfo(NativeFile("my pictures\\a picture.jpg")).absoluteFilePath();
     EXPECT_EQ(QString::fromUtf8(argv.readAll()), QStringLiteral("--flag\n") + file + QStringLiteral("\n"));
@@ -443,3 +442,4 @@ TEST_F(OpeningByMouse, ADoubleClickOnAShortcutOpensItsPageInANewTabOnce)
 }  // namespace
 
 #include "opening_commands_gui_test.moc"
+#include "tests/support/wait_for_value.h"

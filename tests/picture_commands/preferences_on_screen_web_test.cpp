@@ -7,6 +7,7 @@
 #include "resources/builtin_resources.h"
 #include "resources/resource_ids.h"
 #include "tests/support/picture_frame_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QPixmap>
 #include <QScreen>
@@ -63,7 +64,7 @@ TEST_F(PreferencesOnScreen, OpensWhollyInsideTheWorkArea)
     ASSERT_NE(tools, nullptr);
     ChooseFromNextMenu({QStringLiteral("&Preferences...")});
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tools).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return placed.isValid(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return placed.isValid(); }, 60000));
     EXPECT_TRUE(workArea.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
                                            << placed.height() << " on " << workArea.width() << "x" << workArea.height();
     EXPECT_TRUE(buttonsInReach);

@@ -3,6 +3,7 @@
 #include "platform/dialog_builder.h"
 #include "resources/resource_ids.h"
 #include "tests/support/picture_frame_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +45,7 @@ TEST_F(PreferencesEndToEnd, TypedCacheCountIsBroughtIntoRangeAndSaved)
         QTest::mouseClick(ControlById(dialog, kIdOk), Qt::LeftButton);
     });
     ChooseFromMenuBar("ツール(&T)", {"環境設定(&C)..."});
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Ini().contains("m_NUMBEROFCACHE=400"); }, 4000)) << Ini().toStdString();
+    ASSERT_TRUE(WaitFor([this] { return Ini().contains("m_NUMBEROFCACHE=400"); }, 4000)) << Ini().toStdString();
     EXPECT_TRUE(Ini().contains("m_LAST_WINDOW_SIZE_AND_POS=1"));
     EXPECT_FALSE(sawHiddenCapture);
     EXPECT_EQ(picture->Settings().m_NUMBEROFCACHE, 400);

@@ -5,6 +5,7 @@
 // the window's own clicks reach the commands the program wires to it.
 #include "tests/support/picture_frame_fixture.h"
 #include "tests/support/numbered_name.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -199,7 +200,7 @@ TEST_F(PictureWindowEndToEnd, TheFramesBackButtonStepsTheFreeViewBackAtEverySize
         QWidget* button = toolBar->widgetForAction(toolBar->actions().value(0));
         ASSERT_NE(button, nullptr);
         const QPoint centre = button->mapTo(frame, button->rect().center());
-        ASSERT_TRUE(QTest::qWaitFor([button] { return button->isVisible() && button->isEnabled(); }));
+        ASSERT_TRUE(WaitFor([button] { return button->isVisible() && button->isEnabled(); }));
         // A user can only click what nothing else covers.
         EXPECT_EQ(frame->childAt(centre), button);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());

@@ -7,6 +7,7 @@
 #include "resources/command_ids.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/picture_view/bar_buttons.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -411,9 +412,7 @@ TEST_F(PictureInputTest, TheWebWindowEnablesTheBrowserButtonsAndEveryButtonHasAT
 // On a real display a move of the pointer arrives a little later.
 bool Eventually(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 100 && !condition(); ++i)
-        QTest::qWait(10);
-    return condition();
+    return WaitFor(condition, kWaitMs);
 }
 
 TEST_F(PictureInputTest, ThePointerMarksTheHotItemAndTheSplitterCursor)

@@ -3,6 +3,7 @@
 #include "picture_view/preview_popup_dlg.h"
 #include "platform/native_path.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -18,20 +19,13 @@
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& condition)
-{
-    for (int waited = 0; !condition() && waited < 5000; waited += 20)
-        QTest::qWait(20);
-    return condition();
-}
-
 TEST(PreviewPopupDlgTest, ShowsBesideThePointerWithoutTakingTheFocusAndGoesAtAClick)
 {
     QLineEdit typing;
     typing.show();
     typing.activateWindow();
     typing.setFocus();
-    ASSERT_TRUE(WaitUntil([&] { return typing.hasFocus(); }));
+    ASSERT_TRUE(WaitFor([&] { return typing.hasFocus(); }));
 
     PreviewPopupDlg popup;
     EXPECT_TRUE(popup.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
@@ -40,7 +34,7 @@ TEST(PreviewPopupDlgTest, ShowsBesideThePointerWithoutTakingTheFocusAndGoesAtACl
 
     ASSERT_TRUE(popup.ShowImage("http://127.0.0.1/", LorixImage(320, 240), "Page - http://127.0.0.1/", 48, -32));
     EXPECT_FALSE(popup.isVisible());
-    ASSERT_TRUE(WaitUntil([&] { return popup.isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return popup.isVisible(); }));
     EXPECT_EQ(popup.size(), QSize(320, 240));
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(work.contains(popup.geometry())) << popup.geometry().x() << "," << popup.geometry().y();
@@ -63,7 +57,7 @@ TEST(PreviewPopupDlgTest, APictureLargerThanTheWorkAreaShowsWholeInsideIt)
     QCursor::setPos(work.center());
     PreviewPopupDlg popup;
     ASSERT_TRUE(popup.ShowImage("http://127.0.0.1/big", picture, "Big - http://127.0.0.1/big", 48, -32));
-    ASSERT_TRUE(WaitUntil([&] { return popup.isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return popup.isVisible(); }));
     EXPECT_TRUE(work.contains(popup.geometry())) << popup.geometry().x() << "," << popup.geometry().y() << " "
                                                  << popup.width() << "x" << popup.height();
     const QImage shown = popup.grab().toImage();

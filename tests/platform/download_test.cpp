@@ -137,7 +137,7 @@ TEST(DownloadLater, HandsTheResultBackOnTheCallingThreadWithoutWaitingForHeldOne
     EXPECT_EQ(answeredOn, QCoreApplication::instance()->thread());
     EXPECT_FALSE(heldAnswered);
     // The stall limit ends the held one as a failure.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return heldAnswered; }, kDownloadTotalTimeoutMs)) << "the held request ended";
+    EXPECT_TRUE(WaitFor([&] { return heldAnswered; }, kDownloadTotalTimeoutMs)) << "the held request ended";
 }
 
 TEST(DownloadLater, NobodyIsCalledOnceTheContextIsGone)
@@ -153,7 +153,7 @@ TEST(DownloadLater, NobodyIsCalledOnceTheContextIsGone)
     // The first answer is on its way before the second request starts.
     ASSERT_TRUE(WaitForValue([&] { return server.RequestCount("/a.ico"); }, 1));
     DownloadUrlLater(server.Url("/a.ico"), kFaviconCapacity, &stays, [&](int, const std::string&) { staysAnswered = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return staysAnswered; }, kWaitMs)) << "the second request answered";
+    ASSERT_TRUE(WaitFor([&] { return staysAnswered; }, kWaitMs)) << "the second request answered";
     EXPECT_EQ(calls, 0);
 }
 

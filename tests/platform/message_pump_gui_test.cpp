@@ -1,5 +1,6 @@
 #include "platform/message_pump.h"
 #include "platform/window_timers.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,7 +36,7 @@ TEST(WindowTimers, TicksUnderTheirIdsAndReArm)
     WindowTimers timers([&ticks](int id) { ticks.push_back(id); });
     timers.SetTimer(126, 20);
     timers.SetTimer(126, 20);
-    ASSERT_TRUE(QTest::qWaitFor([&ticks] { return !ticks.empty(); }, 2000));
+    ASSERT_TRUE(WaitFor([&ticks] { return !ticks.empty(); }, 2000));
     EXPECT_EQ(ticks.front(), 126);
     timers.KillTimer(126);
     EXPECT_FALSE(timers.IsRunning(126));
@@ -51,7 +52,7 @@ TEST(WindowTimers, TicksAreDroppedWhileALongLoopRuns)
     timers.SetTimer(131, 10);
     RunLongLoop(150, [] {});
     EXPECT_EQ(ticks, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks > 0; }, 2000));
+    EXPECT_TRUE(WaitFor([&ticks] { return ticks > 0; }, 2000));
 }
 
 TEST(LongLoop, EscSetsTheAbortFlag)
@@ -107,7 +108,7 @@ TEST(LongLoop, MainWindowClosesOnlyAfterTheLoop)
     });
     EXPECT_FALSE(closedInsideLoop);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, 2000));
+    EXPECT_TRUE(WaitFor([&window] { return !window.isVisible(); }, 2000));
 }
 
 TEST(LongLoop, DialogsMayCloseDuringTheLoop)

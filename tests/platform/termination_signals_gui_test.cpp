@@ -36,7 +36,7 @@ TEST_P(CloseOnceNoLoopRunsTest, EndsTheLoopBeforeTheWindowCloses)
     GetParam().runLoop(&window);
     visibleWhenTheLoopEnded = window.isVisible();
     EXPECT_TRUE(visibleWhenTheLoopEnded);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kWaitMs)) << "the window closed";
+    EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }, kWaitMs)) << "the window closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, CloseOnceNoLoopRunsTest, ::testing::Values(
@@ -67,7 +67,7 @@ TEST(CloseOnceNoLoopRuns, WaitsForAWindowThatIsNotThereYet)
     window = new QMainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, kWaitMs)) << "the window closed and deleted";
+    EXPECT_TRUE(WaitFor([&] { return window.isNull(); }, kWaitMs)) << "the window closed and deleted";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -81,3 +82,20 @@ TEST_F(ZoneStoreTest, AnUnwritableFileFailsTheWriteButKeepsTheValue)
 }
 
 }  // namespace
+
+// The attached switch hears the script policy at once and at each change of it, and
+// nothing of the other actions.
+TEST_F(ZoneStoreTest, TheScriptSwitchFollowsTheScriptPolicyAlone)
+{
+    ZoneStore store(Path());
+    std::vector<bool> heard;
+    store.AttachScriptSwitch([&](bool scriptsAllowed) { heard.push_back(scriptsAllowed); });
+    store.SetActionPolicy(kUrlActionScriptRun, kPolicyDisallow);
+    store.SetActionPolicy(kUrlActionActiveXRun, kPolicyDisallow);
+    store.SetActionPolicy(kUrlActionScriptRun, kPolicyQuery);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+
+    store.AttachScriptSwitch({});
+    store.SetActionPolicy(kUrlActionScriptRun, kPolicyDisallow);
+    EXPECT_EQ(heard.size(), 3u);
+}

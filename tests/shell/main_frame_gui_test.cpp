@@ -161,7 +161,7 @@ TEST_F(MainFrameTest, FirstStartPlacesTheWholeFrameOnTheScreen)
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     const QRect available = frame->screen()->availableGeometry();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return available.contains(frame->frameGeometry()); }, kWaitMs))
+    ASSERT_TRUE(WaitFor([&] { return available.contains(frame->frameGeometry()); }, kWaitMs))
         << "the whole frame within the screen's work area";
     EXPECT_EQ(frame->frameGeometry().topLeft(), available.topLeft());
 }

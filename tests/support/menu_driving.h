@@ -2,6 +2,8 @@
 // Driving menus and dialogs as a user does, for tests that run the real windows: by
 // clicks on a menu bar or popup, by the keyboard in the popup that opens next, and by
 // acting on the modal dialog that opens next.
+#include "tests/support/wait_for_value.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -26,7 +28,7 @@ inline QMenu* ClickOpen(QWidget* host, const QRect& geometry, QAction* action)
 {
     QTest::mouseClick(host, Qt::LeftButton, {}, geometry.center());
     QMenu* popup = action->menu();
-    if (!popup || !QTest::qWaitFor([popup] { return popup->isVisible(); }))
+    if (!popup || !WaitFor([popup] { return popup->isVisible(); }))
         return nullptr;
     return popup;
 }

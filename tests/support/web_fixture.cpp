@@ -2,8 +2,10 @@
 
 #include "common/ui_strings.h"
 #include "browser/html_view.h"
+#include "browser/page_capture.h"
 #include "platform/ini_profile.h"
 #include "resources/builtin_resources.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,6 +63,17 @@ bool WaitForLoad(QWebEnginePage* page, int timeoutMs)
 {
     QSignalSpy finished(page, &QWebEnginePage::loadFinished);
     return finished.wait(timeoutMs) && finished.first().first().toBool();
+}
+
+bool WaitUntilPainted(QWebEngineView& view, int timeoutMs)
+{
+    return WaitFor(
+        [&view] {
+            QImage frame;
+            const QRgb background = view.page() ? view.page()->backgroundColor().rgb() : qRgb(255, 255, 255);
+            return CapturePage(view, &frame, 0) && !IsBlankFrame(frame, background);
+        },
+        timeoutMs);
 }
 
 LoopbackOnlyInterceptor& TestInterceptor()

@@ -10,6 +10,7 @@
 #include <string_view>
 
 class QWebEnginePage;
+class QWebEngineView;
 
 // Lets requests to 127.0.0.1 and localhost through and blocks every other host,
 // keeping a list of the hosts it blocked so a test can tell that a page tried.
@@ -32,6 +33,10 @@ const TempProgramDir& WebTestProgramDir();
 // Waits for the next finished load of a view's page; false when none finished within
 // the limit or the load failed.
 bool WaitForLoad(QWebEnginePage* page, int timeoutMs = 15000);
+
+// Waits until the view shows more than its page's background: its first frame comes
+// some time after the load, and a click before it reaches nothing in the page.
+bool WaitUntilPainted(QWebEngineView& view, int timeoutMs = 20000);
 
 // The run's one interceptor, installed on the shared engine profile by PrepareWebTests.
 LoopbackOnlyInterceptor& TestInterceptor();
