@@ -28,6 +28,11 @@ bool IsBlankFrame(const QImage& frame, QRgb background)
 
 namespace {
 
+QRgb BackgroundOf(const QWebEngineView& view)
+{
+    return view.page() ? view.page()->backgroundColor().rgb() : qRgb(255, 255, 255);
+}
+
 QImage GrabSquare(QWebEngineView& view, int side)
 {
     return view.grab(QRect(0, 0, side, side)).toImage().convertToFormat(QImage::Format_RGB888);
@@ -40,7 +45,7 @@ bool CapturePage(QWebEngineView& view, QImage* image, int settleLimitMs)
     const int side = CaptureSide(view.width(), view.height());
     if (!view.isVisible() || side < 1)
         return false;
-    const QRgb background = view.page() ? view.page()->backgroundColor().rgb() : qRgb(255, 255, 255);
+    const QRgb background = BackgroundOf(view);
     QImage frame = GrabSquare(view, side);
     const QPointer<QWebEngineView> alive(&view);
     QElapsedTimer settling;
@@ -56,6 +61,12 @@ bool CapturePage(QWebEngineView& view, QImage* image, int settleLimitMs)
         return false;
     *image = frame;
     return true;
+}
+
+bool ShowsItsPage(QWebEngineView& view)
+{
+    QImage frame;
+    return CapturePage(view, &frame, 0) && !IsBlankFrame(frame, BackgroundOf(view));
 }
 
 int TabThumbnailSide(int tabHeight)

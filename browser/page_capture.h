@@ -28,6 +28,10 @@ bool IsBlankFrame(const QImage& frame, QRgb background);
 // caller that goes on with the view after a true answer must hold it by QPointer.
 bool CapturePage(QWebEngineView& view, QImage* image, int settleLimitMs = kCaptureSettleLimitMs);
 
+// True when the view is shown and a grab of it has more than its page's background:
+// its first frame has come.
+bool ShowsItsPage(QWebEngineView& view);
+
 // The tab strip's square: TAB_HEIGHT - 2, at least 48.
 int TabThumbnailSide(int tabHeight);
 QImage ShrinkCapture(const QImage& capture, int side);

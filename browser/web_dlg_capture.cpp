@@ -9,12 +9,11 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QWebEnginePage>
 
 namespace {
 
-// A tab never shown has made no frame yet: its first comes only once its view is on
-// screen, much later than a shown page's next one.
+// A tab never shown, or a page whose load just ended, has made no frame yet: its first
+// comes much later than a shown page's next one.
 constexpr int kFirstFrameLimitMs = 3000;
 // How often a page whose load ended is looked at for its first frame.
 constexpr int kFirstFrameLookMs = 20;
@@ -94,10 +93,7 @@ void WebDlg::CaptureWhenPainted(HtmlView* view)
             look->deleteLater();
             return;
         }
-        QImage frame;
-        const QRgb background = view->page() ? view->page()->backgroundColor().rgb() : qRgb(255, 255, 255);
-        const bool shown = ::CapturePage(*view, &frame, 0) && !IsBlankFrame(frame, background);
-        if (!shown && waited.elapsed() < kFirstFrameLimitMs)
+        if (!ShowsItsPage(*view) && waited.elapsed() < kFirstFrameLimitMs)
             return;
         look->deleteLater();
         CaptureTabThumbnail(view, view->URL(), 0);

@@ -72,9 +72,9 @@ protected:
     }
 
     // Opens the page in a new tab and waits until its graph node holds the tab's
-    // capture, which the thumbnail cache needs.
-    // Visit times are kept to the second: a visit starts in a second of its own, so that
-    // the later of two visits is also the newer one.
+    // capture, which the thumbnail cache needs. Visit times are kept to the second: a
+    // visit starts in a second of its own, so that the later of two visits is also the
+    // newer one.
     void Visit(const std::string& url)
     {
         const std::time_t previous = std::time(nullptr);

@@ -67,13 +67,7 @@ bool WaitForLoad(QWebEnginePage* page, int timeoutMs)
 
 bool WaitUntilPainted(QWebEngineView& view, int timeoutMs)
 {
-    return WaitFor(
-        [&view] {
-            QImage frame;
-            const QRgb background = view.page() ? view.page()->backgroundColor().rgb() : qRgb(255, 255, 255);
-            return CapturePage(view, &frame, 0) && !IsBlankFrame(frame, background);
-        },
-        timeoutMs);
+    return WaitFor([&view] { return ShowsItsPage(view); }, timeoutMs);
 }
 
 LoopbackOnlyInterceptor& TestInterceptor()
