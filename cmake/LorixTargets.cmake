@@ -31,7 +31,11 @@ function(lorix_add_tests folder)
     endif()
     set(target test_${folder}_${kind})
     add_executable(${target} ${files})
-    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # Eight test files make one translation unit: the test headers are most of a test
+    # file's compile time, and this parses them once a batch. File-local helpers of one
+    # test program therefore need names of their own.
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+                          UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_link_libraries(${target} PRIVATE lorix_test_support_${kind} ${ARG_DEPS})
     # The test mains set the environment (program and source folders, offscreen platform,
     # no WebEngine sandbox), so the tests behave the same under ctest and when run by hand.

@@ -26,11 +26,6 @@ struct Event {
     bool forward = false;
 };
 
-std::string Page(const std::string& title, const std::string& body = "<p>text</p>")
-{
-    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
-}
-
 class HtmlViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -109,7 +104,7 @@ protected:
 
 TEST_F(HtmlViewTest, APageLoadReportsTitleUrlAndHistory)
 {
-    m_server.Serve("/news/today.html", Page("Loopback news"));
+    m_server.Serve("/news/today.html", TestPage("Loopback news"));
     const std::string url = m_server.Url("/news/today.html");
     m_view->SetTabSiteRoot(url);
     ASSERT_TRUE(Load("/news/today.html"));
@@ -139,8 +134,8 @@ TEST_F(HtmlViewTest, APageLoadReportsTitleUrlAndHistory)
 
 TEST_F(HtmlViewTest, ASecondPageEnablesBackAndKeepsThePreviousAddress)
 {
-    m_server.Serve("/one.html", Page("One"));
-    m_server.Serve("/two.html", Page("Two"));
+    m_server.Serve("/one.html", TestPage("One"));
+    m_server.Serve("/two.html", TestPage("Two"));
     ASSERT_TRUE(Load("/one.html"));
     m_events.clear();
     ASSERT_TRUE(Load("/two.html"));
@@ -160,8 +155,8 @@ TEST_F(HtmlViewTest, ASecondPageEnablesBackAndKeepsThePreviousAddress)
 
 TEST_F(HtmlViewTest, CancellingBeforeNavigateKeepsTheRequestFromLeaving)
 {
-    m_server.Serve("/blocked.html", Page("Blocked"));
-    m_server.Serve("/allowed.html", Page("Allowed"));
+    m_server.Serve("/blocked.html", TestPage("Blocked"));
+    m_server.Serve("/allowed.html", TestPage("Allowed"));
     std::vector<std::string> asked;
     QObject::connect(m_view, &HtmlView::NavigationRequested, [&](int serial, NavigationRequest& request) {
         EXPECT_EQ(serial, m_view->Serial);
@@ -190,7 +185,7 @@ TEST_F(HtmlViewTest, CancellingBeforeNavigateKeepsTheRequestFromLeaving)
 
 TEST_F(HtmlViewTest, AScriptClosingItsWindowLetsTheOwnerCloseTheTab)
 {
-    m_server.Serve("/closing.html", Page("Closing"));
+    m_server.Serve("/closing.html", TestPage("Closing"));
     ASSERT_TRUE(Load("/closing.html"));
     QPointer<HtmlView> view = m_view;
     const int serial = m_view->Serial;
@@ -205,7 +200,7 @@ TEST_F(HtmlViewTest, AScriptClosingItsWindowLetsTheOwnerCloseTheTab)
 TEST_F(HtmlViewTest, ALinkUnderTheMouseIsShownAndAClickOnItCanBeCancelled)
 {
     m_server.Serve("/links.html",
-                   Page("Links", "<a href='/target.html' style='display:block;width:100%;height:300px'>go</a>"));
+                   TestPage("Links", "<a href='/target.html' style='display:block;width:100%;height:300px'>go</a>"));
     ASSERT_TRUE(Load("/links.html"));
     QWidget* surface = m_view->focusProxy();
     ASSERT_NE(surface, nullptr);
@@ -229,7 +224,7 @@ TEST_F(HtmlViewTest, ALinkUnderTheMouseIsShownAndAClickOnItCanBeCancelled)
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
     ASSERT_TRUE(WaitFor([&] { return !types.empty(); }, 60000));
     EXPECT_EQ(types[0], QWebEnginePage::NavigationTypeLinkClicked);
-    m_server.Serve("/next.html", Page("Next"));
+    m_server.Serve("/next.html", TestPage("Next"));
     ASSERT_TRUE(Load("/next.html"));
     EXPECT_EQ(m_server.RequestCount("/target.html"), 0);
 }
@@ -237,8 +232,8 @@ TEST_F(HtmlViewTest, ALinkUnderTheMouseIsShownAndAClickOnItCanBeCancelled)
 TEST_F(HtmlViewTest, ANewWindowOpensInTheViewTheOwnerHandsOver)
 {
     const ScriptsMayOpenWindows scripted;
-    m_server.Serve("/opener.html", Page("Opener"));
-    m_server.Serve("/popup.html", Page("Popup"));
+    m_server.Serve("/opener.html", TestPage("Opener"));
+    m_server.Serve("/popup.html", TestPage("Popup"));
     HtmlView* popup = nullptr;
     int askedBy = 0;
     bool background = true;
@@ -263,9 +258,9 @@ TEST_F(HtmlViewTest, ANewWindowOpensInTheViewTheOwnerHandsOver)
 // moves it whole, and a view that goes away leaves it following nothing.
 TEST_F(HtmlViewTest, TheCurrentTabRelayPassesOnTheFollowedViewsEventsOnly)
 {
-    m_server.Serve("/one.html", Page("One"));
-    m_server.Serve("/two.html", Page("Two"));
-    m_server.Serve("/three.html", Page("Three"));
+    m_server.Serve("/one.html", TestPage("One"));
+    m_server.Serve("/two.html", TestPage("Two"));
+    m_server.Serve("/three.html", TestPage("Three"));
     HtmlView* other = MakeView();
     CurrentTabRelay relay;
     std::vector<std::string> titles;

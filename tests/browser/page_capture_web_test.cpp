@@ -37,11 +37,6 @@
 
 namespace {
 
-std::string Page(const std::string& title, const std::string& body)
-{
-    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
-}
-
 class PageCaptureTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -106,7 +101,7 @@ protected:
 TEST_F(PageCaptureTest, ASolidPageCapturesItsColourAndAHiddenPageNothing)
 {
     WebDlg& dlg = OpenWindow();
-    HtmlView* view = Load("/red.html", Page("Red", "<style>body{background:#ff0000;margin:0}</style>"));
+    HtmlView* view = Load("/red.html", TestPage("Red", "<style>body{background:#ff0000;margin:0}</style>"));
     ASSERT_NE(view, nullptr);
     // The page's first frame may come well after its load on a busy machine.
     QImage capture;
@@ -129,7 +124,7 @@ TEST_F(PageCaptureTest, ALoadedPageGetsItsStripThumbnail)
 {
     WebDlg& dlg = OpenWindow();
     QSignalSpy captured(&dlg, &WebDlg::TabCaptured);
-    HtmlView* view = Load("/blue.html", Page("Blue", "<style>body{background:#0000ff}</style>"));
+    HtmlView* view = Load("/blue.html", TestPage("Blue", "<style>body{background:#0000ff}</style>"));
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(WaitFor([&] { return view->HasThumbnail(); }, 60000));
     EXPECT_EQ(view->Thumbnail().size(), QSize(48, 48));
@@ -143,7 +138,7 @@ TEST_F(PageCaptureTest, ALoadedPageGetsItsStripThumbnail)
 TEST_F(PageCaptureTest, ATabThatClosesWhileItsCaptureWaitsIsLeftAlone)
 {
     WebDlg& dlg = OpenWindow();
-    HtmlView* view = Load("/white.html", Page("White", ""));
+    HtmlView* view = Load("/white.html", TestPage("White", ""));
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(dlg.Tabs().Count(), 1);
     const QPointer<HtmlView> alive(view);
@@ -169,7 +164,7 @@ TEST_F(PageCaptureTest, BookmarkWithoutAFolderGoesToFavoritesWithTheCapture)
 {
     ScriptedPrompter prompter;
     WebDlg& dlg = OpenWindow();
-    ASSERT_NE(Load("/news.html", Page("News: today?", "<p>news</p>")), nullptr);
+    ASSERT_NE(Load("/news.html", TestPage("News: today?", "<p>news</p>")), nullptr);
     dlg.Addbookmark();
     ASSERT_EQ(m_picture.bookmarks.size(), 1u);
     EXPECT_EQ(m_picture.bookmarks[0].path, ProgramDir() + "Favorites\\News_today_.url");
@@ -183,7 +178,7 @@ TEST_F(PageCaptureTest, PageSearchCyclesSilentlyAndReportsAnAbsentWordAtEveryPre
 {
     ScriptedPrompter prompter;
     WebDlg& dlg = OpenWindow();
-    HtmlView* view = Load("/fruit.html", Page("Fruit", "<p>apple</p><p>pear apple</p><p>apple</p>"));
+    HtmlView* view = Load("/fruit.html", TestPage("Fruit", "<p>apple</p><p>pear apple</p><p>apple</p>"));
     ASSERT_NE(view, nullptr);
     dlg.GetSearchBar()->SetQuery("apple pear");
     std::vector<int> active;
@@ -210,7 +205,7 @@ TEST_F(PageCaptureTest, PageSearchCyclesSilentlyAndReportsAnAbsentWordAtEveryPre
 TEST_F(PageCaptureTest, HighlightMarksEachWordOnceAndOffTakesAwayExactlyItsIds)
 {
     WebDlg& dlg = OpenWindow();
-    HtmlView* view = Load("/words.html", Page("Words", "<p>one two three four five one</p>"
+    HtmlView* view = Load("/words.html", TestPage("Words", "<p>one two three four five one</p>"
                                                        "<p><span id='Lorix_search5'>page's own</span></p>"));
     ASSERT_NE(view, nullptr);
     // Page scripts off: the marks come from the program's own script world.
@@ -242,7 +237,7 @@ TEST_F(PageCaptureTest, HighlightMarksEachWordOnceAndOffTakesAwayExactlyItsIds)
 TEST_F(PageCaptureTest, PrintingAPageToPdfWritesAPdf)
 {
     WebDlg& dlg = OpenWindow();
-    HtmlView* view = Load("/print.html", Page("Print", "<h1>Printed</h1>"));
+    HtmlView* view = Load("/print.html", TestPage("Print", "<h1>Printed</h1>"));
     ASSERT_NE(view, nullptr);
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
@@ -257,8 +252,8 @@ TEST_F(PageCaptureTest, PrintingAPageToPdfWritesAPdf)
 TEST_F(PageCaptureTest, AFrameSetListsEachFramesLinksAgainstItsOwnAddress)
 {
     OpenWindow();
-    m_server.Serve("/f/left.html", Page("Left", "<a href='a.html'>a</a><img src='../img/x.png'>"));
-    m_server.Serve("/g/right.html", Page("Right", "<a href=\"#top\">top</a><a href='a.html'>a</a>"));
+    m_server.Serve("/f/left.html", TestPage("Left", "<a href='a.html'>a</a><img src='../img/x.png'>"));
+    m_server.Serve("/g/right.html", TestPage("Right", "<a href=\"#top\">top</a><a href='a.html'>a</a>"));
     HtmlView* view = Load("/set.html", "<html><frameset cols='50%,50%'><frame src='f/left.html'>"
                                        "<frame src='g/right.html'></frameset></html>");
     ASSERT_NE(view, nullptr);

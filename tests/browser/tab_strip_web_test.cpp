@@ -35,7 +35,7 @@
 
 namespace {
 
-std::string Page(const std::string& title)
+std::string TitledPage(const std::string& title)
 {
     return "<html><head><title>" + title + "</title></head><body><p>" + title + "</p></body></html>";
 }
@@ -89,7 +89,7 @@ protected:
     {
         ASSERT_TRUE(OpenWebTestIni("SplitX=200\r\n"));
         for (const char* name : {"One", "Two", "Three", "Four"})
-            m_server.Serve(std::string("/") + name + ".html", Page(name));
+            m_server.Serve(std::string("/") + name + ".html", TitledPage(name));
     }
 
     void TearDown() override

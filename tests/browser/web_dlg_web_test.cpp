@@ -45,14 +45,9 @@
 
 namespace {
 
-std::string Page(const std::string& title, const std::string& body = "<p>text</p>")
-{
-    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
-}
-
 std::string OpenerPage(const std::string& title, const std::string& popupPath)
 {
-    return Page(title, "<script>window.open('" + popupPath + "');</script>");
+    return TestPage(title, "<script>window.open('" + popupPath + "');</script>");
 }
 
 // Records what the web window asks of the picture window; everything else is inert.
@@ -155,8 +150,8 @@ TEST_F(WebDlgTest, StartsWithoutTabsAndWithTheTabCommandsDisabled)
 
 TEST_F(WebDlgTest, EachLineOfTheHandOffFileOpensOneTabAndTheFileIsConsumed)
 {
-    m_server.Serve("/one.html", Page("One"));
-    m_server.Serve("/two.html", Page("Two"));
+    m_server.Serve("/one.html", TestPage("One"));
+    m_server.Serve("/two.html", TestPage("Two"));
     WebDlg& dlg = OpenWindow();
     ExportList secondCopy;
     secondCopy.SetFile(ProgramDir(), "lorix");
@@ -181,7 +176,7 @@ TEST_F(WebDlgTest, EachLineOfTheHandOffFileOpensOneTabAndTheFileIsConsumed)
 // to load the call waits for that start (and comes once), without one it comes at once.
 TEST_F(WebDlgTest, TheStartPageBeginsLoadingBeforeTheStartGoesOn)
 {
-    m_server.Serve("/start.html", Page("Start"));
+    m_server.Serve("/start.html", TestPage("Start"));
     for (const bool withPage : {true, false}) {
         CloseWindow();
         StartWithSettings("");
@@ -229,7 +224,7 @@ TEST_F(WebDlgTest, TheStartWaitsForThePagesOwnTitleWithinItsBound)
     };
     // The title comes a little after the page's first bytes, as over a network.
     LoopbackHttpServer::Response titledLater;
-    titledLater.body = Page("Start");
+    titledLater.body = TestPage("Start");
     titledLater.chunkBytes = 12;
     titledLater.chunkPauseMs = 40;
     m_server.Serve("/titled.html", titledLater);
@@ -285,7 +280,7 @@ TEST_F(WebDlgTest, BackAndForwardWithoutHistoryMoveBetweenOpenerAndChild)
 {
     const ScriptsMayOpenWindows scripted;
     m_server.Serve("/opener.html", OpenerPage("Opener", "/child.html"));
-    m_server.Serve("/child.html", Page("Child"));
+    m_server.Serve("/child.html", TestPage("Child"));
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/opener.html", true));
     ASSERT_TRUE(WaitForTabCount(2));
@@ -312,7 +307,7 @@ TEST_F(WebDlgTest, APopupFromAListedSiteIsClosedAndItsOpenerBecomesCurrent)
     const ScriptsMayOpenWindows scripted;
     StartWithSettings("PopupBlockURLs=/ads/\r\n");
     m_server.Serve("/news.html", OpenerPage("News", "/ads/banner.html"));
-    m_server.Serve("/ads/banner.html", Page("Banner"));
+    m_server.Serve("/ads/banner.html", TestPage("Banner"));
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/news.html", true));
     const int openerSerial = dlg.Tabs().GetTab(0)->Serial;
@@ -328,8 +323,8 @@ TEST_F(WebDlgTest, APopupFromAListedSiteIsClosedAndItsOpenerBecomesCurrent)
 TEST_F(WebDlgTest, ALinkClickedInALockedIdleTabOpensABackgroundTab)
 {
     m_server.Serve("/locked.html",
-                   Page("Locked", "<a href='/other.html' style='display:block;width:100%;height:300px'>go</a>"));
-    m_server.Serve("/other.html", Page("Other"));
+                   TestPage("Locked", "<a href='/other.html' style='display:block;width:100%;height:300px'>go</a>"));
+    m_server.Serve("/other.html", TestPage("Other"));
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/locked.html", true));
     dlg.ToggleTabLock();
@@ -358,8 +353,8 @@ TEST_F(WebDlgTest, ALinkClickedInALockedIdleTabOpensABackgroundTab)
 
 TEST_F(WebDlgTest, AnAddressOpenedWhileTheCurrentTabIsLockedGoesToABackgroundTab)
 {
-    m_server.Serve("/locked.html", Page("Locked"));
-    m_server.Serve("/next.html", Page("Next"));
+    m_server.Serve("/locked.html", TestPage("Locked"));
+    m_server.Serve("/next.html", TestPage("Next"));
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/locked.html", true));
     dlg.ToggleTabLock();
@@ -375,9 +370,9 @@ TEST_F(WebDlgTest, AnAddressOpenedWhileTheCurrentTabIsLockedGoesToABackgroundTab
 
 TEST_F(WebDlgTest, SavedTabsAreReopenedWithTheirLocksAndTheCurrentTab)
 {
-    m_server.Serve("/a.html", Page("A"));
-    m_server.Serve("/b.html", Page("B"));
-    m_server.Serve("/c.html", Page("C"));
+    m_server.Serve("/a.html", TestPage("A"));
+    m_server.Serve("/b.html", TestPage("B"));
+    m_server.Serve("/c.html", TestPage("C"));
     OpenWindow();
     for (const char* path : {"/a.html", "/b.html", "/c.html"})
         ASSERT_TRUE(OpenAndLoad(path, true));
@@ -401,9 +396,9 @@ TEST_F(WebDlgTest, SavedTabsAreReopenedWithTheirLocksAndTheCurrentTab)
 // address is shown even though a saved tab was current.
 TEST_F(WebDlgTest, CommandLineAddressesOpenAfterTheSavedTabsAndTheLastIsCurrent)
 {
-    m_server.Serve("/saved.html", Page("Saved"));
-    m_server.Serve("/x.html", Page("X"));
-    m_server.Serve("/y.html", Page("Y"));
+    m_server.Serve("/saved.html", TestPage("Saved"));
+    m_server.Serve("/x.html", TestPage("X"));
+    m_server.Serve("/y.html", TestPage("Y"));
     StartWithSettings("URL_0=" + m_server.Url("/saved.html") + "\r\nhtmlIndex=0\r\n");
     const QString x = QString::fromStdString(m_server.Url("/x.html"));
     const QString y = QString::fromStdString(m_server.Url("/y.html"));
@@ -423,7 +418,7 @@ TEST_F(WebDlgTest, CommandLineAddressesOpenAfterTheSavedTabsAndTheLastIsCurrent)
 TEST_F(WebDlgTest, TheCurrentPageFillsThePageAreaByThePaneMode)
 {
     StartWithSettings("SplitX=300\r\n");
-    m_server.Serve("/page.html", Page("Page"));
+    m_server.Serve("/page.html", TestPage("Page"));
     FakePicturePane picture;
     WebDlg& dlg = OpenWindow();
     Attach(picture, dlg);
@@ -498,8 +493,8 @@ TEST_F(WebDlgTest, ClosingSavesTheSplitToComeBackToAndTheBarTexts)
 // The browser's buttons of the picture bar follow the tabs and the pane mode.
 TEST_F(WebDlgTest, TheBrowserButtonsOfThePictureBarFollowTheWindow)
 {
-    m_server.Serve("/a.html", Page("A"));
-    m_server.Serve("/b.html", Page("B"));
+    m_server.Serve("/a.html", TestPage("A"));
+    m_server.Serve("/b.html", TestPage("B"));
     FakePicturePane picture;
     WebDlg& dlg = OpenWindow();
     Attach(picture, dlg);
@@ -530,7 +525,7 @@ namespace {
 // (pane mode 0) or in the views whose order must stay (search 6, colour 7).
 TEST_F(WebDlgTest, LoadedPageSelectsItsLibraryItemWhereThePictureWindowShows)
 {
-    m_server.Serve("/item.html", Page("item"), "text/html");
+    m_server.Serve("/item.html", TestPage("item"), "text/html");
     struct Case {
         int paneMode;
         int viewMode;
@@ -561,8 +556,8 @@ TEST_F(WebDlgTest, LoadedPageSelectsItsLibraryItemWhereThePictureWindowShows)
 // with a page the tab itself moves to.
 TEST_F(WebDlgTest, PageLoadedWhileThePictureWindowFillsTheFrameCountsNoOpen)
 {
-    m_server.Serve("/first.html", Page("first"), "text/html");
-    m_server.Serve("/second.html", Page("second"), "text/html");
+    m_server.Serve("/first.html", TestPage("first"), "text/html");
+    m_server.Serve("/second.html", TestPage("second"), "text/html");
     FakePicturePane picture;
     WebDlg& dlg = OpenWindow();
     Attach(picture, dlg);
@@ -598,9 +593,9 @@ protected:
 
 TEST_F(AddressBarTest, EnterLoadsTheTypedAddressInTheCurrentTabAndShiftEnterInANewOne)
 {
-    m_server.Serve("/first.html", Page("First"));
-    m_server.Serve("/typed.html", Page("Typed"));
-    m_server.Serve("/shifted.html", Page("Shifted"));
+    m_server.Serve("/first.html", TestPage("First"));
+    m_server.Serve("/typed.html", TestPage("Typed"));
+    m_server.Serve("/shifted.html", TestPage("Shifted"));
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/first.html", true));
     const int firstSerial = CurrentSerial();
@@ -635,9 +630,9 @@ TEST_F(AddressBarTest, EnterLoadsTheTypedAddressInTheCurrentTabAndShiftEnterInAN
 TEST_F(AddressBarTest, TheNewTabSettingTurnsShiftAround)
 {
     StartWithSettings("m_TC_AB_NEW=1\r\n");
-    m_server.Serve("/first.html", Page("First"));
-    m_server.Serve("/second.html", Page("Second"));
-    m_server.Serve("/third.html", Page("Third"));
+    m_server.Serve("/first.html", TestPage("First"));
+    m_server.Serve("/second.html", TestPage("Second"));
+    m_server.Serve("/third.html", TestPage("Third"));
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/first.html", true));
     UrlEdit()->clear();
@@ -656,8 +651,8 @@ TEST_F(AddressBarTest, TheNewTabSettingTurnsShiftAround)
 TEST_F(AddressBarTest, UpGoesOneLevelUpOnceInTheCurrentTab)
 {
     StartWithSettings("m_TC_AB_NEW=1\r\n");
-    m_server.Serve("/a/b/page.html", Page("Page"));
-    m_server.Serve("/a/b", Page("Folder"));
+    m_server.Serve("/a/b/page.html", TestPage("Page"));
+    m_server.Serve("/a/b", TestPage("Folder"));
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/a/b/page.html", false));
     ASSERT_EQ(dlg.GetAddressBar()->Address(), m_server.Url("/a/b/page.html"));
@@ -674,7 +669,7 @@ TEST_F(AddressBarTest, UpGoesOneLevelUpOnceInTheCurrentTab)
 
 TEST_F(AddressBarTest, AScriptAddressRunsButNeverEntersTheHistory)
 {
-    m_server.Serve("/first.html", Page("First"));
+    m_server.Serve("/first.html", TestPage("First"));
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/first.html", true));
     UrlEdit()->clear();
@@ -715,7 +710,7 @@ TEST_F(AddressBarTest, EscLeavesBothBarsOpenAndUnchanged)
 TEST_F(AddressBarTest, ASearchOpensTheServiceWithTheEncodedQueryByTheNewTabSetting)
 {
     StartWithSettings("m_TC_QB_NEW=1\r\n");
-    m_server.Serve("/first.html", Page("First"));
+    m_server.Serve("/first.html", TestPage("First"));
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/first.html", true));
     // No engine row chosen: the first service, never a bare relative address.
@@ -763,9 +758,9 @@ TEST_F(AddressBarTest, SearchesThatGoNowhereOpenNoTab)
 // Backspace goes back only when the page does not take it for its own text field.
 TEST_F(AddressBarTest, BackspaceInThePageGoesBackOnlyOutsideItsTextFields)
 {
-    m_server.Serve("/first.html", Page("First"));
-    m_server.Serve("/form.html", Page("Form", "<input id='f' value='abc'>"));
-    m_server.Serve("/plain.html", Page("Plain"));
+    m_server.Serve("/first.html", TestPage("First"));
+    m_server.Serve("/form.html", TestPage("Form", "<input id='f' value='abc'>"));
+    m_server.Serve("/plain.html", TestPage("Plain"));
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/first.html", false));
     ASSERT_TRUE(OpenAndLoad("/form.html", false));
@@ -823,9 +818,9 @@ class LockedTabBarTest : public AddressBarTest, public ::testing::WithParamInter
 
 TEST_P(LockedTabBarTest, TheLockedPageStaysAndTheAddressOpensBehindIt)
 {
-    m_server.Serve("/dir/locked.html", Page("Locked"));
-    m_server.Serve("/next.html", Page("Next"));
-    m_server.Serve("/dir", Page("Dir"));
+    m_server.Serve("/dir/locked.html", TestPage("Locked"));
+    m_server.Serve("/next.html", TestPage("Next"));
+    m_server.Serve("/dir", TestPage("Dir"));
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/dir/locked.html", false));
     dlg.ToggleTabLock();
@@ -888,8 +883,8 @@ TEST_P(BackgroundTabTest, ALinkSentToABackgroundTabOpensThereAndIsNoPopup)
 {
     StartWithSettings("PopupBlockURLs=/ads/\r\n");
     m_server.Serve("/page.html",
-                   Page("Page", "<a href='/ads/offer.html' style='display:block;width:100%;height:300px'>go</a>"));
-    m_server.Serve("/ads/offer.html", Page("Offer"));
+                   TestPage("Page", "<a href='/ads/offer.html' style='display:block;width:100%;height:300px'>go</a>"));
+    m_server.Serve("/ads/offer.html", TestPage("Offer"));
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/page.html", true));
     HtmlView* page = dlg.CurrentView();
@@ -930,8 +925,8 @@ TEST_F(WebDlgTest, NoTabIsClosedWhileThePictureWindowFillsTheFrame)
     const ScriptsMayOpenWindows scripted;
     StartWithSettings("PopupBlockURLs=/ads/\r\n");
     m_server.Serve("/opener.html", OpenerPage("Opener", "/child.html"));
-    m_server.Serve("/child.html", Page("Child"));
-    m_server.Serve("/ads/banner.html", Page("Banner"));
+    m_server.Serve("/child.html", TestPage("Child"));
+    m_server.Serve("/ads/banner.html", TestPage("Banner"));
     FakePicturePane picture;
     WebDlg& dlg = OpenWindow();
     Attach(picture, dlg);
@@ -965,10 +960,10 @@ TEST_F(WebDlgTest, NoTabIsClosedWhileThePictureWindowFillsTheFrame)
 TEST_F(WebDlgTest, LeavingAPageSelectsTheLibraryItemOfWhereItGoes)
 {
     m_server.Serve("/first.html",
-                   Page("First", "<a href='/second.html' style='display:block;width:100%;height:300px'>go</a>"));
-    m_server.Serve("/second.html", Page("Second"));
-    m_server.Serve("/behind.html", Page("Behind"));
-    m_server.Serve("/moved.html", Page("Moved"));
+                   TestPage("First", "<a href='/second.html' style='display:block;width:100%;height:300px'>go</a>"));
+    m_server.Serve("/second.html", TestPage("Second"));
+    m_server.Serve("/behind.html", TestPage("Behind"));
+    m_server.Serve("/moved.html", TestPage("Moved"));
     FakePicturePane picture;
     WebDlg& dlg = OpenWindow();
     Attach(picture, dlg);
@@ -1005,7 +1000,7 @@ TEST_F(WebDlgTest, LeavingAPageSelectsTheLibraryItemOfWhereItGoes)
 // bars again, as every change of the current page does.
 TEST_F(AddressBarTest, ATitleChangeOfTheCurrentPageWritesTheBarsAgain)
 {
-    m_server.Serve("/late.html", Page("Early", "<script>setTimeout(function(){document.title='Late';},700);</script>"));
+    m_server.Serve("/late.html", TestPage("Early", "<script>setTimeout(function(){document.title='Late';},700);</script>"));
     WebDlg& dlg = OpenWindow();
     ASSERT_TRUE(OpenAndLoad("/late.html", true));
     UrlEdit()->setText(QStringLiteral("half typed"));
@@ -1122,7 +1117,7 @@ protected:
 // the next one once the focus has gone elsewhere.
 TEST_F(WebFrameTest, AWheelTurnOverThePageGivesItTheFocusEachTime)
 {
-    m_server.Serve("/page.html", Page("Page", "<div style='height:3000px'>tall</div>"));
+    m_server.Serve("/page.html", TestPage("Page", "<div style='height:3000px'>tall</div>"));
     OpenFrame();
     ASSERT_TRUE(web->OpenURL(m_server.Url("/page.html"), true, true));
     HtmlView* view = web->CurrentView();

@@ -30,11 +30,6 @@
 
 namespace {
 
-std::string Page(const std::string& title, const std::string& body)
-{
-    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
-}
-
 std::string RedIcon()
 {
     QImage icon(16, 16, QImage::Format_ARGB32);
@@ -84,10 +79,10 @@ protected:
 // the tab; the graph and the node pictures land on disk.
 TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
 {
-    m_server.Serve("/a/index.html", Page("Top", "<a href='b.html'>b</a> <a href='c.html'>c</a>"
+    m_server.Serve("/a/index.html", TestPage("Top", "<a href='b.html'>b</a> <a href='c.html'>c</a>"
                                                 " <a href='x.php'>x</a> <a href='b.html#s'>s</a>"));
-    m_server.Serve("/a/b.html", Page("Bee", "<p>b</p>"));
-    m_server.Serve("/a/c.html", Page("Sea", "<p>c</p>"));
+    m_server.Serve("/a/b.html", TestPage("Bee", "<p>b</p>"));
+    m_server.Serve("/a/c.html", TestPage("Sea", "<p>c</p>"));
     m_server.Serve("/a/favicon.ico", RedIcon(), "image/x-icon");
     ASSERT_TRUE(web->OpenURL(m_server.Url("/a/index.html"), true, true));
     ASSERT_TRUE(ShowsPage("/a/index.html"));
@@ -159,7 +154,7 @@ bool InkInRow(const QImage& image, int y, int left, int right)
 TEST_F(GraphWindowTest, ANodeShowsWholeLinesOfATitleLongerThanItsBox)
 {
     const std::string title = "ALPHA BRAVO CHARLIE DELTA ECHO FOXTROT HOTEL INDIA KILO LIMA MIKE OSCAR";
-    m_server.Serve("/long.html", Page(title, "<p>p</p>"));
+    m_server.Serve("/long.html", TestPage(title, "<p>p</p>"));
     ASSERT_TRUE(web->OpenURL(m_server.Url("/long.html"), true, true));
     ASSERT_TRUE(ShowsPage("/long.html"));
     const Graph& graph = *web->CurrentView()->PageGraph();
@@ -196,7 +191,7 @@ namespace {
 // floating, so that it comes back at the next start.
 TEST_F(GraphWindowTest, UndockingIsKeptForTheNextStart)
 {
-    m_server.Serve("/page.html", Page("Page", "<p>p</p>"));
+    m_server.Serve("/page.html", TestPage("Page", "<p>p</p>"));
     ASSERT_TRUE(web->OpenURL(m_server.Url("/page.html"), true, true));
     ASSERT_TRUE(ShowsPage("/page.html"));
     frame->activateWindow();
@@ -255,7 +250,7 @@ protected:
 // although the pointer rests on it.
 TEST_P(GraphRestartTest, GraphComesBackAsItWasLeft)
 {
-    m_server.Serve("/page.html", Page("Page", "<p>p</p>"));
+    m_server.Serve("/page.html", TestPage("Page", "<p>p</p>"));
     ASSERT_TRUE(web->OpenURL(m_server.Url("/page.html"), true, true));
     ASSERT_TRUE(ShowsPage("/page.html"));
     frame->activateWindow();

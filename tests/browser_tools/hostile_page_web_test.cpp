@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string Page(const std::string& title, const std::string& body)
+std::string MarginlessPage(const std::string& title, const std::string& body)
 {
     return "<html><head><title>" + title + "</title></head><body style='margin:0'>" + body + "</body></html>";
 }
@@ -59,9 +59,9 @@ protected:
 // user's own click on the page still opens one.
 TEST_F(HostilePageTest, ScriptsOpenNoWindowsButAClickDoes)
 {
-    server.Serve("/child.html", Page("Child", "c"));
+    server.Serve("/child.html", MarginlessPage("Child", "c"));
     server.Serve("/loop.html",
-                 Page("Loop", "<button id='b' style='width:100%;height:400px' "
+                 MarginlessPage("Loop", "<button id='b' style='width:100%;height:400px' "
                               "onclick=\"window.open('/child.html')\">open</button>"
                               "<script>for (let i = 0; i < 40; ++i) window.open('/p' + i + '.html');"
                               "document.title = 'Looped';</script>"));
@@ -89,7 +89,7 @@ TEST_F(HostilePageTest, ScriptsOpenNoWindowsButAClickDoes)
 // frame; F5, pressed where the focus is, loads the page again.
 TEST_F(HostilePageTest, ACrashedPageSaysSoAndF5ReloadsIt)
 {
-    server.Serve("/page.html", Page("Alive", "a"));
+    server.Serve("/page.html", MarginlessPage("Alive", "a"));
     ASSERT_TRUE(web->OpenURL(server.Url("/page.html"), false, true));
     ASSERT_TRUE(Titled("Alive"));
     HtmlView* view = web->CurrentView();
@@ -118,7 +118,7 @@ TEST_F(HostilePageTest, ACrashedPageSaysSoAndF5ReloadsIt)
 TEST_F(HostilePageTest, TheUserCanStopAPagesDialogs)
 {
     server.Serve("/alerts.html",
-                 Page("Alerts", "<script>for (let i = 0; i < 100; ++i) alert('again ' + i);"
+                 MarginlessPage("Alerts", "<script>for (let i = 0; i < 100; ++i) alert('again ' + i);"
                                 "document.title = 'Quiet';</script>"));
     std::vector<bool> offered;
     std::vector<QString> texts;

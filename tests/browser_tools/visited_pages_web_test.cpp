@@ -37,11 +37,6 @@
 
 namespace {
 
-std::string Page(const char* title, const char* body)
-{
-    return std::string("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
-}
-
 // The window loads its list inside its own opening; act gets it once the list stands.
 void WhenVisitedPagesListed(std::function<void(VisitedPagesDlg*)> act)
 {
@@ -96,8 +91,8 @@ protected:
 TEST_F(VisitedPagesTest, SearchTypedInTheWindowListsThePageAndAClickOpensIt)
 {
     Start(2);
-    m_server.Serve("/a.html", Page("Stripes", "<p>A zebra crossing, and another Zebra.</p>"));
-    m_server.Serve("/b.html", Page("Mane", "<p>A lion sleeps.</p>"));
+    m_server.Serve("/a.html", TestPage("Stripes", "<p>A zebra crossing, and another Zebra.</p>"));
+    m_server.Serve("/b.html", TestPage("Mane", "<p>A lion sleeps.</p>"));
     const std::string zebra = m_server.Url("/a.html");
     const std::string lion = m_server.Url("/b.html");
     Visit(zebra);
@@ -157,8 +152,8 @@ TEST_F(VisitedPagesTest, SearchTypedInTheWindowListsThePageAndAClickOpensIt)
 TEST_F(VisitedPagesTest, SearchBarsVisitedPagesEngineOpensTheWindowSearched)
 {
     Start(1);
-    m_server.Serve("/c.html", Page("Stripes", "<p>A zebra crossing.</p>"));
-    m_server.Serve("/d.html", Page("Mane", "<p>A lion sleeps.</p>"));
+    m_server.Serve("/c.html", TestPage("Stripes", "<p>A zebra crossing.</p>"));
+    m_server.Serve("/d.html", TestPage("Mane", "<p>A lion sleeps.</p>"));
     Visit(m_server.Url("/c.html"));
     Visit(m_server.Url("/d.html"));
     const int tabs = web->Tabs().Count();
@@ -214,7 +209,7 @@ TEST_F(VisitedPagesTest, TextTakenEarlierSurvivesATabWithoutText)
 {
     Start(2);
     web->Settings().m_CHECK_GET_HTML_TEXT = false;
-    m_server.Serve("/a.html", Page("Stripes", "<p>A lion sleeps.</p>"));
+    m_server.Serve("/a.html", TestPage("Stripes", "<p>A lion sleeps.</p>"));
     const std::string url = m_server.Url("/a.html");
     ASSERT_TRUE(TextCacheWriter().Write(ProgramDir() + "TextCache\\", url, "Stripes", "A zebra crossing."));
     Visit(url);
@@ -243,7 +238,7 @@ TEST_F(VisitedPagesTest, ForceAddTakesTheTextOfAPageLoadedWithTheSwitchOff)
 {
     Start(2);
     web->Settings().m_CHECK_GET_HTML_TEXT = false;
-    m_server.Serve("/a.html", Page("Stripes", "<p>A zebra crossing.</p>"));
+    m_server.Serve("/a.html", TestPage("Stripes", "<p>A zebra crossing.</p>"));
     const std::string url = m_server.Url("/a.html");
     Visit(url);
     web->Settings().m_CHECK_GET_HTML_TEXT = true;

@@ -24,7 +24,7 @@ public:
     }
 };
 
-struct Item {
+struct CommittedItem {
     std::string path;
     std::string title;
     std::string keyword;
@@ -32,19 +32,19 @@ struct Item {
     RgbColor color;
 };
 
-const Item kSaved[] = {
+const CommittedItem kSaved[] = {
     {"a.url", "first", "red", "http://example.com/a", {200, 40, 40}},
     {"b.url", "second", "green", "http://example.com/b", {40, 200, 40}},
     {"c.url", "third", "blue", "http://example.com/c", {40, 40, 200}},
 };
-const Item kAddedInTheRun[] = {
+const CommittedItem kAddedInTheRun[] = {
     {"d.url", "fourth", "yellow", "http://example.com/d", {200, 200, 40}},
     {"e.url", "fifth", "cyan", "http://example.com/e", {40, 200, 200}},
 };
 
 // Every thumbnail the same size, as the import makes them: an index read against
 // the wrong data file then finds a whole carrier at every offset.
-void AddItem(PictureDb& db, const Item& item)
+void AddCommitted(PictureDb& db, const CommittedItem& item)
 {
     PictureRecord record = MakeRecord(item.path, 5000 + item.color.red + item.color.blue);
     record.title = item.title;
@@ -61,16 +61,16 @@ protected:
     {
         PictureDb db;
         ASSERT_TRUE(OpenProgramLibrary(db));
-        for (const Item& item : kSaved)
-            AddItem(db, item);
+        for (const CommittedItem& item : kSaved)
+            AddCommitted(db, item);
         // A replaced carrier leaves space behind, so a compaction rewrites the data file.
-        AddItem(db, kSaved[0]);
+        AddCommitted(db, kSaved[0]);
         db.DeleteRecord(db.Count() - 1);
         ASSERT_TRUE(db.Close());
     }
 
     // The item as the next start shows it: its texts and its thumbnail's colour.
-    static void ExpectItem(PictureDb& db, const Item& item)
+    static void ExpectItem(PictureDb& db, const CommittedItem& item)
     {
         SCOPED_TRACE(item.path);
         const int index = db.FindPathLinear(item.path);
@@ -101,8 +101,8 @@ TEST_F(CommitRecordTest, AFailedRenameThenAKilledUnitLeavesEveryItemItsOwn)
         PictureDb db(files);
         if (!OpenProgramLibrary(db))
             return 3;
-        for (const Item& item : kAddedInTheRun)
-            AddItem(db, item);
+        for (const CommittedItem& item : kAddedInTheRun)
+            AddCommitted(db, item);
         files.failRenameTo = kTitleFileName;
         if (!db.FlushDb())
             return 4;
@@ -121,9 +121,9 @@ TEST_F(CommitRecordTest, AFailedRenameThenAKilledUnitLeavesEveryItemItsOwn)
     PictureDb db;
     ASSERT_TRUE(OpenProgramLibrary(db));
     EXPECT_EQ(db.Count(), 5);
-    for (const Item& item : kSaved)
+    for (const CommittedItem& item : kSaved)
         ExpectItem(db, item);
-    for (const Item& item : kAddedInTheRun)
+    for (const CommittedItem& item : kAddedInTheRun)
         ExpectItem(db, item);
     EXPECT_FALSE(db.IsDamaged());
     EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
@@ -140,8 +140,8 @@ TEST_F(CommitRecordTest, AStartInstallsOnlyTheStagedFilesTheRecordNames)
     {
         PictureDb db(files);
         ASSERT_TRUE(OpenProgramLibrary(db));
-        for (const Item& item : kAddedInTheRun)
-            AddItem(db, item);
+        for (const CommittedItem& item : kAddedInTheRun)
+            AddCommitted(db, item);
         ASSERT_TRUE(db.FlushDb());
         ASSERT_TRUE(QFile::exists(dir.File(QStringLiteral("lorix_commit.dat"))));
     }

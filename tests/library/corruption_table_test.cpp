@@ -12,14 +12,14 @@
 
 namespace {
 
-struct Item {
+struct SampleItem {
     std::string path;
     std::string title;
     std::vector<std::string> keywords;
     std::string url;
 };
 
-const std::vector<Item> kItems = {
+const std::vector<SampleItem> kItems = {
     {"a\\\x83\x5c.jpg", "first \x95\x5c", {"red", "\x90\xd4"}, ""},
     {"b\\two.url", "second", {"green"}, "http://example.com/two"},
     {"c.png", "", {}, "http://example.com/3"},
@@ -117,7 +117,7 @@ protected:
         for (int i = 0; i < db.Count(); ++i) {
             std::string path;
             db.GetPath(i, path);
-            auto item = std::find_if(kItems.begin(), kItems.end(), [&](const Item& it) { return it.path == path; });
+            auto item = std::find_if(kItems.begin(), kItems.end(), [&](const SampleItem& it) { return it.path == path; });
             if (item == kItems.end()) {
                 // Only a damaged index or path file may lose a record's path.
                 EXPECT_TRUE(indexDamaged || damage.file == kPathFileName || damage.file == kDataFileName) << path;

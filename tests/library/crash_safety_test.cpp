@@ -97,7 +97,7 @@ private:
     }
 };
 
-struct Item {
+struct FlushedItem {
     std::string path;
     std::string title;
     std::vector<std::string> keywords;
@@ -105,7 +105,7 @@ struct Item {
     RgbColor color;
 };
 
-const std::vector<Item> kFlushed = {
+const std::vector<FlushedItem> kFlushed = {
     {"a\\\x83\x5c.jpg", "first \x95\x5c", {"red", "\x90\xd4"}, "http://example.com/a", {200, 40, 40}},
     {"b\\two.url", "second", {"green"}, "http://example.com/two", {40, 200, 40}},
     {"c.png", "", {}, "", {40, 40, 200}},
@@ -121,7 +121,7 @@ std::vector<uint8_t> EqualSizeJpeg(RgbColor color)
     return jpeg;
 }
 
-void AddItem(PictureDb& db, const Item& item)
+void AddFlushed(PictureDb& db, const FlushedItem& item)
 {
     // Distinct times, so that the date order is not the path order.
     PictureRecord record = MakeRecord(item.path, 5000 + 3 * item.color.red + 2 * item.color.green + item.color.blue);
@@ -152,8 +152,8 @@ struct Scenario {
 const Scenario kScenarios[] = {
     {"flush of new records",
      {[](PictureDb& db) {
-         AddItem(db, {"e.jpg", "fifth", {"new"}, "http://example.com/5", {9, 9, 9}});
-         AddItem(db, {"f\\g.jpg", "", {"x", "y"}, "", {90, 90, 90}});
+         AddFlushed(db, {"e.jpg", "fifth", {"new"}, "http://example.com/5", {9, 9, 9}});
+         AddFlushed(db, {"f\\g.jpg", "", {"x", "y"}, "", {90, 90, 90}});
          db.FlushDb();
      }}},
     {"compaction", {[](PictureDb& db) { db.Compaction(nullptr, false); }}},
@@ -184,16 +184,16 @@ protected:
     {
         PictureDb db;
         ASSERT_TRUE(OpenProgramLibrary(db));
-        for (const Item& item : kFlushed) {
+        for (const FlushedItem& item : kFlushed) {
             const QString file = dir.File(QStringLiteral("Favorites/") + NativePath(item.path));
             QFileInfo(file).dir().mkpath(QStringLiteral("."));
             WriteAll(file, "x");
-            AddItem(db, item);
+            AddFlushed(db, item);
         }
         // An item whose file is gone, for the compaction that drops such items.
-        AddItem(db, {"gone.jpg", "gone", {"gone"}, "http://example.com/gone", {1, 1, 1}});
+        AddFlushed(db, {"gone.jpg", "gone", {"gone"}, "http://example.com/gone", {1, 1, 1}});
         // Replaced carriers leave space behind for the compaction to reclaim.
-        AddItem(db, kFlushed[0]);
+        AddFlushed(db, kFlushed[0]);
         db.DeleteRecord(db.Count() - 1);
         ASSERT_TRUE(db.Close());
         saved = Snapshot();

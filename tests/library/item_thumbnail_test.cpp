@@ -1,6 +1,7 @@
 #include "library/item_thumbnail.h"
 #include "platform/message_pump.h"
 #include "platform/native_path.h"
+#include "tests/library/library_fixture.h"
 #include "tests/support/temp_program_dir.h"
 
 #include <QDir>
@@ -22,19 +23,6 @@ const RgbColor kUserRed{220, 10, 10};
 // blanks around them, and a second line that is not the keywords line.
 const char kKeywordsFile[] = "  alpha \x93\xfa\x96\x7b beta \r\nnot this line\r\n";
 const char kKeywords[] = "alpha \x93\xfa\x96\x7b beta";
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 void WriteBitmap(const QString& path, int width, int height, RgbColor color)
 {

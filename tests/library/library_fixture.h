@@ -68,7 +68,7 @@ inline void WriteAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 inline PictureRecord MakeRecord(const std::string& path, int32_t time, uint8_t kind = kKindFile)

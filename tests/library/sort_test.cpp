@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Item {
+struct SortItem {
     const char* path;
     int32_t time;
     float dayOffset;
@@ -23,7 +23,7 @@ struct Item {
 
 // Every single-key order is free of ties, so unstable sorts have one answer; the
 // open-count and rating orders tie p, t and r, which their time tie-break settles.
-const Item kItems[] = {
+const SortItem kItems[] = {
     {"B\\p.jpg", 300, 0, 2, 3, 500, 10, 10, "beta", "http://b/", 30},
     {"a\\q.bmp", 100, 0, 5, 5, 100, 20, 10, "alpha", "http://a/", 10},
     {"b\\r.png", 200, 0, 2, 3, 300, 10, 40, "Alpha", "http://r/", 35},
@@ -36,11 +36,11 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        for (const Item& item : kItems)
+        for (const SortItem& item : kItems)
             AddTiny(item);
     }
 
-    void AddTiny(const Item& item)
+    void AddTiny(const SortItem& item)
     {
         PictureRecord record = MakeRecord(item.path, item.time);
         record.entry.dayOffset = item.dayOffset;

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kItems = 25;
+constexpr int kDamagedItems = 25;
 constexpr int kThumbnailSide = 128;
 constexpr int kWaitMs = 180000;
 // Each run is a whole browser engine: a few at a time keep a busy machine moving.
@@ -36,7 +36,7 @@ std::string ItemPath(int i) { return "f" + std::to_string(i % 3) + "\\item" + st
 RgbColor ItemColor(int i) { return {uint8_t(i * 10), uint8_t(250 - i * 10), uint8_t(i % 2 ? 200 : 30)}; }
 std::string Caption(int i) { return "caption " + std::to_string(i); }
 std::vector<std::string> Keywords(int i) { return {"k" + std::to_string(i), "shared"}; }
-std::string PagePath(int i) { return "/item" + std::to_string(i) + ".html"; }
+std::string ItemPagePath(int i) { return "/item" + std::to_string(i) + ".html"; }
 
 struct IndexDamage {
     std::string name;
@@ -44,7 +44,7 @@ struct IndexDamage {
     // The items the message names: where the header is no longer the format's, every
     // item, rebuilt from its carrier; a damaged count alone leaves every entry readable
     // and loses none.
-    int affected = kItems;
+    int affected = kDamagedItems;
 };
 
 std::vector<IndexDamage> Damages()
@@ -52,7 +52,7 @@ std::vector<IndexDamage> Damages()
     std::vector<IndexDamage> damages;
     for (int at = 0; at < 16; ++at)
         damages.push_back({"byte " + std::to_string(at) + " flipped", [at](QByteArray& b) { b[at] = char(~b[at]); },
-                           at < 12 ? kItems : 0});
+                           at < 12 ? kDamagedItems : 0});
     for (int length : {0, 100, 255})
         damages.push_back({"cut at " + std::to_string(length), [length](QByteArray& b) { b.truncate(length); }});
     return damages;
@@ -179,9 +179,9 @@ protected:
         const QDir bin(qEnvironmentVariable("LORIX_BUILD_BIN"));
         for (const char* file : {"lorix_en.dll", "dalweb_cui"})
             ASSERT_TRUE(QFile::copy(bin.filePath(QLatin1String(file)), pristine.folder.filePath(QLatin1String(file))));
-        for (int i = 0; i < kItems; ++i) {
+        for (int i = 0; i < kDamagedItems; ++i) {
             const RgbColor c = ItemColor(i);
-            server.Serve(PagePath(i), QStringLiteral("<html><body style='margin:0;background:rgb(%1,%2,%3)'></body></html>")
+            server.Serve(ItemPagePath(i), QStringLiteral("<html><body style='margin:0;background:rgb(%1,%2,%3)'></body></html>")
                                           .arg(c.red)
                                           .arg(c.green)
                                           .arg(c.blue)
@@ -192,7 +192,7 @@ protected:
         }
         const QDir captures(pristine.folder.filePath(QStringLiteral("ScreenShots")));
         StartAndClose(pristine.Environment(), pristine.first, [&] {
-            return captures.entryList({QStringLiteral("*.jpg")}, QDir::Files).size() >= kItems;
+            return captures.entryList({QStringLiteral("*.jpg")}, QDir::Files).size() >= kDamagedItems;
         });
         ASSERT_TRUE(pristine.first.frameShown && pristine.first.endedWell) << pristine.Prompts().join(QLatin1Char('|')).toStdString();
         QFile::remove(pristine.PromptLog());
@@ -204,8 +204,8 @@ protected:
         PictureDb db;
         db.SetDbFolder(StoredPath(pristine.folder.path()) + "\\");
         ASSERT_TRUE(db.Connect());
-        ASSERT_EQ(db.Count(), kItems);
-        for (int i = 0; i < kItems; ++i) {
+        ASSERT_EQ(db.Count(), kDamagedItems);
+        for (int i = 0; i < kDamagedItems; ++i) {
             const int index = db.FindPathLinear(ItemPath(i));
             ASSERT_GE(index, 0) << ItemPath(i);
             PictureRecord record;
@@ -218,7 +218,7 @@ protected:
         EXPECT_TRUE(quiet.messages.empty());
     }
 
-    std::string Url(int i) const { return server.Url(PagePath(i)); }
+    std::string Url(int i) const { return server.Url(ItemPagePath(i)); }
 
     std::unique_ptr<Case> Prepare(const IndexDamage& damage) const
     {
@@ -239,8 +239,8 @@ protected:
         db.SetDbFolder(StoredPath(folder) + "\\");
         ASSERT_TRUE(db.Connect());
         EXPECT_FALSE(db.IsDamaged());
-        EXPECT_EQ(db.Count(), kItems);
-        for (int i = 0; i < kItems; ++i) {
+        EXPECT_EQ(db.Count(), kDamagedItems);
+        for (int i = 0; i < kDamagedItems; ++i) {
             SCOPED_TRACE(ItemPath(i));
             const int index = db.FindPathLinear(ItemPath(i));
             ASSERT_GE(index, 0);

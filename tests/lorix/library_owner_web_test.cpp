@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kItems = 5;
+constexpr int kOwnedItems = 5;
 
 class LibraryOwnerTest : public ::testing::Test {
 protected:
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(LibraryOwnerTest, LaterCopiesOfAnyTemporaryFolderHandEachAddressToTheOwnersWindowInOrder)
 {
-    MakeShortcutLibrary(dir, kItems);
+    MakeShortcutLibrary(dir, kOwnedItems);
     Start(owner, temp.path(), {});
     ASSERT_TRUE(WaitUntilListening(owner, temp.path()));
 
@@ -105,7 +105,7 @@ TEST_F(LibraryOwnerTest, LaterCopiesOfAnyTemporaryFolderHandEachAddressToTheOwne
     EXPECT_TRUE(tabs[0].contains(QStringLiteral("/one")) && tabs[0].contains(QStringLiteral("page"))) << tabs[0].toStdString();
     EXPECT_TRUE(tabs[1].endsWith(QStringLiteral("/two"))) << tabs[1].toStdString();
     EXPECT_TRUE(tabs[2].endsWith(QStringLiteral("/three"))) << tabs[2].toStdString();
-    EXPECT_EQ(IndexFileCount(dir), uint32_t(kItems));
+    EXPECT_EQ(IndexFileCount(dir), uint32_t(kOwnedItems));
 }
 
 // Lock files deleted under a running owner give the library to no one else: a later
@@ -114,7 +114,7 @@ TEST_F(LibraryOwnerTest, LaterCopiesOfAnyTemporaryFolderHandEachAddressToTheOwne
 // The owner's close keeps every item.
 TEST_F(LibraryOwnerTest, DeletedLockFilesLeaveTheLibraryWithItsOwner)
 {
-    MakeShortcutLibrary(dir, kItems);
+    MakeShortcutLibrary(dir, kOwnedItems);
     Start(owner, temp.path(), {});
     ASSERT_TRUE(WaitUntilListening(owner, temp.path()));
     for (const char* name : {"lorix_library.lock", "lorix_handoff.lock"})
@@ -129,13 +129,13 @@ TEST_F(LibraryOwnerTest, DeletedLockFilesLeaveTheLibraryWithItsOwner)
     EXPECT_EQ(owner.state(), QProcess::Running);
 
     ASSERT_TRUE(EndBySignal(owner, SIGTERM));
-    EXPECT_EQ(IndexFileCount(dir), uint32_t(kItems));
+    EXPECT_EQ(IndexFileCount(dir), uint32_t(kOwnedItems));
 }
 
 // The test holds the library as an owner does whose window is gone while it still saves.
 TEST_F(LibraryOwnerTest, AStartDuringACloseWaitsForTheLibraryAndOpensItsOwnWindow)
 {
-    MakeShortcutLibrary(dir, kItems);
+    MakeShortcutLibrary(dir, kOwnedItems);
     auto closing = std::make_unique<LibraryLock>(dir.Path());
     ASSERT_TRUE(closing->TryOwn());
     Start(later, otherTemp.path(), {QStringLiteral("http://127.0.0.1:9/late")});
@@ -151,7 +151,7 @@ TEST_F(LibraryOwnerTest, AStartDuringACloseWaitsForTheLibraryAndOpensItsOwnWindo
     ASSERT_TRUE(EndBySignal(later, SIGTERM));
     EXPECT_EQ(SavedLoopbackTabs(), QStringList{QStringLiteral("http://127.0.0.1:9/late")});
     EXPECT_FALSE(HandOffWaits());
-    EXPECT_EQ(IndexFileCount(dir), uint32_t(kItems));
+    EXPECT_EQ(IndexFileCount(dir), uint32_t(kOwnedItems));
 }
 
 }  // namespace

@@ -92,6 +92,13 @@ void ClearWebTestCaches()
         QDir(WebTestProgramDir().File(QString::fromLatin1(cache))).removeRecursively();
 }
 
+std::string TestPage(std::string_view title, std::string_view body)
+{
+    std::string page = "<html><head><title>";
+    page.append(title).append("</title></head><body>").append(body).append("</body></html>");
+    return page;
+}
+
 bool OpenWebTestIni(std::string_view webDlgLines, std::string_view quickLinkLines)
 {
     ClearWebTestCaches();

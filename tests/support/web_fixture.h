@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWebEngineUrlRequestInterceptor>
 
+#include <string>
 #include <string_view>
 
 class QWebEnginePage;
@@ -37,6 +38,9 @@ bool WaitForLoad(QWebEnginePage* page, int timeoutMs = 15000);
 // Waits until the view shows more than its page's background: its first frame comes
 // some time after the load, and a click before it reaches nothing in the page.
 bool WaitUntilPainted(QWebEngineView& view, int timeoutMs = 20000);
+
+// A small page with the given title and body, as the loopback server hands it out.
+std::string TestPage(std::string_view title, std::string_view body = "<p>text</p>");
 
 // The run's one interceptor, installed on the shared engine profile by PrepareWebTests.
 LoopbackOnlyInterceptor& TestInterceptor();
