@@ -40,10 +40,11 @@ function(lorix_add_tests folder)
     # The test mains set the environment (program and source folders, offscreen platform,
     # no WebEngine sandbox), so the tests behave the same under ctest and when run by hand.
     if(kind STREQUAL "web")
-      # Each web test gets an X display of its own, so they need not wait for each other;
-      # a web engine keeps about two cores busy, so two count against the job slots.
+      # Each web test gets an X display of its own, so they need not wait for each other.
+      # A test's engine keeps about one core busy (its waits hand each event on as it
+      # comes), so two web tests share a two-core machine.
       set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/own_display.sh)
-      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS webengine PROCESSORS 2)
+      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS webengine PROCESSORS 1)
     else()
       gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
     endif()
