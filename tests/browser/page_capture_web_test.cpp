@@ -206,7 +206,7 @@ TEST_F(PageCaptureTest, HighlightMarksEachWordOnceAndOffTakesAwayExactlyItsIds)
 {
     WebDlg& dlg = OpenWindow();
     HtmlView* view = Load("/words.html", TestPage("Words", "<p>one two three four five one</p>"
-                                                       "<p><span id='Lorix_search5'>page's own</span></p>"));
+                                                           "<p><span id='Lorix_search5'>page's own</span></p>"));
     ASSERT_NE(view, nullptr);
     // Page scripts off: the marks come from the program's own script world.
     view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);

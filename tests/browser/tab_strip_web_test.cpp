@@ -37,7 +37,7 @@ namespace {
 
 std::string TitledPage(const std::string& title)
 {
-    return "<html><head><title>" + title + "</title></head><body><p>" + title + "</p></body></html>";
+    return TestPage(title, "<p>" + title + "</p>");
 }
 
 class RecordingPreview : public HoverPreview {

@@ -80,7 +80,7 @@ protected:
 TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
 {
     m_server.Serve("/a/index.html", TestPage("Top", "<a href='b.html'>b</a> <a href='c.html'>c</a>"
-                                                " <a href='x.php'>x</a> <a href='b.html#s'>s</a>"));
+                                                    " <a href='x.php'>x</a> <a href='b.html#s'>s</a>"));
     m_server.Serve("/a/b.html", TestPage("Bee", "<p>b</p>"));
     m_server.Serve("/a/c.html", TestPage("Sea", "<p>c</p>"));
     m_server.Serve("/a/favicon.ico", RedIcon(), "image/x-icon");

@@ -62,9 +62,9 @@ TEST_F(HostilePageTest, ScriptsOpenNoWindowsButAClickDoes)
     server.Serve("/child.html", MarginlessPage("Child", "c"));
     server.Serve("/loop.html",
                  MarginlessPage("Loop", "<button id='b' style='width:100%;height:400px' "
-                              "onclick=\"window.open('/child.html')\">open</button>"
-                              "<script>for (let i = 0; i < 40; ++i) window.open('/p' + i + '.html');"
-                              "document.title = 'Looped';</script>"));
+                                        "onclick=\"window.open('/child.html')\">open</button>"
+                                        "<script>for (let i = 0; i < 40; ++i) window.open('/p' + i + '.html');"
+                                        "document.title = 'Looped';</script>"));
     const int tabs = web->Tabs().Count();
     ASSERT_TRUE(web->OpenURL(server.Url("/loop.html"), false, true));
     ASSERT_TRUE(Titled("Looped"));
