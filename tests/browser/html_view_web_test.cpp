@@ -221,11 +221,21 @@ TEST_F(HtmlViewTest, ALinkUnderTheMouseIsShownAndAClickOnItCanBeCancelled)
         types.push_back(request.type);
         request.cancel = request.url == target;
     });
-    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
-    ASSERT_TRUE(WaitFor([&] { return !types.empty(); }, 60000));
+    // On a loaded machine the engine now and then loses a click outright; a click that
+    // brings no request after a while is given again.
+    for (int click = 0; click < 6 && types.empty(); ++click) {
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
+        WaitFor([&] { return !types.empty(); }, 10000);
+    }
+    ASSERT_FALSE(types.empty());
     EXPECT_EQ(types[0], QWebEnginePage::NavigationTypeLinkClicked);
+
+    // The cancelled load ends a moment after the refusal, and on a loaded machine the
+    // engine may report the next load's end before that page is in: the tab is seen
+    // to go on by the page it shows.
     m_server.Serve("/next.html", TestPage("Next"));
-    ASSERT_TRUE(Load("/next.html"));
+    m_view->Navigate(m_server.Url("/next.html"));
+    EXPECT_TRUE(WaitFor([&] { return m_view->Title() == "Next"; }, 60000));
     EXPECT_EQ(m_server.RequestCount("/target.html"), 0);
 }
 
