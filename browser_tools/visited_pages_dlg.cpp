@@ -72,13 +72,20 @@ std::pair<int, QColor> HourTick(int hour)
 }
 
 // A day's label stands at the bottom of its band, right of the ticks of that day's
-// last hours.
+// last hours and a pixel off the scroll bar.
+constexpr int kDayLabelRightGap = 1;
+
 int DayLabelLeftMargin()
 {
     int ticks = 0;
     for (int hour = 20; hour < 24; ++hour)
         ticks = std::max(ticks, HourTick(hour).first);
     return ticks + 1;
+}
+
+int DayLabelRoom()
+{
+    return kTimelineWidth - DayLabelLeftMargin() - kDayLabelRightGap;
 }
 
 QString DayText(const std::tm& day)
@@ -150,7 +157,7 @@ VisitedPagesDlg::VisitedPagesDlg(const std::string& programDir, const QRect& win
     setMouseTracking(true);
     m_normalFont = ListFont(QFont::Normal, englishUi);
     m_boldFont = ListFont(QFont::Bold, englishUi);
-    m_dayFont = NarrowedDayFont(m_normalFont, this, kTimelineWidth - DayLabelLeftMargin());
+    m_dayFont = NarrowedDayFont(m_normalFont, this, DayLabelRoom());
     m_scrollBar->setRange(0, 0);
     m_scrollBar->setSingleStep(1);
     m_scrollBar->setPageStep(1);
@@ -482,8 +489,7 @@ std::string VisitedPagesDlg::InfoText(const VisitedPage& page) const
 
 QRect VisitedPagesDlg::DayLabelCell(int band) const
 {
-    const int margin = DayLabelLeftMargin();
-    return QRect(ClientRight() - kTimelineWidth + margin, m_listTop + band * kBandHeight, kTimelineWidth - margin,
+    return QRect(ClientRight() - kTimelineWidth + DayLabelLeftMargin(), m_listTop + band * kBandHeight, DayLabelRoom(),
                  kBandHeight);
 }
 
