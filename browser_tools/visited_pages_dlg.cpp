@@ -9,6 +9,7 @@
 #include "resources/resource_ids.h"
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,74 @@ QFont ListFont(int weight, bool english)
     return font;
 }
 
+// Hour ticks of the time line by the hour of the day: the day line across, the
+// quarter days longer, every third hour darker.
+std::pair<int, QColor> HourTick(int hour)
+{
+    switch (hour) {
+    case 0: return {kTimelineWidth, Qt::black};
+    case 6:
+    case 18: return {11, Qt::black};
+    case 12: return {17, Qt::black};
+    default: return hour % 3 == 0 ? std::pair{7, kThirdHourTick} : std::pair{5, kMinorTick};
+    }
+}
+
+// A day's label stands at the bottom of its band, right of the ticks of that day's
+// last hours and a pixel off the scroll bar.
+constexpr int kDayLabelRightGap = 1;
+
+int DayLabelLeftMargin()
+{
+    int ticks = 0;
+    for (int hour = 20; hour < 24; ++hour)
+        ticks = std::max(ticks, HourTick(hour).first);
+    return ticks + 1;
+}
+
+int DayLabelRoom()
+{
+    return kTimelineWidth - DayLabelLeftMargin() - kDayLabelRightGap;
+}
+
+QString DayText(const std::tm& day)
+{
+    char label[64];
+    std::snprintf(label, sizeof label, "%02d%s", day.tm_mday, WeekdayNames[day.tm_wday + 1].c_str());
+    return FromCp932(label);
+}
+
+// The width a label drawn flush right takes: its advance, and its ink where that
+// reaches past the advance on either side.
+qreal DayLabelWidth(const QFontMetricsF& metrics, const QString& label)
+{
+    const QRectF ink = metrics.boundingRect(label);
+    return std::max(metrics.horizontalAdvance(label), ink.right()) - std::min(0.0, ink.left());
+}
+
+// The column was laid out for a condensed face 5 pixels wide; the fonts standing in for
+// it are wider. The list font is narrowed, and made smaller past a point, until the
+// widest label of any day of the month fits, measured as it is drawn on the device.
+QFont NarrowedDayFont(const QFont& listFont, const QPaintDevice* device, int columnWidth)
+{
+    std::vector<QString> labels;
+    std::tm day{};
+    for (day.tm_mday = 1; day.tm_mday <= 31; ++day.tm_mday)
+        for (day.tm_wday = 0; day.tm_wday < 7; ++day.tm_wday)
+            labels.push_back(DayText(day));
+    auto fits = [&](const QFont& font) {
+        const QFontMetricsF metrics(font, device);
+        return std::all_of(labels.begin(), labels.end(),
+                           [&](const QString& label) { return DayLabelWidth(metrics, label) <= columnWidth; });
+    };
+    QFont font = listFont;
+    for (int stretch = 100; stretch >= 60 && !fits(font); stretch -= 5)
+        font.setStretch(stretch);
+    for (int pixels = font.pixelSize() - 1; pixels >= 6 && !fits(font); --pixels)
+        font.setPixelSize(pixels);
+    return font;
+}
+
 std::tm LocalTime(int64_t seconds)
 {
     const std::time_t time = static_cast<std::time_t>(seconds);
@@ -73,19 +143,6 @@ int64_t NextLocalMidnight(int64_t seconds)
     return std::mktime(&local);
 }
 
-// Hour ticks of the time line by the hour of the day: the day line across, the
-// quarter days longer, every third hour darker.
-std::pair<int, QColor> HourTick(int hour)
-{
-    switch (hour) {
-    case 0: return {kTimelineWidth, Qt::black};
-    case 6:
-    case 18: return {11, Qt::black};
-    case 12: return {17, Qt::black};
-    default: return hour % 3 == 0 ? std::pair{7, kThirdHourTick} : std::pair{5, kMinorTick};
-    }
-}
-
 }  // namespace
 
 VisitedPagesDlg::VisitedPagesDlg(const std::string& programDir, const QRect& windowRect,
@@ -100,6 +157,7 @@ VisitedPagesDlg::VisitedPagesDlg(const std::string& programDir, const QRect& win
     setMouseTracking(true);
     m_normalFont = ListFont(QFont::Normal, englishUi);
     m_boldFont = ListFont(QFont::Bold, englishUi);
+    m_dayFont = NarrowedDayFont(m_normalFont, this, DayLabelRoom());
     m_scrollBar->setRange(0, 0);
     m_scrollBar->setSingleStep(1);
     m_scrollBar->setPageStep(1);
@@ -119,7 +177,10 @@ void VisitedPagesDlg::OnInitDialog()
 {
     if (QWidget* band = Control(kVisitedTopBand))
         m_listTop = band->geometry().bottom() + 1 + 5;
-    PlaceOnScreen(this, m_windowRect);
+    // A window kept narrower than its long caption grows to show it whole.
+    QRect place = m_windowRect;
+    place.setWidth(std::max(place.width(), WidthForWholeCaption(this)));
+    PlaceOnScreen(this, place);
     show();
     if (m_initialQuery.empty()) {
         LoadPages();
@@ -426,6 +487,17 @@ std::string VisitedPagesDlg::InfoText(const VisitedPage& page) const
     return date;
 }
 
+QRect VisitedPagesDlg::DayLabelCell(int band) const
+{
+    return QRect(ClientRight() - kTimelineWidth + DayLabelLeftMargin(), m_listTop + band * kBandHeight, DayLabelRoom(),
+                 kBandHeight);
+}
+
+QString VisitedPagesDlg::DayLabel(int band) const
+{
+    return DayText(LocalTime(m_list.OpeningTime() - int64_t(band) * 86400));
+}
+
 // One pixel row per quarter hour, the coming midnight at the top, so each band of 96
 // rows is one calendar day, today first.
 void VisitedPagesDlg::DrawTimeline(QPainter& painter)
@@ -435,15 +507,12 @@ void VisitedPagesDlg::DrawTimeline(QPainter& painter)
     const int left = right - kTimelineWidth;
     const int64_t opened = m_list.OpeningTime();
     const int g = int((NextLocalMidnight(opened) - opened) / VisitedPageList::kSlotSeconds);
-    painter.setFont(m_normalFont);
+    painter.setFont(m_dayFont);
     for (int band = 0; m_listTop + band * kBandHeight < bottom; ++band) {
         const QRect area(left, m_listTop + band * kBandHeight, kTimelineWidth, kBandHeight);
         painter.fillRect(area, band % 2 == 0 ? kTodayBand : kOtherBand);
-        const std::tm day = LocalTime(opened - int64_t(band) * 86400);
-        char label[64];
-        std::snprintf(label, sizeof label, "%02d%s", day.tm_mday, WeekdayNames[day.tm_wday + 1].c_str());
         painter.setPen(Qt::black);
-        painter.drawText(area, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, FromCp932(label));
+        painter.drawText(DayLabelCell(band), Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, DayLabel(band));
     }
     for (int y = m_listTop, hour = 0; y < bottom; y += 4, hour = (hour + 1) % 24) {
         const auto [length, colour] = HourTick(hour);

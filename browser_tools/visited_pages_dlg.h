@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -40,6 +41,11 @@ public:
     int HitTest(const QPoint& point) const;
     int ClientRight() const;
     int ListTop() const { return m_listTop; }
+    // The day band counted back from today (0): its label ("14Mon"), the place the label
+    // stands in, beside the hour ticks, and its font, narrowed so that every day's label fits.
+    QString DayLabel(int band) const;
+    QRect DayLabelCell(int band) const;
+    const QFont& DayLabelFont() const { return m_dayFont; }
 
 protected:
     void OnButton(int id) override;
@@ -70,6 +76,7 @@ private:
     VisitedPageList m_list;
     QFont m_normalFont;
     QFont m_boldFont;
+    QFont m_dayFont;
     int m_first = 0;
     int m_hover = -1;
     int m_pressed = -1;

@@ -3,6 +3,8 @@
 #include "common/window_placement.h"
 #include "platform/prompter.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -56,4 +58,19 @@ void PlaceOnScreen(QWidget* window, const QRect& inner)
     const QMargins decoration = ExpectedDecoration(window, owner);
     const QRect outer = FitOntoScreens(inner.marginsAdded(decoration), screens, ownerScreen->availableGeometry());
     window->setGeometry(outer.marginsRemoved(decoration));
+}
+
+// The manager draws the caption, followed by the program's name as Qt appends it, in a
+// bold face of its own; the desktop's title font in bold stands for it. The icon and
+// three buttons each take about a title bar's height, and the caption keeps a margin
+// on both sides.
+int WidthForWholeCaption(const QWidget* window)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font, window);
+    QString caption = window->windowTitle();
+    if (const QString program = QGuiApplication::applicationDisplayName(); !program.isEmpty())
+        caption += QStringLiteral(" \u2014 ") + program;
+    return metrics.horizontalAdvance(caption) + 6 * metrics.height();
 }

@@ -18,3 +18,7 @@ bool BrowseForFolder(std::string* path, std::string_view initialFolder, std::str
 // and shrunk where needed, so that with its title bar and borders it lies inside the
 // work area of the screen it overlaps most.
 void PlaceOnScreen(QWidget* window, const QRect& inner);
+
+// The inner width at which a window's title bar shows its whole caption beside the
+// window manager's icon and buttons, measured in the desktop's title font.
+int WidthForWholeCaption(const QWidget* window);

@@ -7,6 +7,7 @@
 #include "picture_commands/folder_plan.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
+#include "platform/desktop_opener.h"
 #include "platform/message_pump.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
@@ -16,7 +17,6 @@
 #include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -198,7 +198,7 @@ void FolderCommands::Explore()
     if (folder.empty())
         return;
     WaitCursor wait;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(NativePath(WithoutFinalBackslash(folder))));
+    OpenOnDesktop(QUrl::fromLocalFile(NativePath(WithoutFinalBackslash(folder))));
 }
 
 void FolderCommands::OnExploreFolder()
@@ -441,6 +441,7 @@ void DeleteCommands::DeleteSelectedItems(bool deleteFiles)
         }
         if (!notDeleted.empty())
             Show(Text(kStrNotDeleted) + notDeleted, PromptIcon::kWarning);
+        m_window.RefreshItemTitle();
     }
     m_window.Selection().clear();
     if (m_window.ViewMode() == kViewFree)

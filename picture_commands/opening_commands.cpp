@@ -6,14 +6,15 @@
 #include "common/ui_strings.h"
 #include "common/url_shortcut.h"
 #include "picture_commands/fusen_commands.h"
+#include "picture_commands/shell_open.h"
 #include "picture_view/group_label.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
+#include "platform/desktop_opener.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "resources/command_ids.h"
 
-#include <QDesktopServices>
 #include <QDrag>
 #include <QFileInfo>
 #include <QList>
@@ -133,7 +134,7 @@ bool OpeningCommands::OpenPicture(int index, bool activate)
     std::string url;
     WebPane* web = m_window.WebWindow();
     if (!IsUrlShortcut(path) || !web || !ReadUrlShortcut(file, &url)) {
-        QDesktopServices::openUrl(FileUrl(file));
+        OpenOnDesktop(FileUrl(file));
         return true;
     }
     // A script runs on the page in front; in a new blank tab it would do nothing.
@@ -191,10 +192,7 @@ bool OpeningCommands::OpenWithAssociatedApp(int index)
         Prompter().Error(Format(UiString(62154), file.c_str()));
         return false;
     }
-    // The desktop gives no reason for a failure; 0 stands for it in the message.
-    if (!QDesktopServices::openUrl(FileUrl(file)))
-        Prompter().MessageBox(Format(std::string("Shell execute error: %d"), 0), PromptButtons::kOk,
-                              PromptIcon::kNone);
+    ShellOpenFile(file);
     return true;
 }
 

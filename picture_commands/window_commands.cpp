@@ -5,6 +5,7 @@
 #include "common/ui_strings.h"
 #include "common/url_shortcut.h"
 #include "picture_commands/export_plan.h"
+#include "picture_commands/shell_open.h"
 #include "picture_commands/window_dlgs.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/native_path.h"
@@ -15,10 +16,8 @@
 #include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <cstdio>
 #include <ctime>
@@ -131,6 +130,7 @@ void WindowCommands::EditUrlProperties()
     m_window.ImportFileList({path}, true);
     m_window.SetWebCapture(false);
     m_db.SetDirty();
+    m_window.RefreshItemTitle();
     m_window.update();
 }
 
@@ -161,17 +161,16 @@ bool WindowCommands::ExportToIeFavorites()
     return true;
 }
 
-// From the program folder, whatever folder the program was started in. A missing file
-// is said, not left to a desktop that may show nothing at all.
+// From the program folder, whatever folder the program was started in. A missing file,
+// or one no application opens, is said, not left to a desktop that may show nothing.
 void WindowCommands::OnOpenReadMe()
 {
-    const char* name = m_window.IsEnglishUi() ? "ReadMe_en.txt" : "ReadMe.txt";
-    const QString file = NativePath(ProgramDir() + name);
-    if (!QFileInfo(file).isFile()) {
-        Prompter().Warning(CurrentResources().String(kReadMeMissingString) + ToCp932(file));
+    const std::string file = ProgramDir() + (m_window.IsEnglishUi() ? "ReadMe_en.txt" : "ReadMe.txt");
+    if (!QFileInfo(NativePath(file)).isFile()) {
+        Prompter().Warning(CurrentResources().String(kReadMeMissingString) + ToCp932(NativePath(file)));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    ShellOpenFile(file);
 }
 
 void WindowCommands::OnOpenDistributionPage()

@@ -349,12 +349,25 @@ void PictureWnd::ShowItemTitle(int index)
     std::string title;
     m_db.GetKeywordText(index, keywords);
     m_db.GetTitle(index, title);
+    m_titleItemPath = record.path.Str();
     if (m_shell)
         m_shell->MainWindow()->setWindowTitle(FromCp932(ItemCaption(record.Stars(), title, keywords, m_englishUi)));
 }
 
+void PictureWnd::RefreshItemTitle()
+{
+    if (m_titleItemPath.empty())
+        return;
+    const int index = m_db.FindPathLinear(m_titleItemPath);
+    if (index >= 0)
+        ShowItemTitle(index);
+    else
+        SetViewTitle(std::string());
+}
+
 void PictureWnd::SetViewTitle(const std::string& text)
 {
+    m_titleItemPath.clear();
     const std::string title = ViewTitle(text, ViewMode());
     if (m_shell)
         m_shell->MainWindow()->setWindowTitle(FromCp932(title));

@@ -108,6 +108,9 @@ public:
 
     // The main frame's caption for the item: its rating, title and keywords.
     void ShowItemTitle(int index);
+    // After the library changed: the caption of the item it names is shown as the item
+    // now is, and once the item is gone the caption names the view.
+    void RefreshItemTitle();
     // The main frame's caption: an empty text names the view, " " stands alone, any
     // other text comes with the program's name. The title strip's caption is emptied.
     void SetViewTitle(const std::string& text);
@@ -466,6 +469,9 @@ private:
     double m_lastImportY = 0.0;
     // The folder the folder pane's menu was opened on, ending in "\".
     std::string m_folderPaneMenuPath;
+    // The stored path of the item the main frame's caption shows; empty while it shows
+    // anything else. A path, since deleting and sorting move the items' indices.
+    std::string m_titleItemPath;
     ItemThumbnailMaker m_itemThumbnails;
     bool m_preciseSearch = false;
     bool m_englishUi = false;

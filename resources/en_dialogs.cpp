@@ -189,7 +189,7 @@ std::map<int, DialogTemplate> EnglishDialogs()
             "",
             "Back",
             "",
-            "OK(&W)",
+            "&OK",
         }}},
         {kFusenSearchDialog, {"Find sticky note", "Tahoma", {
             "",
@@ -205,7 +205,7 @@ std::map<int, DialogTemplate> EnglishDialogs()
         {kNewKeywordDialog, {"New keywords - add new keywords to the keyword window", "Tahoma", {
             "",
             "Separate keywords with spaces to create\nseveral at once\n(e.g. Taro birthday cake home)",
-            "Create(&W)",
+            "&Create",
             "Cancel",
         }}},
         {kVideoCardDialog, {"Video card settings", "Tahoma", {

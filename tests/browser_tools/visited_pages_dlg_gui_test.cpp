@@ -1,6 +1,7 @@
 #include "browser_tools/visited_pages_dlg.h"
 
 #include "common/ui_strings.h"
+#include "common/window_helpers.h"
 #include "browser_tools/page_cache.h"
 #include "image/lorix_image.h"
 #include "library/favicon_lookup.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -89,7 +91,8 @@ TEST_F(VisitedPagesDlgTest, LeftClickDuringTheLoadStopsItAndPrunesNothing)
 }
 
 // A saved place past the bottom of the work area, or taller than it: the window opens
-// wholly inside, keeping its width.
+// wholly inside, keeping its width, or widened as far as the work area lets it where
+// its caption needs more.
 TEST_F(VisitedPagesDlgTest, ASavedPlaceBeyondTheScreenOpensInsideTheWorkArea)
 {
     PutPage(0, m_now);
@@ -103,7 +106,8 @@ TEST_F(VisitedPagesDlgTest, ASavedPlaceBeyondTheScreenOpensInsideTheWorkArea)
             dialog.reject();
         });
         EXPECT_TRUE(work.contains(shown)) << shown.y() << "+" << shown.height() << " in " << work.height();
-        EXPECT_EQ(dialog.width(), 300);
+        const int borders = shown.width() - dialog.width();
+        EXPECT_EQ(dialog.width(), std::min(std::max(300, WidthForWholeCaption(&dialog)), work.width() - borders));
     }
 }
 

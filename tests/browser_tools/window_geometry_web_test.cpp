@@ -1,22 +1,33 @@
 // The program's main window with its real web and picture windows, shown as the program
 // shows it at start, and the graph window opened with Ctrl+G: every window lies wholly
 // inside the work area of the screen the test runs on, status bar and title bar
-// included. CTest runs these once more on screens of 1024 x 768, and at scale 2 on
-// 1920 x 1080 and 2048 x 1536.
+// included. The visited-pages window from the View menu, in both languages, shows its
+// caption and its day labels whole. CTest runs these once more on screens of
+// 1024 x 768, and at scale 2 on 1920 x 1080 and 2048 x 1536.
 #include "shell/main_frame.h"
 #include "common/program_settings.h"
 #include "common/window_placement.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/navi_dlg.h"
+#include "browser_tools/visited_pages_dlg.h"
+#include "common/ui_strings.h"
+#include "platform/codepage.h"
+#include "platform/dialog_builder.h"
+#include "resources/builtin_resources.h"
+#include "resources/resource_ids.h"
 #include "lorix/browser_tools_wiring.h"
 #include "lorix/picture_wiring.h"
 #include "tests/picture_view/picture_wnd_setup.h"
+#include "tests/support/menu_driving.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/web_fixture.h"
 #include "tests/support/window_manager.h"
 #include "tests/support/wait_for_value.h"
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
@@ -25,6 +36,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -58,7 +70,8 @@ protected:
 
     // The frame made and shown by the program's own start-up step, over the settings
     // the ini holds once the lines are added to its sections.
-    ::testing::AssertionResult Start(std::string_view webDlgLines, const std::vector<std::pair<const char*, int>>& placement)
+    ::testing::AssertionResult Start(std::string_view webDlgLines, const std::vector<std::pair<const char*, int>>& placement,
+                                     bool englishResources = false)
     {
         if (!OpenWebTestIni(std::string("ThePaneMode=1\r\n") + std::string(webDlgLines)))
             return ::testing::AssertionFailure() << "no ini";
@@ -71,7 +84,7 @@ protected:
             return web;
         };
         panes.makePictureWindow = MakePictureWindow;
-        frame = new CMainFrame(panes);
+        frame = new CMainFrame(panes, englishResources);
         if (!frame->Create())
             return ::testing::AssertionFailure() << "the frame was not made";
         frame->ShowAndStart();
@@ -165,6 +178,114 @@ TEST_F(WindowGeometry, PlacesSavedOnALargerScreenAreFittedIntoTheWorkArea)
     EXPECT_TRUE(FrameFits()) << FrameFits().message();
     SaveScreen("restored");
 }
+
+struct VisitedLanguage {
+    const char* name;
+    bool english;
+    const char* viewMenu;
+    const char* visitedPages;
+    friend void PrintTo(const VisitedLanguage& language, std::ostream* os) { *os << language.name; }
+};
+
+class VisitedPagesGeometry : public WindowGeometry, public ::testing::WithParamInterface<VisitedLanguage> {
+protected:
+    void SetUp() override
+    {
+        WindowGeometry::SetUp();
+        if (GetParam().english) {
+            const QDir bin(qEnvironmentVariable("LORIX_BUILD_BIN"));
+            QFile::copy(bin.filePath(QStringLiteral("lorix_en.dll")), EnglishModule());
+            ASSERT_NE(InstallEnglishResources(), 0);
+        }
+        LoadUiStrings();
+        InitWeekdayNames();
+    }
+
+    void TearDown() override
+    {
+        WindowGeometry::TearDown();
+        QFile::remove(EnglishModule());
+        InstallBuiltInResources();
+        LoadUiStrings();
+        InitWeekdayNames();
+    }
+
+    static QString EnglishModule() { return WebTestProgramDir().File(QStringLiteral("lorix_en.dll")); }
+
+    // The caption as the window manager shows it, in the desktop's title font, against
+    // the title bar's width less the manager's icon and buttons, each about a title bar
+    // high: a caption cut short by the bar fails. The manager draws in the screen's
+    // pixels, whatever scale the program runs at.
+    static ::testing::AssertionResult CaptionWhole(const QWidget* window)
+    {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        font.setBold(true);
+        const QString caption = window->windowTitle() + QStringLiteral(" \u2014 Lorix");
+        const qreal needed = QFontMetricsF(font, window).horizontalAdvance(caption) / window->devicePixelRatioF();
+        const int titleBar = window->geometry().top() - window->frameGeometry().top();
+        const int room = window->frameGeometry().width() - 4 * titleBar;
+        if (needed > room)
+            return ::testing::AssertionFailure() << "a caption " << needed << " wide in a title bar with " << room;
+        return ::testing::AssertionSuccess();
+    }
+
+    // The label's advance, and its ink where that reaches past the advance, inside the
+    // place it is drawn flush right in.
+    static ::testing::AssertionResult LabelFits(const VisitedPagesDlg& window, const QString& label, const QRect& cell)
+    {
+        const QFontMetricsF metrics(window.DayLabelFont(), &window);
+        const QRectF ink = metrics.boundingRect(label);
+        const qreal advance = metrics.horizontalAdvance(label);
+        if (std::max(advance, ink.right()) - std::min(0.0, ink.left()) > cell.width())
+            return ::testing::AssertionFailure() << ToCp932(label) << ": advance " << advance << ", ink from "
+                                                 << ink.left() << " to " << ink.right() << " in " << cell.width();
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_P(VisitedPagesGeometry, TheCaptionAndEveryDayLabelOfTheTimeLineStandWhole)
+{
+    ASSERT_TRUE(Start("", {}, GetParam().english));
+    bool checked = false;
+    WhenDialogOpens(
+        [&](QDialog* dialog) {
+            auto* visited = static_cast<VisitedPagesDlg*>(dialog);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(visited));
+            EXPECT_TRUE(WaitFor([&] { return bool(CaptionWhole(visited)); }, 10000)) << CaptionWhole(visited).message();
+            EXPECT_TRUE(WorkArea().contains(visited->frameGeometry()))
+                << Describe(visited->frameGeometry()) << " in " << Describe(WorkArea());
+            for (int band = 0; visited->DayLabelCell(band).top() < visited->height(); ++band) {
+                const QRect cell = visited->DayLabelCell(band);
+                EXPECT_TRUE(LabelFits(*visited, visited->DayLabel(band), cell));
+                EXPECT_LE(cell.right(), visited->ClientRight() - 1);
+            }
+            // Today's labels, and those of every day of a month to come.
+            for (int day = 1; day <= 31; ++day)
+                for (int weekday = 1; weekday <= 7; ++weekday) {
+                    const QString label = QString::number(day).rightJustified(2, u'0') + FromCp932(WeekdayNames[weekday]);
+                    EXPECT_TRUE(LabelFits(*visited, label, visited->DayLabelCell(0)));
+                }
+            SaveScreen(GetParam().english ? "visited_pages_en" : "visited_pages_ja");
+            checked = true;
+            QTest::mouseClick(ControlById(visited, kVisitedCloseButton), Qt::LeftButton);
+        },
+        [] {
+            auto* visited = qobject_cast<VisitedPagesDlg*>(QApplication::activeModalWidget());
+            return visited && visited->isVisible() && !visited->IsLoading();
+        },
+        30000);
+    ChooseFromNextMenu(frame, {QString::fromUtf8(GetParam().visitedPages)});
+    QMenuBar* bar = frame->menuBar();
+    QAction* view = FindAction(bar->actions(), GetParam().viewMenu);
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view).center());
+    EXPECT_TRUE(WaitFor([&] { return checked; }, 30000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, VisitedPagesGeometry,
+                         ::testing::Values(VisitedLanguage{"Japanese", false, "表示(&V)", "最近訪問したページ..."},
+                                           VisitedLanguage{"English", true, "&View", "Recently Visited Pages..."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The window manager takes the display only once the frame shows, as a manager slowed
 // by a busy machine decorates a window long after the program mapped it. The frame is

@@ -1,5 +1,7 @@
 // The preferences reached from the menu bar of the running program, typed into and
 // confirmed with the mouse: what lands in the settings file is what a user would find.
+// The read-me opened from the Help menu on a desktop that may have no application for it.
+#include "platform/desktop_opener.h"
 #include "platform/dialog_builder.h"
 #include "resources/resource_ids.h"
 #include "tests/support/picture_frame_fixture.h"
@@ -8,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,47 @@ TEST_F(PreferencesEndToEnd, TypedCacheCountIsBroughtIntoRangeAndSaved)
     EXPECT_TRUE(Ini().contains("m_LAST_WINDOW_SIZE_AND_POS=1"));
     EXPECT_FALSE(sawHiddenCapture);
     EXPECT_EQ(picture->Settings().m_NUMBEROFCACHE, 400);
+}
+
+class HelpMenuEndToEnd : public PictureFrameTest {
+protected:
+    void SetUp() override
+    {
+        PictureFrameTest::SetUp();
+        SetDesktopOpener([this](const QUrl& url) {
+            opened.push_back(url.toLocalFile());
+            return desktopHasAnApplication;
+        });
+        ASSERT_TRUE(StartProgram());
+    }
+
+    void TearDown() override
+    {
+        PictureFrameTest::TearDown();
+        SetDesktopOpener({});
+    }
+
+    std::vector<QString> opened;
+    bool desktopHasAnApplication = false;
+};
+
+TEST_F(HelpMenuEndToEnd, AReadMeNoApplicationOpensIsSaidAsAFailedShellOpen)
+{
+    QFile readMe(dir.File(QStringLiteral("ReadMe.txt")));
+    ASSERT_TRUE(readMe.open(QIODevice::WriteOnly));
+    readMe.write("read me");
+    readMe.close();
+
+    ChooseFromMenuBar("ヘルプ(&H)", {"ReadMe.txt を開く(&R)..."});
+    ASSERT_TRUE(WaitFor([this] { return !prompts.Messages().empty(); }, 4000));
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{"Shell execute error: 0"});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(QFileInfo(opened[0]).canonicalFilePath(), QFileInfo(readMe).canonicalFilePath());
+
+    desktopHasAnApplication = true;
+    ChooseFromMenuBar("ヘルプ(&H)", {"ReadMe.txt を開く(&R)..."});
+    ASSERT_TRUE(WaitFor([this] { return opened.size() == 2; }, 4000));
+    EXPECT_EQ(prompts.Messages().size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The English menus' mnemonics: an English reader expects the underlined letter inside
-// the words ("&Search View"), not the Japanese bracket after them ("Search View(&Q)"),
-// and a letter two items of one popup share no longer picks either at one press.
+// The English menus' and dialogs' mnemonics: an English reader expects the underlined
+// letter inside the words ("&Search View"), not the Japanese bracket after them
+// ("Search View(&Q)"), and a letter two items of one popup, or two controls of one
+// dialog, share no longer picks either at one press.
 #include "resources/menu_layouts.h"
 #include "resources/tables.h"
 
@@ -51,14 +52,19 @@ char Mnemonic(const std::string& text)
     return 0;
 }
 
-void CheckPopup(const std::vector<MenuItem>& items, const std::string& path)
+bool EndsInBracketedKey(const std::string& words)
 {
     static const std::regex bracketed(R"(\(&?[A-Za-z0-9]\)\s*$)");
+    return std::regex_search(words, bracketed);
+}
+
+void CheckPopup(const std::vector<MenuItem>& items, const std::string& path)
+{
     std::map<char, std::string> taken;
     for (const MenuItem& item : items) {
         if (item.kind == MenuItemKind::Separator)
             continue;
-        EXPECT_FALSE(std::regex_search(Words(item.text), bracketed)) << path << " > " << item.text;
+        EXPECT_FALSE(EndsInBracketedKey(Words(item.text))) << path << " > " << item.text;
         if (char letter = Mnemonic(item.text)) {
             auto [it, fresh] = taken.emplace(letter, item.text);
             EXPECT_TRUE(fresh) << path << ": \"" << it->second << "\" and \"" << item.text << "\" share '" << letter << "'";
@@ -70,6 +76,26 @@ void CheckPopup(const std::vector<MenuItem>& items, const std::string& path)
 
 class EnglishMnemonicTest : public ::testing::TestWithParam<EnglishMenu> {};
 
+struct EnglishDialog {
+    int id;
+    DialogTemplate dialog;
+    friend void PrintTo(const EnglishDialog& d, std::ostream* os) { *os << d.id; }
+};
+
+std::vector<EnglishDialog> AllEnglishDialogs()
+{
+    std::vector<EnglishDialog> dialogs;
+    for (auto& [id, dialog] : EnglishDialogs())
+        dialogs.push_back({id, dialog});
+    return dialogs;
+}
+
+bool IsButton(ControlClass kind)
+{
+    return kind == ControlClass::PushButton || kind == ControlClass::CheckBox || kind == ControlClass::RadioButton;
+}
+class EnglishDialogMnemonicTest : public ::testing::TestWithParam<EnglishDialog> {};
+
 }  // namespace
 
 TEST_P(EnglishMnemonicTest, MarksALetterOfTheWordsOncePerPopup)
@@ -79,3 +105,24 @@ TEST_P(EnglishMnemonicTest, MarksALetterOfTheWordsOncePerPopup)
 
 INSTANTIATE_TEST_SUITE_P(EveryMenu, EnglishMnemonicTest, ::testing::ValuesIn(AllEnglishMenus()),
                          [](const auto& info) { return "Menu" + std::to_string(info.param.id); });
+
+// Buttons and group boxes take their letter as a key; a static text shows its "&"
+// stripped, so it marks none.
+TEST_P(EnglishDialogMnemonicTest, ButtonsMarkALetterOfTheirWordsOncePerDialog)
+{
+    const DialogTemplate& dialog = GetParam().dialog;
+    std::map<char, std::string> taken;
+    for (const DialogControl& control : dialog.controls) {
+        if (!IsButton(control.kind) && control.kind != ControlClass::GroupBox)
+            continue;
+        EXPECT_FALSE(EndsInBracketedKey(Words(control.text))) << dialog.caption << ": " << control.text;
+        if (char letter = Mnemonic(control.text)) {
+            auto [it, fresh] = taken.emplace(letter, control.text);
+            EXPECT_TRUE(fresh) << dialog.caption << ": \"" << it->second << "\" and \"" << control.text
+                               << "\" share '" << letter << "'";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDialog, EnglishDialogMnemonicTest, ::testing::ValuesIn(AllEnglishDialogs()),
+                         [](const auto& info) { return "Dialog" + std::to_string(info.param.id); });
