@@ -713,7 +713,7 @@ void WebDlg::FocusCurrentTab()
 {
     if (HtmlView* view = CurrentView()) {
         view->FocusTabView();
-        PageHoverState = 0;
+        SetPageHoverState(0);
     }
 }
 

@@ -226,6 +226,12 @@ public:
     // Null for a window made without the frame.
     ShellServices* Shell() const { return m_shell; }
     bool EnglishUi() const { return m_shell && m_shell->EnglishResources(); }
+    // The frame's page hover (see ShellServices); a window without the frame has none.
+    void SetPageHoverState(int state)
+    {
+        if (m_shell)
+            m_shell->SetPageHoverState(state);
+    }
 
     PicturePane* PictureWindow = nullptr;
     std::string FavoritesDir;

@@ -1,6 +1,6 @@
 #include "browser_tools/closed_tabs.h"
 
-#include "common/globals.h"
+#include "common/shell_services.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/closed_pages_dlg.h"
@@ -53,7 +53,7 @@ void ClosedTabs::ShowClosedPages()
     if (m_web.PictureWindow)
         m_web.PictureWindow->SetBarButtonEnable(kClosedPagesButton, false);
     m_web.bHistoryDialogOpen = true;
-    PageHoverState = kPageHoverModalDialog;  // the frame leaves the wheel alone meanwhile
+    m_web.SetPageHoverState(kPageHoverModalDialog);  // the frame leaves the wheel alone meanwhile
     WebDlgRect& kept = m_web.Settings().LatWinRect;
     ClosedPagesDlg dialog(&m_closed, QRect(QPoint(kept.left, kept.top), QPoint(kept.right - 1, kept.bottom - 1)),
                           &m_web, m_web.EnglishUi());
@@ -69,7 +69,7 @@ void ClosedTabs::ShowClosedPages()
     const QRect shown = dialog.WindowRect();
     kept = {shown.left(), shown.top(), shown.right() + 1, shown.bottom() + 1};
     m_web.bHistoryDialogOpen = false;
-    PageHoverState = 0;
+    m_web.SetPageHoverState(0);
     if (m_web.PictureWindow)
         m_web.PictureWindow->SetBarButtonEnable(kClosedPagesButton, !m_closed.Empty());
 }

@@ -1,7 +1,6 @@
 #include "browser_tools/feed_reader.h"
 
 #include "common/csv.h"
-#include "common/globals.h"
 #include "resources/command_ids.h"
 #include "common/shell_services.h"
 #include "common/ui_strings.h"
@@ -130,7 +129,7 @@ void FeedReader::OnForceReceiveRss()
 void FeedReader::OnRssSettings()
 {
     WebDlgSettings& settings = m_web.Settings();
-    PageHoverState = kPageHoverModalDialog;
+    m_web.SetPageHoverState(kPageHoverModalDialog);
     RssSettingsDlg dialog(m_web.window());
     dialog.m_CHECK_RSS = settings.m_CHECK_RSS ? 1 : 0;
     dialog.m_CHECK_RSS_AUTOLOAD = settings.m_CHECK_RSS_AUTOLOAD ? 1 : 0;
@@ -164,5 +163,5 @@ void FeedReader::OnRssSettings()
         RestartHeadlineTimer();
         RestartReceiptTimer();
     }
-    PageHoverState = 0;
+    m_web.SetPageHoverState(0);
 }

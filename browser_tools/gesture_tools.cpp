@@ -1,6 +1,5 @@
 #include "browser_tools/gesture_tools.h"
 
-#include "common/globals.h"
 #include "resources/command_ids.h"
 #include "common/shell_services.h"
 #include "common/ui_strings.h"
@@ -246,7 +245,7 @@ void MouseGestures::FinishTracking()
         ReplayRightClick();
         return;
     case GestureTracker::Outcome::kWheel:
-        PageHoverState = 0;
+        m_web.SetPageHoverState(0);
         return;
     case GestureTracker::Outcome::kRefused:
         ShowRefusalMark(0);
@@ -255,7 +254,7 @@ void MouseGestures::FinishTracking()
         break;
     }
     const GestureAction action = ActionOf(m_tracker.Command(), IsImageUrl(m_web.Url()));
-    PageHoverState = 0;
+    m_web.SetPageHoverState(0);
     // The command may close the very tab whose input widget is handling this release.
     QTimer::singleShot(0, this, [this, action] { RunAction(action); });
 }
@@ -340,11 +339,11 @@ void MouseGestures::OnGestureSettings()
     GestureSettingsDlg dialog(m_gestures);
     dialog.m_CHECK_MOUSE_GESTURE = settings.m_CHECK_MOUSE_GESTURE ? 1 : 0;
     dialog.m_CHECK_MOUSE_GESTURE_SENSE = settings.m_CHECK_MOUSE_GESTURE_SENSE;
-    PageHoverState = kPageHoverModalDialog;
+    m_web.SetPageHoverState(kPageHoverModalDialog);
     if (dialog.RunModal() == kIdOk) {
         settings.m_CHECK_MOUSE_GESTURE = dialog.m_CHECK_MOUSE_GESTURE != 0;
         settings.m_CHECK_MOUSE_GESTURE_SENSE = dialog.m_CHECK_MOUSE_GESTURE_SENSE;
         settings.Save(Profile(), m_web.Tabs());
     }
-    PageHoverState = 0;
+    m_web.SetPageHoverState(0);
 }

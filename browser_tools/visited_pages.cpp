@@ -1,6 +1,6 @@
 #include "browser_tools/visited_pages.h"
 
-#include "common/globals.h"
+#include "common/shell_services.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/graph.h"
@@ -53,7 +53,7 @@ void VisitedPages::Run(const std::string& query)
 {
     m_web.bHistoryDialogOpen = true;
     WriteTabCaches();
-    PageHoverState = kPageHoverModalDialog;  // the frame leaves the wheel alone meanwhile
+    m_web.SetPageHoverState(kPageHoverModalDialog);  // the frame leaves the wheel alone meanwhile
     WebDlgRect& kept = m_web.Settings().VisWinRect;
     VisitedPagesDlg dialog(ProgramDir(), QRect(QPoint(kept.left, kept.top), QPoint(kept.right - 1, kept.bottom - 1)),
                            query, &m_web, m_web.EnglishUi());
@@ -63,5 +63,5 @@ void VisitedPages::Run(const std::string& query)
     if (!dialog.ChosenUrl().empty())
         m_web.OpenURL(dialog.ChosenUrl(), true, true);
     m_web.bHistoryDialogOpen = false;
-    PageHoverState = 0;
+    m_web.SetPageHoverState(0);
 }

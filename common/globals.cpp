@@ -1,4 +1,3 @@
 #include "common/globals.h"
 
 bool UseOpenGL = false;
-int PageHoverState = 0;

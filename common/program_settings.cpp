@@ -204,6 +204,14 @@ void ProgramSettings::Clamp()
     OtherExtensions = SplitString(extensions, " ");
 }
 
+std::vector<std::string> ProgramSettings::KeyNames()
+{
+    std::vector<std::string> names;
+    for (const SettingsKey& entry : kSettingsKeys)
+        names.emplace_back(entry.key);
+    return names;
+}
+
 bool ProgramSettings::WriteKeys(IniProfile& ini, double zoom) const
 {
     ProgramSettings written = *this;

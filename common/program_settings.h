@@ -103,6 +103,8 @@ struct ProgramSettings {
     // written in place of LastExitZoom when given.
     bool Save(IniProfile& ini, std::optional<double> keptZoom = std::nullopt);
     void Clamp();
+    // Every key of the section once, in the order Save writes them.
+    static std::vector<std::string> KeyNames();
 
 private:
     void FixLoadedValues(double nowDays);

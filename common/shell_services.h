@@ -9,6 +9,10 @@
 class CommandRouter;
 class QWidget;
 
+// Where the frame last found the pointer: 0 not over the page area, 1 over it, or this
+// while a modal dialog of the web window is open.
+inline constexpr int kPageHoverModalDialog = 4;
+
 class ShellServices {
 public:
     virtual ~ShellServices() = default;
@@ -34,4 +38,8 @@ public:
     virtual void SyncPageSettingsBar() = 0;
     // Zoom in tenths, as the page settings bar shows it.
     virtual void SetPageZoom(int tenths) = 0;
+    // The frame gives the page the focus when a wheel turn comes over it. The web
+    // window's modal dialogs hold that off while they are open; 0 starts it over.
+    virtual int PageHoverState() const = 0;
+    virtual void SetPageHoverState(int state) = 0;
 };

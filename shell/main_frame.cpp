@@ -1,6 +1,5 @@
 #include "shell/main_frame.h"
 
-#include "common/globals.h"
 #include "resources/command_ids.h"
 #include "shell/lorix_app.h"
 #include "common/program_settings.h"
@@ -102,7 +101,6 @@ private:
 CMainFrame::CMainFrame(FramePanes panes, bool englishResources)
     : m_panes(std::move(panes)), m_englishResources(englishResources)
 {
-    PageHoverState = 0;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(FromCp932(CurrentResources().String(kMainFrameResource)));
     // On X the web views draw through OpenGL. A frame made for plain painting was
@@ -520,9 +518,9 @@ void CMainFrame::TrackPageHover(const QPoint& screenPoint)
 {
     if (!m_webWindow)
         return;
-    int old = PageHoverState;
-    PageHoverState = m_webWindow->PtInPageArea(screenPoint) ? 1 : 0;
-    if (PageHoverState == 1 && old != 1)
+    const int old = m_pageHoverState;
+    m_pageHoverState = m_webWindow->PtInPageArea(screenPoint) ? 1 : 0;
+    if (m_pageHoverState == 1 && old != 1)
         m_webWindow->FocusCurrentTab();
 }
 
@@ -616,10 +614,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::RightButton &&
             m_webWindow->TryMouseGesture(press->globalPosition().toPoint()))
-            PageHoverState = 0;
+            m_pageHoverState = 0;
     } else if (event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
-        if (PageHoverState != kPageHoverModalDialog && !m_webWindow->IsGraphDocked())
+        if (m_pageHoverState != kPageHoverModalDialog && !m_webWindow->IsGraphDocked())
             TrackPageHover(wheel->globalPosition().toPoint());
     }
     return false;

@@ -47,6 +47,8 @@ public:
     bool SetMenuHeadline(const std::string& text, bool grey) override;
     void SyncPageSettingsBar() override;
     void SetPageZoom(int tenths) override;
+    int PageHoverState() const override { return m_pageHoverState; }
+    void SetPageHoverState(int state) override { m_pageHoverState = state; }
     // Gives the current tab the focus when the pointer comes over the page area, so
     // the wheel scrolls the page under it.
     void TrackPageHover(const QPoint& screenPoint);
@@ -96,5 +98,6 @@ private:
     QToolBar* m_toolBar = nullptr;
     QLabel* m_statusText = nullptr;
     QRect m_placedFrame;
+    int m_pageHoverState = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "browser/web_dlg.h"
 
 #include "common/export_list.h"
-#include "common/globals.h"
 #include "resources/command_ids.h"
 #include "shell/main_frame.h"
 #include "common/frame_panes.h"
@@ -1135,7 +1134,7 @@ TEST_F(WebFrameTest, AWheelTurnOverThePageGivesItTheFocusEachTime)
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(frame->windowHandle(), &wheel);
         EXPECT_TRUE(WaitFor([&] { return view->hasFocus(); }, 2000)) << turn;
-        EXPECT_EQ(PageHoverState, 0) << turn;
+        EXPECT_EQ(frame->PageHoverState(), 0) << turn;
     }
 }
 

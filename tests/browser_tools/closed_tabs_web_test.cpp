@@ -1,5 +1,5 @@
 #include "common/frame_panes.h"
-#include "common/globals.h"
+#include "common/shell_services.h"
 #include "common/ui_strings.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
@@ -111,7 +111,7 @@ TEST_F(ClosedTabsTest, ClickInTheClosedPagesWindowOpensThePage)
             return;
         }
         caption = closed->windowTitle().toStdString();
-        hoverState = PageHoverState;
+        hoverState = frame->PageHoverState();
         capturesHeld = web->bHistoryDialogOpen;
         shownAt = closed->geometry();
         QTest::mouseMove(closed, QPoint(60, 60));
@@ -128,7 +128,7 @@ TEST_F(ClosedTabsTest, ClickInTheClosedPagesWindowOpensThePage)
     EXPECT_EQ(caption.rfind("最近閉じたタブ", 0), 0u) << caption;
     EXPECT_EQ(hoverState, kPageHoverModalDialog);
     EXPECT_TRUE(capturesHeld);
-    EXPECT_EQ(PageHoverState, 0);
+    EXPECT_EQ(frame->PageHoverState(), 0);
     EXPECT_FALSE(web->bHistoryDialogOpen);
     const WebDlgRect kept = web->Settings().LatWinRect;
     EXPECT_EQ(QRect(QPoint(kept.left, kept.top), QPoint(kept.right - 1, kept.bottom - 1)), shownAt);

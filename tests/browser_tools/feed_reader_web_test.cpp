@@ -1,5 +1,5 @@
 #include "common/frame_panes.h"
-#include "common/globals.h"
+#include "common/shell_services.h"
 #include "common/ui_strings.h"
 #include "browser/address_bar.h"
 #include "browser/html_view.h"
@@ -239,7 +239,7 @@ TEST_F(FeedReaderTest, SettingsDialogWritesTheFeedListAndSwitchesTheHeadlinesOff
     int hoverState = -1;
     bool stayedOpen = false;
     WhenDialogOpens([&](QDialog* dialog) {
-        hoverState = PageHoverState;
+        hoverState = frame->PageHoverState();
         auto* feeds = qobject_cast<QPlainTextEdit*>(ControlById(dialog, kRssFeedText));
         auto* seconds = ControlById(dialog, kRssDisplaySeconds);
         auto* show = qobject_cast<QAbstractButton*>(ControlById(dialog, kRssShowCheck));
@@ -260,7 +260,7 @@ TEST_F(FeedReaderTest, SettingsDialogWritesTheFeedListAndSwitchesTheHeadlinesOff
     ASSERT_TRUE(WaitFor([&] { return FileBytes(FeedListPath()).find("b.rdf") != std::string::npos; }, 60000));
 
     EXPECT_EQ(hoverState, kPageHoverModalDialog);
-    EXPECT_EQ(PageHoverState, 0);
+    EXPECT_EQ(frame->PageHoverState(), 0);
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(prompter.Messages().size(), 1u);
     EXPECT_NE(prompter.Messages()[0].find("5"), std::string::npos) << prompter.Messages()[0];

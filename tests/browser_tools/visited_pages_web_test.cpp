@@ -1,5 +1,5 @@
 #include "common/frame_panes.h"
-#include "common/globals.h"
+#include "common/shell_services.h"
 #include "common/ui_strings.h"
 #include "browser/html_view.h"
 #include "browser/search_bar.h"
@@ -109,7 +109,7 @@ TEST_F(VisitedPagesTest, SearchTypedInTheWindowListsThePageAndAClickOpensIt)
         for (const VisitedPage& page : dialog->List().Pages())
             listed.push_back(page.URL);
         buttonOffMeanwhile = !picture->enabled[19];
-        hoverState = PageHoverState;
+        hoverState = frame->PageHoverState();
         auto* edit = qobject_cast<QLineEdit*>(dialog->Control(kVisitedQueryEdit));
         QTest::mouseClick(edit, Qt::LeftButton);
         QTest::keyClicks(edit, QStringLiteral("ZEBRA"));
@@ -143,7 +143,7 @@ TEST_F(VisitedPagesTest, SearchTypedInTheWindowListsThePageAndAClickOpensIt)
     EXPECT_TRUE(Shows(zebra));
     EXPECT_EQ(web->Tabs().Count(), tabs + 1);
     EXPECT_TRUE(picture->enabled[19]);
-    EXPECT_EQ(PageHoverState, 0);
+    EXPECT_EQ(frame->PageHoverState(), 0);
     EXPECT_FALSE(web->bHistoryDialogOpen);
 }
 

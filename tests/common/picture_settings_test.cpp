@@ -149,7 +149,9 @@ TEST_F(PictureSettingsTest, FreshFileListsTheKeysInWriteOrder)
         "m_LW_PTMINPOSITIONY", "m_LW_PTMAXPOSITIONX", "m_LW_PTMAXPOSITIONY", "m_LW_PTNORMALPOSITIONBOTTOM",
         "m_LW_PTNORMALPOSITIONTOP", "m_LW_PTNORMALPOSITIONLEFT", "m_LW_PTNORMALPOSITIONRIGHT", "LastExitX",
         "LastExitY", "LastExitZoom"};
-    ASSERT_EQ(expected.size(), 67u);
+    // The table names each key once: a key named twice is written once and would
+    // leave one of its two members unsaved.
+    EXPECT_EQ(ProgramSettings::KeyNames(), expected);
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(FileBytes().contains("LastExitZoom=0.900000\r\n"));
 }

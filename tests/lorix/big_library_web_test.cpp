@@ -8,15 +8,85 @@
 #include "tests/support/program_process.h"
 #include "tests/support/window_manager.h"
 
-#include <QFileInfo>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <deque>
+#include <string>
+#include <utility>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kItems = 100000;
+
+// Lock files made and removed in the program folder, in their order. A copy that only
+// looks whether the owner takes hand-offs holds that lock for a moment: only the
+// folder's events show it.
+class LockFileEvents {
+public:
+    explicit LockFileEvents(const QString& folder) : m_fd(inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        if (m_fd >= 0 && inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CREATE | IN_DELETE) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~LockFileEvents()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LockFileEvents(const LockFileEvents&) = delete;
+    LockFileEvents& operator=(const LockFileEvents&) = delete;
+
+    bool IsValid() const { return m_fd >= 0; }
+
+    // Waits for the next event of mask (IN_CREATE or IN_DELETE) on the file, passing
+    // over the events before it; false when the limit passed first.
+    bool WaitFor(uint32_t mask, const std::string& name, int timeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            while (!m_pending.empty()) {
+                const auto [pendingMask, pendingName] = m_pending.front();
+                m_pending.pop_front();
+                if ((pendingMask & mask) && pendingName == name)
+                    return true;
+            }
+            if (clock.elapsed() >= timeoutMs)
+                return false;
+            // Short rounds: the runs' output is read on this thread's events meanwhile.
+            pollfd ready{m_fd, POLLIN, 0};
+            if (::poll(&ready, 1, 20) > 0)
+                ReadEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+private:
+    void ReadEvents()
+    {
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+        for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            m_pending.emplace_back(event->mask, event->len ? std::string(event->name) : std::string());
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+
+    int m_fd;
+    std::deque<std::pair<uint32_t, std::string>> m_pending;
+};
 
 class BigLibraryRun : public ::testing::Test {
 protected:
@@ -73,16 +143,29 @@ TEST_F(BigLibraryRun, AnUnchangedLibraryIsLeftAsItWasAndAStartDuringTheCloseOpen
     QProcess owner;
     Start(owner, temp, {});
     ASSERT_TRUE(WaitUntilListening(owner, temp.path(), 120000));
-    // The later copy starts once the owner has begun to close, from another temporary
-    // folder (a logout's start, say), so no socket but the library lock meets it.
+    // The later copy starts while the owner closes, from another temporary folder (a
+    // logout's start, say), so no socket but the library lock meets it. The owner is
+    // held still the moment it stops taking hand-offs, its close begun and its library
+    // not yet given up, until the later copy has found the library taken.
+    const std::string handOffLock = "lorix_handoff.lock";
+    LockFileEvents events(dir.Path());
+    ASSERT_TRUE(events.IsValid());
     ASSERT_TRUE(ClickCloseButton(owner));
-    const LibraryLock look(dir.Path());
-    QElapsedTimer clock;
-    clock.start();
-    while (look.OwnerTakesHandOffs() && owner.state() == QProcess::Running && clock.elapsed() < 120000)
-        owner.waitForFinished(20);
+    ASSERT_TRUE(events.WaitFor(IN_DELETE, handOffLock, 120000));
+    ASSERT_EQ(::kill(pid_t(owner.processId()), SIGSTOP), 0);
+    ASSERT_EQ(owner.state(), QProcess::Running);
+    {
+        LibraryLock look(dir.Path());
+        ASSERT_FALSE(look.TryOwn()) << "the owner had given up the library before the later copy started";
+    }
     QProcess later;
     Start(later, laterTemp, {QStringLiteral("http://127.0.0.1:9/late")});
+    // Finding the library taken, it looks whether the owner takes hand-offs: the
+    // look's lock comes and goes.
+    const bool looked = events.WaitFor(IN_CREATE, handOffLock, 120000) && events.WaitFor(IN_DELETE, handOffLock, 120000);
+    EXPECT_EQ(later.state(), QProcess::Running);
+    ::kill(pid_t(owner.processId()), SIGCONT);
+    ASSERT_TRUE(looked) << "the later copy never found the library taken";
 
     ASSERT_TRUE(owner.waitForFinished(120000));
     EXPECT_EQ(owner.exitStatus(), QProcess::NormalExit);

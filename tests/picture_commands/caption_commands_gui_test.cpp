@@ -4,12 +4,13 @@
 #include "platform/codepage.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
-#include <QTimer>
 #include "tests/support/case_name.h"
+#include "tests/support/menu_driving.h"
 
 namespace {
 
@@ -32,19 +33,27 @@ protected:
         return titles;
     }
 
-    // Answers the caption dialog once it runs: types the text and leaves with the button.
+    // Answers the caption dialog once it runs: types the text over the old caption and
+    // clicks the button, as a user does. The box must show the current item's caption.
     void AnswerCaptionDialog(const QString& text, int button)
     {
-        QTimer::singleShot(0, [text, button] {
-            auto* dialog = qobject_cast<TemplateDialog*>(QApplication::activeModalWidget());
+        WhenDialogOpens([this, text, button](QDialog* opened) {
+            auto* dialog = qobject_cast<TemplateDialog*>(opened);
             ASSERT_NE(dialog, nullptr);
             auto* box = qobject_cast<QLineEdit*>(dialog->Control(1148));
+            auto* answer = qobject_cast<QAbstractButton*>(dialog->Control(button));
             ASSERT_NE(box, nullptr);
-            EXPECT_TRUE(box->hasSelectedText() || box->text().isEmpty());
-            box->setText(text);
-            dialog->EndDialog(button);
+            ASSERT_NE(answer, nullptr);
+            shownCaption = box->text();
+            EXPECT_TRUE(box->hasSelectedText());
+            QTest::keyClicks(box, text);
+            QTest::mouseClick(answer, Qt::LeftButton);
+            dialogClosedByButton = !dialog->isVisible();
         });
     }
+
+    QString shownCaption;
+    bool dialogClosedByButton = false;
 };
 
 struct TrimCase {
@@ -105,6 +114,9 @@ TEST_P(CaptionDialog, WritesTheCurrentItemAndTheOthersOnlyOnYes)
     if (GetParam().answer)
         prompts.AnswerButton(GetParam().answer);
     commands->captions.OnEditCaption();
+    EXPECT_TRUE(dialogClosedByButton);
+    EXPECT_EQ(shownCaption, QStringLiteral("old"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Titles(), GetParam().titles);
     const std::vector<std::string> asked =
         GetParam().answer ? std::vector<std::string>{UiString(62172)} : std::vector<std::string>{};
