@@ -1,7 +1,8 @@
 // The real program's first start bringing in the user's favourites with page captures,
 // the pages served on loopback, each a colour of its own: one run of the capture helper
-// captures every page, and a helper killed while it waits for a page costs that page
-// alone, not the import.
+// captures every page, a helper killed while it waits for a page costs that page
+// alone, not the import, and favourites in subfolders become one item each that keeps
+// its capture.
 #include "image/lorix_image.h"
 #include "library/picture_db.h"
 #include "tests/library/library_fixture.h"
