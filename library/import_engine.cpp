@@ -282,7 +282,7 @@ void ImportEngine::Survey(ImportScanner& scanner, ImportProgress& progress, Impo
         ScanEntry entry = scanner.Entry(i);
         std::string path = entry.folder + entry.name;
         const bool inside = m_db.MakeFavoritesRelative(path);
-        int found = m_db.FindByPath(path);
+        int found = FindRecord(path);
         entry.recordIndex = -1;
         if (inside && path.size() > size_t(kAppendNameLimit)) {
             entry.state = kScanSkip;
@@ -367,7 +367,7 @@ bool ImportEngine::ImportEntry(const ScanEntry& entry, ImportProgress& progress,
     // path is looked up again; a file met twice is then replaced, not added twice.
     std::string path = entry.folder + entry.name;
     const bool inside = m_db.MakeFavoritesRelative(path);
-    const int index = inside ? m_db.FindByPath(path) : -1;
+    const int index = inside ? FindRecord(path) : -1;
     PictureRecord record;
     if (index >= 0) {
         m_db.FreeThumbnail(index);
@@ -438,6 +438,17 @@ bool ImportEngine::LoadSource(const ScanEntry& entry, LorixImage* image, std::st
         return true;
     }
     return m_thumbnails.MakeIconThumbnail(path, image);
+}
+
+// The messages pumped between the steps of a run reach the window, whose paint or
+// change of view puts the library into the order of what it shows; the lookup
+// bisects the path order, so that order comes back first. A miss in another order
+// would add an item of the library a second time.
+int ImportEngine::FindRecord(const std::string& path)
+{
+    if (m_db.CurrentSortKey() != kSortPath)
+        m_db.FetchAllPaths(nullptr);
+    return m_db.FindByPath(path);
 }
 
 // A new record goes where its path sorts, so the library stays ordered by path for

@@ -118,6 +118,7 @@ private:
     void Survey(ImportScanner& scanner, ImportProgress& progress, ImportResult& result);
     void MakeThumbnails(ImportScanner& scanner, ImportProgress& progress, ImportResult& result);
     bool ImportEntry(const ScanEntry& entry, ImportProgress& progress, ImportResult& result, Stack& stack);
+    int FindRecord(const std::string& path);
     bool LoadSource(const ScanEntry& entry, LorixImage* image, std::string* url, std::string* keywords);
     bool AddRecord(int index, const std::vector<uint8_t>& jpeg, const PictureRecord& record, int sourceWidth,
                    int sourceHeight);

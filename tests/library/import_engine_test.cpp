@@ -13,7 +13,9 @@
 #include "tests/library/library_fixture.h"
 #include "tests/library/small_disk.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QFileInfo>
 
 #include <cmath>
@@ -348,6 +350,78 @@ TEST_F(ImportEngineTest, AFileListedTwiceIsAddedOnce)
     EXPECT_EQ(result.added, 1);
     EXPECT_EQ(db->Count(), 1);
 }
+
+// Stands in for the picture window while an import pumps messages: each round of
+// events puts the library into the folder view's order, as a paint of that view or
+// a change of view does.
+class ViewOrderWindow : public QObject {
+public:
+    explicit ViewOrderWindow(PictureDb& db) : m_db(db) { PostRound(); }
+    int reorders = 0;
+
+protected:
+    void customEvent(QEvent*) override
+    {
+        if (m_db.SortByFolderTitle(true))
+            ++reorders;
+        PostRound();
+    }
+
+private:
+    void PostRound() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+
+    PictureDb& m_db;
+};
+
+struct CapturePassCase {
+    const char* name;
+    std::vector<std::string> shortcuts;  // below the library folder
+    friend void PrintTo(const CapturePassCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CapturePassTest : public ImportEngineTest, public ::testing::WithParamInterface<CapturePassCase> {};
+
+// The capture pass re-imports items already in the library, listed in the order the
+// window shows them. Shortcuts at the top sort after the folders by path but before
+// them in the folder view, so a lookup that bisects the view's order misses some and
+// adds them again; the next start then kept the copy without the capture.
+TEST_P(CapturePassTest, ReplacesEachItemAndAddsNone)
+{
+    const std::vector<std::string>& shortcuts = GetParam().shortcuts;
+    for (const std::string& shortcut : shortcuts)
+        WriteShortcut(shortcut, kBaseTime);
+    ImportLibrary();
+    ASSERT_EQ(db->Count(), int(shortcuts.size()));
+    db->SortByFolderTitle(true);
+    std::vector<std::string> selection;
+    for (int i = 0; i < db->Count(); ++i)
+        selection.push_back(Library() + db->Record(i).path);
+
+    ViewOrderWindow window(*db);
+    engine->options.webCapture = true;
+    progress.force = true;
+    const ImportResult result = engine->Run(true, "", selection, progress);
+    EXPECT_GT(window.reorders, 0) << "the window never changed the order under the import";
+    EXPECT_EQ(result.added, 0);
+    EXPECT_EQ(result.replaced, int(shortcuts.size()));
+
+    for (int restart = 0; restart < 2; ++restart) {
+        SCOPED_TRACE(restart ? "after a restart" : "after the capture pass");
+        EXPECT_EQ(db->Count(), int(shortcuts.size()));
+        for (const std::string& shortcut : shortcuts) {
+            const int index = IndexOf(shortcut);
+            ASSERT_GE(index, 0) << shortcut;
+            EXPECT_EQ(db->Record(index).entry.sourceWidth, 512) << shortcut << " lost its capture";
+        }
+        Reopen();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderSets, CapturePassTest, ::testing::Values(
+    CapturePassCase{"TwoSubfolders", {"Top.url", "Zeta.url", "Deep\\c.url", "News\\d.url"}},
+    CapturePassCase{"NameCp932CannotHold", {"Top.url", "Zeta.url", "Caf&#233;\\c.url", "News\\d.url"}},
+    CapturePassCase{"ThreeSubfolders", {"Top.url", "Zeta.url", "Deep\\c.url", "Mail\\e.url", "News\\d.url"}},
+    CapturePassCase{"Nested", {"Top.url", "Zeta.url", "Deep\\c.url", "Deep\\Inner\\e.url", "News\\d.url"}}));
 
 struct PlacementCase {
     int day;         // days after the first item's

@@ -1,7 +1,8 @@
 // The real program's first start bringing in the user's favourites with page captures,
 // the pages served on loopback, each a colour of its own: one run of the capture helper
-// captures every page, and a helper killed while it waits for a page costs that page
-// alone, not the import.
+// captures every page, a helper killed while it waits for a page costs that page
+// alone, not the import, and favourites in subfolders become one item each that keeps
+// its capture.
 #include "image/lorix_image.h"
 #include "library/picture_db.h"
 #include "tests/library/library_fixture.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -41,7 +44,9 @@ bool NearColour(RgbColor a, RgbColor b)
     return std::abs(a.red - b.red) <= 24 && std::abs(a.green - b.green) <= 24 && std::abs(a.blue - b.blue) <= 24;
 }
 
-class CaptureImportRun : public ::testing::Test {
+// A first start of the real program over the user's favourites, whose pages the
+// loopback server serves.
+class CaptureRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -49,19 +54,24 @@ protected:
         PrepareProgramFolder(dir.Path());
         InstallCountedHelper();
         QDir(home.path()).mkpath(QStringLiteral("Favorites"));
-        for (int page = 0; page < kPages; ++page) {
-            const RgbColor c = PageColour(page);
-            server.Serve(PagePath(page).toStdString(),
-                         QStringLiteral("<html><body style='margin:0;background:rgb(%1,%2,%3)'></body></html>")
-                             .arg(c.red)
-                             .arg(c.green)
-                             .arg(c.blue)
-                             .toStdString());
-            WriteAll(QDir(home.path()).filePath(QStringLiteral("Favorites/page%1.url").arg(page)),
-                     "[InternetShortcut]\r\nURL=" + QByteArray::fromStdString(server.Url(PagePath(page).toStdString())) +
-                         "\r\n");
-        }
     }
+
+    // The page of that colour, and a shortcut to it at the path below ~/Favorites.
+    void AddFavourite(int page, const QString& shortcut)
+    {
+        const RgbColor c = PageColour(page);
+        server.Serve(PagePath(page).toStdString(),
+                     QStringLiteral("<html><body style='margin:0;background:rgb(%1,%2,%3)'></body></html>")
+                         .arg(c.red)
+                         .arg(c.green)
+                         .arg(c.blue)
+                         .toStdString());
+        const QString file = QDir(home.path()).filePath(QStringLiteral("Favorites/") + shortcut);
+        QDir().mkpath(QFileInfo(file).path());
+        WriteAll(file, "[InternetShortcut]\r\nURL=" + QByteArray::fromStdString(PageUrl(page)) + "\r\n");
+    }
+
+    std::string PageUrl(int page) const { return server.Url(PagePath(page).toStdString()); }
 
     // The built helper, started through a script that notes each start's process id.
     void InstallCountedHelper()
@@ -167,6 +177,16 @@ protected:
     QProcess run;
 };
 
+class CaptureImportRun : public CaptureRun {
+protected:
+    void SetUp() override
+    {
+        CaptureRun::SetUp();
+        for (int page = 0; page < kPages; ++page)
+            AddFavourite(page, QStringLiteral("page%1.url").arg(page));
+    }
+};
+
 TEST_F(CaptureImportRun, OneHelperRunCapturesEveryPageInItsOwnColour)
 {
     Start();
@@ -190,5 +210,158 @@ TEST_F(CaptureImportRun, AHelperKilledInTheMiddleCostsItsPageAndNotTheImport)
     ExpectLibraryAndCaptures({kLost});
     EXPECT_EQ(HelperStarts().size(), 2);
 }
+
+struct FavouritesCase {
+    const char* name;
+    std::vector<const char*> shortcuts;  // below ~/Favorites, each to a page of its own
+    friend void PrintTo(const FavouritesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// The favourites at a first start, with a window manager as on a user's desktop: it
+// maps and decorates the frame while the start-up imports run, and the window paints
+// in between. The shortcuts at the top sort after the folders by path and before them
+// in the folder view the window shows.
+class FavouritesTreeRun : public CaptureRun, public ::testing::WithParamInterface<FavouritesCase> {
+protected:
+    void SetUp() override
+    {
+        CaptureRun::SetUp();
+        const std::vector<const char*>& shortcuts = GetParam().shortcuts;
+        for (size_t page = 0; page < shortcuts.size(); ++page)
+            AddFavourite(int(page), QString::fromUtf8(shortcuts[page]));
+        ASSERT_TRUE(StartWindowManager());
+    }
+
+    void TearDown() override
+    {
+        manager.terminate();
+        manager.waitForFinished(10000);
+    }
+
+    ::testing::AssertionResult StartWindowManager()
+    {
+        manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!manager.waitForStarted(10000))
+            return ::testing::AssertionFailure() << "openbox did not start";
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
+        QElapsedTimer clock;
+        clock.start();
+        bool managing = false;
+        while (!managing && manager.state() == QProcess::Running && clock.elapsed() < kLongWaitMs) {
+            const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
+            managing = reply && xcb_get_property_value_length(reply.get()) == 4;
+            if (!managing)
+                manager.waitForFinished(20);
+        }
+        xcb_disconnect(connection);
+        if (!managing)
+            return ::testing::AssertionFailure() << "the window manager did not take the display";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The library as the next start opens it: one item per shortcut, each showing the
+    // capture of its own page.
+    void ExpectOneCapturedItemPerShortcut()
+    {
+        const size_t shortcuts = GetParam().shortcuts.size();
+        PictureDb db;
+        db.SetDbFolder(ProgramDir());
+        ASSERT_TRUE(db.Connect());
+        EXPECT_EQ(db.Count(), int(shortcuts));
+        std::set<int> pages;
+        for (int i = 0; i < db.Count(); ++i) {
+            const PictureRecord& record = db.Record(i);
+            int page = 0;
+            while (page < int(shortcuts) && PageUrl(page) != record.url.Str())
+                ++page;
+            ASSERT_LT(page, int(shortcuts)) << record.path << " has no page of the test: " << record.url;
+            EXPECT_TRUE(pages.insert(page).second) << record.path << " is an item twice";
+            ASSERT_TRUE(db.LoadThumbnail(i)) << record.path;
+            const ThumbnailBuffer& pixels = *db.Record(i).Thumbnail();
+            const size_t centre = (64 * 128 + 64) * 3;
+            const RgbColor shown{pixels[centre + 2], pixels[centre + 1], pixels[centre]};
+            EXPECT_TRUE(NearColour(shown, PageColour(page)))
+                << record.path << " shows " << int(shown.red) << "," << int(shown.green) << "," << int(shown.blue)
+                << " and not its page's capture";
+        }
+        db.Close();
+    }
+
+    // The program's own windows as the window manager lists them.
+    std::vector<xcb_window_t> ProgramWindows(xcb_connection_t* connection) const
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const xcb_atom_t pidAtom = Atom(connection, "_NET_WM_PID");
+        const XcbReply<xcb_get_property_reply_t> list(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, Atom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 256),
+            nullptr));
+        std::vector<xcb_window_t> windows;
+        if (!list)
+            return windows;
+        const auto* clients = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
+        for (int i = 0; i < xcb_get_property_value_length(list.get()) / 4; ++i) {
+            const XcbReply<xcb_get_property_reply_t> owner(xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, clients[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+            if (owner && xcb_get_property_value_length(owner.get()) == 4
+                && *static_cast<uint32_t*>(xcb_get_property_value(owner.get())) == uint32_t(run.processId()))
+                windows.push_back(clients[i]);
+        }
+        return windows;
+    }
+
+    // What a user dragging the frame's edge asks of the window manager.
+    static void AskForSize(xcb_connection_t* connection, xcb_window_t window, int width, int height)
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_client_message_event_t event = {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = Atom(connection, "_NET_MOVERESIZE_WINDOW");
+        event.data.data32[0] = 1 | (0xC << 8) | (2 << 12);  // width and height, from a pager
+        event.data.data32[3] = uint32_t(width);
+        event.data.data32[4] = uint32_t(height);
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(connection);
+    }
+
+    // The user sizes the window to and fro while the start-up imports run, so the window
+    // has something to paint whenever an import hands it the events; the program is
+    // ended as a logout ends it once the captures are made.
+    void EndWhenCaptured(int captures)
+    {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        int step = 0;
+        const bool captured = WaitFor([&] {
+            for (xcb_window_t window : ProgramWindows(connection))
+                AskForSize(connection, window, 900 + 40 * (step % 2), 640);
+            ++step;
+            return Captures().size() >= captures;
+        });
+        xcb_disconnect(connection);
+        ASSERT_TRUE(captured) << "captures: " << Captures().join(QLatin1Char(' ')).toStdString();
+        ASSERT_TRUE(EndBySignal(run, SIGTERM));
+    }
+
+    QProcess manager;
+};
+
+TEST_P(FavouritesTreeRun, EachShortcutIsOneItemThatKeepsItsCapture)
+{
+    Start();
+    ASSERT_NO_FATAL_FAILURE(EndWhenCaptured(int(GetParam().shortcuts.size())));
+    EXPECT_EQ(ReadAll(dir.File(QStringLiteral("prompts.log"))).count('\n'), 2) << "both questions, answered yes";
+    ExpectOneCapturedItemPerShortcut();
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderSets, FavouritesTreeRun, ::testing::Values(
+    FavouritesCase{"TwoSubfolders", {"Top.url", "Zeta.url", "Deep/c.url", "News/d.url"}},
+    FavouritesCase{"NameCp932CannotHold", {"Top.url", "Zeta.url", "Caf\u00e9/c.url", "News/d.url"}},
+    FavouritesCase{"ThreeSubfolders", {"Top.url", "Zeta.url", "Deep/c.url", "Mail/e.url", "News/d.url"}},
+    FavouritesCase{"Nested", {"Top.url", "Zeta.url", "Deep/c.url", "Deep/Inner/e.url", "News/d.url"}}));
 
 }  // namespace
