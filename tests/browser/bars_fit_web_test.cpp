@@ -10,6 +10,7 @@
 #include "browser/address_bar.h"
 #include "browser/search_bar.h"
 #include "browser/web_dlg.h"
+#include "browser_tools/page_settings_bar.h"
 #include "browser_tools/quick_link_pane.h"
 #include "lorix/browser_tools_wiring.h"
 #include "lorix/picture_wiring.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTest>
 #include <QToolBar>
@@ -79,6 +81,7 @@ protected:
         panes.makePictureWindow = [this](WebPane* pane, ShellServices& shell) -> PicturePane* {
             return picture = static_cast<PictureWnd*>(MakePictureWindow(pane, shell));
         };
+        panes.makePageSettingsBar = [this](QWidget* statusBar) { return MakePageSettingsBar(statusBar, web); };
         frame = new CMainFrame(panes);
         ASSERT_TRUE(frame->Create());
         ASSERT_NE(picture, nullptr);
@@ -119,7 +122,7 @@ protected:
     std::vector<QWidget*> Bars() const
     {
         return {picture->BarHost(), picture->SearchBar(), web->GetAddressBar(), web->GetSearchBar(),
-                web->GetToolbarHost(), frame->ToolBar()};
+                web->GetToolbarHost(), frame->ToolBar(), frame->findChild<QStatusBar*>()};
     }
 
     // Where another widget or the frame's edge covers a part of the control.

@@ -1,3 +1,4 @@
+#include "common/export_list.h"
 #include "common/frame_panes.h"
 #include "common/ui_strings.h"
 #include "browser/html_view.h"
@@ -113,8 +114,8 @@ TEST_F(QuickLinkE2eTest, AddTheCurrentPageRenameItAndOpenIt)
 }
 
 // "Add the current tab's URL here" takes the tab the user sees, however it became
-// current: a click on its tab, the keys that step through the tabs, and the close of
-// the tab after it.
+// current: a click on its tab, the keys that step through the tabs, the close of the
+// tab after it, and an address a second copy of the program handed over.
 TEST_F(QuickLinkE2eTest, AddingTheCurrentPageTakesTheTabShownAfterEverySwitch)
 {
     server.Serve("/a.html", TestPage("A"));
@@ -165,6 +166,13 @@ TEST_F(QuickLinkE2eTest, AddingTheCurrentPageTakesTheTabShownAfterEverySwitch)
     ASSERT_EQ(web->Tabs().Count(), 1);
     ASSERT_TRUE(Shows(a));
     EXPECT_EQ(addHere(), a) << "after the tab on the right was closed";
+
+    ExportList secondCopy;
+    secondCopy.SetFile(ProgramDir(), "lorix");
+    ASSERT_TRUE(secondCopy.HandOver({b}));
+    ASSERT_TRUE(WaitFor([&] { return web->Tabs().Count() == 2; }, 15000));
+    ASSERT_TRUE(Shows(b));
+    EXPECT_EQ(addHere(), b) << "after a second copy handed its address over";
 }
 
 }  // namespace
