@@ -2,8 +2,9 @@
 // The current tab's events, re-emitted from whichever view is current. Receivers
 // connect here once; a tab switch rewires only the relay, in Follow.
 //
-// A switch is no change of its own: whoever switches shows the new tab whole, and
-// the relay reports what changes after it.
+// A switch reports no title or address of its own: whoever switches shows the new tab
+// whole, and the relay reports what changes after it. Receivers a floor above the web
+// window, which no switcher calls, learn of the switch from Switched.
 #include <QImage>
 #include <QMetaObject>
 #include <QObject>
@@ -22,6 +23,9 @@ public:
     HtmlView* View() const;
 
 signals:
+    // The relay follows another view now, null for no tab: the current page is that
+    // view's whole, however it became current (a click, a key, a close, a new tab).
+    void Switched(HtmlView* view);
     void TitleChanged(const std::string& title);
     void UrlChanged(const std::string& url);
     void ProgressChanged(int percent);
@@ -31,6 +35,8 @@ signals:
     void StatusTextChanged(const std::string& text);
 
 private:
+    void Connect(HtmlView& view);
+
     QPointer<HtmlView> m_view;
     std::vector<QMetaObject::Connection> m_links;
 };

@@ -9,12 +9,14 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWheelEvent>
 
 namespace {
 
@@ -84,6 +86,31 @@ HtmlView::HtmlView(QWidget* parent)
 }
 
 HtmlView::~HtmlView() = default;
+
+// The engine makes and remakes the widget that takes the page's input, the focus
+// proxy, as a child of the view: every child is watched, and only that one counts.
+void HtmlView::childEvent(QChildEvent* event)
+{
+    if (event->added())
+        event->child()->installEventFilter(this);
+    QWebEngineView::childEvent(event);
+}
+
+bool HtmlView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel || watched != focusProxy())
+        return QWebEngineView::eventFilter(watched, event);
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    if (!(wheel->modifiers() & Qt::ControlModifier))
+        return false;
+    constexpr int kNotch = 120;
+    m_zoomWheelAngle += wheel->angleDelta().y();
+    const int notches = m_zoomWheelAngle / kNotch;
+    m_zoomWheelAngle -= notches * kNotch;
+    if (notches != 0)
+        emit ZoomWheelTurned(Serial, notches);
+    return true;
+}
 
 void HtmlView::ConnectPageSignals()
 {

@@ -65,6 +65,11 @@ std::string SiteRootOf(std::string_view url);
 std::string UrlToCp932(const QUrl& url);
 QUrl UrlFromCp932(std::string_view url);
 
+// A tab's page zoom in per cent goes from here to here, as the page settings bar
+// offers it in its tens.
+inline constexpr int kLeastPageZoom = 20;
+inline constexpr int kMostPageZoom = 200;
+
 class HtmlView : public QWebEngineView {
     Q_OBJECT
 
@@ -180,9 +185,14 @@ signals:
     void CloseRequested(int serial);
     void NewWindowRequested(int serial, NewWindowRequest& request);
     void NavigationRequested(int serial, NavigationRequest& request);
+    // Ctrl with the wheel over the page, in whole notches, positive away from the user.
+    // The engine never sees such a turn: the tab's zoom is the program's.
+    void ZoomWheelTurned(int serial, int notches);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class HtmlPage;
@@ -222,6 +232,7 @@ private:
     std::int64_t m_lastRefreshTick = 0;
     int m_highlightCount = 0;
     int m_zoomPercent = 100;
+    int m_zoomWheelAngle = 0;  // of a fine wheel, short of a notch
     bool m_fetchFavicon = true;
     int m_faviconRetries = 0;
     QImage m_favicon;

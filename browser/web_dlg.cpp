@@ -667,6 +667,17 @@ void WebDlg::SetTabZoom(int percent)
     ApplyZoom(percent, view);
 }
 
+// A notch of Ctrl and the wheel is a step of the bar's slider, so the bar always shows
+// the page's own zoom.
+void WebDlg::OnZoomWheel(int serial, int notches)
+{
+    HtmlView* view = CurrentView();
+    if (!view || view->Serial != serial)
+        return;
+    SetTabZoom(std::clamp(view->ZoomPercent() + notches * 10, kLeastPageZoom, kMostPageZoom));
+    ShowTabZoom();
+}
+
 // The engine zooms without a script in the page, so the zone's switches stay as they are.
 void WebDlg::ApplyZoom(int percent, HtmlView* view)
 {
@@ -684,6 +695,11 @@ void WebDlg::SyncBars()
     }
     if (m_addressBar)
         m_addressBar->SetAddress(m_settings.Url);
+    ShowTabZoom();
+}
+
+void WebDlg::ShowTabZoom()
+{
     const HtmlView* view = CurrentView();
     if (view && m_shell)
         m_shell->SetPageZoom(view->ZoomPercent() / 10);
@@ -768,6 +784,7 @@ void WebDlg::ConnectView(HtmlView* view)
         OnDocumentComplete(serial);
     });
     connect(view, &HtmlView::CloseRequested, this, &WebDlg::CloseTabLater);
+    connect(view, &HtmlView::ZoomWheelTurned, this, &WebDlg::OnZoomWheel);
     connect(view, &HtmlView::NewWindowRequested, this, &WebDlg::OnNewWindow);
     connect(view, &HtmlView::NavigationRequested, this, &WebDlg::OnBeforeNavigate);
 }

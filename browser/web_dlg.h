@@ -308,6 +308,9 @@ private:
     HtmlView* MakeView(const std::string& url, bool fetchFavicon, bool popup);
     void ConnectView(HtmlView* view);
     void ConnectCurrentTab();
+    void OnZoomWheel(int serial, int notches);
+    // The page settings bar shows the current tab's zoom.
+    void ShowTabZoom();
     HtmlView* ViewOf(int serial) const;
     TabEntry* EntryOf(int serial);
     void ForgetViews(const std::vector<TabEntry>& closed);

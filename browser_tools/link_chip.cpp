@@ -97,6 +97,14 @@ void ResizeChipRight(LinkChip& chip, int startX, int startWidth, int x)
     chip.Rect.right = chip.Rect.left + std::max(startWidth - startX + x, kChipMinWidth);
 }
 
+void FitFeedChipToPane(LinkChip& chip, int paneWidth)
+{
+    if (!chip.bFeed)
+        return;
+    const int room = paneWidth - chip.Rect.left;
+    chip.Rect.right = chip.Rect.left + std::max(std::min(ChipWidth(chip.Label, false), room), kChipMinWidth);
+}
+
 void ResizeChipLeft(LinkChip& chip, int x)
 {
     chip.Rect.left = std::min(x, chip.Rect.right - kChipMinWidth);

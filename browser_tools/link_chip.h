@@ -75,6 +75,10 @@ LinkChip MakeChip(std::string_view url, std::string_view title, int x, int y, Co
 // wide so that it can still be grabbed.
 void ResizeChipRight(LinkChip& chip, int startX, int startWidth, int x);
 void ResizeChipLeft(LinkChip& chip, int x);
+// A feed chip that would run past the pane's right edge ends at that edge, down to
+// kChipMinWidth, and takes back the width its label gives it once the pane has room:
+// its ticker runs in whatever width it has. Other chips are left alone.
+void FitFeedChipToPane(LinkChip& chip, int paneWidth);
 // At the end of a resize the label is made as long as the width shows, width / 6 + 1
 // bytes: cut on a character boundary, then padded with "_".
 void FitLabelToWidth(LinkChip& chip);

@@ -2,6 +2,7 @@
 
 #include "common/ui_strings.h"
 #include "browser/address_bar.h"
+#include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/zone_commands.h"
 #include "platform/codepage.h"
@@ -21,8 +22,8 @@
 namespace {
 
 constexpr int kZoomLabelFormat = 62023;
-constexpr int kMinZoom = 2;
-constexpr int kMaxZoom = 20;
+constexpr int kMinZoom = kLeastPageZoom / 10;
+constexpr int kMaxZoom = kMostPageZoom / 10;
 constexpr int kResetZoom = 10;
 constexpr int kCookieRows = 6;
 

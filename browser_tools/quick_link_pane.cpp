@@ -166,6 +166,15 @@ void QuickLinkPane::UpdateAllChipGeometry()
         UpdateChipGeometry(chip);
 }
 
+// The pane is as wide as the window leaves it: a long feed chip is shown whole, only
+// narrower, rather than cut by the window's edge.
+void QuickLinkPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (LinkChip& chip : m_chips.Chips)
+        FitFeedChipToPane(chip, width());
+}
+
 void QuickLinkPane::SetTickerTimer(int period, int step)
 {
     m_timers->KillTimer(kTimerTicker);

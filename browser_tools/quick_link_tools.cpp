@@ -4,7 +4,6 @@
 #include "browser/web_dlg.h"
 #include "browser_tools/quick_link_pane.h"
 
-#include <QEvent>
 
 QuickLinkTools::QuickLinkTools(WebDlg& web) : QObject(&web), m_web(web)
 {
@@ -22,6 +21,7 @@ QuickLinkTools::QuickLinkTools(WebDlg& web) : QObject(&web), m_web(web)
     };
     ApplyTickerSettings();
     CurrentTabRelay* current = m_web.CurrentTabEvents();
+    connect(current, &CurrentTabRelay::Switched, this, &QuickLinkTools::FollowCurrentPage);
     connect(current, &CurrentTabRelay::UrlChanged, this, &QuickLinkTools::FollowCurrentPage);
     connect(current, &CurrentTabRelay::TitleChanged, this, &QuickLinkTools::FollowCurrentPage);
     connect(current, &CurrentTabRelay::DocumentComplete, this, &QuickLinkTools::FollowCurrentPage);
@@ -29,7 +29,6 @@ QuickLinkTools::QuickLinkTools(WebDlg& web) : QObject(&web), m_web(web)
         if (m_pane)
             m_pane->ReceiveFeeds();
     });
-    m_web.installEventFilter(this);
     FollowCurrentPage();
     m_web.LayoutPanes(-1, -1, false, false);
 }
@@ -38,13 +37,6 @@ void QuickLinkTools::ApplyTickerSettings()
 {
     if (m_pane)
         m_pane->SetTickerTimer(m_web.Settings().m_TICKER_SPAN, m_web.Settings().m_TICKER_SPEED);
-}
-
-bool QuickLinkTools::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == &m_web && event->type() == QEvent::Paint)
-        FollowCurrentPage();
-    return QObject::eventFilter(watched, event);
 }
 
 void QuickLinkTools::FollowCurrentPage()

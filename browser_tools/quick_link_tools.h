@@ -19,11 +19,6 @@ public:
     // The feed settings changed: the ticker takes the new period and step.
     void ApplyTickerSettings();
 
-protected:
-    // The web window's every paint tells the pane the current page, so a tab switch,
-    // which reports no change of its own, reaches the pane too.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void FollowCurrentPage();
 

@@ -152,6 +152,9 @@ bool CMainFrame::CreatePanes()
         m_pageSettingsBar = m_panes.makePageSettingsBar(statusBar());
         if (m_pageSettingsBar) {
             m_pageSettingsBar->Widget()->show();
+            // The strip lies on the status bar, outside its layout: the status bar is at
+            // least as tall, so the window's bottom edge cuts none of the strip's controls.
+            statusBar()->setMinimumHeight(m_pageSettingsBar->Widget()->height());
             SyncPageSettingsBar();
         }
     }

@@ -1,14 +1,17 @@
-// The program's main window with its real web and picture windows at 1024 x 768 and
-// 800 x 600 (or the whole screen where that is smaller, as at scale 2 on 1920 x 1080),
-// in English and in Japanese: every button, box and slider of every bar of the top
-// band lies wholly inside the frame, uncovered by the other bars, every button is
-// wide enough for its whole text, and a word typed into each box of the bars shows
+// The program's main window with its real web and picture windows at the first start's
+// 1022 x 743, at 1024 x 768 and at 800 x 600 (or the whole screen where that is
+// smaller, as at scale 2 on 1920 x 1080), in English and in Japanese: every button, box
+// and slider of every bar of the top band lies wholly inside the frame, uncovered by
+// the other bars, every button is wide enough for its whole text, every quick-link chip
+// lies inside the pane and the frame, and a word typed into each box of the bars shows
 // whole. A second CTest entry runs it at scale 2.
 #include "shell/main_frame.h"
 #include "common/ui_strings.h"
 #include "browser/address_bar.h"
 #include "browser/search_bar.h"
 #include "browser/web_dlg.h"
+#include "browser_tools/page_settings_bar.h"
+#include "browser_tools/quick_link_pane.h"
 #include "lorix/browser_tools_wiring.h"
 #include "lorix/picture_wiring.h"
 #include "picture_view/picture_wnd.h"
@@ -28,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTest>
 #include <QToolBar>
@@ -38,6 +42,11 @@
 #include <vector>
 
 namespace {
+
+// The feed chip the pane makes on the first start, its feed on a closed loopback port.
+constexpr char kSampleFeedChip[] = "U1=http://127.0.0.1:1/rss/sample.xml\r\n"
+                                   "T1=_____________RSS_Sample____________________________\r\n"
+                                   "C1=16777215\r\nX1=58\r\nY1=2\r\n";
 
 struct LanguageCase {
     const char* name;
@@ -53,7 +62,7 @@ protected:
     {
         const TempProgramDir& dir = WebTestProgramDir();
         PreparePictureWindowFolder(dir);
-        ASSERT_TRUE(OpenWebTestIni());
+        ASSERT_TRUE(OpenWebTestIni({}, std::string(kLoopbackChip) + kSampleFeedChip));
         const QString english = dir.File(QStringLiteral("lorix_en.dll"));
         QFile::remove(english);
         InstallPictureWindowResources();
@@ -72,6 +81,7 @@ protected:
         panes.makePictureWindow = [this](WebPane* pane, ShellServices& shell) -> PicturePane* {
             return picture = static_cast<PictureWnd*>(MakePictureWindow(pane, shell));
         };
+        panes.makePageSettingsBar = [this](QWidget* statusBar) { return MakePageSettingsBar(statusBar, web); };
         frame = new CMainFrame(panes);
         ASSERT_TRUE(frame->Create());
         ASSERT_NE(picture, nullptr);
@@ -112,13 +122,15 @@ protected:
     std::vector<QWidget*> Bars() const
     {
         return {picture->BarHost(), picture->SearchBar(), web->GetAddressBar(), web->GetSearchBar(),
-                web->GetToolbarHost(), frame->ToolBar()};
+                web->GetToolbarHost(), frame->ToolBar(), frame->findChild<QStatusBar*>()};
     }
 
     // Where another widget or the frame's edge covers a part of the control.
     std::vector<std::string> Covered(QWidget* control, const std::string& name) const
     {
         const QRect place(control->mapTo(frame.data(), QPoint(0, 0)), control->size());
+        if (!frame->rect().contains(place))
+            return {name + " at " + Describe(place) + " runs past the frame's edge at " + std::to_string(frame->width())};
         const QRect inner = place.adjusted(1, 1, -2, -2);
         for (const QPoint probe : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight(), inner.center()}) {
             const QWidget* hit = frame->childAt(probe);
@@ -129,11 +141,35 @@ protected:
         return {};
     }
 
+    static std::string Describe(const QRect& place)
+    {
+        return std::to_string(place.x()) + "," + std::to_string(place.y()) + " " + std::to_string(place.width()) + "x" +
+               std::to_string(place.height());
+    }
+
+    // The quick-link pane's chips that run past the pane or the frame.
+    std::vector<std::string> CutChips() const
+    {
+        const QuickLinkPane* pane = web->GetToolbarHost()->findChild<QuickLinkPane*>();
+        if (!pane || !pane->isVisible())
+            return {};
+        const QRect shown = QRect(pane->mapTo(frame.data(), QPoint(0, 0)), pane->size()) & frame->rect();
+        std::vector<std::string> faults;
+        for (const LinkChip& chip : pane->ChipList().Chips) {
+            const QRect place(pane->mapTo(frame.data(), QPoint(chip.Rect.left, chip.Rect.top)),
+                              QSize(chip.Rect.Width(), chip.Rect.Height()));
+            if (!shown.contains(place))
+                faults.push_back("the chip \"" + chip.Label + "\" at " + Describe(place) + " runs past " +
+                                 Describe(shown));
+        }
+        return faults;
+    }
+
     // What a user would find wrong with the bars' controls; empty when every one is
     // whole and every button shows its text.
     std::vector<std::string> Faults() const
     {
-        std::vector<std::string> faults;
+        std::vector<std::string> faults = CutChips();
         for (const QWidget* bar : Bars()) {
             if (!bar || !bar->isVisible())
                 continue;
@@ -189,7 +225,9 @@ protected:
 TEST_P(BarsFit, EveryBarButtonIsWholeAndShowsItsText)
 {
     const QSize screen = frame->screen()->availableGeometry().size();
-    for (const QSize wanted : {QSize(1024, 768), QSize(800, 600)}) {
+    // 1022 x 743 is the first start's window on a 1280 x 1024 screen under a window
+    // manager's frame.
+    for (const QSize wanted : {QSize(1022, 743), QSize(1024, 768), QSize(800, 600)}) {
         const QSize size = wanted.boundedTo(screen);
         frame->resize(size);
         ASSERT_TRUE(WaitFor([&] { return frame->size() == size; }, 60000));

@@ -135,6 +135,35 @@ TEST(ChipResizeTest, NeverNarrowerThanTheChipHeight)
     EXPECT_EQ(chip.Rect.left, 20);
 }
 
+struct PaneFitCase {
+    const char* name;
+    bool feed;
+    int left, right;  // before
+    int paneWidth;
+    int fitRight;
+    friend void PrintTo(const PaneFitCase& c, std::ostream* os) { *os << c.name; }
+};
+class FeedChipPaneFitTest : public ::testing::TestWithParam<PaneFitCase> {};
+
+// The label "RSS" plus 47 underscores gives the chip 303 pixels.
+TEST_P(FeedChipPaneFitTest, EndsAtThePanesEdgeAndTakesItsWidthBack)
+{
+    LinkChip chip;
+    chip.bFeed = GetParam().feed;
+    chip.Label = "RSS" + std::string(47, '_');
+    chip.Rect = {GetParam().left, 2, GetParam().right, 20};
+    FitFeedChipToPane(chip, GetParam().paneWidth);
+    EXPECT_EQ(chip.Rect, (ChipRect{GetParam().left, 2, GetParam().fitRight, 20}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, FeedChipPaneFitTest, ::testing::Values(
+    PaneFitCase{"Room", true, 58, 361, 503, 361},
+    PaneFitCase{"ExactlyToTheEdge", true, 200, 503, 503, 503},
+    PaneFitCase{"PastTheEdge", true, 58, 361, 281, 281},
+    PaneFitCase{"RoomAgainAfterANarrowPane", true, 58, 281, 503, 361},
+    PaneFitCase{"NoRoomLeft", true, 290, 593, 281, 290 + kChipMinWidth},
+    PaneFitCase{"PlainChip", false, 58, 361, 281, 361}));
+
 const std::string kSeparator = " \x81\xa1";  // a blank and a black square
 
 LinkChip FeedChip(const std::vector<TitleLink>& items)

@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -203,6 +204,41 @@ TEST_F(PageSettingsWebTest, AZoomedTabStaysZoomedWhileItNavigates)
     web->NavigateTab(view, m_server.Url("/second.html"));
     ASSERT_TRUE(completed.wait(15000));
     EXPECT_NEAR(view->page()->zoomFactor(), 1.2, 1e-9);
+}
+
+// Ctrl with the wheel over the page zooms it in steps of 10 per cent within the bar's
+// range, and the bar's label and slider show the page's zoom after every turn; a
+// half notch of a fine wheel waits for the other half, and the plain wheel leaves the
+// zoom alone.
+TEST_F(PageSettingsWebTest, CtrlWheelOverThePageZoomsItAndTheBarShowsThePagesZoom)
+{
+    HtmlView* view = Open("/wheel.html", "<html><body style='height:3000px'>wheel</body></html>");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitUntilPainted(*view));
+    struct Turn {
+        int angle;
+        Qt::KeyboardModifiers modifiers;
+        int tenths;  // what the bar and the page then show
+    };
+    const Turn turns[] = {
+        {120, Qt::ControlModifier, 11}, {240, Qt::ControlModifier, 13}, {-120, Qt::ControlModifier, 12},
+        {60, Qt::ControlModifier, 12},  {60, Qt::ControlModifier, 13},  {-120, Qt::NoModifier, 13},
+        {1200, Qt::ControlModifier, 20}, {-120, Qt::ControlModifier, 19},
+    };
+    for (const Turn& turn : turns) {
+        QWidget* input = view->focusProxy();
+        ASSERT_NE(input, nullptr);
+        const QPointF at = input->rect().center();
+        QWheelEvent wheel(at, input->mapToGlobal(at), QPoint(), QPoint(0, turn.angle), Qt::NoButton, turn.modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(input, &wheel);
+        const double factor = turn.tenths / 10.0;
+        EXPECT_TRUE(WaitFor([&] { return std::abs(view->page()->zoomFactor() - factor) < 1e-6; }, 3000))
+            << "the page's zoom is " << view->page()->zoomFactor() << " after " << turn.angle << ", wanted " << factor;
+        EXPECT_EQ(bar->ZoomLabel()->text().toStdString(), "ズーム:" + std::to_string(turn.tenths * 10) + "%") << turn.angle;
+        EXPECT_EQ(bar->ZoomSlider()->value(), turn.tenths) << turn.angle;
+        EXPECT_EQ(view->ZoomPercent(), turn.tenths * 10) << turn.angle;
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "common/export_list.h"
 #include "common/frame_panes.h"
 #include "common/ui_strings.h"
 #include "browser/html_view.h"
@@ -110,6 +111,68 @@ TEST_F(QuickLinkE2eTest, AddTheCurrentPageRenameItAndOpenIt)
     ASSERT_TRUE(closed.Open(iniPath));
     EXPECT_EQ(closed.GetString("QuickLink", "T1", ""), "Renamed");
     EXPECT_EQ(closed.GetString("QuickLink", "U0", ""), "http://127.0.0.1:1/kept.html");
+}
+
+// "Add the current tab's URL here" takes the tab the user sees, however it became
+// current: a click on its tab, the keys that step through the tabs, the close of the
+// tab after it, and an address a second copy of the program handed over.
+TEST_F(QuickLinkE2eTest, AddingTheCurrentPageTakesTheTabShownAfterEverySwitch)
+{
+    server.Serve("/a.html", TestPage("A"));
+    server.Serve("/b.html", TestPage("B"));
+    const std::string a = server.Url("/a.html");
+    const std::string b = server.Url("/b.html");
+    ASSERT_TRUE(web->OpenURL(a, false, true));
+    ASSERT_TRUE(Shows(a));
+    ASSERT_TRUE(web->OpenURL(b, true, true));
+    ASSERT_TRUE(Shows(b));
+    ASSERT_EQ(web->Tabs().Count(), 2);
+    QuickLinkPane* pane = Pane();
+    ASSERT_NE(pane, nullptr);
+
+    // Right-clicks the empty pane at x and takes the menu's first entry; the URL of the
+    // chip it adds, or what went wrong.
+    int x = 200;
+    const auto addHere = [&]() -> std::string {
+        const int before = pane->ChipList().Count();
+        ChooseFromNextMenu(frame, {QString::fromUtf8("ここへ現在のタブのURLを追加")});
+        QTest::mouseClick(pane, Qt::RightButton, {}, QPoint(x, 20));
+        x += 120;
+        if (pane->ChipList().Count() != before + 1)
+            return "<no chip added>";
+        return pane->ChipList().Chips.back().Address;
+    };
+    const auto tabCentre = [&](int index) {
+        QRect rect;
+        EXPECT_TRUE(web->GetTabRect(index, &rect)) << index;
+        return rect.center() - web->Strip()->pos();
+    };
+
+    QTest::mouseClick(web->Strip(), Qt::LeftButton, {}, tabCentre(0));
+    ASSERT_TRUE(Shows(a));
+    EXPECT_EQ(addHere(), a) << "after a click on the first tab";
+
+    QTest::keyClick(frame, Qt::Key_F3);
+    ASSERT_TRUE(Shows(b));
+    EXPECT_EQ(addHere(), b) << "after the key for the tab on the right";
+
+    QTest::keyClick(frame, Qt::Key_F2);
+    ASSERT_TRUE(Shows(a));
+    EXPECT_EQ(addHere(), a) << "after the key for the tab on the left";
+
+    QTest::mouseClick(web->Strip(), Qt::LeftButton, {}, tabCentre(1));
+    ASSERT_TRUE(Shows(b));
+    QTest::keyClick(frame, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(web->Tabs().Count(), 1);
+    ASSERT_TRUE(Shows(a));
+    EXPECT_EQ(addHere(), a) << "after the tab on the right was closed";
+
+    ExportList secondCopy;
+    secondCopy.SetFile(ProgramDir(), "lorix");
+    ASSERT_TRUE(secondCopy.HandOver({b}));
+    ASSERT_TRUE(WaitFor([&] { return web->Tabs().Count() == 2; }, 15000));
+    ASSERT_TRUE(Shows(b));
+    EXPECT_EQ(addHere(), b) << "after a second copy handed its address over";
 }
 
 }  // namespace
