@@ -1,4 +1,5 @@
 #include "common/globals.h"
 
 bool UseOpenGL = false;
+bool LibraryReadOnly = false;
 int PageHoverState = 0;

@@ -132,7 +132,7 @@ bool PictureDb::SaveAll(int failureMessage)
 // be copied aside: they are all that is left of what it lost.
 bool PictureDb::FlushDb()
 {
-    return m_open && MayCompact() && SaveAll(kUiSaveIndexFailed);
+    return m_open && !IsReadOnly() && MayCompact() && SaveAll(kUiSaveIndexFailed);
 }
 
 // In blocks, since the data file of a large library runs to hundreds of megabytes.
@@ -158,7 +158,7 @@ bool PictureDb::CopyFile(const std::string& from, const std::string& to)
 // as one unit; until that succeeded nothing in memory has changed.
 bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool dropVanished)
 {
-    if (!m_open)
+    if (!m_open || IsReadOnly())
         return false;
     FillEmptyPaths();
     CompactionProgress progress;

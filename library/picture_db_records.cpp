@@ -184,7 +184,7 @@ bool PictureDb::CheckRoomToAdd(size_t payloadBytes)
 bool PictureDb::Add(std::string_view name, std::span<const uint8_t> payload, const PictureRecord& record,
                     int sourceWidth, int sourceHeight, int storedWidth, int storedHeight, int index, bool replace)
 {
-    if (!m_open || !m_dataFile || payload.size() > size_t(kMaxPayloadLength))
+    if (!m_open || IsReadOnly() || !m_dataFile || payload.size() > size_t(kMaxPayloadLength))
         return false;
     if (index != -1 && !InRange(index))
         return false;
