@@ -367,6 +367,11 @@ private:
         std::vector<std::string> copies;
     } m_damage;
     bool m_diskFull = false;
+    // The user has heard that the disk is full, and no carrier has fitted since: every
+    // later failure (the next import's, the close's) has that same cause. The saves
+    // in between go through on the room the imports keep for them, which says nothing
+    // of room for more.
+    bool m_diskFullTold = false;
     uint64_t m_changes = 0;  // set by the constructor
     // The change count at which the files last held what the records hold: the one
     // Connect read them at, then that of each commit.

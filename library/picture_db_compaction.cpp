@@ -101,14 +101,17 @@ bool PictureDb::StageSideFiles(DbCommit& unit)
 }
 
 // A full disk is named as such, with the folder that needs the space: the user can
-// act on that, and on nothing vaguer.
+// act on that, and on nothing vaguer. Once is enough until the disk has room again.
 void PictureDb::ShowSaveFailure(const std::string& otherwise)
 {
-    if (m_diskFull)
+    if (!m_diskFull) {
+        ShowDbMessage(otherwise, PromptIcon::kWarning);
+        return;
+    }
+    if (!m_diskFullTold)
         ShowDbMessage(FormatDbMessage(UiString(kUiDiskFull).c_str(), ToCp932(NativePath(m_dbFolder)).c_str()),
                       PromptIcon::kWarning);
-    else
-        ShowDbMessage(otherwise, PromptIcon::kWarning);
+    m_diskFullTold = true;
 }
 
 // The index, the data file's carriers and the side files; false (after the given

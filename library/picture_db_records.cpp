@@ -143,8 +143,10 @@ bool PictureDb::AppendCarrier(std::span<const uint8_t> payload, const DbCarrierH
     WriteCarrierHeader(header, bytes.data() + lead);
     std::copy(payload.begin(), payload.end(), bytes.begin() + lead + kCarrierHeaderSize);
     *offset = end + lead;
-    if (m_dataFile->Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size()) && m_dataFile->Flush())
+    if (m_dataFile->Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size()) && m_dataFile->Flush()) {
+        m_diskFullTold = false;
         return true;
+    }
     m_diskFull = m_dataFile->DiskFull();
     // The bytes that did not reach the disk would stay buffered and fail every later
     // seek, so that the carriers already there would read as damage. A fresh handle
