@@ -1,3 +1,4 @@
 #include "common/globals.h"
 
 bool UseOpenGL = false;
+bool LibraryReadOnly = false;

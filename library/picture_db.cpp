@@ -4,6 +4,9 @@
 #include "library/db_file_names.h"
 #include "library/db_messages.h"
 #include "platform/huge_pages.h"
+#include "platform/native_path.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +15,9 @@
 namespace {
 
 std::atomic<uint64_t> LastChangeNumber{0};
+
+constexpr int kUiIndexIsFolder = 63178;
+constexpr int kUiIndexNotOpened = 63179;
 
 }  // namespace
 
@@ -69,7 +75,9 @@ bool PictureDb::Connect()
     m_diskFull = false;
     m_savedAt = kNotSaved;
     NoteChange();
-    DbCommit::Recover(m_files, m_dbFolder);
+    // A unit stopped half-way is finished by the next run that may write.
+    if (!m_readOnly)
+        DbCommit::Recover(m_files, m_dbFolder);
     int64_t claimedCount = 0;
     int64_t presentCount = 0;
     if (!ReadIndexFile(&claimedCount, &presentCount))
@@ -99,13 +107,21 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
 {
     std::string path = DbPath(kIndexFileName);
     auto file = m_files.OpenForReading(path);
-    if (!file) {
-        ShowDbMessage("Connect Error1");
-        return false;
+    // Missing, the index of a library only read was never made: it lists nothing yet.
+    // Missing in one that may be written, it could not be made, and the caller says so.
+    if (!file && !m_files.Exists(path)) {
+        *claimedCount = 0;
+        *presentCount = 0;
+        return m_readOnly;
     }
     uint8_t raw[kDbHeaderSize] = {};
-    const bool whole = file->Read(raw, kDbHeaderSize) == kDbHeaderSize;
+    const bool whole = file && file->Read(raw, kDbHeaderSize) == kDbHeaderSize;
     m_indexHeader = ReadFileHeader(raw);
+    // There but not to be opened (a folder in its place, say), it also cannot be
+    // replaced by a save: the rest of the library is read as a damaged index's is,
+    // and written by no one.
+    if (!file)
+        m_damage.indexNotOpened = QFileInfo(NativePath(path)).isDir() ? kUiIndexIsFolder : kUiIndexNotOpened;
     if (!whole || !m_indexHeader.IsUnderstood(kIndexMagic)) {
         m_damage.unreadableIndex = true;
         m_indexHeader = DbFileHeader::WithMagic(kIndexMagic);
@@ -147,7 +163,7 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
 bool PictureDb::OpenDataFile()
 {
     m_dataFilePath = DbPath(kDataFileName);
-    m_dataFile = m_files.OpenForUpdate(m_dataFilePath);
+    m_dataFile = IsReadOnly() ? m_files.OpenForReading(m_dataFilePath) : m_files.OpenForUpdate(m_dataFilePath);
     return m_dataFile != nullptr;
 }
 
@@ -158,10 +174,28 @@ void PictureDb::CloseDataFile()
     m_dataFile.reset();
 }
 
+// A library only read was never to be saved, and the user heard why when that was
+// found: its close writes nothing and says nothing.
 bool PictureDb::Close()
 {
     if (!m_open)
         return false;
+    const bool mayWrite = !IsReadOnly();
+    const bool saved = mayWrite && SaveAtClose();
+    m_open = false;
+    CloseDataFile();
+    for (PictureRecord& record : m_records)
+        DropImages(record);
+    m_records.clear();
+    m_texts.Clear();
+    SetDirty();
+    if (mayWrite && !saved)
+        ShowSaveFailure(UiString(kUiSaveIndexFailedAtClose));
+    return saved;
+}
+
+bool PictureDb::SaveAtClose()
+{
     FixFusenNames();
     if (NeedsSort(kSortPath)) {
         SortByPathWithProgress(nullptr);
@@ -175,26 +209,14 @@ bool PictureDb::Close()
     // Nothing changed since the last commit of this opening: the files hold it all.
     // Damaged files that could not be copied aside are not written over.
     DbCommit unit(m_files, m_dbFolder);
-    const bool saved = SavedSinceLastChange() || (MayCompact() && CommitLibrary(unit, CurrentEntries()));
-    m_open = false;
-    CloseDataFile();
-    for (PictureRecord& record : m_records)
-        DropImages(record);
-    m_records.clear();
-    m_texts.Clear();
-    SetDirty();
-    if (!saved) {
-        ShowSaveFailure(UiString(kUiSaveIndexFailedAtClose));
-        return false;
-    }
-    return true;
+    return SavedSinceLastChange() || (MayCompact() && CommitLibrary(unit, CurrentEntries()));
 }
 
 // Only an open library may lose its data file: after a failed open the old file may
 // be all that is left of the user's thumbnails.
 bool PictureDb::RecreateDataFile()
 {
-    if (!m_open)
+    if (!m_open || IsReadOnly())
         return false;
     CloseDataFile();
     m_files.Remove(DbPath(kDataFileName));

@@ -91,6 +91,12 @@ public:
     // with the path unchanged, when the path lies outside the library.
     bool MakeFavoritesRelative(std::string& path) const;
     bool IsOpen() const { return m_open; }
+    // A library whose files cannot be written this run (its folder read-only, its disk
+    // full, its index's place taken by a folder): opened for reading alone, and never
+    // saved, so nothing is rewritten with less. The user hears the cause once, when it
+    // is found, and no save at every close says it again.
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool IsReadOnly() const { return m_readOnly || m_damage.indexNotOpened != 0; }
     int Count() const { return int(m_records.size()); }
     // The index header as read by Connect, its count updated by every save.
     const DbFileHeader& IndexHeader() const { return m_indexHeader; }
@@ -259,6 +265,7 @@ private:
     std::string DbPath(const char* name) const { return m_dbFolder + name; }
     bool WriteBareHeader(const std::string& path, const char* magic);
     bool ReadIndexFile(int64_t* claimedCount, int64_t* presentCount);
+    bool SaveAtClose();
     void ReadSideFiles();
     bool OpenDataFile();
     void CloseDataFile();
@@ -335,6 +342,7 @@ private:
     std::string m_dataFilePath;
     DbFileHeader m_indexHeader = DbFileHeader::WithMagic(kIndexMagic);
     bool m_open = false;
+    bool m_readOnly = false;
     int32_t m_sortKey = kSortNone;
     bool m_orderStale = true;
     bool m_matchesFirst = false;
@@ -350,12 +358,20 @@ private:
         bool found = false;
         // The index's header was not one this format writes: it gave no entries.
         bool unreadableIndex = false;
+        // The index is there but cannot be opened (a folder in its place, say): the
+        // UI string that names the cause, 0 otherwise.
+        int indexNotOpened = 0;
         int records = 0;
         int recovered = 0;
         int unrecovered = 0;
         std::vector<std::string> copies;
     } m_damage;
     bool m_diskFull = false;
+    // The user has heard that the disk is full, and no carrier has fitted since: every
+    // later failure (the next import's, the close's) has that same cause. The saves
+    // in between go through on the room the imports keep for them, which says nothing
+    // of room for more.
+    bool m_diskFullTold = false;
     uint64_t m_changes = 0;  // set by the constructor
     // The change count at which the files last held what the records hold: the one
     // Connect read them at, then that of each commit.

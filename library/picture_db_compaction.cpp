@@ -101,14 +101,17 @@ bool PictureDb::StageSideFiles(DbCommit& unit)
 }
 
 // A full disk is named as such, with the folder that needs the space: the user can
-// act on that, and on nothing vaguer.
+// act on that, and on nothing vaguer. Once is enough until the disk has room again.
 void PictureDb::ShowSaveFailure(const std::string& otherwise)
 {
-    if (m_diskFull)
+    if (!m_diskFull) {
+        ShowDbMessage(otherwise, PromptIcon::kWarning);
+        return;
+    }
+    if (!m_diskFullTold)
         ShowDbMessage(FormatDbMessage(UiString(kUiDiskFull).c_str(), ToCp932(NativePath(m_dbFolder)).c_str()),
                       PromptIcon::kWarning);
-    else
-        ShowDbMessage(otherwise, PromptIcon::kWarning);
+    m_diskFullTold = true;
 }
 
 // The index, the data file's carriers and the side files; false (after the given
@@ -132,7 +135,7 @@ bool PictureDb::SaveAll(int failureMessage)
 // be copied aside: they are all that is left of what it lost.
 bool PictureDb::FlushDb()
 {
-    return m_open && MayCompact() && SaveAll(kUiSaveIndexFailed);
+    return m_open && !IsReadOnly() && MayCompact() && SaveAll(kUiSaveIndexFailed);
 }
 
 // In blocks, since the data file of a large library runs to hundreds of megabytes.
@@ -158,7 +161,7 @@ bool PictureDb::CopyFile(const std::string& from, const std::string& to)
 // as one unit; until that succeeded nothing in memory has changed.
 bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool dropVanished)
 {
-    if (!m_open)
+    if (!m_open || IsReadOnly())
         return false;
     FillEmptyPaths();
     CompactionProgress progress;

@@ -68,7 +68,8 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
     const int64_t guess = std::min(std::abs(claimedCount - presentCount), carriersAtMost) + int64_t(beyond.size());
     m_damage.records = int(std::min<int64_t>(guess, INT32_MAX));
     CopyDamagedFilesAside();
-    if (!m_damage.copies.empty()) {
+    // Nothing rewrites a library only read, so nothing needs the copies first.
+    if (!m_damage.copies.empty() || IsReadOnly()) {
         for (int i : beyond)
             ForgetCarrier(m_records[size_t(i)].entry);
         // The count is only a claim: the records affected are those that lost their
@@ -78,6 +79,12 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
     // An unreadable index is damage even where the last save listed no record.
     if (m_damage.unreadableIndex)
         m_damage.records = std::max(1, m_damage.records);
+    // The cause is what the user can act on; nothing was copied or will be written.
+    if (m_damage.indexNotOpened) {
+        ShowDbMessage(FormatWithText(UiString(m_damage.indexNotOpened), ToCp932(NativePath(DbPath(kIndexFileName)))),
+                      PromptIcon::kWarning);
+        return;
+    }
     ShowDamage();
 }
 
@@ -256,6 +263,8 @@ void PictureDb::ShowDamage()
 // Both files under one stamp, so the pair that belongs together is plain to see.
 bool PictureDb::CopyDamagedFilesAside()
 {
+    if (IsReadOnly())
+        return false;
     const std::string stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
     const std::string index = DbPath(kIndexFileName);

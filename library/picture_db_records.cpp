@@ -143,8 +143,10 @@ bool PictureDb::AppendCarrier(std::span<const uint8_t> payload, const DbCarrierH
     WriteCarrierHeader(header, bytes.data() + lead);
     std::copy(payload.begin(), payload.end(), bytes.begin() + lead + kCarrierHeaderSize);
     *offset = end + lead;
-    if (m_dataFile->Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size()) && m_dataFile->Flush())
+    if (m_dataFile->Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size()) && m_dataFile->Flush()) {
+        m_diskFullTold = false;
         return true;
+    }
     m_diskFull = m_dataFile->DiskFull();
     // The bytes that did not reach the disk would stay buffered and fail every later
     // seek, so that the carriers already there would read as damage. A fresh handle
@@ -184,7 +186,7 @@ bool PictureDb::CheckRoomToAdd(size_t payloadBytes)
 bool PictureDb::Add(std::string_view name, std::span<const uint8_t> payload, const PictureRecord& record,
                     int sourceWidth, int sourceHeight, int storedWidth, int storedHeight, int index, bool replace)
 {
-    if (!m_open || !m_dataFile || payload.size() > size_t(kMaxPayloadLength))
+    if (!m_open || IsReadOnly() || !m_dataFile || payload.size() > size_t(kMaxPayloadLength))
         return false;
     if (index != -1 && !InRange(index))
         return false;

@@ -197,12 +197,14 @@ bool PictureWnd::CreatePictureBar()
     return true;
 }
 
-// Both steps run whatever the first gave, so both messages can appear.
+// Both steps run whatever the first gave, so both messages can appear. A library
+// that cannot be written is only read: nothing is made for it.
 bool PictureWnd::ConnectDatabase()
 {
     WaitCursor wait;
     m_db.SetDbFolder(ProgramDir());
-    const bool created = m_db.CreateDbFiles();
+    m_db.SetReadOnly(LibraryReadOnly);
+    const bool created = LibraryReadOnly || m_db.CreateDbFiles();
     if (!created)
         Prompter().MessageBox(UiString(62082), PromptButtons::kOk, PromptIcon::kError);
     m_dbConnected = m_db.Connect();
@@ -256,6 +258,12 @@ void PictureWnd::CloseLibrary()
     if (!m_dbConnected)
         return;
     WaitCursor wait;
+    // Read only, the library and its backup stay as they are; the start said why.
+    if (m_db.IsReadOnly()) {
+        m_db.Close();
+        m_dbConnected = false;
+        return;
+    }
     // The files keep the records in path order. Put in that order first, the
     // compaction and the close of a library nothing changed in find the files
     // already holding what they would write, and leave them untouched.

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -33,12 +34,32 @@ bool LibraryLock::TryOwn()
 {
     if (m_library.isLocked())
         return true;
+    if (m_writeBlock != LibraryWriteBlock::kNone)
+        return false;
     if (!LockFolder())
         return false;
     if (m_library.tryLock(0))
         return true;
+    // The folder is this copy's: a lock file that cannot be made is no other copy's
+    // doing, and waiting would not make it.
+    if (m_library.error() != QLockFile::LockFailedError) {
+        m_writeBlock = WhyNoLockFile();
+        return false;
+    }
     UnlockFolder();
     return false;
+}
+
+// Qt tells a refused file from one the disk could not hold only as a permission
+// error against any other; the file system says whether it is out of room.
+LibraryWriteBlock LibraryLock::WhyNoLockFile() const
+{
+    struct statvfs space;
+    if (m_library.error() == QLockFile::PermissionError ||
+        ::statvfs(QFile::encodeName(m_folder).constData(), &space) != 0 || (space.f_flag & ST_RDONLY) != 0)
+        return LibraryWriteBlock::kFolderReadOnly;
+    const bool full = space.f_bavail == 0 || (space.f_files != 0 && space.f_favail == 0);
+    return full ? LibraryWriteBlock::kDiskFull : LibraryWriteBlock::kFolderReadOnly;
 }
 
 // Not inherited by the programs this one starts: they must not keep the library taken.
@@ -75,6 +96,7 @@ void LibraryLock::Release()
     if (m_library.isLocked())
         m_library.unlock();
     UnlockFolder();
+    m_writeBlock = LibraryWriteBlock::kNone;
 }
 
 // Taking the lock for a moment is the only way to look; the owner's TakeHandOffs

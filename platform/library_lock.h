@@ -12,6 +12,13 @@
 #include <QLockFile>
 #include <QString>
 
+// Why a library no other copy holds still cannot be written.
+enum class LibraryWriteBlock {
+    kNone,
+    kFolderReadOnly,  // the program folder refuses new files
+    kDiskFull,        // the disk of the program folder has no room left
+};
+
 class LibraryLock {
 public:
     // folder is the native path of the program folder.
@@ -23,6 +30,10 @@ public:
     // True when this object now owns the library. A lock left by a process that no
     // longer runs is taken over.
     bool TryOwn();
+    // After TryOwn failed: kNone while another copy holds the library. Otherwise no
+    // other copy holds it, and this object keeps it from them all the same, but the
+    // folder takes no lock file: the library may be read, never written.
+    LibraryWriteBlock WriteBlock() const { return m_writeBlock; }
     bool Owns() const { return m_library.isLocked(); }
     const QString& Folder() const { return m_folder; }
     // Owner: from now on later copies may hand their addresses over. Waits a little
@@ -39,10 +50,12 @@ public:
 private:
     bool LockFolder();
     void UnlockFolder();
+    LibraryWriteBlock WhyNoLockFile() const;
 
     QString m_folder;
     int m_folderFd = -1;
     QString m_handOffPath;
     QLockFile m_library;
     QLockFile m_handOffs;
+    LibraryWriteBlock m_writeBlock = LibraryWriteBlock::kNone;
 };

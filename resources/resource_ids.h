@@ -104,6 +104,10 @@ constexpr int kNoOnlineHelpString = 63160;
 // A start that waited in vain for another copy to let the library go; the program
 // folder follows the text.
 constexpr int kLibraryBusyString = 63170;
+// A start on a library no other copy holds, in a folder that cannot be written: read
+// only for the whole run. The folder stands for the "%s".
+constexpr int kLibraryReadOnlyFolderString = 63176;
+constexpr int kLibraryDiskFullString = 63177;
 // The read-me command finds no read-me; its path follows the text.
 constexpr int kReadMeMissingString = 63171;
 // A start with nothing to hand over that cannot bring the running copy to the front.

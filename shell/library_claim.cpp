@@ -38,6 +38,8 @@ LibraryClaimResult ClaimLibrary(LibraryLock& lock, ExportList& handOff, const st
     for (;;) {
         if (lock.TryOwn())
             return Owned(lock, handedOver);
+        if (lock.WriteBlock() != LibraryWriteBlock::kNone)
+            return {LibraryClaim::kReadOnly, false};
         const bool ownerTakes = lock.OwnerTakesHandOffs();
         if (ownerTakes && !handedOver) {
             if (lines.empty())

@@ -3,6 +3,7 @@
 // or hands its addresses to the owner whose window takes them, or, while the owner is
 // still starting or already closing, waits for the library; it never opens a library
 // another copy holds, and it never leaves its addresses where no window will open them.
+// A folder no copy can write is no other copy's doing: the claim says so at once.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ enum class LibraryClaim {
     kOwner,       // this copy owns the library now
     kHandedOver,  // the owner takes the addresses (or there were none to give)
     kBusy,        // the library stayed taken for the whole wait
+    kReadOnly,    // no other copy holds the library, but the folder cannot be written
 };
 
 struct LibraryClaimResult {

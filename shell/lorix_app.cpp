@@ -162,12 +162,27 @@ bool LorixApp::ClaimLibrary(const QStringList& arguments)
         if (!SingleInstance(QString::fromLatin1(kInstanceName)).Knock() && arguments.isEmpty())
             Prompter().Info(CurrentResources().String(kAlreadyRunningString));
         return false;
+    case LibraryClaim::kReadOnly:
+        ReportReadOnlyLibrary();
+        m_startAddresses = arguments;
+        return true;
     case LibraryClaim::kBusy:
         break;
     }
     m_exitCode = 1;
     Prompter().Error(CurrentResources().String(kLibraryBusyString) + ToCp932(NativePath(ProgramDir())));
     return false;
+}
+
+// Said before anything else, since every later failure to write has this one cause,
+// and the user can still read the library in the window that follows.
+void LorixApp::ReportReadOnlyLibrary()
+{
+    LibraryReadOnly = true;
+    const int text = m_libraryLock->WriteBlock() == LibraryWriteBlock::kDiskFull ? kLibraryDiskFullString
+                                                                                  : kLibraryReadOnlyFolderString;
+    Prompter().MessageBox(FormatWithText(CurrentResources().String(text), ToCp932(NativePath(ProgramDir()))),
+                          PromptButtons::kOk, PromptIcon::kWarning);
 }
 
 void LorixApp::LoadSettingsFile()

@@ -41,6 +41,7 @@ public:
 
 private:
     bool ClaimLibrary(const QStringList& arguments);
+    void ReportReadOnlyLibrary();
     void StopTakingAddresses();
     void LoadSettingsFile();
     void FinishStart();

@@ -39,6 +39,13 @@ public:
         return ::statvfs(m_folder.constData(), &info) == 0 ? int64_t(info.f_bavail) * int64_t(info.f_frsize) : -1;
     }
 
+    // From now on the disk refuses every write, as a read-only program folder does to
+    // its user (the tests run as root, whom a folder's mode does not stop).
+    bool MakeReadOnly() const
+    {
+        return ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
     // Takes all but keep bytes of the free space with a file of its own.
     void FillLeaving(int64_t keep) const
     {

@@ -188,7 +188,7 @@ TEST_F(PictureWndTest, StartIndexInsideTheLibraryIsKept)
 
 struct FailedStartCase {
     const char* name;
-    const char* brokenFile;  // removed, or a folder in its place when it is the index
+    const char* brokenFile;  // removed
     std::vector<std::string> messages;
     friend void PrintTo(const FailedStartCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -203,10 +203,6 @@ TEST_P(FailedStartTest, LeavesTheLibraryFilesByteIdentical)
     WriteIni("[ProgramData]\r\nPicStartIndex=2\r\nLastExitX=15000.5\r\n");
     const std::string broken = GetParam().brokenFile;
     ASSERT_TRUE(QFile::remove(File(broken.c_str())));
-    // A damaged index is recovered; one that cannot be opened at all is not.
-    if (broken == kIndexFileName) {
-        ASSERT_TRUE(QDir(dir.Path()).mkdir(QString::fromLatin1(kIndexFileName)));
-    }
     const auto before = KeptFiles();
     auto window = MakeWindow();
     EXPECT_EQ(window->OnCreate(), -1);
@@ -220,9 +216,29 @@ TEST_P(FailedStartTest, LeavesTheLibraryFilesByteIdentical)
 
 INSTANTIATE_TEST_SUITE_P(Causes, FailedStartTest, ::testing::Values(
     FailedStartCase{"SkinMissing", "lorix_ui_1.bmp", {"lorix_ui_1.bmp"}},
-    FailedStartCase{"BackgroundMissing", "lorix_ui_1_bg_jp.bmp", {"lorix_ui_1_bg_jp.bmp"}},
-    FailedStartCase{"IndexUnopenable", kIndexFileName, {"Connect Error1", Utf8ToCp932("データベースに接続できませんでした")}}),
+    FailedStartCase{"BackgroundMissing", "lorix_ui_1_bg_jp.bmp", {"lorix_ui_1_bg_jp.bmp"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// No save can put an index where a folder stands: the window opens on what the other
+// files hold, the one message names the folder, and the close writes none of them.
+TEST_F(PictureWndTest, AnIndexWithAFolderInItsPlaceIsNamedAndTheRestShownUnwritten)
+{
+    MakeLibrary();
+    ASSERT_TRUE(QFile::remove(File(kIndexFileName)));
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(QString::fromLatin1(kIndexFileName)));
+    auto before = KeptFiles();
+    before.erase("Lorix.ini");
+    auto window = MakeWindow();
+    ASSERT_EQ(window->OnCreate(), 0);
+    EXPECT_EQ(window->Db().Count(), 3);
+    EXPECT_GE(window->Db().FindPathLinear("a.url"), 0);
+    window.reset();
+    auto after = KeptFiles();
+    after.erase("Lorix.ini");
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0], FormatWithText(UiString(63178), ToCp932(NativePath(ProgramDir())) + kIndexFileName));
+}
 
 TEST_F(PictureWndTest, NextPictureIndexSkipsStickyNotes)
 {

@@ -3,6 +3,7 @@
 #include "common/export_list.h"
 #include "platform/library_lock.h"
 #include "platform/native_path.h"
+#include "tests/library/small_disk.h"
 #include "tests/support/temp_program_dir.h"
 
 #include <QDir>
@@ -188,5 +189,45 @@ TEST_F(LibraryClaimTest, TheNewOwnerRemovesOnlyTheProgramsStaleTemporaryFiles)
     for (const auto& file : files)
         EXPECT_EQ(QFile::exists(dir.File(QString::fromLatin1(file.name))), !file.stale) << file.name;
 }
+
+// A folder no copy can write holds no other copy either: the claim names the cause
+// at once instead of waiting out the bound for a copy that does not run, and keeps
+// the library from later copies all the same.
+struct UnwritableFolderCase {
+    const char* name;
+    bool readOnly;  // else full
+    LibraryWriteBlock cause;
+    friend void PrintTo(const UnwritableFolderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnwritableFolderClaimTest : public ::testing::TestWithParam<UnwritableFolderCase> {};
+
+TEST_P(UnwritableFolderClaimTest, IsReadOnlyWithItsCauseAndKeepsOtherCopiesOut)
+{
+    TempProgramDir dir;
+    SmallDisk disk(dir.Path(), 256 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "no tmpfs may be mounted here (" << disk.Error() << ")";
+    if (GetParam().readOnly)
+        ASSERT_TRUE(disk.MakeReadOnly());
+    else
+        disk.FillLeaving(0);
+    ExportList handOff;
+    handOff.SetFile(ProgramDir(), "lorix");
+    LibraryLock lock(dir.Path());
+    // The program's own bound: a claim that waited it out would say the library is busy.
+    const LibraryClaimResult result = ClaimLibrary(lock, handOff, {"http://a/"}, 60000);
+    EXPECT_EQ(result.claim, LibraryClaim::kReadOnly);
+    EXPECT_EQ(lock.WriteBlock(), GetParam().cause);
+    EXPECT_FALSE(lock.Owns());
+    LibraryLock later(dir.Path());
+    EXPECT_FALSE(later.TryOwn());
+    EXPECT_EQ(later.WriteBlock(), LibraryWriteBlock::kNone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, UnwritableFolderClaimTest, ::testing::Values(
+    UnwritableFolderCase{"FullDisk", false, LibraryWriteBlock::kDiskFull},
+    UnwritableFolderCase{"ReadOnlyFolder", true, LibraryWriteBlock::kFolderReadOnly}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

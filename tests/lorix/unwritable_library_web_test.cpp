@@ -1,0 +1,256 @@
+// The real program started on a library it can read but not write: its folder on a
+// disk that is full, on one mounted read-only, or its index with a folder in its
+// place. The one message names that cause as soon as the start finds it, the main
+// window opens on the library, and the close leaves every file of it as it was. And
+// an import that fills the disk says so once, however much of the run is left.
+#include "common/ui_strings.h"
+#include "platform/codepage.h"
+#include "resources/builtin_resources.h"
+#include "tests/library/library_fixture.h"
+#include "tests/library/small_disk.h"
+#include "tests/support/program_process.h"
+#include "tests/support/window_manager.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+constexpr int kStartWaitMs = 180000;
+// Far below the minute a start waits for another copy to let the library go: a
+// message that comes only after that wait is the fault, not a slow machine.
+constexpr int kCauseWaitMs = 30000;
+constexpr int kFavorites = 5;
+
+enum class Unwritable { kFullDisk, kReadOnlyFolder, kIndexIsFolder };
+
+struct UnwritableCase {
+    const char* name;
+    Unwritable how;
+    int message;     // the string that names the cause
+    bool indexPath;  // the cause names the index, not the folder
+    friend void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// The prompts as the program logged them, in CP932.
+std::vector<std::string> PromptLines(const QString& log)
+{
+    std::vector<std::string> lines;
+    for (const QByteArray& line : ReadAll(log).split('\n')) {
+        if (!line.isEmpty())
+            lines.push_back(line.toStdString());
+    }
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "|";
+    return all;
+}
+
+bool WaitForCondition(QProcess& run, int timeoutMs, const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && run.state() == QProcess::Running && clock.elapsed() < timeoutMs)
+        run.waitForFinished(50);
+    return done();
+}
+
+void CopyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        QFileInfo(target).dir().mkpath(QStringLiteral("."));
+        QFile::copy(source, target);
+    }
+}
+
+std::map<QString, QByteArray> LibraryFileBytes(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("lorix_*")}, QDir::Files))
+        files[file.fileName()] = ReadAll(file.filePath());
+    return files;
+}
+
+// One start of the real program on its X display, with a program folder, HOME and
+// TMPDIR of its own; its prompts are logged and answered with their first button.
+class UnwritableRun {
+public:
+    UnwritableRun()
+    {
+        InstallBuiltInResources();
+        LoadUiStrings();
+    }
+
+    QString Folder() const { return folder.path() + QStringLiteral("/prog"); }
+    QString PromptLog() const { return folder.filePath(QStringLiteral("prompts.log")); }
+    std::vector<std::string> Prompts() const { return PromptLines(PromptLog()); }
+
+    void Start()
+    {
+        QProcessEnvironment environment = ProgramEnvironment(Folder(), home.path(), temp.path(), PromptLog());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(BuiltProgram(), {});
+        ASSERT_TRUE(run.waitForStarted(kStartWaitMs));
+        connection = xcb_connect(nullptr, nullptr);
+    }
+
+    bool FrameShown()
+    {
+        return WaitForCondition(run, kStartWaitMs, [this] {
+            frame = FrameWindowOf(connection, run.processId());
+            return frame != XCB_WINDOW_NONE;
+        });
+    }
+
+    // Closed from the frame's title bar, as a user closes it; true when the run then
+    // ended normally with 0.
+    bool CloseAndEnd()
+    {
+        const bool sent = frame != XCB_WINDOW_NONE && SendCloseRequest(connection, frame);
+        xcb_disconnect(connection);
+        connection = nullptr;
+        if (!sent)
+            run.kill();
+        return run.waitForFinished(kStartWaitMs) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 &&
+               sent;
+    }
+
+    ~UnwritableRun()
+    {
+        if (connection)
+            xcb_disconnect(connection);
+        if (run.state() != QProcess::NotRunning) {
+            run.kill();
+            run.waitForFinished(10000);
+        }
+    }
+
+    QTemporaryDir folder, home, temp;
+    QProcess run;
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t frame = XCB_WINDOW_NONE;
+};
+
+class UnwritableLibraryRun : public ::testing::TestWithParam<UnwritableCase> {
+protected:
+    // The library a first start makes of the user's favourites.
+    static void SetUpTestSuite()
+    {
+        library = new UnwritableRun;
+        QDir(library->folder.path()).mkdir(QStringLiteral("prog"));
+        PrepareProgramFolder(library->Folder());
+        QDir(library->home.path()).mkpath(QStringLiteral("Favorites"));
+        for (int i = 0; i < kFavorites; ++i)
+            WriteAll(QDir(library->home.path()).filePath(QStringLiteral("Favorites/item%1.url").arg(i)),
+                     QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1:1/") + QByteArray::number(i) + "\r\n");
+        library->Start();
+        // The import's question, then the one about the pages' thumbnails.
+        const bool imported = library->FrameShown() &&
+                              WaitForCondition(library->run, kStartWaitMs, [] { return library->Prompts().size() >= 2; });
+        const bool ended = library->CloseAndEnd();
+        ASSERT_TRUE(imported && ended) << Joined(library->Prompts());
+        ASSERT_EQ(QFileInfo(library->Folder() + QStringLiteral("/lorix_idx.dat")).size(), 256 + kFavorites * 64);
+    }
+    static void TearDownTestSuite()
+    {
+        delete library;
+        library = nullptr;
+    }
+
+    static UnwritableRun* library;
+};
+
+UnwritableRun* UnwritableLibraryRun::library = nullptr;
+
+TEST_P(UnwritableLibraryRun, NamesTheCauseAtOnceOpensTheWindowAndChangesNothing)
+{
+    ASSERT_NE(library, nullptr);
+    UnwritableRun run;
+    ASSERT_TRUE(QDir(run.folder.path()).mkdir(QStringLiteral("prog")));
+    std::unique_ptr<SmallDisk> disk;
+    if (GetParam().how != Unwritable::kIndexIsFolder) {
+        disk = std::make_unique<SmallDisk>(run.Folder(), 1024 * 1024);
+        if (!disk->IsMounted())
+            GTEST_SKIP() << "no tmpfs may be mounted here (" << disk->Error() << ")";
+    }
+    CopyTree(library->Folder(), run.Folder());
+    if (GetParam().how == Unwritable::kIndexIsFolder) {
+        ASSERT_TRUE(QFile::remove(run.Folder() + QStringLiteral("/lorix_idx.dat")));
+        ASSERT_TRUE(QDir(run.Folder()).mkdir(QStringLiteral("lorix_idx.dat")));
+    }
+    if (GetParam().how == Unwritable::kFullDisk) {
+        disk->FillLeaving(0);
+    } else if (GetParam().how == Unwritable::kReadOnlyFolder) {
+        ASSERT_TRUE(disk->MakeReadOnly());
+    }
+    const auto before = LibraryFileBytes(run.Folder());
+
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    const bool named = WaitForCondition(run.run, kCauseWaitMs, [&run] { return !run.Prompts().empty(); });
+    EXPECT_TRUE(named) << "no message within the bound";
+    EXPECT_TRUE(run.FrameShown()) << "no main window";
+    EXPECT_TRUE(run.CloseAndEnd());
+
+    const QString where = run.Folder() + (GetParam().indexPath ? QStringLiteral("/lorix_idx.dat") : QStringLiteral("/"));
+    const std::string expected = FormatWithText(UiString(GetParam().message), ToCp932(where));
+    ASSERT_EQ(run.Prompts().size(), 1u) << Joined(run.Prompts());
+    EXPECT_EQ(run.Prompts()[0], expected);
+    EXPECT_TRUE(LibraryFileBytes(run.Folder()) == before) << "the close wrote the library";
+    if (GetParam().how == Unwritable::kIndexIsFolder) {
+        EXPECT_TRUE(QFileInfo(run.Folder() + QStringLiteral("/lorix_idx.dat")).isDir());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, UnwritableLibraryRun, ::testing::Values(
+    UnwritableCase{"FullDisk", Unwritable::kFullDisk, 63177, false},
+    UnwritableCase{"ReadOnlyFolder", Unwritable::kReadOnlyFolder, 63176, false},
+    UnwritableCase{"IndexIsFolder", Unwritable::kIndexIsFolder, 63178, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The first start brings the favourites in and then their pages' thumbnails; the disk
+// fills on the way. The user hears it once: not again at the next pass, nor at the close.
+TEST(FullDiskImportRun, SaysTheDiskIsFullOnceThroughTheImportAndTheClose)
+{
+    UnwritableRun run;
+    ASSERT_TRUE(QDir(run.folder.path()).mkdir(QStringLiteral("prog")));
+    SmallDisk disk(run.Folder(), 2 * 1024 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "no tmpfs may be mounted here (" << disk.Error() << ")";
+    PrepareProgramFolder(run.Folder());
+    QDir(run.home.path()).mkpath(QStringLiteral("Favorites"));
+    for (int i = 0; i < 30; ++i)
+        WriteAll(QDir(run.home.path()).filePath(QStringLiteral("Favorites/item%1.url").arg(i)),
+                 QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1:1/") + QByteArray::number(i) + "\r\n");
+    // Room for the favourites' copies and a few of their thumbnails, not for all.
+    disk.FillLeaving(200 * 1024);
+
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    EXPECT_TRUE(run.FrameShown());
+    // The import's question, the full disk, then the thumbnails' question; the close
+    // waits for the pass that follows.
+    EXPECT_TRUE(WaitForCondition(run.run, kStartWaitMs, [&run] { return run.Prompts().size() >= 3; }));
+    EXPECT_TRUE(run.CloseAndEnd());
+
+    const std::string diskFull = UiString(63174);
+    const std::string opening = diskFull.substr(0, diskFull.find('%'));
+    int told = 0;
+    for (const std::string& line : run.Prompts())
+        told += line.compare(0, opening.size(), opening) == 0 ? 1 : 0;
+    EXPECT_EQ(told, 1) << Joined(run.Prompts());
+}
+
+}  // namespace
