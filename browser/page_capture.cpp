@@ -1,6 +1,7 @@
 #include "browser/page_capture.h"
 
-#include <QCoreApplication>
+#include "platform/message_pump.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
@@ -38,6 +39,27 @@ QImage GrabSquare(QWebEngineView& view, int side)
     return view.grab(QRect(0, 0, side, side)).toImage().convertToFormat(QImage::Format_RGB888);
 }
 
+// The wait is a long loop of the program's own kind: a close of the main window asked
+// for meanwhile is carried out once the capture has returned. Input held back with
+// ExcludeUserInputEvents instead stayed in Qt's queue, the window manager's close among
+// it, until some later event happened to wake that queue: now and then a close clicked
+// during a capture did nothing for minutes. False once the view is gone.
+bool WaitForFrame(QWebEngineView& view, int side, QRgb background, int settleLimitMs, QImage* frame)
+{
+    BusyState settling;
+    const QPointer<QWebEngineView> alive(&view);
+    QElapsedTimer clock;
+    clock.start();
+    while (IsBlankFrame(*frame, background) && clock.elapsed() < settleLimitMs) {
+        PumpMessages();
+        if (!alive)
+            return false;
+        QThread::msleep(5);
+        *frame = GrabSquare(view, side);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CapturePage(QWebEngineView& view, QImage* image, int settleLimitMs)
@@ -47,16 +69,8 @@ bool CapturePage(QWebEngineView& view, QImage* image, int settleLimitMs)
         return false;
     const QRgb background = BackgroundOf(view);
     QImage frame = GrabSquare(view, side);
-    const QPointer<QWebEngineView> alive(&view);
-    QElapsedTimer settling;
-    settling.start();
-    while (IsBlankFrame(frame, background) && settling.elapsed() < settleLimitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        if (!alive)
-            return false;
-        QThread::msleep(5);
-        frame = GrabSquare(view, side);
-    }
+    if (IsBlankFrame(frame, background) && settleLimitMs > 0 && !WaitForFrame(view, side, background, settleLimitMs, &frame))
+        return false;
     if (frame.isNull())
         return false;
     *image = frame;

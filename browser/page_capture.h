@@ -22,9 +22,9 @@ bool IsBlankFrame(const QImage& frame, QRgb background);
 
 // The top-left square of the page as 24-bit RGB. A view that is hidden or has no area
 // gives false and leaves *image alone. A view whose grab is still blank is grabbed
-// again, with the events processed meanwhile, until a frame shows or the settle limit
-// has passed; then the last grab is taken as it is (a page may well be all background).
-// Those events may close the view's tab: a view deleted meanwhile gives false, and a
+// again, with the events processed meanwhile as in any long loop (platform/message_pump.h),
+// until a frame shows or the settle limit has passed; then the last grab is taken as it
+// is (a page may well be all background). Those events may close the view's tab: a view deleted meanwhile gives false, and a
 // caller that goes on with the view after a true answer must hold it by QPointer.
 bool CapturePage(QWebEngineView& view, QImage* image, int settleLimitMs = kCaptureSettleLimitMs);
 

@@ -1,5 +1,7 @@
 #include "platform/message_pump.h"
 
+#include "platform/termination_signals.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -45,6 +47,9 @@ public:
             return true;
         }
         if (IsMainWindowClose(watched, event)) {
+            // The user wants to leave: the loop stops as it does for Esc, so the close
+            // waits only for the unit of work at hand, not for all that was left to do.
+            abortRequested = true;
             CloseWhenIdle(static_cast<QWidget*>(watched));
             event->ignore();
             return true;
@@ -55,9 +60,13 @@ public:
 
 BusyFilter* filter = nullptr;
 
+// A loop's caller may go on to ask a question or start another loop before the event
+// loop runs again: the close cancels those as a close clicked over them does.
 void PostClose(QWidget* window)
 {
-    QTimer::singleShot(0, window, [window] { window->close(); });
+    QTimer::singleShot(0, window, [window = QPointer<QWidget>(window)] {
+        CloseOnceNoLoopRuns([window]() -> QWidget* { return window; });
+    });
 }
 
 void PostWaitingCloses()

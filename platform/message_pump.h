@@ -4,8 +4,9 @@
 //  - window timers and commands are dropped, not queued, so no timer handler or menu
 //    command runs half-way through the loop's work;
 //  - an Esc key press sets the abort flag the loop polls;
-//  - a request to close a main window waits until the loop has ended, so nothing the
-//    loop works on (the picture database above all) is destroyed under it.
+//  - a request to close a main window stops the loop as Esc does and is carried out
+//    once the loop has ended, so nothing the loop works on (the picture database above
+//    all) is destroyed under it, and the close does not wait for the rest of the work.
 class QWidget;
 
 class BusyState {
@@ -28,6 +29,7 @@ void RequestAbort();
 // deferred during the pump would run as soon as the pump returns, under the loop.
 void PumpMessages();
 
-// Closes the window once no long loop runs: at once (from the event loop) when idle,
-// else after the outermost BusyState has ended. A window destroyed meanwhile is skipped.
+// Closes the window once no long loop runs: from the event loop when idle, else after
+// the outermost BusyState has ended; a dialog or prompt opened meanwhile is cancelled
+// first (CloseOnceNoLoopRuns). A window destroyed meanwhile is skipped.
 void CloseWhenIdle(QWidget* window);

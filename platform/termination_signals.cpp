@@ -1,5 +1,6 @@
 #include "platform/termination_signals.h"
 
+#include "platform/message_pump.h"
 #include "platform/prompter.h"
 
 #include <QApplication>
@@ -49,7 +50,9 @@ bool WatchTerminationSignals(std::function<void()> onSignal)
 void CloseOnceNoLoopRuns(std::function<QWidget*()> window)
 {
     constexpr int kRetryMs = 100;
-    // A cancelled loop still has to return through its caller: the close waits a turn.
+    // A long loop stops as for Esc; a cancelled loop still has to return through its
+    // caller: the close waits a turn.
+    RequestAbort();
     bool cancelled = false;
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();

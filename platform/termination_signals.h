@@ -10,8 +10,9 @@ class QWidget;
 // application object exists.
 bool WatchTerminationSignals(std::function<void()> onSignal);
 
-// Closes the window that `window` gives once no dialog, menu or prompt runs its own
-// event loop over it: such a loop is cancelled first, since closing the window under
-// it would destroy what the running code still uses. A window that does not exist yet
+// Closes the window that `window` gives once no dialog, menu, prompt or long loop runs
+// its own event loop over it: such a loop is cancelled (a long loop stopped as Esc stops
+// it) first, since closing the window under it would destroy what the running code
+// still uses. A window that does not exist yet
 // or is not shown yet is waited for.
 void CloseOnceNoLoopRuns(std::function<QWidget*()> window);

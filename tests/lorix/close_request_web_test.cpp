@@ -36,11 +36,11 @@ protected:
         return environment;
     }
 
-    void StartOwner()
+    void StartOwner(const QStringList& addresses = {})
     {
         owner.setProcessEnvironment(Environment());
         owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        owner.start(BuiltProgram(), {});
+        owner.start(BuiltProgram(), addresses);
         ASSERT_TRUE(owner.waitForStarted(10000));
     }
 
@@ -90,6 +90,41 @@ protected:
     QProcess owner;
 };
 
+// The moments after the frame appears at which a user's close came to nothing now and
+// then: the start page, blank like a page that has not painted yet, is captured for
+// its tab again and again in its first seconds, and each capture waits up to a second
+// for its first frame. A close clicked meanwhile must be carried out all the same.
+struct CloseMoment {
+    const char* name;
+    int afterThePageMs;  // after the start page was served
+    friend void PrintTo(const CloseMoment& moment, std::ostream* os) { *os << moment.name; }
+};
+
+class CloseRequestRun : public CloseRequestTest, public ::testing::WithParamInterface<CloseMoment> {};
+
+TEST_P(CloseRequestRun, TheCloseButtonEndsTheProgram)
+{
+    LoopbackHttpServer server;
+    server.Serve("/blank.html", "<html><head><title>Blank</title></head><body></body></html>");
+    StartOwner({QString::fromStdString(server.Url("/blank.html"))});
+    ASSERT_TRUE(WaitForFrame());
+    QElapsedTimer clock;
+    clock.start();
+    while (server.RequestCount("/blank.html") == 0 && owner.state() == QProcess::Running && clock.elapsed() < 120000)
+        owner.waitForFinished(20);
+    ASSERT_GT(server.RequestCount("/blank.html"), 0) << "the start page was never asked for";
+    owner.waitForFinished(GetParam().afterThePageMs);
+    ASSERT_TRUE(ClickCloseButton(owner));
+    ExpectEndedByTheClose();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CloseRequestRun, ::testing::Values(
+    CloseMoment{"AsThePageComes", 0},
+    CloseMoment{"DuringTheFirstCapture", 1500},
+    CloseMoment{"DuringTheFirstRetry", 3000},
+    CloseMoment{"DuringALaterRetry", 4500}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CloseRequestTest, TheCloseButtonRightAfterAHandOffEndsTheProgram)
 {
     constexpr int kItems = 5;
@@ -104,33 +139,47 @@ TEST_F(CloseRequestTest, TheCloseButtonRightAfterAHandOffEndsTheProgram)
 
 // A first start imports the favourites at home and captures their pages; the pages
 // come slowly, so the click lands while the import's progress dialog stands over the
-// frame. The close waits for the import and then ends the program.
-TEST_F(CloseRequestTest, TheCloseButtonDuringTheStartUpImportEndsTheProgramOnceTheImportEnds)
+// frame and the capture program works on a page. The close stops the import as its
+// Cancel does: the shortcuts already in stay, the pages not yet captured are never
+// asked for, and the program ends with its library saved.
+TEST_F(CloseRequestTest, TheCloseButtonDuringTheStartUpImportStopsItAsItsCancelDoes)
 {
+    constexpr int kFavorites = 36;
     LoopbackHttpServer server;
     LoopbackHttpServer::Response slow;
     slow.body = "<html><head><title>Slow</title></head><body>" + std::string(120, 'x') + "</body></html>";
     slow.chunkBytes = 1;
     slow.chunkPauseMs = 15;
-    const char* const pages[] = {"/one.html", "/two.html"};
     QDir(home.path()).mkdir(QStringLiteral("Favorites"));
-    for (const char* page : pages) {
-        server.Serve(page, slow);
-        WriteAll(QDir(home.path()).filePath(QStringLiteral("Favorites") + QString::fromLatin1(page).replace(QStringLiteral(".html"), QStringLiteral(".url"))),
-                 QByteArray::fromStdString("[InternetShortcut]\r\nURL=" + server.Url(page) + "\r\n"));
+    std::vector<std::string> pages;
+    for (int i = 0; i < kFavorites; ++i) {
+        pages.push_back("/page" + std::to_string(i) + ".html");
+        server.Serve(pages.back(), slow);
+        WriteAll(QDir(home.path()).filePath(QStringLiteral("Favorites/page%1.url").arg(i)),
+                 QByteArray::fromStdString("[InternetShortcut]\r\nURL=" + server.Url(pages.back()) + "\r\n"));
     }
+    const auto pagesAskedFor = [&server, &pages] {
+        int asked = 0;
+        for (const std::string& page : pages)
+            asked += server.RequestCount(page) > 0 ? 1 : 0;
+        return asked;
+    };
     // The pages are captured by the capture program of the program folder.
     const QString capture = QStringLiteral("dalweb_cui");
     ASSERT_TRUE(QFile::copy(QDir(qEnvironmentVariable("LORIX_BUILD_BIN")).filePath(capture), dir.File(capture)));
     StartOwner();
     QElapsedTimer clock;
     clock.start();
-    while (server.RequestCount(pages[0]) == 0 && owner.state() == QProcess::Running && clock.elapsed() < 120000)
+    while (pagesAskedFor() == 0 && owner.state() == QProcess::Running && clock.elapsed() < 120000)
         owner.waitForFinished(20);
-    ASSERT_GT(server.RequestCount(pages[0]), 0) << "the start-up import never asked for the first page";
+    ASSERT_GT(pagesAskedFor(), 0) << "the start-up import never asked for the first page";
+    const int askedAtTheClose = pagesAskedFor();
     ASSERT_TRUE(ClickCloseButton(owner));
     ExpectEndedByTheClose();
-    EXPECT_EQ(IndexFileCount(dir), uint32_t(std::size(pages)));
+    // The page being captured when the click came may be followed by at most the one
+    // asked for while the click was on its way.
+    EXPECT_LE(pagesAskedFor(), askedAtTheClose + 1) << "captures went on after the close";
+    EXPECT_EQ(IndexFileCount(dir), uint32_t(kFavorites));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/message_pump.h"
+#include "platform/prompter.h"
 #include "platform/window_timers.h"
 #include "tests/support/wait_for_value.h"
 
@@ -108,6 +109,43 @@ TEST(LongLoop, MainWindowClosesOnlyAfterTheLoop)
     });
     EXPECT_FALSE(closedInsideLoop);
     EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(WaitFor([&window] { return !window.isVisible(); }, 2000));
+}
+
+// The loop runs until it polls the abort flag or its generous bound passes: a close
+// must stop it as Esc does, not wait for all of its work.
+TEST(LongLoop, MainWindowCloseStopsTheLoop)
+{
+    QWidget window;
+    window.show();
+    bool stopped = false;
+    {
+        BusyState busy;
+        QTimer::singleShot(0, &window, [&window] { window.close(); });
+        QElapsedTimer bound;
+        bound.start();
+        while (!(stopped = AbortRequested()) && bound.elapsed() < 60000)
+            PumpMessages();
+        EXPECT_TRUE(window.isVisible());
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(WaitFor([&window] { return !window.isVisible(); }, 2000));
+}
+
+// The loop's caller asks a question before the event loop runs again: the deferred
+// close must wait for its answer, not close the window under it.
+TEST(LongLoop, DeferredCloseWaitsForAPromptOpenedAfterTheLoop)
+{
+    QWidget window;
+    window.show();
+    RunLongLoop(30, [&window] { window.close(); });
+    bool visibleWhenAnswered = false;
+    {
+        OpenPromptScope prompt;
+        QTest::qWait(300);
+        visibleWhenAnswered = window.isVisible();
+    }
+    EXPECT_TRUE(visibleWhenAnswered);
     EXPECT_TRUE(WaitFor([&window] { return !window.isVisible(); }, 2000));
 }
 
