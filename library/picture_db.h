@@ -14,6 +14,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Progress of the path sort with progress.
@@ -296,18 +298,51 @@ private:
         size_t size = 0;
     };
     LoadedSideFile LoadSideFile(const char* name);
-    template <typename Apply> bool ApplySideFile(LoadedSideFile& file, const char* magic, Apply apply);
-    bool ApplyKwdFile(LoadedSideFile& file);
-    bool ApplyFnmFile(LoadedSideFile& file);
-    bool ApplyTexts(LoadedSideFile& file, const char* magic, RecordText PictureRecord::*field);
-    bool KeepSideFile(LoadedSideFile& file, bool applied);
-    bool ReadTexts(const char* name, const char* magic, RecordText PictureRecord::*field);
-    template <typename Accept, typename Line>
-    bool ForEachSideFileLine(const char* name, const char* magic, Accept accept, Line line);
-    bool LastSavedPaths(std::vector<std::string>& paths);
+    // What reading a side file found: whether it is there, whether its magic and
+    // count could be read, whether its lines were applied to the records, and from
+    // which line number on (its own numbering) its values may not be as written.
+    struct SideFileCheck {
+        bool present = false;
+        bool headed = false;
+        bool applied = false;
+        bool sound = false;
+        int64_t count = -1;
+        int64_t trustedBefore = 0;
+    };
+    // The values of a record that a damaged file may not have given as written.
+    enum : uint8_t {
+        kUnknownCaption = 1,
+        kUnknownKeywords = 2,
+        kUnknownUrl = 4,
+        kUnknownPath = 8,
+        kUnknownColor = 16,
+        // A record rebuilt from its carrier: its stars and open count were in the index.
+        kUnknownEntry = 32,
+        kUnknownTexts = kUnknownCaption | kUnknownKeywords | kUnknownUrl,
+    };
+    template <typename Apply>
+    SideFileCheck ApplySideFile(LoadedSideFile& file, const char* magic, bool everyRecord, Apply apply);
+    SideFileCheck ApplyKwdFile(LoadedSideFile& file);
+    SideFileCheck ApplyFnmFile(LoadedSideFile& file);
+    SideFileCheck ApplyTexts(LoadedSideFile& file, const char* magic, bool everyRecord,
+                             RecordText PictureRecord::*field);
+    bool KeepSideFile(LoadedSideFile& file, const SideFileCheck& check);
+    bool ReadTexts(const char* name, const char* magic, bool everyRecord, RecordText PictureRecord::*field,
+                   uint8_t unknown);
+    void NoteSideFileCheck(const char* name, const SideFileCheck& check, uint8_t unknown);
+    void NoteDamagedSideFile(const char* name);
+    void MarkUnknown(int record, uint8_t unknown);
+    bool LastSavedPaths(std::vector<std::string>& paths, int64_t& count);
     void ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved);
     bool CopyFile(const std::string& from, const std::string& to);
     void CheckAgreement(int64_t claimedCount, int64_t presentCount);
+    std::vector<int> VerifyCarriers(int64_t dataSize);
+    void TakeUnknownPathsFromCarriers();
+    void TakeTextsFromCsvBackup();
+    // The CSV backup's lines by the path each names.
+    std::unordered_map<std::string, std::vector<std::string>> CsvBackupLines();
+    int LostSinceLastSave(const std::vector<std::string>& saved, bool whole, int64_t savedCount,
+                          const std::unordered_set<std::string>& present);
     void NoteUnreadableCarrier(int index);
     void NoteDamagedCarrierName();
     int RebuildLostRecords();
@@ -316,6 +351,7 @@ private:
     int CountUnreadableCarriers();
     void ReportDamage(int records);
     bool CopyDamagedFilesAside();
+    bool CopyFilesAside(const std::vector<std::string>& damaged);
     void PlanCompaction(const CompactionProgressCallback& callback, CompactionProgress& progress, bool dropVanished,
                         CompactionPlan& plan);
     bool WriteCompactedFile(DbCommit& unit, const CompactionProgressCallback& callback, CompactionProgress& progress,
@@ -354,6 +390,16 @@ private:
         int recovered = 0;
         int unrecovered = 0;
         std::vector<std::string> copies;
+        // Side files that failed their check, by name, and for each record what of
+        // its values they may not have given as written (kUnknown...).
+        std::vector<std::string> sideFiles;
+        std::vector<uint8_t> unknown;
+        // Records whose captions, keywords and URLs came back from the CSV backup,
+        // and those it did not list.
+        int textsRestored = 0;
+        int textsMissing = 0;
+        // The index and the data file agree; only side files failed their check.
+        bool sideFilesOnly = false;
     } m_damage;
     bool m_diskFull = false;
     uint64_t m_changes = 0;  // set by the constructor
