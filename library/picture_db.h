@@ -106,10 +106,12 @@ public:
     bool SavedSinceLastChange() const { return m_savedAt == m_changes && !m_damage.found; }
 
     // --- Damage --------------------------------------------------------------------
-    // The index and the data file disagree: entries the index claims but does not
-    // hold, or carriers the data file cannot give. Both files are copied aside under
-    // names of their own before anything rewrites them, and the user is told once;
-    // the records keep their texts and lose only the carriers that are not there.
+    // The index and the data file disagree (entries the index claims but does not
+    // hold, carriers the data file cannot give), or a side file failed its check. The
+    // damaged files are copied aside under names of their own before anything
+    // rewrites them, and the user is told once; the records keep their texts and lose
+    // only the carriers that are not there, and the values a damaged side file may not
+    // have given come back from the carriers and the CSV backup.
     bool IsDamaged() const { return m_damage.found; }
     // What may be compacted at the end of the run: nothing of a damaged library whose
     // files could not be copied aside, and never with the drop of vanished files.
