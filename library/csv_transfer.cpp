@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -222,10 +223,33 @@ bool BackupNewerThanLibrary(const PictureDb& db, const std::string& path)
     return true;
 }
 
+// Whether the backup at hand lists an item the new text does not, or a caption,
+// keywords or URL the new text has lost.
+bool WouldLoseFromBackup(const QByteArray& present, const std::string& text)
+{
+    std::unordered_map<std::string, std::vector<std::string>> next;
+    for (std::vector<std::string>& fields : SplitCsvBackup(text)) {
+        std::string path = fields[0];
+        next[std::move(path)] = std::move(fields);
+    }
+    for (const std::vector<std::string>& fields : SplitCsvBackup(present.toStdString())) {
+        auto line = next.find(fields[0]);
+        if (line == next.end())
+            return true;
+        for (size_t column : {size_t(1), size_t(2), size_t(5)}) {
+            if (!fields[column].empty() && line->second[column].empty())
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // The backup is for restoring the texts by hand, so it only has to follow the
-// library; rewriting an unchanged one would only cost the close its time.
+// library; rewriting an unchanged one would only cost the close its time. In a run
+// that found the library damaged it may be the one copy of what the damage took:
+// then it is kept as it is rather than written with less than it holds.
 bool WriteCsvBackup(const PictureDb& db, const std::string& path)
 {
     if (BackupIsCurrent(db, path) || BackupNewerThanLibrary(db, path))
@@ -238,12 +262,33 @@ bool WriteCsvBackup(const PictureDb& db, const std::string& path)
             text += CsvLine(record) + std::string(kLineEnd);
     }
     QFile present(NativePath(path));
-    const bool same = present.size() == qint64(text.size()) && present.open(QIODevice::ReadOnly) &&
-                      present.readAll() == QByteArrayView(text.data(), qsizetype(text.size()));
+    // Read only where it is needed: a large library's backup runs to megabytes.
+    const bool read = (present.size() == qint64(text.size()) || db.IsDamaged()) && present.open(QIODevice::ReadOnly);
+    const QByteArray held = read ? present.readAll() : QByteArray();
+    const bool same = read && held == QByteArrayView(text.data(), qsizetype(text.size()));
+    if (!same && db.IsDamaged() && WouldLoseFromBackup(held, text))
+        return true;
     if (!same && !WriteFileAtomically(NativePath(path), text))
         return false;
     LastBackup() = BackupWritten{path, db.ChangeCount(), qint64(text.size())};
     return true;
+}
+
+std::vector<std::vector<std::string>> SplitCsvBackup(std::string text)
+{
+    std::vector<std::vector<std::string>> lines;
+    CsvLineReader reader(std::move(text));
+    std::string line;
+    reader.NextLine(line);
+    StripLineEnd(line);
+    if (line != kCsvHeader)
+        return lines;
+    while (reader.NextRecord(line)) {
+        std::vector<std::string> fields = SplitCsvLine(line);
+        if (fields.size() == 6)
+            lines.push_back(std::move(fields));
+    }
+    return lines;
 }
 
 bool ExportText(const PictureDb& db, const std::string& path)

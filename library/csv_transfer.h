@@ -24,6 +24,10 @@ bool ExportCsv(const PictureDb& db, const std::string& path);
 // The same file as ExportCsv, written only when it would differ from the one there.
 bool WriteCsvBackup(const PictureDb& db, const std::string& path);
 
+// The lines of a CSV backup as WriteCsvBackup writes them, each split into its six
+// fields; none when the text does not start with the backup's header.
+std::vector<std::vector<std::string>> SplitCsvBackup(std::string text);
+
 // The listing of seven lines an item ("Number: i/n", path, URL, local file time,
 // caption, keywords, an empty line); sticky notes are left out but keep their numbers.
 // Written whole or not at all, like ExportCsv.

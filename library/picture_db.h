@@ -14,6 +14,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Progress of the path sort with progress.
@@ -110,10 +112,12 @@ public:
     bool SavedSinceLastChange() const { return m_savedAt == m_changes && !m_damage.found; }
 
     // --- Damage --------------------------------------------------------------------
-    // The index and the data file disagree: entries the index claims but does not
-    // hold, or carriers the data file cannot give. Both files are copied aside under
-    // names of their own before anything rewrites them, and the user is told once;
-    // the records keep their texts and lose only the carriers that are not there.
+    // The index and the data file disagree (entries the index claims but does not
+    // hold, carriers the data file cannot give), or a side file failed its check. The
+    // damaged files are copied aside under names of their own before anything
+    // rewrites them, and the user is told once; the records keep their texts and lose
+    // only the carriers that are not there, and the values a damaged side file may not
+    // have given come back from the carriers and the CSV backup.
     bool IsDamaged() const { return m_damage.found; }
     // What may be compacted at the end of the run: nothing of a damaged library whose
     // files could not be copied aside, and never with the drop of vanished files.
@@ -303,18 +307,51 @@ private:
         size_t size = 0;
     };
     LoadedSideFile LoadSideFile(const char* name);
-    template <typename Apply> bool ApplySideFile(LoadedSideFile& file, const char* magic, Apply apply);
-    bool ApplyKwdFile(LoadedSideFile& file);
-    bool ApplyFnmFile(LoadedSideFile& file);
-    bool ApplyTexts(LoadedSideFile& file, const char* magic, RecordText PictureRecord::*field);
-    bool KeepSideFile(LoadedSideFile& file, bool applied);
-    bool ReadTexts(const char* name, const char* magic, RecordText PictureRecord::*field);
-    template <typename Accept, typename Line>
-    bool ForEachSideFileLine(const char* name, const char* magic, Accept accept, Line line);
-    bool LastSavedPaths(std::vector<std::string>& paths);
+    // What reading a side file found: whether it is there, whether its magic and
+    // count could be read, whether its lines were applied to the records, and from
+    // which line number on (its own numbering) its values may not be as written.
+    struct SideFileCheck {
+        bool present = false;
+        bool headed = false;
+        bool applied = false;
+        bool sound = false;
+        int64_t count = -1;
+        int64_t trustedBefore = 0;
+    };
+    // The values of a record that a damaged file may not have given as written.
+    enum : uint8_t {
+        kUnknownCaption = 1,
+        kUnknownKeywords = 2,
+        kUnknownUrl = 4,
+        kUnknownPath = 8,
+        kUnknownColor = 16,
+        // A record rebuilt from its carrier: its stars and open count were in the index.
+        kUnknownEntry = 32,
+        kUnknownTexts = kUnknownCaption | kUnknownKeywords | kUnknownUrl,
+    };
+    template <typename Apply>
+    SideFileCheck ApplySideFile(LoadedSideFile& file, const char* magic, bool everyRecord, Apply apply);
+    SideFileCheck ApplyKwdFile(LoadedSideFile& file);
+    SideFileCheck ApplyFnmFile(LoadedSideFile& file);
+    SideFileCheck ApplyTexts(LoadedSideFile& file, const char* magic, bool everyRecord,
+                             RecordText PictureRecord::*field);
+    bool KeepSideFile(LoadedSideFile& file, const SideFileCheck& check);
+    bool ReadTexts(const char* name, const char* magic, bool everyRecord, RecordText PictureRecord::*field,
+                   uint8_t unknown);
+    void NoteSideFileCheck(const char* name, const SideFileCheck& check, uint8_t unknown);
+    void NoteDamagedSideFile(const char* name);
+    void MarkUnknown(int record, uint8_t unknown);
+    bool LastSavedPaths(std::vector<std::string>& paths, int64_t& count);
     void ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved);
     bool CopyFile(const std::string& from, const std::string& to);
     void CheckAgreement(int64_t claimedCount, int64_t presentCount);
+    std::vector<int> VerifyCarriers(int64_t dataSize);
+    void TakeUnknownPathsFromCarriers();
+    void TakeTextsFromCsvBackup();
+    // The CSV backup's lines by the path each names.
+    std::unordered_map<std::string, std::vector<std::string>> CsvBackupLines();
+    int LostSinceLastSave(const std::vector<std::string>& saved, bool whole, int64_t savedCount,
+                          const std::unordered_set<std::string>& present);
     void NoteUnreadableCarrier(int index);
     void NoteDamagedCarrierName();
     int RebuildLostRecords();
@@ -323,6 +360,7 @@ private:
     int CountUnreadableCarriers();
     void ReportDamage(int records);
     bool CopyDamagedFilesAside();
+    bool CopyFilesAside(const std::vector<std::string>& damaged);
     void PlanCompaction(const CompactionProgressCallback& callback, CompactionProgress& progress, bool dropVanished,
                         CompactionPlan& plan);
     bool WriteCompactedFile(DbCommit& unit, const CompactionProgressCallback& callback, CompactionProgress& progress,
@@ -365,6 +403,16 @@ private:
         int recovered = 0;
         int unrecovered = 0;
         std::vector<std::string> copies;
+        // Side files that failed their check, by name, and for each record what of
+        // its values they may not have given as written (kUnknown...).
+        std::vector<std::string> sideFiles;
+        std::vector<uint8_t> unknown;
+        // Records whose captions, keywords and URLs came back from the CSV backup,
+        // and those it did not list.
+        int textsRestored = 0;
+        int textsMissing = 0;
+        // The index and the data file agree; only side files failed their check.
+        bool sideFilesOnly = false;
     } m_damage;
     bool m_diskFull = false;
     // The user has heard that the disk is full, and no carrier has fitted since: every

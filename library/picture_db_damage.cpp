@@ -8,6 +8,7 @@
 // the index itself lost are rebuilt from their carriers, which name their items.
 #include "library/picture_db.h"
 
+#include "library/csv_transfer.h"
 #include "library/db_file_names.h"
 #include "library/db_messages.h"
 
@@ -29,6 +30,8 @@ constexpr int kUiLibraryDamaged = 63132;
 constexpr int kUiRecordsRecovered = 63175;
 constexpr int kUiIndexUnreadable = 63190;
 constexpr int kUiCountCorrected = 63193;
+constexpr int kUiSideFilesDamaged = 63194;
+constexpr int kUiTextsFromBackup = 63195;
 constexpr char kDamagedSuffix[] = ".damaged-";
 
 bool CarrierFits(const DbIndexEntry& entry, int64_t dataSize)
@@ -49,33 +52,52 @@ void ForgetCarrier(DbIndexEntry& entry)
 
 }  // namespace
 
-// Called by Connect with the index's own claim and the entries it really holds.
+// Called by Connect with the index's own claim and the entries it really holds, once
+// the side files have been read and checked. Whatever is damaged, everything is read
+// and put together first, each value from where it is still whole, and only then are
+// the damaged files copied aside and the user told, once; nothing is written over
+// before the copies are there (see MayCompact).
 void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
 {
     const int64_t dataSize = m_files.FileSize(m_dataFilePath);
-    std::vector<int> beyond;
+    std::vector<int> lost;
     for (int i = 0; i < Count(); ++i) {
         if (!CarrierFits(m_records[size_t(i)].entry, dataSize))
-            beyond.push_back(i);
+            lost.push_back(i);
     }
-    if (claimedCount == presentCount && beyond.empty() && !m_damage.unreadableIndex)
+    const int correctedBefore = m_damage.recovered;
+    for (int i : VerifyCarriers(dataSize))
+        lost.push_back(i);
+    const int corrected = m_damage.recovered - correctedBefore;
+    const bool indexDamaged =
+        claimedCount != presentCount || !lost.empty() || corrected > 0 || m_damage.unreadableIndex;
+    if (!indexDamaged && m_damage.sideFiles.empty())
         return;
     m_damage.found = true;
-    // Until the carriers are searched, the count's disagreement is the best guess. A
-    // damaged count may claim billions: no more records than the data file could hold
-    // carriers for are affected.
-    const int64_t carriersAtMost = std::max<int64_t>(1, dataSize / kCarrierHeaderSize);
-    const int64_t guess = std::min(std::abs(claimedCount - presentCount), carriersAtMost) + int64_t(beyond.size());
-    m_damage.records = int(std::min<int64_t>(guess, INT32_MAX));
-    CopyDamagedFilesAside();
-    // Nothing rewrites a library only read, so nothing needs the copies first.
-    if (!m_damage.copies.empty() || IsReadOnly()) {
-        for (int i : beyond)
-            ForgetCarrier(m_records[size_t(i)].entry);
-        // The count is only a claim: the records affected are those that lost their
-        // carrier and those the index itself lost, rebuilt or not.
-        m_damage.records = int(beyond.size()) + RebuildLostRecords() + m_damage.unrecovered;
+    m_damage.sideFilesOnly = !indexDamaged;
+    for (int i : lost)
+        ForgetCarrier(m_records[size_t(i)].entry);
+    TakeUnknownPathsFromCarriers();
+    const int kept = Count();
+    const int rebuilt = indexDamaged ? RebuildLostRecords() : 0;
+    const int vanished = m_damage.unrecovered;
+    // A record whose carrier the index had lost and that did not get it back by its
+    // name keeps its texts but has lost its thumbnail.
+    for (int i : lost) {
+        if (m_records[size_t(i)].entry.carrierOffset < 0)
+            ++m_damage.unrecovered;
     }
+    TakeTextsFromCsvBackup();
+    CopyDamagedFilesAside();
+    // The count is only a claim: the records affected are those that lost their
+    // carrier or its length and those the index itself lost, rebuilt or not, and
+    // those some of whose values a damaged side file did not give.
+    int sideRecords = 0;
+    for (size_t i = 0; i < m_damage.unknown.size() && i < size_t(kept); ++i) {
+        if (m_damage.unknown[i])
+            ++sideRecords;
+    }
+    m_damage.records = int(lost.size()) + corrected + rebuilt + vanished + sideRecords;
     // An unreadable index is damage even where the last save listed no record.
     if (m_damage.unreadableIndex)
         m_damage.records = std::max(1, m_damage.records);
@@ -86,6 +108,152 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
         return;
     }
     ShowDamage();
+}
+
+namespace {
+
+// A carrier header as the program writes it, lying whole inside a data file of this size.
+bool IsWholeCarrier(const DbCarrierHeader& header, int64_t at, int64_t size)
+{
+    return header.signature[0] == 'D' && header.signature[1] == 'A' && header.headerSize == kCarrierHeaderSize &&
+           header.payloadLength <= kMaxPayloadLength &&
+           int64_t(header.payloadLength) <= size - at - kCarrierHeaderSize && !header.Name().empty();
+}
+
+// Names are cut to the field's length when stored, so a long path matches the
+// carrier name it begins with.
+bool NameIsPath(const std::string& name, std::string_view path)
+{
+    return name == path || (name.size() + 2 >= size_t(kAppendNameLimit) && path.substr(0, name.size()) == name);
+}
+
+}  // namespace
+
+// The index alone shows where an entry's offset or length may be damaged: carriers
+// start on 16-byte boundaries and never overlap, and a data file the program closed
+// has no gap between them. Only the entries that break this are held against the
+// carriers' own headers, so the opening of a sound library reads no carrier. Where
+// the header there is whole, its length decides (and counts as recovered); an
+// offset that finds none, or another record's carrier, is returned, for the carrier
+// to be looked up again by its name.
+std::vector<int> PictureDb::VerifyCarriers(int64_t dataSize)
+{
+    std::vector<std::pair<int64_t, int>> placed;
+    for (int i = 0; i < Count(); ++i) {
+        const DbIndexEntry& entry = m_records[size_t(i)].entry;
+        if (entry.carrierOffset >= 0 && CarrierFits(entry, dataSize))
+            placed.emplace_back(entry.carrierOffset, i);
+    }
+    std::sort(placed.begin(), placed.end());
+    std::vector<bool> suspect(placed.size(), false);
+    int64_t previousEnd = kDbHeaderSize;
+    for (size_t k = 0; k < placed.size(); ++k) {
+        const int64_t offset = placed[k].first;
+        const int64_t end = offset + kCarrierHeaderSize + m_records[size_t(placed[k].second)].entry.payloadLength;
+        if (offset % kCarrierAlignment != 0)
+            suspect[k] = true;
+        if (offset != previousEnd) {
+            suspect[k] = true;
+            if (k > 0)
+                suspect[k - 1] = true;
+        }
+        previousEnd = RoundUpTo16(end);
+    }
+    if (!placed.empty() && previousEnd != dataSize)
+        suspect.back() = true;
+    std::vector<int> lost;
+    if (!m_dataFile)
+        return lost;
+    for (size_t k = 0; k < placed.size(); ++k) {
+        if (!suspect[k])
+            continue;
+        const auto [offset, record] = placed[k];
+        DbIndexEntry& entry = m_records[size_t(record)].entry;
+        uint8_t raw[kCarrierHeaderSize];
+        const bool read = m_dataFile->Seek(offset) && m_dataFile->Read(raw, kCarrierHeaderSize) == kCarrierHeaderSize;
+        const DbCarrierHeader header = ReadCarrierHeader(raw);
+        const bool shared = (k > 0 && placed[k - 1].first == offset) ||
+                            (k + 1 < placed.size() && placed[k + 1].first == offset);
+        const std::string_view path = m_records[size_t(record)].path.View();
+        if (!read || !IsWholeCarrier(header, offset, dataSize) ||
+            (shared && !path.empty() && !NameIsPath(header.Name(), path))) {
+            lost.push_back(record);
+        } else if (header.payloadLength != entry.payloadLength) {
+            entry.payloadLength = uint16_t(header.payloadLength);
+            ++m_damage.recovered;
+        }
+    }
+    return lost;
+}
+
+// A record whose path a damaged paths file may not have given takes its carrier's
+// name, which each carrier holds.
+void PictureDb::TakeUnknownPathsFromCarriers()
+{
+    for (size_t i = 0; i < m_damage.unknown.size() && i < m_records.size(); ++i) {
+        if (!(m_damage.unknown[i] & kUnknownPath) || m_records[i].entry.carrierOffset < 0)
+            continue;
+        m_records[i].path = std::string_view();
+        FillEmptyPathFromCarrier(int(i));
+        m_damage.unknown[i] &= uint8_t(~kUnknownPath);
+    }
+}
+
+std::unordered_map<std::string, std::vector<std::string>> PictureDb::CsvBackupLines()
+{
+    std::unordered_map<std::string, std::vector<std::string>> byPath;
+    auto file = m_files.OpenForReading(DbPath(kCsvBackupFileName));
+    if (!file)
+        return byPath;
+    std::string text(size_t(std::max<int64_t>(0, file->Size())), '\0');
+    text.resize(size_t(std::max<int64_t>(0, file->Read(text.data(), int64_t(text.size())))));
+    for (std::vector<std::string>& fields : SplitCsvBackup(std::move(text))) {
+        std::string path = fields[0];
+        byPath[std::move(path)] = std::move(fields);
+    }
+    return byPath;
+}
+
+// The CSV backup, written at the end of every run, lists each item's caption,
+// keywords, stars, open count and URL by its path: the values a damaged file may not
+// have given come back from there, for every record it lists. A record it does not
+// list (a sticky note, or an item added after the last close) keeps what was read.
+void PictureDb::TakeTextsFromCsvBackup()
+{
+    bool anyTexts = false;
+    for (uint8_t unknown : m_damage.unknown)
+        anyTexts = anyTexts || (unknown & (kUnknownTexts | kUnknownEntry));
+    if (!anyTexts)
+        return;
+    const auto lines = CsvBackupLines();
+    for (size_t i = 0; i < m_damage.unknown.size() && i < m_records.size(); ++i) {
+        const uint8_t unknown = m_damage.unknown[i];
+        if (!(unknown & (kUnknownTexts | kUnknownEntry)))
+            continue;
+        PictureRecord& record = m_records[i];
+        auto line = lines.find(record.path.Str());
+        if (line == lines.end()) {
+            if (unknown & kUnknownTexts)
+                ++m_damage.textsMissing;
+            continue;
+        }
+        const std::vector<std::string>& fields = line->second;
+        if (unknown & kUnknownCaption)
+            record.title = fields[1];
+        if (unknown & kUnknownKeywords) {
+            record.keywords.clear();
+            record.keywords.Add(fields[2]);
+        }
+        if (unknown & kUnknownUrl)
+            record.url = fields[5];
+        if (unknown & kUnknownEntry) {
+            record.SetStars(std::clamp(std::atoi(fields[3].c_str()), 0, 7));
+            record.entry.openCount = uint16_t(std::clamp(std::atoi(fields[4].c_str()), 0, 0xFFFF));
+        }
+        if (unknown & kUnknownTexts)
+            ++m_damage.textsRestored;
+    }
+    NoteChange();
 }
 
 // A carrier whose name was damaged: its record stays, under its own path.
@@ -113,10 +281,7 @@ std::map<std::string, FoundCarrier> ScanCarriers(DbFile& file)
         if (!file.Seek(at) || file.Read(raw, kCarrierHeaderSize) != kCarrierHeaderSize)
             break;
         const DbCarrierHeader header = ReadCarrierHeader(raw);
-        const bool whole = header.signature[0] == 'D' && header.signature[1] == 'A' &&
-                           header.headerSize == kCarrierHeaderSize && header.payloadLength <= kMaxPayloadLength &&
-                           int64_t(header.payloadLength) <= size - at - kCarrierHeaderSize && !header.Name().empty();
-        if (!whole) {
+        if (!IsWholeCarrier(header, at, size)) {
             at += kCarrierAlignment;
             continue;
         }
@@ -136,14 +301,20 @@ int32_t SaturatedSeconds(int64_t seconds)
 
 // The records the last save listed and the damaged index no longer holds come back
 // from their carriers: name, thumbnail and sizes from there, the texts from the side
-// files where their line names the same item, the dates from the item's file.
-// Returns the number of records rebuilt.
+// files where their line names the same item, the dates from the item's file. Only
+// a paths file that gives every path of the last save can tell which carriers were
+// dropped since; without it every carrier comes back, and the texts of those whose
+// line it no longer gives are left to the CSV backup. Returns the number of records
+// rebuilt.
 int PictureDb::RebuildLostRecords()
 {
     if (!m_dataFile)
         return 0;
     std::vector<std::string> saved;
-    const bool haveSaved = LastSavedPaths(saved);
+    int64_t savedCount = -1;
+    const bool haveSaved = LastSavedPaths(saved, savedCount);
+    if (!haveSaved && m_files.Exists(DbPath(kPathFileName)))
+        NoteDamagedSideFile(kPathFileName);
     std::unordered_set<std::string> present;
     std::unordered_set<int64_t> used;
     for (int i = 0; i < Count(); ++i) {
@@ -189,15 +360,48 @@ int PictureDb::RebuildLostRecords()
         present.insert(name);
     }
     m_damage.recovered += int(rebuilt.size());
-    for (const std::string& path : saved) {
-        if (!path.empty() && !present.count(path))
-            ++m_damage.unrecovered;
-    }
+    m_damage.unrecovered += LostSinceLastSave(saved, haveSaved, savedCount, present);
     if (!rebuilt.empty()) {
+        for (int record : rebuilt) {
+            if (!savedNames.count(m_records[size_t(record)].path.Str()))
+                MarkUnknown(record, kUnknownTexts | kUnknownEntry);
+            else
+                MarkUnknown(record, kUnknownEntry);
+        }
         ReadSideFilesByName(rebuilt, saved);
         SetDirty();
     }
     return int(rebuilt.size());
+}
+
+// The records of the last save that are not here again. The paths file names them;
+// where it was cut, its count still says how many there were, and the records here
+// that it does not name stand for as many of those it no longer names. Where not even
+// its count is left, the CSV backup lists the items of the last close.
+int PictureDb::LostSinceLastSave(const std::vector<std::string>& saved, bool whole, int64_t savedCount,
+                                 const std::unordered_set<std::string>& present)
+{
+    std::unordered_set<std::string> named;
+    int lost = 0;
+    for (const std::string& path : saved) {
+        if (path.empty() || !named.insert(path).second)
+            continue;
+        if (!present.count(path))
+            ++lost;
+    }
+    if (whole)
+        return lost;
+    if (savedCount >= 0) {
+        int64_t others = 0;
+        for (const std::string& path : present)
+            others += named.count(path) ? 0 : 1;
+        return lost + int(std::clamp<int64_t>(savedCount - int64_t(named.size()) - others, 0, INT32_MAX));
+    }
+    for (const auto& [path, fields] : CsvBackupLines()) {
+        if (!present.count(path))
+            ++lost;
+    }
+    return lost;
 }
 
 // A carrier inside the data file that still could not be read. The first one found
@@ -205,8 +409,16 @@ int PictureDb::RebuildLostRecords()
 // carries the whole number.
 void PictureDb::NoteUnreadableCarrier(int index)
 {
-    if (!m_damage.found)
+    if (!m_damage.found) {
         ReportDamage(CountUnreadableCarriers());
+    } else if (m_damage.sideFilesOnly) {
+        // Damage already told of, but only the side files were copied aside: the index
+        // and the data file follow before a compaction may drop what could not be read,
+        // and without their copies nothing is written over.
+        m_damage.sideFilesOnly = false;
+        if (!CopyFilesAside({DbPath(kIndexFileName), m_dataFilePath}))
+            m_damage.copies.clear();
+    }
     if (!m_damage.copies.empty() && InRange(index))
         ForgetCarrier(m_records[size_t(index)].entry);
 }
@@ -244,12 +456,19 @@ void PictureDb::ShowDamage()
         where += "\n" + ToCp932(NativePath(copy));
     if (m_damage.copies.empty())
         where = "\n-";
-    if (m_damage.recovered > 0 || m_damage.unrecovered > 0) {
 // GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+    if (m_damage.recovered > 0 || m_damage.unrecovered > 0)
         where += "\n" + FormatDbMessage(UiString(kUiRecordsRecovered).c_str(), m_damage.recovered, m_damage.unrecovered);
+    if (m_damage.textsRestored > 0 || m_damage.textsMissing > 0)
+        where += "\n" + FormatDbMessage(UiString(kUiTextsFromBackup).c_str(), m_damage.textsRestored,
+                                        m_damage.textsMissing);
 #pragma GCC diagnostic pop
+    if (m_damage.sideFilesOnly) {
+        ShowDbMessage(FormatDbMessage(UiString(kUiSideFilesDamaged).c_str(), m_damage.records) + where,
+                      PromptIcon::kWarning);
+        return;
     }
     // A wrong count alone loses nothing: "0 items are affected" would only puzzle.
     if (!m_damage.unreadableIndex && m_damage.records == 0) {
@@ -260,14 +479,26 @@ void PictureDb::ShowDamage()
     ShowDbMessage(FormatDbMessage(UiString(headline).c_str(), m_damage.records) + where, PromptIcon::kWarning);
 }
 
-// Both files under one stamp, so the pair that belongs together is plain to see.
+// The damaged files under one stamp, so the ones that belong together are plain to
+// see: the index and the data file where they disagree, and each side file that
+// failed its check.
 bool PictureDb::CopyDamagedFilesAside()
 {
     if (IsReadOnly())
         return false;
+    std::vector<std::string> damaged;
+    if (!m_damage.sideFilesOnly)
+        damaged = {DbPath(kIndexFileName), m_dataFilePath};
+    for (const std::string& name : m_damage.sideFiles)
+        damaged.push_back(DbPath(name.c_str()));
+    return CopyFilesAside(damaged);
+}
+
+// Adds the copies to those of the run only when every file was copied.
+bool PictureDb::CopyFilesAside(const std::vector<std::string>& damaged)
+{
     const std::string stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
-    const std::string index = DbPath(kIndexFileName);
     std::string suffix;
     for (int n = 1;; ++n) {
 // GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
@@ -275,19 +506,20 @@ bool PictureDb::CopyDamagedFilesAside()
 #pragma GCC diagnostic ignored "-Wrestrict"
         suffix = kDamagedSuffix + stamp + (n > 1 ? "-" + std::to_string(n) : std::string());
 #pragma GCC diagnostic pop
-        if (!m_files.Exists(index + suffix) && !m_files.Exists(m_dataFilePath + suffix))
+        if (std::none_of(damaged.begin(), damaged.end(),
+                         [&](const std::string& original) { return m_files.Exists(original + suffix); }))
             break;
     }
     if (m_dataFile)
         m_dataFile->Flush();
     std::vector<std::string> copies;
-    for (const std::string& original : {index, m_dataFilePath}) {
+    for (const std::string& original : damaged) {
         if (!m_files.Exists(original))
             continue;
         if (!CopyFile(original, original + suffix))
             return false;
         copies.push_back(original + suffix);
     }
-    m_damage.copies = copies;
+    m_damage.copies.insert(m_damage.copies.end(), copies.begin(), copies.end());
     return true;
 }

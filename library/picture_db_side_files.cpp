@@ -7,6 +7,7 @@
 #include "library/db_file_names.h"
 #include "library/le_bytes.h"
 #include "common/url_shortcut.h"
+#include "platform/codepage.h"
 #include "platform/huge_pages.h"
 
 #include <algorithm>
@@ -75,11 +76,16 @@ public:
                 if (!line.empty() && line.back() == '\r')
                     line.remove_suffix(1);
                 m_at = brk ? end + 1 : end;
+                m_ended = brk != nullptr;
                 return true;
             }
             searched = Refill();
         }
     }
+
+    // The last line handed out ended with its line feed: every line the writers put
+    // down does, so one without it is where the file was cut.
+    bool LastLineEnded() const { return m_ended; }
 
 private:
     // Keeps the unfinished line at the front, reads on behind it and returns where the
@@ -115,6 +121,7 @@ private:
     size_t m_filled = 0;
     size_t m_at = 0;
     bool m_atEnd = false;
+    bool m_ended = false;
 };
 
 // The whole of a file in one block with a byte to spare behind it; the size is what
@@ -159,6 +166,52 @@ bool SplitValueLine(std::string_view row, int64_t& index, std::string_view& valu
     value = row.substr(blank + 1);
     return true;
 }
+
+// Text as the program stores it: CP932 with each double-byte character whole, and no
+// control character but the tab a pasted caption may bring (paths and URLs keep theirs
+// as character references). Damage rarely leaves a stretch of bytes that is all this.
+bool IsStoredText(std::string_view text)
+{
+    for (size_t at = 0; at < text.size(); ++at) {
+        const auto byte = uint8_t(text[at]);
+        if (IsSjisLeadByte(byte)) {
+            if (++at == text.size() || !IsSjisTrailByte(uint8_t(text[at])))
+                return false;
+        } else if ((byte < 0x20 && byte != '\t') || byte == 0x7F || byte == 0x80 || byte == 0xA0 || byte > 0xFC) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Follows the value lines of a text side file as the writers put them down: numbered
+// below the count, in rising order, each ended; the paths and URL files give every
+// record a line, the others only the records that have a value. The values before the
+// first line that breaks this are as written; those from there on may not be.
+class SideFileLineCheck {
+public:
+    SideFileLineCheck(int64_t count, bool everyRecord) : m_count(count), m_everyRecord(everyRecord) {}
+
+    void Line(bool wellFormed, int64_t index)
+    {
+        if (m_broken)
+            return;
+        const bool inOrder = m_everyRecord ? index == m_next : index >= m_next;
+        if (!wellFormed || !inOrder || index >= m_count) {
+            m_broken = true;
+            return;
+        }
+        m_next = index + 1;
+    }
+    bool Sound() const { return !m_broken && (!m_everyRecord || m_next == m_count); }
+    int64_t TrustedBefore() const { return Sound() ? m_count : m_next; }
+
+private:
+    int64_t m_count;
+    bool m_everyRecord;
+    int64_t m_next = 0;
+    bool m_broken = false;
+};
 
 }  // namespace
 
@@ -257,27 +310,6 @@ bool PictureDb::WriteTextSideFile(DbCommit& unit, const char* name, const char* 
     return unit.Stage(name, text);
 }
 
-// Calls line for each "index value" line of a text side file with this magic whose
-// count accept takes; false when the file is missing, foreign or refused.
-template <typename Accept, typename Line>
-bool PictureDb::ForEachSideFileLine(const char* name, const char* magic, Accept accept, Line line)
-{
-    auto file = m_files.OpenForReading(DbPath(name));
-    if (!file)
-        return false;
-    FileLines lines(file.get());
-    int64_t count = -1;
-    if (!ReadSideFileHead(lines, magic, count) || !accept(count))
-        return false;
-    int64_t index = -1;
-    std::string_view value;
-    for (std::string_view row; lines.Next(row);) {
-        if (SplitValueLine(row, index, value))
-            line(index, value);
-    }
-    return true;
-}
-
 // A text side file read whole into a block the records' texts can stay in; no block
 // when the file is missing.
 PictureDb::LoadedSideFile PictureDb::LoadSideFile(const char* name)
@@ -289,72 +321,108 @@ PictureDb::LoadedSideFile PictureDb::LoadSideFile(const char* name)
     return {std::move(whole.bytes), whole.size};
 }
 
-// Applies the value lines of a side file whose magic and count match the index. Each
+// Applies the value lines of a side file whose magic and count match the index, and
+// checks every line against what the writers put down (see SideFileLineCheck). Each
 // value gets its closing zero in place of its line end, so a text the records keep
 // costs no copy. Lines naming no record of the list are skipped; apply is called
-// while the record is still in the cache. Touches no file and nothing of the
-// database but the records' fields apply sets, so the side files can be applied side
-// by side.
-template <typename Apply> bool PictureDb::ApplySideFile(LoadedSideFile& file, const char* magic, Apply apply)
+// while the record is still in the cache, and says whether the value is one its
+// writer writes. Touches no file and nothing of the database but the records' fields
+// apply sets, so the side files can be applied side by side.
+template <typename Apply>
+PictureDb::SideFileCheck PictureDb::ApplySideFile(LoadedSideFile& file, const char* magic, bool everyRecord,
+                                                  Apply apply)
 {
+    SideFileCheck check;
     if (!file.bytes)
-        return false;
+        return check;
+    check.present = true;
     char* text = file.bytes.get();
     FileLines lines(text, file.size);
-    int64_t count = -1;
-    if (!ReadSideFileHead(lines, magic, count) || !MatchesIndex(count))
-        return false;
+    if (!ReadSideFileHead(lines, magic, check.count) || !lines.LastLineEnded())
+        return check;
+    check.headed = true;
+    if (!MatchesIndex(check.count))
+        return check;
+    check.applied = true;
+    SideFileLineCheck lineCheck(check.count, everyRecord);
     int64_t index = -1;
     std::string_view value;
     for (std::string_view row; lines.Next(row);) {
-        if (!SplitValueLine(row, index, value))
+        const bool ended = lines.LastLineEnded();
+        if (!SplitValueLine(row, index, value)) {
+            lineCheck.Line(false, index);
             continue;
-        const int record = SideFileRecord(count, index);
-        if (record < 0)
-            continue;
-        FetchAhead(record, &PictureRecord::path, &PictureRecord::url);
-        text[value.data() + value.size() - text] = 0;
-        apply(record, value);
+        }
+        const int record = SideFileRecord(check.count, index);
+        if (record >= 0) {
+            FetchAhead(record, &PictureRecord::path, &PictureRecord::url);
+            text[value.data() + value.size() - text] = 0;
+        }
+        lineCheck.Line(apply(record, value) && ended && IsStoredText(value), index);
     }
-    return true;
+    check.sound = lineCheck.Sound();
+    check.trustedBefore = lineCheck.TrustedBefore();
+    return check;
 }
 
-bool PictureDb::ApplyTexts(LoadedSideFile& file, const char* magic, RecordText PictureRecord::*field)
+PictureDb::SideFileCheck PictureDb::ApplyTexts(LoadedSideFile& file, const char* magic, bool everyRecord,
+                                               RecordText PictureRecord::*field)
 {
-    return ApplySideFile(file, magic, [&](int record, std::string_view value) {
-        m_texts.Point(m_records[size_t(record)].*field, value);
+    return ApplySideFile(file, magic, everyRecord, [&](int record, std::string_view value) {
+        if (record >= 0)
+            m_texts.Point(m_records[size_t(record)].*field, value);
+        return true;
     });
 }
 
 // A file whose lines were applied holds the records' texts from then on.
-bool PictureDb::KeepSideFile(LoadedSideFile& file, bool applied)
+bool PictureDb::KeepSideFile(LoadedSideFile& file, const SideFileCheck& check)
 {
-    if (applied)
+    if (check.applied)
         m_texts.Adopt(std::move(file.bytes));
-    return applied;
+    return check.applied;
 }
 
-bool PictureDb::ReadTexts(const char* name, const char* magic, RecordText PictureRecord::*field)
+bool PictureDb::ReadTexts(const char* name, const char* magic, bool everyRecord, RecordText PictureRecord::*field,
+                          uint8_t unknown)
 {
     LoadedSideFile file = LoadSideFile(name);
-    return KeepSideFile(file, ApplyTexts(file, magic, field));
+    const SideFileCheck check = ApplyTexts(file, magic, everyRecord, field);
+    NoteSideFileCheck(name, check, unknown);
+    return KeepSideFile(file, check);
 }
 
-// The paths of the last save, by the line numbers its side files use; false when
-// the paths file cannot tell.
-bool PictureDb::LastSavedPaths(std::vector<std::string>& paths)
+// The paths of the last save, by the line numbers its side files use, as far as the
+// paths file gives them as written; false when it does not give them all. count is
+// the number of records that save held, -1 when the file cannot tell.
+bool PictureDb::LastSavedPaths(std::vector<std::string>& paths, int64_t& count)
 {
     paths.clear();
-    return ForEachSideFileLine(
-        kPathFileName, kPathMagic, [](int64_t) { return true; },
-        [&](int64_t index, std::string_view value) {
-            // Bounded, so that a damaged line number cannot claim the memory.
-            if (index < 0 || index >= int64_t(1) << 24)
-                return;
-            if (size_t(index) >= paths.size())
-                paths.resize(size_t(index) + 1);
-            paths[size_t(index)] = value;
-        });
+    count = -1;
+    LoadedSideFile file = LoadSideFile(kPathFileName);
+    if (!file.bytes)
+        return false;
+    FileLines lines(file.bytes.get(), file.size);
+    int64_t claimed = -1;
+    if (!ReadSideFileHead(lines, kPathMagic, claimed) || !lines.LastLineEnded() || claimed < 0)
+        return false;
+    count = claimed;
+    SideFileLineCheck lineCheck(claimed, true);
+    int64_t index = -1;
+    std::string_view value;
+    for (std::string_view row; lines.Next(row);) {
+        const bool ended = lines.LastLineEnded();
+        const bool split = SplitValueLine(row, index, value);
+        lineCheck.Line(split && ended && IsStoredText(value), index);
+        // Bounded, so that a damaged line number cannot claim the memory.
+        if (!split || index < 0 || index >= std::min<int64_t>(claimed, int64_t(1) << 24) ||
+            index >= lineCheck.TrustedBefore())
+            continue;
+        if (size_t(index) >= paths.size())
+            paths.resize(size_t(index) + 1);
+        paths[size_t(index)] = value;
+    }
+    return lineCheck.Sound();
 }
 
 // Each side file gives the records fields of their own, and a large library's opening
@@ -370,7 +438,7 @@ void PictureDb::ReadSideFiles()
     m_earlierSave = EarlierSave();
     const bool urlsStored = m_files.Exists(DbPath(kUrlFileName));
     LoadedSideFile paths, keywords, urls, titles;
-    bool pathsApplied = false, keywordsApplied = false, urlsApplied = false, titlesApplied = false;
+    SideFileCheck pathsRead, keywordsRead, urlsRead, titlesRead;
     std::vector<std::thread> workers;
     constexpr int kRecordsWorthAThread = 2000;
     const bool threaded = Count() >= kRecordsWorthAThread;
@@ -385,22 +453,26 @@ void PictureDb::ReadSideFiles()
     };
     // The keywords go first: their lines take the longest to apply.
     keywords = LoadSideFile(kKeywordFileName);
-    apply([&] { keywordsApplied = ApplyKwdFile(keywords); });
+    apply([&] { keywordsRead = ApplyKwdFile(keywords); });
     paths = LoadSideFile(kPathFileName);
-    apply([&] { pathsApplied = ApplyFnmFile(paths); });
+    apply([&] { pathsRead = ApplyFnmFile(paths); });
     if (urlsStored) {
         urls = LoadSideFile(kUrlFileName);
-        apply([&] { urlsApplied = ApplyTexts(urls, kUrlMagic, &PictureRecord::url); });
+        apply([&] { urlsRead = ApplyTexts(urls, kUrlMagic, true, &PictureRecord::url); });
     }
     titles = LoadSideFile(kTitleFileName);
-    apply([&] { titlesApplied = ApplyTexts(titles, kTitleMagic, &PictureRecord::title); });
+    apply([&] { titlesRead = ApplyTexts(titles, kTitleMagic, false, &PictureRecord::title); });
     ReadColFile();
     for (std::thread& worker : workers)
         worker.join();
-    KeepSideFile(paths, pathsApplied);
-    KeepSideFile(keywords, keywordsApplied);
-    KeepSideFile(urls, urlsApplied);
-    KeepSideFile(titles, titlesApplied);
+    KeepSideFile(paths, pathsRead);
+    KeepSideFile(keywords, keywordsRead);
+    KeepSideFile(urls, urlsRead);
+    KeepSideFile(titles, titlesRead);
+    NoteSideFileCheck(kPathFileName, pathsRead, kUnknownPath);
+    NoteSideFileCheck(kKeywordFileName, keywordsRead, kUnknownKeywords);
+    NoteSideFileCheck(kUrlFileName, urlsRead, kUnknownUrl);
+    NoteSideFileCheck(kTitleFileName, titlesRead, kUnknownCaption);
     // Without a URL file the URLs come from the shortcuts, which needs the paths.
     if (!urlsStored)
         ReadUrlFile();
@@ -419,10 +491,46 @@ void PictureDb::ReadSideFilesByName(const std::vector<int>& rebuilt, const std::
     }
     m_linesByName = &where;
     ReadKwdFile();
-    ReadTexts(kUrlFileName, kUrlMagic, &PictureRecord::url);
+    ReadTexts(kUrlFileName, kUrlMagic, true, &PictureRecord::url, kUnknownUrl);
     ReadTtlFile();
     ReadColFile();
     m_linesByName = nullptr;
+}
+
+// A side file that failed its check is damage, and the records whose values it may
+// not give as written are noted, so that their values are taken back from elsewhere.
+// A file whose count names another index is damage only where the index it was read
+// against is sound: an index that could not be read gives no records to match, and
+// the side files are read again by name for those rebuilt from the carriers.
+void PictureDb::NoteSideFileCheck(const char* name, const SideFileCheck& check, uint8_t unknown)
+{
+    if (!check.present || (check.headed && check.applied && check.sound))
+        return;
+    if (check.headed && !check.applied && m_damage.unreadableIndex && !m_linesByName)
+        return;
+    NoteDamagedSideFile(name);
+    const int64_t from = check.applied ? check.trustedBefore : 0;
+    const int64_t reach = m_linesByName ? int64_t(m_linesByName->size()) : Count();
+    const int64_t count = check.applied ? std::min(check.count, reach) : reach;
+    for (int64_t line = from; line < count; ++line) {
+        const int record = check.applied ? SideFileRecord(check.count, line)
+                                         : (m_linesByName ? (*m_linesByName)[size_t(line)] : int(line));
+        if (record >= 0)
+            MarkUnknown(record, unknown);
+    }
+}
+
+void PictureDb::NoteDamagedSideFile(const char* name)
+{
+    if (std::find(m_damage.sideFiles.begin(), m_damage.sideFiles.end(), name) == m_damage.sideFiles.end())
+        m_damage.sideFiles.push_back(name);
+}
+
+void PictureDb::MarkUnknown(int record, uint8_t unknown)
+{
+    if (m_damage.unknown.size() <= size_t(record))
+        m_damage.unknown.resize(size_t(record) + 1, 0);
+    m_damage.unknown[size_t(record)] |= unknown;
 }
 
 bool PictureDb::WriteKwdFile(DbCommit& unit)
@@ -442,31 +550,34 @@ bool PictureDb::WriteKwdFile(DbCommit& unit)
 bool PictureDb::ReadKwdFile()
 {
     LoadedSideFile file = LoadSideFile(kKeywordFileName);
-    return KeepSideFile(file, ApplyKwdFile(file));
+    const SideFileCheck check = ApplyKwdFile(file);
+    NoteSideFileCheck(kKeywordFileName, check, kUnknownKeywords);
+    return KeepSideFile(file, check);
 }
 
-bool PictureDb::ApplyKwdFile(LoadedSideFile& file)
+PictureDb::SideFileCheck PictureDb::ApplyKwdFile(LoadedSideFile& file)
 {
-    return ApplySideFile(file, kKeywordMagic, [this](int index, std::string_view value) {
+    return ApplySideFile(file, kKeywordMagic, false, [this](int index, std::string_view value) {
         // The count is a number and a blank, as the line's own index is.
         int64_t n = 0;
         std::string_view words;
         if (!SplitValueLine(value, n, words))
-            return;
+            return false;
+        bool written = false;
+        if (n != -1 && n != KeywordList::CountBlanks(words, written) + 1)
+            return false;
+        if (index < 0)
+            return true;
         auto& keywords = m_records[size_t(index)].keywords;
         if (n == -1) {
             keywords.clear();
-            return;
-        }
-        bool written = false;
-        if (n != KeywordList::CountBlanks(words, written) + 1)
-            return;
-        if (written) {
+        } else if (written) {
             m_texts.Point(keywords, words);
         } else {
             keywords.clear();
             keywords.Add(words);
         }
+        return true;
     });
 }
 
@@ -484,14 +595,19 @@ bool PictureDb::WriteFnmFile(DbCommit& unit)
 bool PictureDb::ReadFnmFile()
 {
     LoadedSideFile file = LoadSideFile(kPathFileName);
-    return KeepSideFile(file, ApplyFnmFile(file));
+    const SideFileCheck check = ApplyFnmFile(file);
+    NoteSideFileCheck(kPathFileName, check, kUnknownPath);
+    return KeepSideFile(file, check);
 }
 
-bool PictureDb::ApplyFnmFile(LoadedSideFile& file)
+PictureDb::SideFileCheck PictureDb::ApplyFnmFile(LoadedSideFile& file)
 {
-    return ApplySideFile(file, kPathMagic, [this](int record, std::string_view path) {
-        m_texts.Point(m_records[size_t(record)].path, path);
-        SplitRecordPath(record);
+    return ApplySideFile(file, kPathMagic, true, [this](int record, std::string_view path) {
+        if (record >= 0) {
+            m_texts.Point(m_records[size_t(record)].path, path);
+            SplitRecordPath(record);
+        }
+        return true;
     });
 }
 
@@ -515,7 +631,7 @@ bool PictureDb::ReadUrlFile()
         WriteUrlFile(unit) && unit.Commit();
         return true;
     }
-    return ReadTexts(kUrlFileName, kUrlMagic, &PictureRecord::url);
+    return ReadTexts(kUrlFileName, kUrlMagic, true, &PictureRecord::url, kUnknownUrl);
 }
 
 bool PictureDb::WriteTtlFile(DbCommit& unit)
@@ -530,7 +646,7 @@ bool PictureDb::WriteTtlFile(DbCommit& unit)
 
 bool PictureDb::ReadTtlFile()
 {
-    return ReadTexts(kTitleFileName, kTitleMagic, &PictureRecord::title);
+    return ReadTexts(kTitleFileName, kTitleMagic, false, &PictureRecord::title, kUnknownCaption);
 }
 
 bool PictureDb::WriteColFile(DbCommit& unit)
@@ -550,15 +666,22 @@ bool PictureDb::WriteColFile(DbCommit& unit)
     return unit.Stage(kColorFileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-// The fourth magic byte is not looked at. A file cut short leaves the histograms
-// it no longer holds absent.
+// The fourth magic byte is not looked at. A file cut short, or longer than its
+// count, is damage; the histograms it does not give are absent, and are computed
+// again from the thumbnails where they are needed.
 bool PictureDb::ReadColFile()
 {
     auto file = m_files.OpenForReading(DbPath(kColorFileName));
     uint8_t header[kColorHeaderSize];
-    const bool headed = file && file->Read(header, kColorHeaderSize) == kColorHeaderSize;
-    const int64_t count = headed ? int64_t(le::GetU32(header + 4)) : -1;
-    const bool valid = headed && header[0] == 'C' && header[1] == 'L' && header[2] == '2' && MatchesIndex(count);
+    SideFileCheck check;
+    check.present = file != nullptr;
+    check.headed = file && file->Read(header, kColorHeaderSize) == kColorHeaderSize && header[0] == 'C' &&
+                   header[1] == 'L' && header[2] == '2';
+    const int64_t count = check.headed ? int64_t(le::GetU32(header + 4)) : -1;
+    check.count = count;
+    const bool valid = check.headed && MatchesIndex(count);
+    check.applied = valid;
+    check.sound = valid && file->Size() == kColorHeaderSize + count * kColorRecordSize;
     const bool inOrder = valid && !m_linesByName && (count == int64_t(m_indexHeader.count) || count == int64_t(Count()));
     // Records the file gives no histogram have none. A file in the list's order gives
     // the first records theirs, so only the records after those are marked: marking
@@ -567,8 +690,10 @@ bool PictureDb::ReadColFile()
         for (PictureRecord& record : m_records)
             record.histogram.MarkAbsent();
     }
-    if (!valid)
+    if (!valid) {
+        NoteSideFileCheck(kColorFileName, check, kUnknownColor);
         return false;
+    }
     size_t records = m_linesByName ? m_linesByName->size() : inOrder ? m_records.size() : m_earlierSave.size();
     // Read in pieces through one buffer (see kDbReadPiece): the histograms are copied
     // into the records, so unlike the text files the bytes need not be kept.
@@ -600,5 +725,7 @@ bool PictureDb::ReadColFile()
         for (size_t i = r; i < m_records.size(); ++i)
             m_records[i].histogram.MarkAbsent();
     }
+    check.trustedBefore = check.sound ? count : int64_t(r);
+    NoteSideFileCheck(kColorFileName, check, kUnknownColor);
     return true;
 }

@@ -45,7 +45,7 @@ std::vector<size_t> FieldOffsets(const std::string& file, const std::vector<uint
         for (int i = 0; i < records; ++i) {
             const size_t entry = size_t(kDbHeaderSize + i * kIndexEntrySize);
             field(entry, 8);        // carrier offset
-            field(entry + 32, 4);   // payload length, kind, flags
+            field(entry + 36, 4);   // payload length, kind, flags
         }
     } else if (file == kDataFileName) {
         field(0, 16);

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kItems = 25;
+constexpr int kUiRecordsRecoveredFormat = 63175;
 
 std::string ItemPath(int i) { return "f" + std::to_string(i % 3) + "\\item" + std::to_string(i) + ".url"; }
 
@@ -53,6 +54,58 @@ std::vector<Damage> Damages()
                            for (int at = 12; at < 16; ++at)
                                b[at] = char(b[at] ^ 0xFF);
                        }});
+    // An entry's carrier offset or payload length damaged so that the index still
+    // points inside the data file: the carrier's own header decides, and a carrier
+    // the offset no longer finds is looked up again by its name.
+    auto entryField = [](QByteArray& b, int entry, int at, int bytes) -> uint64_t {
+        uint64_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= uint64_t(uint8_t(b[kDbHeaderSize + entry * kIndexEntrySize + at + i])) << (8 * i);
+        return value;
+    };
+    auto setEntryField = [](QByteArray& b, int entry, int at, int bytes, uint64_t value) {
+        for (int i = 0; i < bytes; ++i)
+            b[kDbHeaderSize + entry * kIndexEntrySize + at + i] = char(uint8_t(value >> (8 * i)));
+    };
+    auto offsetEdit = [=](int entry, std::function<uint64_t(QByteArray&, uint64_t)> edit) {
+        return [=](QByteArray& b) { setEntryField(b, entry, 0, 8, edit(b, entryField(b, entry, 0, 8))); };
+    };
+    auto lengthEdit = [=](int entry, int delta) {
+        return [=](QByteArray& b) { setEntryField(b, entry, 36, 2, uint64_t(int64_t(entryField(b, entry, 36, 2)) + delta)); };
+    };
+    damages.push_back({"entry offset into another carrier", kIndexFileName,
+                       offsetEdit(3, [=](QByteArray& b, uint64_t) { return entryField(b, 5, 0, 8) + 400; })});
+    damages.push_back({"entry offset onto another carrier", kIndexFileName,
+                       offsetEdit(3, [=](QByteArray& b, uint64_t) { return entryField(b, 5, 0, 8); })});
+    damages.push_back({"entry offset off its boundary", kIndexFileName,
+                       offsetEdit(7, [](QByteArray&, uint64_t offset) { return offset + 8; })});
+    damages.push_back({"entry offset into its own payload", kIndexFileName,
+                       offsetEdit(7, [](QByteArray&, uint64_t offset) { return offset + 1024; })});
+    damages.push_back({"first entry offset into its own payload", kIndexFileName,
+                       offsetEdit(0, [](QByteArray&, uint64_t offset) { return offset + 512; })});
+    damages.push_back({"last entry offset into its own payload", kIndexFileName,
+                       offsetEdit(kItems - 1, [](QByteArray&, uint64_t offset) { return offset + 512; })});
+    damages.push_back({"entry length longer", kIndexFileName, lengthEdit(4, 100)});
+    damages.push_back({"entry length shorter", kIndexFileName, lengthEdit(4, -100)});
+    damages.push_back({"first entry length shorter", kIndexFileName, lengthEdit(0, -100)});
+    damages.push_back({"last entry length shorter", kIndexFileName, lengthEdit(kItems - 1, -300)});
+    damages.push_back({"entry length zero", kIndexFileName, [=](QByteArray& b) { setEntryField(b, 9, 36, 2, 0); }});
+    // Random bits of the offsets and lengths, the low ones, which keep an offset inside
+    // the data file.
+    for (uint32_t seed = 1; seed <= 9; ++seed) {
+        damages.push_back({"random offset and length bits " + std::to_string(seed), kIndexFileName, [seed](QByteArray& b) {
+                               uint32_t state = seed;
+                               auto next = [&state](uint32_t below) {
+                                   state = state * 1103515245u + 12345u;
+                                   return (state >> 8) % below;
+                               };
+                               for (int flips = 0; flips < 3; ++flips) {
+                                   const int entry = int(next(kItems));
+                                   const int at = next(2) ? int(next(2)) : 36 + int(next(2));
+                                   b[kDbHeaderSize + entry * kIndexEntrySize + at] ^= char(1u << next(8));
+                               }
+                           }});
+    }
     damages.push_back({"carrier header name flipped", kDataFileName, [](QByteArray& b) {
                            b[310] = char(b[310] ^ 0xFF);
                            b[311] = char(b[311] ^ 0xFF);
@@ -165,6 +218,11 @@ TEST_P(DamageRecoveryTest, IntactCarriersComeBackWithTheirTexts)
 
     const std::vector<std::string> messages = RunOnce();
     ASSERT_EQ(messages.size(), 1u) << "the damage is told once";
+    // The items the message says could not be recovered are those really lost.
+    const std::vector<int> numbers = MessageNumbers(kUiRecordsRecoveredFormat, messages[0]);
+    if (!numbers.empty()) {
+        EXPECT_EQ(numbers[1], std::count(wholeAfter.begin(), wholeAfter.end(), false)) << messages[0];
+    }
     if (damage.file == std::string(kIndexFileName)) {
         EXPECT_GE(QFileInfo(dir.File(QString::fromLatin1(kDataFileName))).size(),
                   originals.at(QString::fromLatin1(kDataFileName)).size());

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh library in a temporary program folder, with the messages it shows
 // recorded instead of shown, and helpers that make real thumbnail payloads.
+#include "common/ui_strings.h"
 #include "image/lorix_image.h"
 #include "library/le_bytes.h"
 #include "library/picture_db.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,21 @@ inline PictureRecord MakeRecord(const std::string& path, int32_t time, uint8_t k
     record.entry.sourceWidth = 640;
     record.entry.sourceHeight = 480;
     return record;
+}
+
+// The numbers a message of the string table's format carries where the text shown
+// holds it, compared byte for byte whatever the language; empty where it does not.
+inline std::vector<int> MessageNumbers(int formatId, const std::string& shown)
+{
+    QStringList parts;
+    for (const QString& part : QString::fromLatin1(UiString(formatId)).split(QStringLiteral("%d")))
+        parts << QRegularExpression::escape(part);
+    const QRegularExpressionMatch match =
+        QRegularExpression(parts.join(QStringLiteral("(-?\\d+)"))).match(QString::fromLatin1(shown));
+    std::vector<int> numbers;
+    for (int i = 1; match.hasMatch() && i <= match.lastCapturedIndex(); ++i)
+        numbers.push_back(match.captured(i).toInt());
+    return numbers;
 }
 
 // The program folder's library opened as the program opens it at start.

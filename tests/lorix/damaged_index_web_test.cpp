@@ -1,10 +1,12 @@
 // The real program started on a library whose index it cannot read: a byte of the
-// index's header flipped, or the index cut shorter than its header. The library is
-// the one a first start makes of the user's favourites, their pages captured. The one
-// message names how many items were affected, in the language of the English module;
-// the main window then opens on the recovered library, which holds every item with
-// its texts and thumbnail; the data file keeps every carrier; and a second start and
-// close change nothing.
+// index's header flipped, or the index cut shorter than its header; or on one whose
+// side files (captions, keywords, URLs, paths, colours) are damaged, alone or with
+// the index. The library is the one a first start makes of the user's favourites,
+// their pages captured. The one message names how many items were affected, in the
+// language of the English module; the main window then opens on the recovered
+// library, which holds every item with its texts and thumbnail; the data file keeps
+// every carrier, the CSV backup every text; and a second start and close change
+// nothing.
 #include "platform/native_path.h"
 #include "tests/library/library_fixture.h"
 #include "tests/support/loopback_http_server.h"
@@ -37,6 +39,8 @@ RgbColor ItemColor(int i) { return {uint8_t(i * 10), uint8_t(250 - i * 10), uint
 std::string Caption(int i) { return "caption " + std::to_string(i); }
 std::vector<std::string> Keywords(int i) { return {"k" + std::to_string(i), "shared"}; }
 std::string ItemPagePath(int i) { return "/item" + std::to_string(i) + ".html"; }
+
+using FileDamage = std::pair<const char*, std::function<void(QByteArray&)>>;
 
 struct IndexDamage {
     std::string name;
@@ -151,6 +155,27 @@ struct Case {
     std::map<std::string, QByteArray> afterFirst, afterSecond;
 };
 
+// Each case started and closed twice, a few at a time, the library's files taken
+// after each run.
+void StartEachTwice(std::vector<std::unique_ptr<Case>>& cases)
+{
+    std::counting_semaphore<kParallelRuns> freeRuns(kParallelRuns);
+    std::vector<std::thread> workers;
+    for (auto& run : cases) {
+        workers.emplace_back([&freeRuns, &run] {
+            freeRuns.acquire();
+            StartAndClose(run->Environment(), run->first);
+            run->promptsAfterFirst = run->Prompts();
+            run->afterFirst = LibraryFiles(run->folder.path());
+            StartAndClose(run->Environment(), run->second);
+            run->afterSecond = LibraryFiles(run->folder.path());
+            freeRuns.release();
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
 class DamagedIndexRun : public ::testing::Test {
 protected:
     // The library as a run of the program leaves it, with the English module: made by
@@ -222,12 +247,20 @@ protected:
 
     std::unique_ptr<Case> Prepare(const IndexDamage& damage) const
     {
+        return Prepare(damage, {{"lorix_idx.dat", damage.apply}});
+    }
+
+    // A copy of the library with each of the named files damaged as given.
+    std::unique_ptr<Case> Prepare(const IndexDamage& damage, const std::vector<FileDamage>& files) const
+    {
         auto run = std::make_unique<Case>(damage);
         CopyFolder(library->path(), run->folder.path());
-        const QString index = run->folder.filePath(QStringLiteral("lorix_idx.dat"));
-        QByteArray bytes = ReadAll(index);
-        damage.apply(bytes);
-        WriteAll(index, bytes);
+        for (const auto& [name, apply] : files) {
+            const QString path = run->folder.filePath(QLatin1String(name));
+            QByteArray bytes = ReadAll(path);
+            apply(bytes);
+            WriteAll(path, bytes);
+        }
         return run;
     }
 
@@ -271,21 +304,7 @@ TEST_F(DamagedIndexRun, OneMessageThenTheWindowOnEveryRecoveredItemAndASecondRun
         cases.push_back(Prepare(damage));
     const qint64 dataSize = QFileInfo(library->filePath(QStringLiteral("lorix_dat.dat"))).size();
 
-    std::counting_semaphore<kParallelRuns> freeRuns(kParallelRuns);
-    std::vector<std::thread> workers;
-    for (auto& run : cases) {
-        workers.emplace_back([&freeRuns, &run] {
-            freeRuns.acquire();
-            StartAndClose(run->Environment(), run->first);
-            run->promptsAfterFirst = run->Prompts();
-            run->afterFirst = LibraryFiles(run->folder.path());
-            StartAndClose(run->Environment(), run->second);
-            run->afterSecond = LibraryFiles(run->folder.path());
-            freeRuns.release();
-        });
-    }
-    for (std::thread& worker : workers)
-        worker.join();
+    StartEachTwice(cases);
 
     for (const auto& run : cases) {
         SCOPED_TRACE(run->damage.name);
@@ -310,6 +329,68 @@ TEST_F(DamagedIndexRun, OneMessageThenTheWindowOnEveryRecoveredItemAndASecondRun
         EXPECT_EQ(run->Prompts(), run->promptsAfterFirst);
         EXPECT_TRUE(run->afterSecond == run->afterFirst) << "the second run changed the library";
         ExpectEveryItem(run->folder.path());
+    }
+}
+
+// A side file damaged alone, or with the index: the texts come back from the CSV
+// backup and the carriers, and neither the CSV backup nor the data file is written
+// with less.
+TEST_F(DamagedIndexRun, ADamagedSideFileIsToldOnceAndTheItemsComeBackWithTheirTexts)
+{
+    const auto flipMagicBit = [](QByteArray& b) { b[1] = char(b[1] ^ 0x04); };
+    const auto cutInHalf = [](QByteArray& b) { b.truncate(b.size() / 2); };
+    const auto garble = [](QByteArray& b) {
+        uint32_t seed = 7;
+        for (char& byte : b) {
+            seed = seed * 1103515245u + 12345u;
+            byte = char(seed >> 16);
+        }
+    };
+    const std::vector<std::pair<std::string, std::vector<FileDamage>>> damages = {
+        {"captions magic bit flipped", {{"lorix_ttl.dat", flipMagicBit}}},
+        {"keywords cut in half", {{"lorix_kwd.dat", cutInHalf}}},
+        {"URLs garbage", {{"lorix_url.dat", garble}}},
+        {"paths garbage", {{"lorix_fnm.dat", garble}}},
+        {"colours cut in half", {{"lorix_col.dat", cutInHalf}}},
+        {"index emptied and paths cut in half",
+         {{"lorix_idx.dat", [](QByteArray& b) { b.truncate(0); }}, {"lorix_fnm.dat", cutInHalf}}},
+    };
+    std::vector<std::unique_ptr<Case>> cases;
+    for (const auto& [name, files] : damages)
+        cases.push_back(Prepare(IndexDamage{name, nullptr, 0}, files));
+    const qint64 dataSize = QFileInfo(library->filePath(QStringLiteral("lorix_dat.dat"))).size();
+    const QByteArray backup = ReadAll(library->filePath(QStringLiteral("lorix_dat.csv")));
+    ASSERT_FALSE(backup.isEmpty());
+
+    StartEachTwice(cases);
+
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const Case& run = *cases[c];
+        SCOPED_TRACE(run.damage.name);
+        EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
+        ASSERT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+        const QString message = run.promptsAfterFirst[0];
+        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[^\\x{20}-\\x{7e}]")))) << message.toStdString();
+        // Nothing was lost, and the message says so where it counts.
+        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[1-9]\\d* could not be recovered"))))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("did not list [1-9]")))) << message.toStdString();
+        for (const auto& [name, apply] : damages[c].second) {
+            // The damaged file is kept aside as it was, and named where the user finds it.
+            const QString copyPrefix = run.folder.filePath(QLatin1String(name) + QStringLiteral(".damaged-"));
+            EXPECT_TRUE(message.contains(copyPrefix)) << message.toStdString();
+            QByteArray damaged = ReadAll(library->filePath(QLatin1String(name)));
+            apply(damaged);
+            const QStringList copies = QDir(run.folder.path()).entryList({QLatin1String(name) + QStringLiteral(".damaged-*")});
+            ASSERT_EQ(copies.size(), 1);
+            EXPECT_EQ(ReadAll(run.folder.filePath(copies[0])), damaged);
+        }
+        EXPECT_EQ(run.afterFirst.at("lorix_dat.csv"), backup) << "the CSV backup was written with less";
+        EXPECT_GE(QFileInfo(run.folder.filePath(QStringLiteral("lorix_dat.dat"))).size(), dataSize);
+        EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
+        EXPECT_EQ(run.Prompts(), run.promptsAfterFirst);
+        EXPECT_TRUE(run.afterSecond == run.afterFirst) << "the second run changed the library";
+        ExpectEveryItem(run.folder.path());
     }
 }
 

@@ -1,0 +1,269 @@
+// A 25-item library closed as the program closes it (compacted, the CSV backup
+// written), then one or more of its files damaged, and one run of the program's
+// library opened and closed in a child process. Whatever the damage, the user is told
+// once, every item comes back with its caption, keywords, URL and thumbnail, read from
+// wherever they are still whole (the carriers, the other side files, the CSV backup);
+// each damaged file is kept aside as it was; no file, the CSV backup included, is
+// written with less than it held; and a second run finds nothing to tell or to write.
+#include "library/csv_transfer.h"
+#include "library/db_file_names.h"
+#include "library/db_messages.h"
+#include "tests/library/library_fixture.h"
+#include "tests/support/case_name.h"
+
+#include <QDirIterator>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+constexpr int kSideItems = 25;
+constexpr int kUiRecordsRecoveredText = 63175;
+constexpr int kUiTextsFromBackupText = 63195;
+
+std::string SideItemPath(int i) { return "f" + std::to_string(i % 3) + "\\item" + std::to_string(i) + ".url"; }
+RgbColor SideItemColor(int i) { return {uint8_t(i * 10), uint8_t(250 - i * 10), uint8_t(i % 2 ? 200 : 30)}; }
+std::string SideCaption(int i) { return "caption " + std::to_string(i); }
+std::vector<std::string> SideKeywords(int i) { return {"k" + std::to_string(i), "shared"}; }
+std::string SideUrl(int i) { return "http://example.com/" + std::to_string(i); }
+
+using Mutation = std::function<void(QByteArray&)>;
+
+void FlipMagicBit(QByteArray& b) { b[1] = char(b[1] ^ 0x04); }
+void CutInHalf(QByteArray& b) { b.truncate(b.size() / 2); }
+// Bytes no writer of the program puts down, the same in every run.
+void Garble(QByteArray& b, qsizetype from, qsizetype to)
+{
+    uint32_t seed = 12345;
+    for (qsizetype at = from; at < to; ++at) {
+        seed = seed * 1103515245u + 12345u;
+        b[at] = char(seed >> 16);
+    }
+}
+void GarbleWhole(QByteArray& b) { Garble(b, 0, b.size()); }
+void GarbleMiddle(QByteArray& b) { Garble(b, b.size() / 3, 2 * b.size() / 3); }
+
+struct FileDamage {
+    const char* file;
+    Mutation apply;
+};
+
+struct SideDamageCase {
+    std::string name;
+    std::vector<FileDamage> damages;
+    friend void PrintTo(const SideDamageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<SideDamageCase> SideDamages()
+{
+    std::vector<SideDamageCase> cases;
+    const std::pair<const char*, Mutation> kinds[] = {
+        {"magic bit flipped", FlipMagicBit},
+        {"cut in half", CutInHalf},
+        {"garbage", GarbleWhole},
+        {"garbage in the middle", GarbleMiddle},
+    };
+    for (const char* file : {kTitleFileName, kKeywordFileName, kUrlFileName, kPathFileName, kColorFileName}) {
+        for (const auto& [kind, apply] : kinds) {
+            // Any bytes make a histogram: only the colour file's length tells.
+            if (file != kColorFileName || kind != std::string_view("garbage in the middle"))
+                cases.push_back({std::string(file) + " " + kind, {{file, apply}}});
+        }
+    }
+    // The index lost with the paths file, or with a file of texts: every carrier comes
+    // back all the same, with its texts from wherever they are left.
+    const Mutation emptyIndex = [](QByteArray& b) { b.truncate(0); };
+    cases.push_back({"index emptied and paths cut in half", {{kIndexFileName, emptyIndex}, {kPathFileName, CutInHalf}}});
+    cases.push_back({"index emptied and paths garbage", {{kIndexFileName, emptyIndex}, {kPathFileName, GarbleWhole}}});
+    cases.push_back({"index emptied and captions cut in half",
+                     {{kIndexFileName, emptyIndex}, {kTitleFileName, CutInHalf}}});
+    cases.push_back({"index magic flipped and keywords garbage",
+                     {{kIndexFileName, FlipMagicBit}, {kKeywordFileName, GarbleWhole}}});
+    cases.push_back({"index cut after ten entries and paths magic flipped",
+                     {{kIndexFileName, [](QByteArray& b) { b.truncate(kDbHeaderSize + 10 * kIndexEntrySize); }},
+                      {kPathFileName, FlipMagicBit}}});
+    return cases;
+}
+
+class SideFileDamageTest : public ::testing::TestWithParam<SideDamageCase> {
+protected:
+    void SetUp() override
+    {
+        QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
+        PictureDb db;
+        ASSERT_TRUE(OpenProgramLibrary(db));
+        for (int i = 0; i < kSideItems; ++i) {
+            const QString file = dir.File(QStringLiteral("Favorites/") + NativePath(SideItemPath(i)));
+            QFileInfo(file).dir().mkpath(QStringLiteral("."));
+            WriteAll(file, "[InternetShortcut]\r\n");
+            PictureRecord record = MakeRecord(SideItemPath(i), 1000 + i);
+            record.title = SideCaption(i);
+            record.keywords = SideKeywords(i);
+            record.url = SideUrl(i);
+            record.SetStars(i % 6);
+            ASSERT_TRUE(db.Add(SideItemPath(i), JpegOfColor(SideItemColor(i)), record, 640, 480, 128, 128, -1, false));
+            db.ComputeHistogram(i, &db.GetHistogram(i));
+            histograms[SideItemPath(i)] = db.Record(i).histogram;
+        }
+        ASSERT_TRUE(db.Close());
+        EXPECT_TRUE(RunOnce().empty());
+    }
+
+    // One start and close of the program's library in a child process, as the window
+    // opens and closes it; returns the messages shown. What the records held right
+    // after the opening is left in the file "opened.txt".
+    std::vector<std::string> RunOnce()
+    {
+        const QString log = dir.File(QStringLiteral("messages.txt"));
+        const QString opened = dir.File(QStringLiteral("opened.txt"));
+        QFile::remove(log);
+        QFile::remove(opened);
+        const int status = RunInChild([&] {
+            RecordingPrompter childPrompts;
+            {
+                PictureDb db;
+                if (!OpenProgramLibrary(db))
+                    return 3;
+                QFile state(opened);
+                state.open(QIODevice::WriteOnly);
+                state.write(QByteArray::fromStdString(Listing(db)));
+                state.close();
+                db.SortByPath();
+                if (db.MayCompact())
+                    db.Compaction(nullptr, !db.IsDamaged());
+                WriteCsvBackup(db, ProgramDir() + kCsvBackupFileName);
+                db.Close();
+            }
+            QFile out(log);
+            out.open(QIODevice::WriteOnly);
+            for (const std::string& message : childPrompts.messages)
+                out.write(QByteArray::fromStdString(message) + '\x1e');
+            out.close();
+            return 0;
+        });
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::vector<std::string> messages;
+        for (const QByteArray& message : ReadAll(log).split('\x1e'))
+            if (!message.isEmpty())
+                messages.push_back(message.toStdString());
+        return messages;
+    }
+
+    // Each item's texts and stars, in path order: what the user sees of them.
+    static std::string Listing(PictureDb& db)
+    {
+        std::map<std::string, std::string> lines;
+        for (int i = 0; i < db.Count(); ++i) {
+            const PictureRecord& record = db.Record(i);
+            lines[record.path.Str()] = record.title.Str() + "|" + std::string(record.keywords.Text()) + "|" +
+                                       record.url.Str() + "|" + std::to_string(record.Stars());
+        }
+        std::string text;
+        for (const auto& [path, line] : lines)
+            text += path + "|" + line + "\n";
+        return text;
+    }
+
+    static std::string ExpectedListing()
+    {
+        std::map<std::string, std::string> lines;
+        for (int i = 0; i < kSideItems; ++i)
+            lines[SideItemPath(i)] = SideCaption(i) + "|" + SideKeywords(i)[0] + " " + SideKeywords(i)[1] + "|" +
+                                     SideUrl(i) + "|" + std::to_string(i % 6);
+        std::string text;
+        for (const auto& [path, line] : lines)
+            text += path + "|" + line + "\n";
+        return text;
+    }
+
+    std::map<QString, QByteArray> LibraryFiles() const
+    {
+        std::map<QString, QByteArray> files;
+        QDirIterator it(dir.Path(), {QStringLiteral("lorix_*")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files[QFileInfo(path).fileName()] = ReadAll(path);
+        }
+        return files;
+    }
+
+    QString File(const char* name) const { return dir.File(QString::fromLatin1(name)); }
+
+    TempProgramDir dir;
+    RecordingPrompter prompts;
+    std::map<std::string, ColorHistogram> histograms;
+};
+
+TEST_P(SideFileDamageTest, EveryItemComesBackWithItsTextsAndNothingIsWrittenWithLess)
+{
+    const QByteArray csvBefore = ReadAll(File(kCsvBackupFileName));
+    const qint64 dataBefore = QFileInfo(File(kDataFileName)).size();
+    ASSERT_FALSE(csvBefore.isEmpty());
+    std::map<QString, QByteArray> damaged;
+    for (const FileDamage& damage : GetParam().damages) {
+        QByteArray bytes = ReadAll(File(damage.file));
+        damage.apply(bytes);
+        WriteAll(File(damage.file), bytes);
+        damaged[QString::fromLatin1(damage.file)] = bytes;
+    }
+
+    const std::vector<std::string> messages = RunOnce();
+    ASSERT_EQ(messages.size(), 1u) << "the damage is told once";
+    // Nothing was really lost, and the message says so.
+    for (int id : {kUiRecordsRecoveredText, kUiTextsFromBackupText}) {
+        const std::vector<int> numbers = MessageNumbers(id, messages[0]);
+        if (!numbers.empty()) {
+            EXPECT_EQ(numbers[1], 0) << messages[0];
+        }
+    }
+    EXPECT_EQ(ReadAll(File("opened.txt")).toStdString(), ExpectedListing()) << "after the start";
+
+    // Each damaged file is kept aside as it was, and nothing else is.
+    std::map<QString, QByteArray> copies;
+    QDirIterator it(dir.Path(), {QStringLiteral("*.damaged-*")}, QDir::Files);
+    while (it.hasNext()) {
+        const QString copy = it.next();
+        copies[QFileInfo(copy).fileName().section(QStringLiteral(".damaged-"), 0, 0)] = ReadAll(copy);
+    }
+    for (const auto& [name, bytes] : damaged) {
+        ASSERT_TRUE(copies.count(name)) << name.toStdString();
+        EXPECT_EQ(copies.at(name), bytes) << name.toStdString();
+    }
+    const bool indexDamaged = damaged.count(QString::fromLatin1(kIndexFileName)) != 0;
+    EXPECT_EQ(copies.size(), damaged.size() + (indexDamaged && !damaged.count(QString::fromLatin1(kDataFileName))));
+    EXPECT_EQ(ReadAll(File(kCsvBackupFileName)), csvBefore) << "the CSV backup was written with less";
+    EXPECT_GE(QFileInfo(File(kDataFileName)).size(), dataBefore);
+
+    // After the close: every item with its texts and thumbnail; a histogram is either
+    // the one computed or absent, to be computed again from the thumbnail.
+    {
+        RecordingPrompter quiet;
+        PictureDb db;
+        db.SetDbFolder(ProgramDir());
+        ASSERT_TRUE(db.Connect());
+        EXPECT_FALSE(db.IsDamaged());
+        EXPECT_EQ(Listing(db), ExpectedListing()) << "after the close";
+        for (int i = 0; i < db.Count(); ++i) {
+            SCOPED_TRACE(db.Record(i).path.Str());
+            const int item = std::stoi(db.Record(i).path.Str().substr(7));
+            ASSERT_TRUE(db.LoadThumbnail(i));
+            const ThumbnailBuffer& pixels = *db.Record(i).Thumbnail();
+            EXPECT_NEAR(pixels[2], SideItemColor(item).red, 12);  // bottom-up BGR
+            EXPECT_NEAR(pixels[1], SideItemColor(item).green, 12);
+            const ColorHistogram& histogram = db.Record(i).histogram;
+            EXPECT_TRUE(histogram.IsAbsent() || histogram.bins == histograms.at(db.Record(i).path.Str()).bins);
+        }
+        db.Close();
+        EXPECT_TRUE(quiet.messages.empty());
+    }
+
+    const std::map<QString, QByteArray> afterFirst = LibraryFiles();
+    EXPECT_TRUE(RunOnce().empty());
+    EXPECT_EQ(LibraryFiles(), afterFirst) << "a second run changed the library";
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, SideFileDamageTest, ::testing::ValuesIn(SideDamages()),
+                         [](const auto& info) { return case_name::Identifier(info.param.name); });
+
+}  // namespace
