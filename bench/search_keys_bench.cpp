@@ -6,7 +6,8 @@
 // directory view also switches into the search view; every key of the sequence is
 // its own case, so no fast key hides a slow one. Each round begins in the directory
 // view with an empty box and types the keys before the timed one untimed, as a user
-// would have typed them.
+// would have typed them. Beside the time, cpu_ms gives the processor time the key took
+// in all the program's threads: on a busy machine the time waits for a processor too.
 #include "bench/shared_for_run.h"
 #include "picture_view/group_label.h"
 #include "picture_view/picture_wnd.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,6 +39,9 @@
 namespace {
 
 constexpr int kItems = 100000;
+// Rounds of each case: a key that searches nothing takes next to no time, and a
+// run until the time adds up would replay the keys before it thousands of times.
+constexpr int kRounds = 10;
 
 // A word typed letter by letter, a blank that starts no term, a second word begun,
 // then taken back with Backspace.
@@ -109,15 +114,26 @@ struct SearchWindow {
         Settle();
     }
 
-    double Type(const TypedKey& typed)
+    static double ProcessorSeconds()
     {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    }
+
+    // The wall time of the key; its processor time is added to cpuSeconds.
+    double Type(const TypedKey& typed, double& cpuSeconds)
+    {
+        const double cpuStart = ProcessorSeconds();
         const auto start = std::chrono::steady_clock::now();
         if (typed.letter != 0)
             QTest::keyClick(box, typed.letter);
         else
             QTest::keyClick(box, typed.key);
         Settle();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += ProcessorSeconds() - cpuStart;
+        return seconds;
     }
 };
 
@@ -129,16 +145,19 @@ SearchWindow& Window()
 void TypeKey(benchmark::State& state, size_t timed)
 {
     SearchWindow& window = Window();
+    double untimedCpu = 0.0;
+    double cpuSeconds = 0.0;
     for (auto _ : state) {
         window.BackToFolderView();
         if (window.picture->ViewMode() != kViewFolder || !window.box->text().isEmpty())
             return state.SkipWithError("the round did not start in the directory view with an empty box");
         for (size_t key = 0; key < timed; ++key)
-            window.Type(kKeys[key]);
-        state.SetIterationTime(window.Type(kKeys[timed]));
+            window.Type(kKeys[key], untimedCpu);
+        state.SetIterationTime(window.Type(kKeys[timed], cpuSeconds));
         if (window.picture->ViewMode() != kViewSearch)
             return state.SkipWithError("the key did not show the search view");
     }
+    state.counters["cpu_ms"] = cpuSeconds * 1000.0 / double(state.iterations());
     state.counters["listed_on_screen"] = double(window.picture->DrawnItems().size());
 }
 
@@ -153,6 +172,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("SearchKey/") + kKeys[key].name).c_str(),
                                      [key](benchmark::State& state) { TypeKey(state, key); })
             ->UseManualTime()
+            ->Iterations(kRounds)
             ->Unit(benchmark::kMillisecond);
     return RunBenchmarksThenRelease<SearchWindow>(argc, argv);
 }
