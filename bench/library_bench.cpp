@@ -1,5 +1,8 @@
 // The picture database at the size of a big library: 100 000 records with
-// realistic paths, URLs, captions and keywords and thumbnails of about 5 KB.
+// realistic paths, URLs, captions and keywords and thumbnails of about 5 KB. The
+// library is built once and never changed after; a case that opens it works on a
+// copy of its own, so what one case writes or reorders is never what the next
+// one measures, whichever cases run and in whichever order.
 #include "bench/shared_for_run.h"
 #include "image/lorix_image.h"
 #include "library/csv_transfer.h"
@@ -16,6 +19,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 
 #include <fcntl.h>
@@ -72,7 +78,7 @@ PictureRecord MakeRecord(std::mt19937& random, int i)
     return record;
 }
 
-// One library on disk for the whole program, built on first use.
+// One library on disk for the whole program, built on first use and only read after.
 struct BenchLibrary {
     std::string folder;
     std::vector<std::string> paths;
@@ -113,21 +119,43 @@ BenchLibrary& Library()
     return SharedForRun<BenchLibrary>::Get();
 }
 
-// A connected database on the benchmark library, kept for the benchmarks that
-// only read or reorder it.
-struct ConnectedLibrary {
-    PictureDb db;
-    ConnectedLibrary()
+// A copy of the benchmark library's files for one case, made before the case and
+// removed after it.
+class OwnLibrary {
+public:
+    OwnLibrary()
     {
-        db.SetDbFolder(Library().folder);
-        db.Connect();
+        std::error_code error;
+        std::filesystem::copy(QFile::encodeName(NativePath(Library().folder)).toStdString(),
+                              QFile::encodeName(m_dir.path()).toStdString(), std::filesystem::copy_options::recursive,
+                              error);
+        if (error) {
+            std::fprintf(stderr, "cannot copy the benchmark library: %s\n", error.message().c_str());
+            std::abort();
+        }
+        folder = StoredPath(m_dir.path()) + "\\";
     }
+
+    std::string folder;
+
+private:
+    QTemporaryDir m_dir;
 };
 
-PictureDb& Connected()
-{
-    return SharedForRun<ConnectedLibrary>::Get().db;
-}
+// The case's own copy, opened as the program opens its library; closed (which may
+// write) and removed when the case ends.
+struct OwnConnectedLibrary {
+    OwnLibrary files;
+    PictureDb db;
+    OwnConnectedLibrary()
+    {
+        db.SetDbFolder(files.folder);
+        if (!db.Connect() || db.Count() != kRecords) {
+            std::fputs("cannot open the copy of the benchmark library\n", stderr);
+            std::abort();
+        }
+    }
+};
 
 // Connect as a start runs it, on a database that has held no records yet, and
 // the plain equivalent: read() of every file Connect reads into memory of its
@@ -276,9 +304,11 @@ void RecordsMemory(benchmark::State& state)
 }
 BENCHMARK(RecordsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The flush of a library just opened: nothing to write but what the commit checks.
 void FlushDb(benchmark::State& state)
 {
-    PictureDb& db = Connected();
+    OwnConnectedLibrary library;
+    PictureDb& db = library.db;
     for (auto _ : state) {
         if (!db.FlushDb())
             state.SkipWithError("flush failed");
@@ -304,7 +334,8 @@ void Shuffle(PictureDb& db, std::mt19937& random)
 
 void Sort(benchmark::State& state, SortCall sort)
 {
-    PictureDb& db = Connected();
+    OwnConnectedLibrary library;
+    PictureDb& db = library.db;
     std::mt19937 random(29);
     for (auto _ : state) {
         state.PauseTiming();
@@ -345,7 +376,8 @@ BENCHMARK(SortPathsWithStrcasecmp)->Unit(benchmark::kMillisecond);
 
 void SortBySimilarity(benchmark::State& state)
 {
-    PictureDb& db = Connected();
+    OwnConnectedLibrary library;
+    PictureDb& db = library.db;
     std::mt19937 random(31);
     for (auto _ : state) {
         state.PauseTiming();
@@ -359,7 +391,8 @@ BENCHMARK(SortBySimilarity)->Unit(benchmark::kMillisecond);
 
 void FindByPath(benchmark::State& state)
 {
-    PictureDb& db = Connected();
+    OwnConnectedLibrary library;
+    PictureDb& db = library.db;
     db.SortByPath();
     const auto& paths = Library().paths;
     size_t next = 0;
@@ -372,7 +405,8 @@ BENCHMARK(FindByPath);
 
 void ColorDistancePass(benchmark::State& state)
 {
-    PictureDb& db = Connected();
+    OwnConnectedLibrary library;
+    PictureDb& db = library.db;
     ColorHistogram reference = SingleColorHistogram(0x3399CC);
     for (auto _ : state)
         db.UpdateColorDistances(&reference, nullptr, kDistanceHueWeighted, false);
@@ -419,7 +453,9 @@ BENCHMARK(CopyDataFile)->Unit(benchmark::kMillisecond);
 // added, which the path order visits at random.
 void CompactionAfterImport(benchmark::State& state)
 {
-    PictureDb& db = Connected();
+    OwnConnectedLibrary library;
+    PictureDb& db = library.db;
+    db.SortByPath();
     for (auto _ : state) {
         if (!db.Compaction(nullptr, false))
             state.SkipWithError("compaction failed");
@@ -427,10 +463,14 @@ void CompactionAfterImport(benchmark::State& state)
 }
 BENCHMARK(CompactionAfterImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Every later compaction: the file holds the carriers in reverse record order.
+// Every later compaction: the first, untimed, has put the carriers in order.
 void Compaction(benchmark::State& state)
 {
-    PictureDb& db = Connected();
+    OwnConnectedLibrary library;
+    PictureDb& db = library.db;
+    db.SortByPath();
+    if (!db.Compaction(nullptr, false))
+        return state.SkipWithError("the first compaction failed");
     for (auto _ : state) {
         if (!db.Compaction(nullptr, false))
             state.SkipWithError("compaction failed");
@@ -444,16 +484,13 @@ BENCHMARK(Compaction)->Unit(benchmark::kMillisecond)->Iterations(3);
 // first close after the build writes what it must; the timed ones find nothing to do.
 void CloseUnchanged(benchmark::State& state)
 {
-    const std::string folder = Library().folder;
-    static const bool filesMade = [&] {
-        for (const std::string& path : Library().paths) {
-            const QString native = NativePath(folder + "Favorites\\" + path);
-            QDir().mkpath(native.section(QLatin1Char('/'), 0, -2));
-            QFile(native).open(QIODevice::WriteOnly);
-        }
-        return true;
-    }();
-    (void)filesMade;
+    const OwnLibrary library;
+    const std::string& folder = library.folder;
+    for (const std::string& path : Library().paths) {
+        const QString native = NativePath(folder + "Favorites\\" + path);
+        QDir().mkpath(native.section(QLatin1Char('/'), 0, -2));
+        QFile(native).open(QIODevice::WriteOnly);
+    }
     auto closeOnce = [&](bool timed) {
         PictureDb db;
         db.SetDbFolder(folder);
@@ -480,5 +517,5 @@ BENCHMARK(CloseUnchanged)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksThenRelease<ConnectedLibrary, BenchLibrary>(argc, argv);
+    return RunBenchmarksThenRelease<BenchLibrary>(argc, argv);
 }

@@ -1,16 +1,15 @@
 // One screen of the thumbnail grid at 1920 x 1080 over a library of 100 000
 // bookmark-like records, grouped by month, with the screen's thumbnails decoded: the
 // layout pass alone (what every hit test costs), the layout with the painting of the
-// whole item area (what every paint costs), a key typed into the search bar up to the
-// search view painted, the switch to the directory view and a paint of it. The budget of
-// a frame is 16 ms.
+// whole item area (what every paint costs), the switch to the directory view and a paint
+// of it. The budget of a frame is 16 ms. The keys of the search box are timed in the
+// program's own window by bench_search_keys.
 #include "bench/bench_bookmarks.h"
 #include "bench/bench_thumbnails.h"
 #include "bench/shared_for_run.h"
 #include "image/lorix_image.h"
 #include "library/picture_db.h"
 #include "picture_view/group_label.h"
-#include "picture_view/keyword_search.h"
 #include "picture_view/list_layout.h"
 #include "picture_view/list_painter.h"
 #include "picture_view/view_list.h"
@@ -26,8 +25,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <random>
 
@@ -168,72 +165,6 @@ void PaintScreen(benchmark::State& state)
         screenPainter.Paint(zoom);
 }
 BENCHMARK(PaintScreen)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
-
-// What a key typed into the search bar sets off, up to the painted screen: the new
-// terms, the filter pass over every record with the matches moved to the front, the
-// group ordinals, and the first screen of the search view laid out and painted.
-// Each iteration types two words letter by letter and takes them back with
-// Backspace, as a user does; each key is timed on its own. A narrowing key reads
-// only the records still listed, a Backspace reads them all, so a mean over the keys
-// would hide the slow ones: the time reported is the slowest key of an iteration,
-// and the counters give the slowest typed key and the slowest Backspace, each the
-// median over the iterations of its place in the sequence.
-void SearchKeystroke(benchmark::State& state)
-{
-    Screen& screen = TheScreen();
-    const std::vector<std::string> typed{"r",        "ri",      "riv",    "rive",  "river", "river m",
-                                         "river mu", "river mus", "river mu", "river m", "river", "rive",
-                                         "riv",      "ri",      "r"};
-    const size_t firstBackspace = 8;
-    ScreenPainter screenPainter(screen);
-    const QFontMetrics metrics(screen.font);
-    const TextWidth titleWidth = [&metrics](std::string_view text) {
-        return metrics.horizontalAdvance(FromCp932(text));
-    };
-    screen.settings.PictureDrawMode = kViewSearch;
-    const ListGeometry geometry = ComputeListGeometry(ZoomOfSlider(50), kScreenWidth, false, false);
-    std::vector<std::vector<double>> keyMs(typed.size());
-    for (auto _ : state) {
-        double slowest = 0.0;
-        for (size_t key = 0; key < typed.size(); ++key) {
-            const auto start = std::chrono::steady_clock::now();
-            screen.terms = SplitSearchTerms(typed[key], "\x81\x40");
-            screen.settings.PicStartIndex = 0;
-            screen.view.bSearchStale = true;
-            screen.db.SetDirty();
-            screen.view.RefreshOrderForDrawing();
-            screen.view.Columns = geometry.columns;
-            QPainter painter(&screenPainter.buffer);
-            PaintListBackground(painter, ItemRect{0, 0, kScreenWidth, kScreenHeight}, true);
-            const ListLayout layout = LayOutList(geometry, 0, screen.db.Count(), kScreenHeight, [&](int index) {
-                return screen.view.LayoutEntry(index, geometry.style, true, titleWidth);
-            });
-            PaintListLayout(painter, layout, screen.db, screenPainter.paint);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            keyMs[key].push_back(seconds * 1000.0);
-            slowest = std::max(slowest, seconds);
-        }
-        state.SetIterationTime(slowest);
-    }
-    const auto medianOf = [&keyMs](size_t key) {
-        std::vector<double> times = keyMs[key];
-        std::nth_element(times.begin(), times.begin() + ptrdiff_t(times.size() / 2), times.end());
-        return times[times.size() / 2];
-    };
-    double slowestTyped = 0.0;
-    double slowestBackspace = 0.0;
-    for (size_t key = 0; key < typed.size(); ++key) {
-        double& slowest = key < firstBackspace ? slowestTyped : slowestBackspace;
-        slowest = std::max(slowest, medianOf(key));
-    }
-    state.counters["slowest_typed_ms"] = slowestTyped;
-    state.counters["slowest_backspace_ms"] = slowestBackspace;
-    state.counters["matches"] = screen.matchCount;
-    screen.settings.PictureDrawMode = kViewNewest;
-    screen.terms.clear();
-    screen.db.SetDirty();
-}
-BENCHMARK(SearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Switching from the newest view to the directory view, up to the painted screen:
 // the order by folder and title, the group ordinals, and one screen laid out and

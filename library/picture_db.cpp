@@ -98,6 +98,12 @@ bool PictureDb::Connect()
 void PictureDb::NoteChange()
 {
     m_changes = ++LastChangeNumber;
+    m_contentChanges = m_changes;
+}
+
+void PictureDb::NoteReorder()
+{
+    m_changes = ++LastChangeNumber;
 }
 
 // An index whose header is not the one this format writes (a damaged magic, a cut

@@ -107,6 +107,10 @@ public:
     // (marks, images). The numbers are drawn from one sequence for the whole process,
     // so two libraries, or two openings, never share one.
     uint64_t ChangeCount() const { return m_changes; }
+    // The same for what the records hold and which records there are: a new order
+    // alone leaves it, so what travels with the records (their search marks, their
+    // folder-title ranks) stays good across a sort.
+    uint64_t ContentChangeCount() const { return m_contentChanges; }
     // The files hold exactly what the records hold: read by Connect or committed since
     // the last change, and no damage waiting to be written out.
     bool SavedSinceLastChange() const { return m_savedAt == m_changes && !m_damage.found; }
@@ -266,6 +270,7 @@ private:
 
     bool InRange(int index) const { return index >= 0 && index < Count(); }
     void NoteChange();
+    void NoteReorder();
     std::string DbPath(const char* name) const { return m_dbFolder + name; }
     bool WriteBareHeader(const std::string& path, const char* magic);
     bool ReadIndexFile(int64_t* claimedCount, int64_t* presentCount);
@@ -289,11 +294,16 @@ private:
     void SetThumbnail(PictureRecord& record, std::shared_ptr<const ThumbnailBuffer> thumbnail);
     void DropImages(PictureRecord& record);
     void FillEmptyPathFromCarrier(int index);
-    bool NeedsSort(int32_t key) const { return m_sortKey != key || m_orderStale; }
+    bool NeedsSort(int32_t key) const
+    {
+        return m_sortKey != key || m_orderStale || m_matchesInFront != m_matchesFirst;
+    }
     void MarkSorted(int32_t key);
     template <typename KeyOf, typename Less> void SortRecords(KeyOf keyOf, Less less, bool stable);
     template <typename KeyOf, typename Less> bool SortWithKey(int32_t key, KeyOf keyOf, Less less, bool stable);
     void PartitionMatchesFirst(std::vector<int>& order) const;
+    bool FolderTitleRanksAreCurrent() const { return m_folderTitleRanksAt == m_contentChanges; }
+    std::vector<int> FolderTitleOrderByRanks(bool ascending) const;
     void ApplyOrder(std::vector<int>& order);
     bool MatchesIndex(int64_t count) const;
     int SideFileRecord(int64_t count, int64_t index) const;
@@ -384,6 +394,12 @@ private:
     int32_t m_sortKey = kSortNone;
     bool m_orderStale = true;
     bool m_matchesFirst = false;
+    // The order holds the search matches in front of the rest: not the plain order of
+    // its key, which a view asking for that key must be given again.
+    bool m_matchesInFront = false;
+    // The content change number the records' folder-title ranks were made at.
+    uint64_t m_folderTitleRanksAt = 0;
+    uint32_t m_folderTitleRankCount = 0;
     std::string m_libraryFolder = ".\\Favorites\\";
     int m_loadedThumbnails = 0;
     // Where the records of a save stopped before its side files were all written
@@ -421,6 +437,7 @@ private:
     // of room for more.
     bool m_diskFullTold = false;
     uint64_t m_changes = 0;  // set by the constructor
+    uint64_t m_contentChanges = 0;
     // The change count at which the files last held what the records hold: the one
     // Connect read them at, then that of each commit.
     static constexpr uint64_t kNotSaved = ~uint64_t(0);

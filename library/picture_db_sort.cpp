@@ -364,14 +364,36 @@ std::vector<size_t> PlaceByFolder(const std::vector<DirectoryKey>& keys, uint32_
     return start;
 }
 
+// Gives each record its rank in the sorted keys, counted upwards whatever the
+// direction, equal folder and title sharing one; the number of ranks. Titles whose
+// heads differ differ, so only those with equal heads are compared as text.
+uint32_t RankFolderTitles(std::vector<PictureRecord>& records, std::span<const DirectoryKey> sorted, bool ascending)
+{
+    std::vector<uint32_t> place(sorted.size());
+    uint32_t rank = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0) {
+            const DirectoryKey& before = sorted[i - 1];
+            const DirectoryKey& key = sorted[i];
+            if (!SameHead(before, key) || CompareNoCase(records[before.index].title, records[key.index].title) != 0)
+                ++rank;
+        }
+        place[i] = rank;
+    }
+    const uint32_t ranks = sorted.empty() ? 0 : rank + 1;
+    for (size_t i = 0; i < sorted.size(); ++i)
+        records[sorted[i].index].folderTitleRank = ascending ? place[i] : ranks - 1 - place[i];
+    return ranks;
+}
+
 // The directory order: by folder, then by title, both with CompareNoCase. Folders
 // and titles are taken out once as numbers that order the same way wherever they
 // differ, so almost every comparison is one of integers; only the titles of a run
 // that agree in their heads are read again. The lists are large and fresh memory
 // costs a page fault per page, so the keys in the records' order serve as the
 // scratch space of the sort once placed by folder, and the sorted list is not
-// cleared before it is filled.
-std::vector<int> FolderTitleOrder(const std::vector<PictureRecord>& records, bool ascending)
+// cleared before it is filled. Each record is left with its rank in the order.
+std::vector<int> FolderTitleOrder(std::vector<PictureRecord>& records, bool ascending, uint32_t& ranks)
 {
     uint32_t folderPlaces = 0;
     std::vector<DirectoryKey> keys = DirectoryKeys(records, ascending, folderPlaces);
@@ -381,6 +403,7 @@ std::vector<int> FolderTitleOrder(const std::vector<PictureRecord>& records, boo
     for (size_t folder = 0; folder < folderPlaces; ++folder)
         SortHeadsFrom(sorted.subspan(start[folder], start[folder + 1] - start[folder]), 0, keys);
     OrderRuns(sorted, 0, ascending, [&records](uint32_t index) -> std::string_view { return records[index].title; });
+    ranks = RankFolderTitles(records, sorted, ascending);
     std::vector<int> order(sorted.size());
     for (size_t i = 0; i < sorted.size(); ++i)
         order[i] = int(sorted[i].index);
@@ -450,6 +473,7 @@ void PictureDb::MarkSorted(int32_t key)
 {
     m_sortKey = key;
     m_orderStale = false;
+    m_matchesInFront = m_matchesFirst;
 }
 
 // Each record's key is taken out once into one compact array, which is sorted with
@@ -490,6 +514,26 @@ void PictureDb::PartitionMatchesFirst(std::vector<int>& order) const
                           [this](int i) { return m_records[size_t(i)].searchMatch != 0; });
 }
 
+// Equal folder and title keep their order, as in the full sort; with the matches
+// first, each part is in the order.
+std::vector<int> PictureDb::FolderTitleOrderByRanks(bool ascending) const
+{
+    const size_t ranks = m_folderTitleRankCount;
+    std::vector<uint32_t> bucket(m_records.size());
+    std::vector<uint32_t> start(2 * ranks + 1, 0);
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        const PictureRecord& record = m_records[i];
+        const size_t place = ascending ? record.folderTitleRank : ranks - 1 - record.folderTitleRank;
+        bucket[i] = uint32_t(m_matchesFirst && !record.searchMatch ? ranks + place : place);
+        ++start[bucket[i] + 1];
+    }
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<int> order(m_records.size());
+    for (size_t i = 0; i < m_records.size(); ++i)
+        order[start[bucket[i]]++] = int(i);
+    return order;
+}
+
 // A cycle jumps across the whole list and a record spans several cache lines: the
 // records a few steps further along the cycle are fetched while the current one moves.
 static void PrefetchRecord(const PictureRecord* record)
@@ -507,7 +551,7 @@ void PictureDb::ApplyOrder(std::vector<int>& order)
     for (size_t start = 0; start < order.size(); ++start) {
         if (order[start] == int(start))
             continue;
-        NoteChange();
+        NoteReorder();
         // `ahead` walks the same cycle kAhead steps in front; the entries it reads
         // are still the old ones, since the moves have not reached them.
         size_t ahead = start;
@@ -646,6 +690,9 @@ bool PictureDb::SortByAspect(bool descending)
     return SortWithKey(kSortAspect, AspectOf, Ascending<double>(!descending), false);
 }
 
+// The full sort ranks the records; until a path, a title or the set of records
+// changes, the directory order (and the search view's, matches first, at each key
+// typed) is counted out from those ranks with no comparison of texts.
 bool PictureDb::SortByFolderTitle(bool ascending)
 {
     int32_t key = ascending ? kSortFolderTitleAscending : kSortFolderTitleDescending;
@@ -653,9 +700,15 @@ bool PictureDb::SortByFolderTitle(bool ascending)
         MarkSorted(key);
         return false;
     }
-    std::vector<int> order = FolderTitleOrder(m_records, ascending);
-    if (m_matchesFirst)
-        PartitionMatchesFirst(order);
+    std::vector<int> order;
+    if (FolderTitleRanksAreCurrent()) {
+        order = FolderTitleOrderByRanks(ascending);
+    } else {
+        order = FolderTitleOrder(m_records, ascending, m_folderTitleRankCount);
+        m_folderTitleRanksAt = m_contentChanges;
+        if (m_matchesFirst)
+            PartitionMatchesFirst(order);
+    }
     ApplyOrder(order);
     MarkSorted(key);
     return true;
@@ -674,6 +727,7 @@ void PictureDb::SortMatchesFirst()
     std::iota(order.begin(), order.end(), 0);
     PartitionMatchesFirst(order);
     ApplyOrder(order);
+    m_matchesInFront = true;
 }
 
 int PictureDb::FindByPath(const std::string& path) const

@@ -226,6 +226,10 @@ struct PictureRecord {
     // parts are views into the path rather than copies of it, which would double the
     // memory of a large library's paths.
     uint32_t folderLength = 0;
+    // The place of the folder and title among those of the library in the directory
+    // order, equal folders and titles sharing one; it travels with the record, so a
+    // later directory order is a count by it (see PictureDb::SortByFolderTitle).
+    uint32_t folderTitleRank = 0;
     // The database owns what these point at. A copy shares them, so a buffer the
     // database frees while a copy is out stays alive until the copy is gone; the
     // database never takes them back from a copy (see PictureDb::SetRecord). Shared

@@ -77,6 +77,10 @@ public:
 
     // Switches to the search view and lists the items matching the words of the text.
     void SearchByKeywordText(const std::string& text);
+    // The same for a key typed into the search bar: one that changes no term (a blank
+    // after a word, a blank taken back) leaves the list, its scroll position and the
+    // selection as they are.
+    void SearchEditedText(const std::string& text);
     // From the search or colour-similar view back to the directory view.
     void LeaveSearchView() override;
     void SetCaptionOfSelection(const std::string& text);

@@ -32,6 +32,7 @@ void PictureWnd::CreateSortSearchBar()
 {
     SortSearchBarReports reports;
     reports.search = [this](const std::string& text) { SearchByKeywordText(text); };
+    reports.edited = [this](const std::string& text) { SearchEditedText(text); };
     reports.group = [this](int code) { SetSeparatorKind(code); };
     reports.zoom = [this](int position) { SetZoomFromSlider(position); };
     m_searchBar = new SortSearchBarDlg(BandParent(),
@@ -105,11 +106,21 @@ void PictureWnd::EnterSearchView()
     setFocus();
 }
 
+// The terms are set before the switch to the search view, whose sort then searches
+// for them; the switch draws nothing, so the list is searched and drawn once, from
+// its top.
 void PictureWnd::SearchByKeywordText(const std::string& text)
 {
     WaitCursor wait;
+    m_view.bNoKeywords = text == kNoKeywordsTerm;
+    m_queryKeywords = SplitSearchTerms(text, UiString(kUiFullWidthBlank));
+    m_searchMatchCount = 0;
+    m_view.bSearchStale = true;
+    m_db.SetDirty();
     if (ViewMode() != kViewSearch) {
+        m_view.bSuppressDrawing = true;
         EnterSearchView();
+        m_view.bSuppressDrawing = false;
         if (m_searchBar && m_searchBar->KeywordBox()) {
             QComboBox* box = m_searchBar->KeywordBox();
             box->setFocus();
@@ -118,18 +129,21 @@ void PictureWnd::SearchByKeywordText(const std::string& text)
     }
     m_selection.clear();
     ::MarkSelectionKeywords(m_keywordTags, m_db, m_selection);
-    m_view.bNoKeywords = text == kNoKeywordsTerm;
-    m_queryKeywords = SplitSearchTerms(text, UiString(kUiFullWidthBlank));
     m_keywordTags.SetAllMarks(false);
     for (const std::string& term : m_queryKeywords)
         m_keywordTags.SetMarkByName(term, true);
     m_settings.PicStartIndex = 0;
     m_picStartOffset = 0.0;
-    m_searchMatchCount = 0;
-    m_view.bSearchStale = true;
-    m_db.SetDirty();
     repaint();
     UpdateScrollBar();
+}
+
+void PictureWnd::SearchEditedText(const std::string& text)
+{
+    if (ViewMode() == kViewSearch && (text == kNoKeywordsTerm) == m_view.bNoKeywords &&
+        SplitSearchTerms(text, UiString(kUiFullWidthBlank)) == m_queryKeywords)
+        return;
+    SearchByKeywordText(text);
 }
 
 void PictureWnd::LeaveSearchView()

@@ -189,7 +189,7 @@ void SortSearchBarDlg::OnSearch()
 void SortSearchBarDlg::OnKeywordEdited()
 {
     if (IncrementalSearch())
-        m_reports.search(ToCp932(KeywordBox()->currentText()));
+        m_reports.edited(ToCp932(KeywordBox()->currentText()));
 }
 
 void SortSearchBarDlg::OnSortChosen(int index)

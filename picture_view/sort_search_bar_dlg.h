@@ -16,6 +16,9 @@ class QSlider;
 
 struct SortSearchBarReports {
     std::function<void(const std::string& text)> search = [](const std::string&) {};
+    // The box's text after each key while searching as one types, and after a pick
+    // from the history.
+    std::function<void(const std::string& text)> edited = [](const std::string&) {};
     std::function<void(int code)> group = [](int) {};
     std::function<void(int position)> zoom = [](int) {};
 };

@@ -24,6 +24,35 @@ std::string_view FolderKey(const PictureRecord& record)
     return folder.empty() ? std::string_view("ROOT") : folder.substr(0, folder.size() - 1);
 }
 
+// The header of a list grouped by folder: the last folder name, as GetFolderLabel
+// finds it in the path, taken from where the library split the path. A key typed
+// into the search bar groups every record again, so the label is not copied out.
+std::string_view FolderLabelOf(const PictureRecord& record)
+{
+    const std::string_view folder = record.FolderPart();
+    if (folder.empty())
+        return "ROOT";
+    const std::string_view name = folder.substr(0, folder.size() - 1);
+    return name.substr(size_t(FindLastBackslash(name) + 1));
+}
+
+// Each record's place in its group, where a group is a run of records with equal
+// keys. The paths lie apart from the records: fetched a few records ahead, their
+// cache misses overlap.
+template <typename KeyOf> void CountGroupOrdinals(const PictureDb& db, std::vector<int>& ordinals, KeyOf keyOf)
+{
+    constexpr int kAhead = 8;
+    const int count = db.Count();
+    std::string_view previous;
+    for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(db.Record(i + kAhead).path.data());
+        const std::string_view key = keyOf(db.Record(i));
+        ordinals[size_t(i)] = (i == 0 || key != previous) ? 0 : ordinals[size_t(i - 1)] + 1;
+        previous = key;
+    }
+}
+
 // The folder with its trailing "\", as the folder pane names it.
 std::string_view FolderWithSlash(std::string_view path)
 {
@@ -234,12 +263,12 @@ bool ViewList::SortSearchView()
 // The "__NOKEYWORDS__" search marks by another rule, so it is never narrowed.
 void ViewList::RememberMarkedSearch()
 {
-    m_markedSearch = MarkedSearch{m_state.queryKeywords, m_state.db.ChangeCount(), !bNoKeywords};
+    m_markedSearch = MarkedSearch{m_state.queryKeywords, m_state.db.ContentChangeCount(), !bNoKeywords};
 }
 
 bool ViewList::NarrowsMarkedSearch() const
 {
-    return m_markedSearch.valid && !bNoKeywords && m_markedSearch.changes == m_state.db.ChangeCount() &&
+    return m_markedSearch.valid && !bNoKeywords && m_markedSearch.changes == m_state.db.ContentChangeCount() &&
            NarrowsSearch(m_markedSearch.terms, m_state.queryKeywords);
 }
 
@@ -277,21 +306,15 @@ void ViewList::BuildGroupOrdinals()
     m_ordinalsMode = Mode();
     m_ordinalsSeparator = m_state.settings.ViewDivideMode;
     if (Mode() == kViewFolder) {
-        // The paths lie apart from the records: fetched a few records ahead, their
-        // cache misses overlap.
-        constexpr int kAhead = 8;
-        std::string_view previous;
-        for (int i = 0; i < Count(); ++i) {
-            if (i + kAhead < Count())
-                __builtin_prefetch(db.Record(i + kAhead).path.data());
-            const std::string_view key = FolderKey(db.Record(i));
-            GroupOrdinals[size_t(i)] = (i == 0 || key != previous) ? 0 : GroupOrdinals[size_t(i - 1)] + 1;
-            previous = key;
-        }
+        CountGroupOrdinals(db, GroupOrdinals, FolderKey);
         return;
     }
     if (Mode() != kViewNewest && Mode() != kViewOldest && Mode() != kViewSearch)
         return;
+    if (m_state.settings.ViewDivideMode == kSeparatorFolder) {
+        CountGroupOrdinals(db, GroupOrdinals, FolderLabelOf);
+        return;
+    }
     m_host.ShowStatus(UiString(kUiBuildingSubIndex));
     // A record inside the span of the last formatted label has that label, so a
     // library in time order formats one label per group rather than one per record.
@@ -591,7 +614,7 @@ ViewList::Listing ViewList::ListingOf(const PictureRecord& record) const
 std::string ViewList::HeaderLabel(const PictureRecord& record) const
 {
     if (Mode() == kViewFolder || (Mode() == kViewSearch && m_state.settings.ViewDivideMode == kSeparatorFolder))
-        return GetFolderLabel(record.path);
+        return std::string(FolderLabelOf(record));
     return m_host.GroupLabel(record);
 }
 

@@ -123,8 +123,8 @@ private:
 
     ViewState m_state;
     ViewListHost& m_host;
-    // The terms the records' search marks were last set for, and the library's change
-    // number after the search order was made; a library changed since is searched whole.
+    // The terms the records' search marks were last set for, and the library's content
+    // change number then; a library changed since is searched whole.
     struct MarkedSearch {
         std::vector<std::string> terms;
         uint64_t changes = 0;

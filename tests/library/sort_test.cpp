@@ -223,8 +223,7 @@ TEST_F(LibraryTest, FolderTitleOrderIsTheCp932CaseInsensitiveOrder)
 // shared heads with and without capitals, double-byte characters with trail bytes
 // like letters or "\" (also across the thirty-second byte), lead bytes without their
 // trail byte, single bytes of 0x80 and above, zeros, and titles equal but for case.
-// The order must be the plain compare's, with equal items in their previous order.
-TEST_F(LibraryTest, FolderTitleOrderAgreesWithTheTextCompareOnManyTitles)
+::testing::AssertionResult AddTitlesHardToOrder(PictureDb& db, int count)
 {
     const char* const folders[] = {"", "A\\", "a\\", "b_\\", "bZ\\", "\x83\x41\\", "\x83\x61\\", "B\\c\\"};
     const char* const heads[] = {"", "Weather report: ", "weather REPORT: the river market i",
@@ -235,34 +234,117 @@ TEST_F(LibraryTest, FolderTitleOrderAgreesWithTheTextCompareOnManyTitles)
                                   "abcdefghijklmnopq"};
     std::mt19937 random(41);
     const uint8_t payload[1] = {0};
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < count; ++i) {
         std::string title = heads[random() % std::size(heads)];
         for (int n = int(random() % 4); n > 0; --n)
             title += pieces[random() % std::size(pieces)];
         const std::string path = folders[random() % std::size(folders)] + std::to_string(i) + ".url";
         PictureRecord record = MakeRecord(path, int32_t(random() % 50));
         record.title = title;
-        ASSERT_TRUE(db->Add(path, payload, record, 1, 1, 128, 128, -1, false));
+        if (!db.Add(path, payload, record, 1, 1, 128, 128, -1, false))
+            return ::testing::AssertionFailure() << "cannot add " << path;
     }
+    return ::testing::AssertionSuccess();
+}
+
+// The directory order as the plain compare gives it from the list's present order:
+// equal items keep their places; with matchesFirst the search matches go in front.
+std::vector<std::string> PlainFolderTitleOrder(const PictureDb& db, bool ascending, bool matchesFirst)
+{
+    std::vector<const PictureRecord*> records;
+    for (int i = 0; i < db.Count(); ++i)
+        records.push_back(&db.Record(i));
+    std::stable_sort(records.begin(), records.end(), [=](const PictureRecord* a, const PictureRecord* b) {
+        if (matchesFirst && a->searchMatch != b->searchMatch)
+            return a->searchMatch > b->searchMatch;
+        int order = SjisCompareNoCase(a->FolderPart(), b->FolderPart());
+        if (order == 0)
+            order = SjisCompareNoCase(a->title, b->title);
+        return ascending ? order < 0 : order > 0;
+    });
+    std::vector<std::string> paths;
+    for (const PictureRecord* record : records)
+        paths.emplace_back(record->path);
+    return paths;
+}
+
+std::vector<std::string> PathsInOrder(const PictureDb& db)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < db.Count(); ++i)
+        paths.emplace_back(db.Record(i).path);
+    return paths;
+}
+
+// The order must be the plain compare's, with equal items in their previous order.
+TEST_F(LibraryTest, FolderTitleOrderAgreesWithTheTextCompareOnManyTitles)
+{
+    ASSERT_TRUE(AddTitlesHardToOrder(*db, 3000));
     for (const bool ascending : {true, false}) {
         db->SortByNewestIfNeeded();
-        std::vector<const PictureRecord*> expected;
-        for (int i = 0; i < db->Count(); ++i)
-            expected.push_back(&db->Record(i));
-        std::stable_sort(expected.begin(), expected.end(), [ascending](const PictureRecord* a, const PictureRecord* b) {
-            int order = SjisCompareNoCase(a->FolderPart(), b->FolderPart());
-            if (order == 0)
-                order = SjisCompareNoCase(a->title, b->title);
-            return ascending ? order < 0 : order > 0;
-        });
-        std::vector<std::string> expectedPaths;
-        for (const PictureRecord* record : expected)
-            expectedPaths.emplace_back(record->path);
+        const std::vector<std::string> expected = PlainFolderTitleOrder(*db, ascending, false);
         EXPECT_TRUE(db->SortByFolderTitle(ascending));
-        std::vector<std::string> paths;
+        EXPECT_EQ(PathsInOrder(*db), expected) << (ascending ? "ascending" : "descending");
+    }
+}
+
+// What a view does to the list between two directory orders, before the second.
+struct FolderTitleStep {
+    const char* name;
+    bool ascending;
+    bool matchesFirst;
+    void (*between)(PictureDb& db);
+    bool markStale;  // as a key typed into the search bar does
+};
+
+void NoStep(PictureDb&)
+{
+}
+
+// After the first sort, the orders are counted from the ranks it gave each record:
+// every one must still be the plain compare's, in either direction, with the
+// search matches in front or not, whatever order lies between, after a title is
+// changed and a record added, and a plain order asked for right after the same
+// key's order with the matches in front.
+TEST_F(LibraryTest, FolderTitleOrdersAfterTheFirstAgreeWithTheTextCompare)
+{
+    ASSERT_TRUE(AddTitlesHardToOrder(*db, 3000));
+    const FolderTitleStep steps[] = {
+        {"first", true, false, NoStep, true},
+        {"matches", true, true, NoStep, true},
+        {"other matches", true, true, NoStep, true},
+        {"plain again", true, false, NoStep, false},
+        {"after the newest order", true, true, [](PictureDb& d) { d.SortByNewestIfNeeded(); }, true},
+        {"descending", false, false, NoStep, true},
+        {"descending matches", false, true, NoStep, true},
+        {"a title changed", true, true,
+         [](PictureDb& d) {
+             PictureRecord record = d.Record(7);
+             record.title = SjisToUpper(d.Record(1234).title.Str());
+             d.SetRecord(7, record);
+         },
+         true},
+        {"a record added", true, true,
+         [](PictureDb& d) {
+             const uint8_t payload[1] = {0};
+             PictureRecord record = MakeRecord("a\\added.url", 1);
+             record.title = d.Record(99).title;
+             d.Add(record.path.Str(), payload, record, 1, 1, 128, 128, -1, false);
+         },
+         true},
+    };
+    std::mt19937 random(47);
+    for (const FolderTitleStep& step : steps) {
+        step.between(*db);
         for (int i = 0; i < db->Count(); ++i)
-            paths.emplace_back(db->Record(i).path);
-        EXPECT_EQ(paths, expectedPaths) << (ascending ? "ascending" : "descending");
+            db->SetSearchMatch(i, random() % 3 == 0);
+        if (step.markStale)
+            db->SetDirty();
+        const std::vector<std::string> expected = PlainFolderTitleOrder(*db, step.ascending, step.matchesFirst);
+        db->SetMatchesFirst(step.matchesFirst);
+        EXPECT_TRUE(db->SortByFolderTitle(step.ascending)) << step.name;
+        db->SetMatchesFirst(false);
+        EXPECT_EQ(PathsInOrder(*db), expected) << step.name;
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,6 +100,80 @@ TEST_F(KeywordSearchEndToEnd, WordsTypedInTheBarListTheMatchingItems)
     // The grouping box regroups the list by the item chosen.
     QTest::keyClick(bar->SortBox(), Qt::Key_Down);
     EXPECT_EQ(picture->Settings().ViewDivideMode, kSeparatorUrl);
+}
+
+// The paths of the items the list shows now, in the list's order.
+std::vector<std::string> ShownInOrder(PictureWnd& window)
+{
+    window.repaint();
+    std::vector<std::string> paths;
+    for (int index : window.DrawnItems())
+        paths.emplace_back(window.Db().Record(index).path);
+    return paths;
+}
+
+// A key that changes no term (a blank after the word, and that blank taken back)
+// searches nothing again: the item clicked stays selected and the list stays where
+// it was. A key that changes the terms searches, and the list starts afresh.
+TEST_F(KeywordSearchEndToEnd, AKeyThatChangesNoTermKeepsTheListAndItsSelection)
+{
+    MakeLibrary();
+    ASSERT_TRUE(StartProgram());
+    QLineEdit* box = picture->SortSearchBar()->KeywordBox()->lineEdit();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, QStringLiteral("dog"));
+    ASSERT_EQ(Shown(), (Paths{"dog.url", "both.url"}));
+    QTest::mouseClick(picture, Qt::LeftButton, {}, CentreOf("dog.url"));
+    const std::vector<int> clicked{picture->Db().FindPathLinear("dog.url")};
+    ASSERT_EQ(picture->Selection(), clicked);
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_EQ(box->text(), QStringLiteral("dog "));
+    EXPECT_EQ(picture->Selection(), clicked);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(picture->Selection(), clicked);
+    EXPECT_EQ(Shown(), (Paths{"dog.url", "both.url"}));
+
+    QTest::keyClicks(box, QStringLiteral(" cat"));
+    EXPECT_TRUE(picture->Selection().empty());
+    EXPECT_EQ(Shown(), (Paths{"both.url"}));
+}
+
+// The search view grouped by folder puts the matches first; the directory view
+// chosen after it lists every item by title again, not the matches first.
+TEST_F(KeywordSearchEndToEnd, TheDirectoryViewAfterASearchListsByTitleAgain)
+{
+    {
+        PictureDb db;
+        ASSERT_TRUE(CreateLibrary(db));
+        const std::pair<const char*, const char*> items[] = {
+            {"a.url", "alpha"}, {"b.url", "beta"}, {"c.url", "gamma"}, {"d.url", "delta"}};
+        for (const auto& [path, title] : items) {
+            PictureRecord record = ItemRecord(path, 86400 * 400);
+            record.title = title;
+            record.keywords = std::string(path) == "b.url" || std::string(path) == "d.url"
+                                  ? std::vector<std::string>{"dog"} : std::vector<std::string>{"cat"};
+            ASSERT_TRUE(AddItem(db, record, Shortcut()));
+        }
+        ASSERT_TRUE(db.Close());
+    }
+    ASSERT_TRUE(StartProgram());
+    ASSERT_EQ(picture->Settings().ViewDivideMode, int(kSeparatorFolder));
+    QLineEdit* box = picture->SortSearchBar()->KeywordBox()->lineEdit();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, QStringLiteral("dog"));
+    ASSERT_EQ(ShownInOrder(*picture), (std::vector<std::string>{"b.url", "d.url"}));
+
+    ChooseFromMenuBar("表示(&V)", {"ディレクトリビュー(&P)"});
+    ASSERT_TRUE(WaitFor([&] { return picture->ViewMode() == kViewFolder; }));
+    // The list starts at the item that was at the top; the one before it lies above.
+    EXPECT_EQ(ShownInOrder(*picture), (std::vector<std::string>{"b.url", "d.url", "c.url"}));
+    std::vector<std::string> listed;
+    for (int i = 0; i < picture->Db().Count(); ++i)
+        listed.emplace_back(picture->Db().Record(i).path);
+    EXPECT_EQ(listed, (std::vector<std::string>{"a.url", "b.url", "d.url", "c.url"}));
 }
 
 // The groupings sit on the menu bar and on the background menu; the bar's box follows,

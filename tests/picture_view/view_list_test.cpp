@@ -1,6 +1,7 @@
 // The list views' model over a small library: grouping and row arithmetic, the mode
 // switch, the search filter, the colour-similar cut and the folder jump.
 #include "bench/bench_bookmarks.h"
+#include "common/sjis_text.h"
 #include "picture_view/group_label.h"
 #include "picture_view/view_list.h"
 #include "platform/native_path.h"
@@ -11,10 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <random>
 #include <set>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -502,6 +506,80 @@ TEST_F(ViewListTest, EveryKeyOnABigLibraryMarksExactlyTheMatchesOfAFreshSearch)
             }
         }
         EXPECT_EQ(view.bNoKeywords, freshNoKeywords) << name;
+    }
+}
+
+// The window's headers: the label of each record under the separator in force.
+class SeparatorLabels : public ViewListHost {
+public:
+    explicit SeparatorLabels(const ProgramSettings& settings) : m_settings(settings) {}
+    std::string GroupLabel(const PictureRecord& record) const override
+    {
+        return FormatGroupLabel(record, m_settings.ViewDivideMode, true);
+    }
+    void ShowStatus(const std::string&) override {}
+
+private:
+    const ProgramSettings& m_settings;
+};
+
+// Keys typed on and taken back in the search view grouped by folder, as a fresh
+// program folder groups it, over records added in no order: after each key the
+// matches of a fresh search are in front, each part in the directory order with
+// equal items in their previous order, and each record's place in its group counts
+// the run of its folder's label (folders of one last name meet in one group).
+TEST_F(ViewListTest, EveryKeyGroupedByFolderListsTheDirectoryOrderAndCountsTheGroups)
+{
+    SeparatorLabels windowLabels(settings);
+    ViewList folderView(ViewState{db, settings, selection, terms, matchCount, startOffset, camera}, windowLabels);
+    const char* const folders[] = {"", "a\\b\\", "c\\b\\", "C\\B\\", "\x95\x5c\\", "www.example.com\\", "D:\\"};
+    std::mt19937 random(11);
+    const std::vector<uint8_t> payload{1, 2, 3};
+    std::string earlierTitle;
+    for (int i = 0; i < 12000; ++i) {
+        PictureRecord record = BookmarkRecord(random, i);
+        const std::string_view file = record.path.View().substr(record.path.View().find('\\') + 1);
+        record.path = folders[random() % std::size(folders)] + std::string(file);
+        if (i % 7 == 0)
+            record.title = SjisToUpper(earlierTitle);  // equal but for case
+        earlierTitle = record.title.Str();
+        record.entry.kind = kKindPicture;
+        ASSERT_TRUE(db.Add(record.path.Str(), payload, record, 1, 1, 128, 128, -1, false));
+    }
+    settings.PictureDrawMode = kViewSearch;
+    settings.ViewDivideMode = kSeparatorFolder;
+    const std::vector<std::vector<std::string>> keys = {
+        {"R"}, {"RI"}, {"RIVER"}, {"RIVER", "M"}, {"RIVER", "MU"}, {"RIVER", "M"}, {"RIVER"}, {"RIVE"}, {},
+        {"\x8E\xCA"}, {"B"}};
+    for (const std::vector<std::string>& typed : keys) {
+        const std::string name = typed.empty() ? "(none)" : typed.front() + (typed.size() > 1 ? " " + typed.back() : "");
+        std::vector<std::pair<bool, const PictureRecord*>> expected;
+        for (int i = 0; i < db.Count(); ++i) {
+            bool noKeywords = false;
+            expected.emplace_back(PassesSearchFilter(db.Record(i), typed, noKeywords), &db.Record(i));
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+            if (a.first != b.first)
+                return a.first;
+            const int order = SjisCompareNoCase(a.second->FolderPart(), b.second->FolderPart());
+            return order != 0 ? order < 0 : SjisCompareNoCase(a.second->title, b.second->title) < 0;
+        });
+        std::vector<std::string> expectedPaths;
+        std::vector<int> expectedOrdinals;
+        for (const auto& [match, record] : expected) {
+            const bool sameGroup = !expectedPaths.empty() && GetFolderLabel(expectedPaths.back()) == GetFolderLabel(record->path);
+            expectedOrdinals.push_back(sameGroup ? expectedOrdinals.back() + 1 : 0);
+            expectedPaths.emplace_back(record->path);
+        }
+        terms = typed;
+        folderView.bSearchStale = true;
+        db.SetDirty();
+        folderView.RefreshOrderForDrawing();
+        std::vector<std::string> paths;
+        for (int i = 0; i < db.Count(); ++i)
+            paths.push_back(PathAt(i));
+        EXPECT_EQ(paths, expectedPaths) << name;
+        EXPECT_EQ(folderView.GroupOrdinals, expectedOrdinals) << name;
     }
 }
 
