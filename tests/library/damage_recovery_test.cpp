@@ -146,9 +146,7 @@ protected:
     std::vector<std::string> RunOnce()
     {
         const QString log = dir.File(QStringLiteral("messages.txt"));
-        QFile::remove(log);
-        const int status = RunInChild([&log] {
-            RecordingPrompter childPrompts;
+        return MessagesOfChildRun(log, [] {
             {
                 PictureDb db;
                 if (!OpenProgramLibrary(db))
@@ -157,19 +155,8 @@ protected:
                     db.Compaction(nullptr, !db.IsDamaged());
                 db.Close();
             }
-            QFile out(log);
-            out.open(QIODevice::WriteOnly);
-            for (const std::string& message : childPrompts.messages)
-                out.write(QByteArray::fromStdString(message) + '\x1e');
-            out.close();
             return 0;
         });
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        std::vector<std::string> messages;
-        for (const QByteArray& message : ReadAll(log).split('\x1e'))
-            if (!message.isEmpty())
-                messages.push_back(message.toStdString());
-        return messages;
     }
 
     std::map<QString, QByteArray> LibraryFiles() const

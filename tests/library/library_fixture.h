@@ -120,6 +120,32 @@ inline int RunInChild(const std::function<int()>& body)
     return status;
 }
 
+// Runs the body in a child process under a prompter that records every message, as a
+// run of the program of its own, and returns the messages the child showed in their
+// order. The log file carries them back to the test.
+inline std::vector<std::string> MessagesOfChildRun(const QString& log, const std::function<int()>& body)
+{
+    QFile::remove(log);
+    const int status = RunInChild([&] {
+        RecordingPrompter childPrompts;
+        const int result = body();
+        if (result != 0)
+            return result;
+        QFile out(log);
+        out.open(QIODevice::WriteOnly);
+        for (const std::string& message : childPrompts.messages)
+            out.write(QByteArray::fromStdString(message) + '\x1e');
+        out.close();
+        return 0;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> messages;
+    for (const QByteArray& message : ReadAll(log).split('\x1e'))
+        if (!message.isEmpty())
+            messages.push_back(message.toStdString());
+    return messages;
+}
+
 // A library of Internet shortcuts "item0.url", "item1.url" … under the program
 // folder's "Favorites", each with a thumbnail of a colour of its own, closed as a run
 // of the program leaves it.

@@ -117,10 +117,8 @@ protected:
     {
         const QString log = dir.File(QStringLiteral("messages.txt"));
         const QString opened = dir.File(QStringLiteral("opened.txt"));
-        QFile::remove(log);
         QFile::remove(opened);
-        const int status = RunInChild([&] {
-            RecordingPrompter childPrompts;
+        return MessagesOfChildRun(log, [&] {
             {
                 PictureDb db;
                 if (!OpenProgramLibrary(db))
@@ -135,19 +133,8 @@ protected:
                 WriteCsvBackup(db, ProgramDir() + kCsvBackupFileName);
                 db.Close();
             }
-            QFile out(log);
-            out.open(QIODevice::WriteOnly);
-            for (const std::string& message : childPrompts.messages)
-                out.write(QByteArray::fromStdString(message) + '\x1e');
-            out.close();
             return 0;
         });
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        std::vector<std::string> messages;
-        for (const QByteArray& message : ReadAll(log).split('\x1e'))
-            if (!message.isEmpty())
-                messages.push_back(message.toStdString());
-        return messages;
     }
 
     // Each item's texts and stars, in path order: what the user sees of them.

@@ -13,7 +13,6 @@
 #include "tests/support/program_process.h"
 #include "tests/support/window_manager.h"
 
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -60,17 +59,6 @@ std::vector<IndexDamage> Damages()
     for (int length : {0, 100, 255})
         damages.push_back({"cut at " + std::to_string(length), [length](QByteArray& b) { b.truncate(length); }});
     return damages;
-}
-
-void CopyFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
-        QFileInfo(target).dir().mkpath(QStringLiteral("."));
-        QFile::copy(source, target);
-    }
 }
 
 std::map<std::string, QByteArray> LibraryFiles(const QString& folder)
@@ -186,13 +174,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ImportTheFavorites());
         ASSERT_NO_FATAL_FAILURE(GiveCaptionsAndKeywords());
         Case settle(IndexDamage{"settle", nullptr, 0});
-        CopyFolder(pristine.folder.path(), settle.folder.path());
+        CopyFolderTree(pristine.folder.path(), settle.folder.path());
         StartAndClose(settle.Environment(), settle.first);
         ASSERT_TRUE(settle.first.frameShown && settle.first.endedWell);
         ASSERT_TRUE(settle.Prompts().isEmpty()) << settle.Prompts().join(QLatin1Char('|')).toStdString();
         QFile::remove(settle.PromptLog());
         library = std::make_unique<QTemporaryDir>();
-        CopyFolder(settle.folder.path(), library->path());
+        CopyFolderTree(settle.folder.path(), library->path());
     }
 
     // Each favourite's page is of its item's colour, so every thumbnail shows whose
@@ -254,7 +242,7 @@ protected:
     std::unique_ptr<Case> Prepare(const IndexDamage& damage, const std::vector<FileDamage>& files) const
     {
         auto run = std::make_unique<Case>(damage);
-        CopyFolder(library->path(), run->folder.path());
+        CopyFolderTree(library->path(), run->folder.path());
         for (const auto& [name, apply] : files) {
             const QString path = run->folder.filePath(QLatin1String(name));
             QByteArray bytes = ReadAll(path);

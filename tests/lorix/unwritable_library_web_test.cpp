@@ -11,7 +11,6 @@
 #include "tests/support/program_process.h"
 #include "tests/support/window_manager.h"
 
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -62,17 +61,6 @@ bool WaitForCondition(QProcess& run, int timeoutMs, const std::function<bool()>&
     while (!done() && run.state() == QProcess::Running && clock.elapsed() < timeoutMs)
         run.waitForFinished(50);
     return done();
-}
-
-void CopyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
-        QFileInfo(target).dir().mkpath(QStringLiteral("."));
-        QFile::copy(source, target);
-    }
 }
 
 std::map<QString, QByteArray> LibraryFileBytes(const QString& folder)
@@ -187,7 +175,7 @@ TEST_P(UnwritableLibraryRun, NamesTheCauseAtOnceOpensTheWindowAndChangesNothing)
         if (!disk->IsMounted())
             GTEST_SKIP() << "no tmpfs may be mounted here (" << disk->Error() << ")";
     }
-    CopyTree(library->Folder(), run.Folder());
+    CopyFolderTree(library->Folder(), run.Folder());
     if (GetParam().how == Unwritable::kIndexIsFolder) {
         ASSERT_TRUE(QFile::remove(run.Folder() + QStringLiteral("/lorix_idx.dat")));
         ASSERT_TRUE(QDir(run.Folder()).mkdir(QStringLiteral("lorix_idx.dat")));

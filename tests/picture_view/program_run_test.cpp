@@ -7,6 +7,7 @@
 #include "resources/builtin_resources.h"
 
 #include "tests/support/program_process.h"
+#include "tests/support/wait_for_value.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -34,7 +35,8 @@ protected:
 
     // Starts the program and, once it listens for other copies, sends the signal.
     // True when its window came up and the run then ended normally with 0.
-    bool RunAndEnd(int signal)
+    // A prompt named, it waits for that prompt too before the signal.
+    bool RunAndEnd(int signal, int awaitedPrompt = 0)
     {
         QProcess run;
         run.setProcessEnvironment(environment);
@@ -43,7 +45,18 @@ protected:
         if (!run.waitForStarted(10000))
             return false;
         const bool listened = WaitUntilListening(run, temp.path());
-        return EndBySignal(run, signal) && listened;
+        const bool prompted = awaitedPrompt == 0 || WaitFor([&] { return PromptShown(awaitedPrompt); }, 60000);
+        return EndBySignal(run, signal) && listened && prompted;
+    }
+
+    // The log holds each prompt on one line: its first line is enough to know it.
+    bool PromptShown(int id) const
+    {
+        InstallBuiltInResources();
+        LoadUiStrings();
+        const std::string text = UiString(id);
+        return QFile::exists(File("prompts.log")) &&
+               ReadAll(File("prompts.log")).contains(QByteArray::fromStdString(text.substr(0, text.find('\n'))));
     }
 
     QStringList Prompts() const
@@ -193,7 +206,9 @@ TEST_F(ProgramRunTest, TheFavoritesImportKeepsTheShortcutsDates)
         ASSERT_TRUE(file.setFileTime(dates[i], QFileDevice::FileModificationTime));
     }
 
-    ASSERT_TRUE(RunAndEnd(SIGTERM));
+    // A close during the import stops it as its Cancel does, so the signal waits for
+    // the question that follows the import: whether to capture the pages.
+    ASSERT_TRUE(RunAndEnd(SIGTERM, 62033));
     PictureDb db;
     db.SetDbFolder(ProgramDir());
     ASSERT_TRUE(db.Connect());

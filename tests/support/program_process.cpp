@@ -1,8 +1,10 @@
 #include "tests/support/program_process.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 
@@ -26,6 +28,17 @@ QProcessEnvironment ProgramEnvironment(const QString& programDir, const QString&
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     return environment;
+}
+
+void CopyFolderTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        QFileInfo(target).dir().mkpath(QStringLiteral("."));
+        QFile::copy(source, target);
+    }
 }
 
 void PrepareProgramFolder(const QString& programDir)

@@ -17,6 +17,10 @@ QProcessEnvironment ProgramEnvironment(const QString& programDir, const QString&
 // link on loopback, so no run reaches beyond this machine.
 void PrepareProgramFolder(const QString& programDir);
 
+// Copies every file under from, hidden ones too, to the same place under to: a
+// library made once, given to each run as a program folder of its own.
+void CopyFolderTree(const QString& from, const QString& to);
+
 // True once the program listens for later copies in its temporary folder (its window
 // is up); false when it ended first or the bound passed.
 bool WaitUntilListening(QProcess& run, const QString& temp, int timeoutMs = 60000);
