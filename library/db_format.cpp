@@ -235,3 +235,42 @@ size_t Cp932PrefixLength(std::string_view text, size_t limit)
     }
     return at;
 }
+
+namespace {
+
+// The length of the stored character at the front of [at, end); 0 when none starts there.
+size_t StoredCharLength(const char* at, const char* end)
+{
+    const auto byte = uint8_t(*at);
+    if (IsSjisLeadByte(byte))
+        return end - at > 1 && IsSjisTrailByte(uint8_t(at[1])) ? 2 : 0;
+    const bool control = (byte < 0x20 && byte != '\t') || byte == 0x7F;
+    return control || byte == 0x80 || byte == 0xA0 || byte > 0xFC ? 0 : 1;
+}
+
+}  // namespace
+
+bool IsStoredText(std::string_view text)
+{
+    const char* end = text.data() + text.size();
+    for (const char* at = text.data(); at < end;) {
+        const size_t length = StoredCharLength(at, end);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+std::string StoredTextOf(std::string_view text)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    const char* end = text.data() + text.size();
+    for (const char* at = text.data(); at < end;) {
+        const size_t length = StoredCharLength(at, end);
+        kept.append(at, length);
+        at += std::max<size_t>(length, 1);
+    }
+    return kept;
+}

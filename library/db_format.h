@@ -124,3 +124,11 @@ inline int64_t RoundUpTo16(int64_t position) { return position + PaddingTo16(pos
 // Length of the longest prefix of at most limit bytes that does not end inside a
 // double-byte CP932 character.
 size_t Cp932PrefixLength(std::string_view text, size_t limit);
+
+// Text as the program stores it in the side files: CP932 with each double-byte
+// character whole, and no control character but the tab a pasted caption may bring
+// (paths and URLs keep theirs as character references). Damage rarely leaves a
+// stretch of bytes that is all this.
+bool IsStoredText(std::string_view text);
+// What a damaged value still holds of such text: its whole characters, in order.
+std::string StoredTextOf(std::string_view text);

@@ -358,6 +358,7 @@ private:
     std::vector<int> VerifyCarriers(int64_t dataSize);
     void TakeUnknownPathsFromCarriers();
     void TakeTextsFromCsvBackup();
+    void KeepStoredCharactersOnly();
     // The CSV backup's lines by the path each names.
     std::unordered_map<std::string, std::vector<std::string>> CsvBackupLines();
     int LostSinceLastSave(const std::vector<std::string>& saved, bool whole, int64_t savedCount,

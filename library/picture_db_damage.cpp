@@ -88,6 +88,7 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
             ++m_damage.unrecovered;
     }
     TakeTextsFromCsvBackup();
+    KeepStoredCharactersOnly();
     CopyDamagedFilesAside();
     // The count is only a claim: the records affected are those that lost their
     // carrier or its length and those the index itself lost, rebuilt or not, and
@@ -254,6 +255,28 @@ void PictureDb::TakeTextsFromCsvBackup()
             ++m_damage.textsRestored;
     }
     NoteChange();
+}
+
+// A value a damaged file gave and nothing gave back stays as it was read, and so may
+// hold bytes no writer puts down: written as they are, they would make the next start
+// find the file damaged again. Such a value keeps its whole characters.
+void PictureDb::KeepStoredCharactersOnly()
+{
+    for (size_t i = 0; i < m_damage.unknown.size() && i < m_records.size(); ++i) {
+        if (!m_damage.unknown[i])
+            continue;
+        PictureRecord& record = m_records[i];
+        for (RecordText PictureRecord::*field : {&PictureRecord::title, &PictureRecord::url, &PictureRecord::path}) {
+            if (!IsStoredText(record.*field))
+                record.*field = StoredTextOf(record.*field);
+        }
+        SplitRecordPath(int(i));
+        if (!IsStoredText(record.keywords.Text())) {
+            const std::string words = StoredTextOf(record.keywords.Text());
+            record.keywords.clear();
+            record.keywords.Add(words);
+        }
+    }
 }
 
 // A carrier whose name was damaged: its record stays, under its own path.

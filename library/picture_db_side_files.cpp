@@ -167,23 +167,6 @@ bool SplitValueLine(std::string_view row, int64_t& index, std::string_view& valu
     return true;
 }
 
-// Text as the program stores it: CP932 with each double-byte character whole, and no
-// control character but the tab a pasted caption may bring (paths and URLs keep theirs
-// as character references). Damage rarely leaves a stretch of bytes that is all this.
-bool IsStoredText(std::string_view text)
-{
-    for (size_t at = 0; at < text.size(); ++at) {
-        const auto byte = uint8_t(text[at]);
-        if (IsSjisLeadByte(byte)) {
-            if (++at == text.size() || !IsSjisTrailByte(uint8_t(text[at])))
-                return false;
-        } else if ((byte < 0x20 && byte != '\t') || byte == 0x7F || byte == 0x80 || byte == 0xA0 || byte > 0xFC) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Follows the value lines of a text side file as the writers put them down: numbered
 // below the count, in rising order, each ended; the paths and URL files give every
 // record a line, the others only the records that have a value. The values before the
@@ -204,6 +187,10 @@ public:
         m_next = index + 1;
     }
     bool Sound() const { return !m_broken && (!m_everyRecord || m_next == m_count); }
+    // A line may give its value only where the values are not known to be as written
+    // already: once a line breaks the order, a later one naming an earlier record is
+    // damage, not a correction.
+    bool MayApply(int64_t index) const { return index >= m_next; }
     int64_t TrustedBefore() const { return Sound() ? m_count : m_next; }
 
 private:
@@ -353,7 +340,7 @@ PictureDb::SideFileCheck PictureDb::ApplySideFile(LoadedSideFile& file, const ch
             lineCheck.Line(false, index);
             continue;
         }
-        const int record = SideFileRecord(check.count, index);
+        const int record = lineCheck.MayApply(index) ? SideFileRecord(check.count, index) : -1;
         if (record >= 0) {
             FetchAhead(record, &PictureRecord::path, &PictureRecord::url);
             text[value.data() + value.size() - text] = 0;

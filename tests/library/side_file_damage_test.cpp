@@ -71,6 +71,13 @@ std::vector<SideDamageCase> SideDamages()
                 cases.push_back({std::string(file) + " " + kind, {{file, apply}}});
         }
     }
+    // A line after the last that names an item already given: the value it was given
+    // first stands.
+    for (const char* file : {kTitleFileName, kKeywordFileName, kUrlFileName}) {
+        const std::string line = file == std::string_view(kKeywordFileName) ? "0 1 stray\r\n" : "0 stray\r\n";
+        cases.push_back({std::string(file) + " with a stray line at the end",
+                         {{file, [line](QByteArray& b) { b.append(line.data(), qsizetype(line.size())); }}}});
+    }
     // The index lost with the paths file, or with a file of texts: every carrier comes
     // back all the same, with its texts from wherever they are left.
     const Mutation emptyIndex = [](QByteArray& b) { b.truncate(0); };
@@ -248,6 +255,24 @@ TEST_P(SideFileDamageTest, EveryItemComesBackWithItsTextsAndNothingIsWrittenWith
     const std::map<QString, QByteArray> afterFirst = LibraryFiles();
     EXPECT_TRUE(RunOnce().empty());
     EXPECT_EQ(LibraryFiles(), afterFirst) << "a second run changed the library";
+}
+
+// Without a CSV backup the captions from a damaged line on keep what was read; the
+// bytes of the damaged line that no writer puts down are not written back, so the
+// next start finds nothing damaged.
+TEST_F(SideFileDamageTest, ACaptionWithBytesNoWriterPutsDownIsKeptWithoutThemWhenNoBackupHasIt)
+{
+    ASSERT_TRUE(QFile::remove(File(kCsvBackupFileName)));
+    QByteArray bytes = ReadAll(File(kTitleFileName));
+    const QByteArray caption = QByteArrayLiteral(" caption 3\r\n");
+    const qsizetype at = bytes.indexOf(caption);
+    ASSERT_GE(at, 0);
+    bytes.replace(at, caption.size(), QByteArrayLiteral(" capt\0\x01ion 3\x7f\r\n"));
+    WriteAll(File(kTitleFileName), bytes);
+
+    EXPECT_EQ(RunOnce().size(), 1u);
+    EXPECT_EQ(ReadAll(File("opened.txt")).toStdString(), ExpectedListing());
+    EXPECT_TRUE(RunOnce().empty()) << "the damage was written back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, SideFileDamageTest, ::testing::ValuesIn(SideDamages()),
