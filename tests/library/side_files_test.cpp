@@ -78,7 +78,8 @@ TEST_F(SideFilesTest, ValuesSurviveAWriteAndARead)
 
 struct KeywordLineCase {
     const char* line;
-    const char* keywords;  // of record 1 afterwards; it starts with "old"
+    const char* keywords;  // of record 1 afterwards
+    bool damaged;          // a line no writer puts down gives its record no keywords
     friend void PrintTo(const KeywordLineCase& c, std::ostream* os) { case_name::PrintText(c.line, os); }
 };
 class KeywordLineTest : public SideFilesTest, public ::testing::WithParamInterface<KeywordLineCase> {};
@@ -86,29 +87,30 @@ class KeywordLineTest : public SideFilesTest, public ::testing::WithParamInterfa
 TEST_P(KeywordLineTest, OnlyLinesWithAMatchingCountApply)
 {
     MakeRecords(3);
-    Update(1, [](PictureRecord& r) { r.keywords = {"old"}; });
     ASSERT_TRUE(db->FlushDb());
-    QByteArray lines = QByteArray("1 1 old\r\n") + GetParam().line;
-    ReopenWithLines("lorix_kwd.dat", lines);
+    ReopenWithLines("lorix_kwd.dat", GetParam().line);
     std::string text;
     db->GetKeywordText(1, text);
     EXPECT_EQ(text, GetParam().keywords);
+    EXPECT_EQ(db->IsDamaged(), GetParam().damaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KeywordLineTest, ::testing::Values(
-    KeywordLineCase{"1 -1 x\r\n", ""},           // -1 clears
-    KeywordLineCase{"1 2 a\r\n", "old"},         // count does not match the words
-    KeywordLineCase{"1 2 a b", "a b"},           // last line without a line end
-    KeywordLineCase{"1 2 a b\n", "a b"},         // LF alone
-    KeywordLineCase{"1 -1\r\n", "old"},          // too few words
-    KeywordLineCase{"1 3 a  b\r\n", "a b"},      // an empty word counts but is dropped
-    KeywordLineCase{"1 3  a b\r\n", "a b"},      // so does one before the first blank
-    KeywordLineCase{"1 3 a b \r\n", "a b"},      // and one after the last
-    KeywordLineCase{"1 1 a\tb\r\n", "a b"},      // only blanks count, other white space splits
-    KeywordLineCase{"1 2 \x83\x5c b\r\n", "\x83\x5c b"},  // a double-byte word
-    KeywordLineCase{"x 1 a\r\n", "old"},         // not an index
-    KeywordLineCase{"7 1 a\r\n", "old"},         // index past the list
-    KeywordLineCase{"4294967297 1 a\r\n", "old"}));  // would wrap to 1 in 32 bits
+    KeywordLineCase{"1 -1 x\r\n", "", false},          // -1 clears
+    KeywordLineCase{"1 2 a\r\n", "", true},            // count does not match the words
+    KeywordLineCase{"1 2 a b", "a b", true},           // last line without a line end: cut short
+    KeywordLineCase{"1 2 a b\n", "a b", false},        // LF alone
+    KeywordLineCase{"1 -1\r\n", "", true},             // too few words
+    KeywordLineCase{"1 3 a  b\r\n", "a b", false},     // an empty word counts but is dropped
+    KeywordLineCase{"1 3  a b\r\n", "a b", false},     // so does one before the first blank
+    KeywordLineCase{"1 3 a b \r\n", "a b", false},     // and one after the last
+    KeywordLineCase{"1 1 a\tb\r\n", "a b", false},     // only blanks count, other white space splits
+    KeywordLineCase{"1 2 \x83\x5c b\r\n", "\x83\x5c b", false},  // a double-byte word
+    KeywordLineCase{"x 1 a\r\n", "", true},            // not an index
+    KeywordLineCase{"7 1 a\r\n", "", true},            // index past the list
+    KeywordLineCase{"4294967297 1 a\r\n", "", true},   // would wrap to 1 in 32 bits
+    // A second line for a record already given is damage, not a correction.
+    KeywordLineCase{"1 1 old\r\n1 1 new\r\n", "old", true}));
 
 TEST_F(SideFilesTest, LinesNamingNoRecordAreSkipped)
 {
