@@ -134,8 +134,10 @@ void PictureWnd::SearchByKeywordText(const std::string& text)
         m_keywordTags.SetMarkByName(term, true);
     m_settings.PicStartIndex = 0;
     m_picStartOffset = 0.0;
-    repaint();
+    // The search runs here, as the scroll bar takes its range from the new list; the
+    // list is then painted with the box's new text in one go, not twice over.
     UpdateScrollBar();
+    update();
 }
 
 void PictureWnd::SearchEditedText(const std::string& text)
