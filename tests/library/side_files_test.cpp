@@ -146,9 +146,12 @@ TEST_P(StoredTextTest, EachValueEndsWhereItsLineEnds)
 INSTANTIATE_TEST_SUITE_P(Lines, StoredTextTest, ::testing::Values(
     StoredTextCase{"0 a\r\n1 bc\r\n", "a", "bc"},
     StoredTextCase{"0 a\n1 bc", "a", "bc"},                       // LF alone; last line without an end
-    StoredTextCase{"1 bc\r0 a\r\n", "", "bc\r0 a"},              // a CR alone ends no line
-    StoredTextCase{"0 first\r\n1 x\r\n0 second\r\n1 \r\n", "second", ""},  // the later line wins
-    StoredTextCase{"0 a\r\r\n1 b\r", "a\r", "b"}));             // one CR belongs to the line end
+    // A CR alone ends no line; inside a value it is damage, and the value keeps the rest.
+    StoredTextCase{"1 bc\r0 a\r\n", "", "bc0 a"},
+    // A later line for a record already given is damage: the first value stands.
+    StoredTextCase{"0 first\r\n1 x\r\n0 second\r\n1 \r\n", "first", "x"},
+    // One CR belongs to the line end; the other is damage, dropped from the value.
+    StoredTextCase{"0 a\r\r\n1 b\r", "a", "b"}));
 
 struct FolderSplitCase {
     const char* path;
