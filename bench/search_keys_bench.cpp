@@ -8,6 +8,11 @@
 // view with an empty box and types the keys before the timed one untimed, as a user
 // would have typed them. Beside the time, cpu_ms gives the processor time the key took
 // in all the program's threads: on a busy machine the time waits for a processor too.
+// Run it on an X display (xvfb-run) to time the window as the program shows it: there
+// the frame is composed through OpenGL at every repaint, as the web views need, and
+// without a graphics card that composing is done by the processor. Without a display
+// it runs on the offscreen platform, which leaves the composing out; the counter
+// on_x_display says which of the two a figure is.
 #include "bench/shared_for_run.h"
 #include "picture_view/group_label.h"
 #include "picture_view/picture_wnd.h"
@@ -26,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -159,6 +165,7 @@ void TypeKey(benchmark::State& state, size_t timed)
     }
     state.counters["cpu_ms"] = cpuSeconds * 1000.0 / double(state.iterations());
     state.counters["listed_on_screen"] = double(window.picture->DrawnItems().size());
+    state.counters["on_x_display"] = QGuiApplication::platformName() == QLatin1String("xcb") ? 1.0 : 0.0;
 }
 
 }  // namespace
@@ -166,7 +173,8 @@ void TypeKey(benchmark::State& state, size_t timed)
 int main(int argc, char** argv)
 {
     SetTestEnvironment();
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!std::getenv("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     for (size_t key = 0; key < std::size(kKeys); ++key)
         benchmark::RegisterBenchmark((std::string("SearchKey/") + kKeys[key].name).c_str(),
