@@ -63,7 +63,9 @@ bool PictureDb::CreateDbFiles()
     return ok;
 }
 
-bool PictureDb::Connect()
+// The records, their pictures and texts and the data file let go, as before an
+// opening or after a close.
+void PictureDb::ForgetRecords()
 {
     m_open = false;
     CloseDataFile();
@@ -71,6 +73,11 @@ bool PictureDb::Connect()
         DropImages(record);
     m_records.clear();
     m_texts.Clear();
+}
+
+bool PictureDb::Connect()
+{
+    ForgetRecords();
     m_damage = {};
     m_diskFull = false;
     m_savedAt = kNotSaved;
@@ -188,12 +195,7 @@ bool PictureDb::Close()
         return false;
     const bool mayWrite = !IsReadOnly();
     const bool saved = mayWrite && SaveAtClose();
-    m_open = false;
-    CloseDataFile();
-    for (PictureRecord& record : m_records)
-        DropImages(record);
-    m_records.clear();
-    m_texts.Clear();
+    ForgetRecords();
     SetDirty();
     if (mayWrite && !saved)
         ShowSaveFailure(UiString(kUiSaveIndexFailedAtClose));

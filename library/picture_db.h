@@ -359,6 +359,7 @@ private:
     void TakeUnknownPathsFromCarriers();
     void TakeTextsFromCsvBackup();
     void KeepStoredCharactersOnly();
+    void ForgetRecords();
     // The CSV backup's lines by the path each names.
     std::unordered_map<std::string, std::vector<std::string>> CsvBackupLines();
     int LostSinceLastSave(const std::vector<std::string>& saved, bool whole, int64_t savedCount,

@@ -266,11 +266,14 @@ void PictureDb::KeepStoredCharactersOnly()
         if (!m_damage.unknown[i])
             continue;
         PictureRecord& record = m_records[i];
-        for (RecordText PictureRecord::*field : {&PictureRecord::title, &PictureRecord::url, &PictureRecord::path}) {
+        for (RecordText PictureRecord::*field : {&PictureRecord::title, &PictureRecord::url}) {
             if (!IsStoredText(record.*field))
                 record.*field = StoredTextOf(record.*field);
         }
-        SplitRecordPath(int(i));
+        if (!IsStoredText(record.path)) {
+            record.path = StoredTextOf(record.path);
+            SplitRecordPath(int(i));
+        }
         if (!IsStoredText(record.keywords.Text())) {
             const std::string words = StoredTextOf(record.keywords.Text());
             record.keywords.clear();
