@@ -210,8 +210,9 @@ public:
     bool SortByFolderTitle(bool ascending);
     bool SortByUrl(bool ascending);
     void SortMatchesFirst();
-    // While set, every sort that runs leaves the search matches in front of the
-    // rest, each part in the sort's order, and the records move once, not twice.
+    // While set, every sort that runs puts the search matches in front, in the sort's
+    // order, and leaves the rest where it lies but for the places the matches left;
+    // the records move once, not twice.
     void SetMatchesFirst(bool matchesFirst) { m_matchesFirst = matchesFirst; }
 
     // --- Lookups ---------------------------------------------------------------------
@@ -302,6 +303,7 @@ private:
     template <typename KeyOf, typename Less> void SortRecords(KeyOf keyOf, Less less, bool stable);
     template <typename KeyOf, typename Less> bool SortWithKey(int32_t key, KeyOf keyOf, Less less, bool stable);
     void PartitionMatchesFirst(std::vector<int>& order) const;
+    static void LeaveTheRestInPlace(std::vector<int>& order, size_t front);
     bool FolderTitleRanksAreCurrent() const { return m_folderTitleRanksAt == m_contentChanges; }
     std::vector<int> FolderTitleOrderByRanks(bool ascending) const;
     void ApplyOrder(std::vector<int>& order);

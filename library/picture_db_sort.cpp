@@ -491,8 +491,7 @@ void PictureDb::SortRecords(KeyOf keyOf, Less less, bool stable)
     for (size_t i = 0; i < m_records.size(); ++i)
         keyed.emplace_back(arena.Hold(keyOf(m_records[i])), int(i));
     auto byKey = [&less](const std::pair<Key, int>& a, const std::pair<Key, int>& b) { return less(a.first, b.first); };
-    // A list already in the order, or in two runs of it (a search's matches moved in
-    // front of the rest, each part still in the order), is merged in one pass; a
+    // A list already in the order, or in two runs of it, is merged in one pass; a
     // merge keeps ties in their places, as the stable sort would.
     const auto secondRun = std::is_sorted_until(keyed.begin(), keyed.end(), byKey);
     if (secondRun != keyed.end() && std::is_sorted(secondRun, keyed.end(), byKey))
@@ -510,12 +509,35 @@ void PictureDb::SortRecords(KeyOf keyOf, Less less, bool stable)
 
 void PictureDb::PartitionMatchesFirst(std::vector<int>& order) const
 {
-    std::stable_partition(order.begin(), order.end(),
-                          [this](int i) { return m_records[size_t(i)].searchMatch != 0; });
+    const auto rest = std::stable_partition(order.begin(), order.end(),
+                                            [this](int i) { return m_records[size_t(i)].searchMatch != 0; });
+    LeaveTheRestInPlace(order, size_t(rest - order.begin()));
+}
+
+// The search view lists the matches only, so only they need the sort's order. Each
+// record of the rest that already lies behind the matches stays where it is, and
+// those the matches push out take the places the matches came from: a key typed
+// into the search bar moves the records that change places, not the whole library.
+// order[0, front) holds the matches' old places.
+void PictureDb::LeaveTheRestInPlace(std::vector<int>& order, size_t front)
+{
+    std::vector<uint8_t> goesInFront(order.size(), 0);
+    for (size_t i = 0; i < front; ++i)
+        goesInFront[size_t(order[i])] = 1;
+    size_t pushedOut = 0;
+    for (size_t at = front; at < order.size(); ++at) {
+        if (!goesInFront[at]) {
+            order[at] = int(at);
+            continue;
+        }
+        while (goesInFront[pushedOut])
+            ++pushedOut;
+        order[at] = int(pushedOut++);
+    }
 }
 
 // Equal folder and title keep their order, as in the full sort; with the matches
-// first, each part is in the order.
+// first, the matches are in the order and the rest stays in place.
 std::vector<int> PictureDb::FolderTitleOrderByRanks(bool ascending) const
 {
     const size_t ranks = m_folderTitleRankCount;
@@ -528,9 +550,12 @@ std::vector<int> PictureDb::FolderTitleOrderByRanks(bool ascending) const
         ++start[bucket[i] + 1];
     }
     std::partial_sum(start.begin(), start.end(), start.begin());
+    const size_t matches = start[ranks];
     std::vector<int> order(m_records.size());
     for (size_t i = 0; i < m_records.size(); ++i)
         order[start[bucket[i]]++] = int(i);
+    if (m_matchesFirst)
+        LeaveTheRestInPlace(order, matches);
     return order;
 }
 

@@ -192,6 +192,21 @@ bool HoldsAllTerms(std::string_view text, const std::vector<std::string>& upperT
 constexpr int kSliceRecords = 8192;
 constexpr unsigned kMostSlices = 8;
 
+// The records lie apart from their texts, and in the order of the view, while the
+// texts lie in the order the side files were read: each read is a cache miss. A
+// record a few places ahead is fetched, and the texts of the one behind it, so that
+// the misses of several records overlap.
+constexpr int kRecordAhead = 16;
+constexpr int kTextsAhead = 8;
+
+void PrefetchTexts(const PictureRecord& record)
+{
+    __builtin_prefetch(record.keywords.Text().data());
+    __builtin_prefetch(record.path.data());
+    __builtin_prefetch(record.url.data());
+    __builtin_prefetch(record.title.data());
+}
+
 // One slice of the records. Each writes the marks of its own records only.
 struct SearchSlice {
     int begin = 0;
@@ -202,6 +217,12 @@ struct SearchSlice {
     void Mark(PictureDb& db, const std::vector<std::string>& upperTerms, bool onlyMarked)
     {
         for (int i = begin; i < end; ++i) {
+            if (i + kRecordAhead < end) {
+                __builtin_prefetch(&db.Record(i + kRecordAhead).path);
+                __builtin_prefetch(&db.Record(i + kRecordAhead).searchMatch);
+            }
+            if (i + kTextsAhead < end && (!onlyMarked || db.Record(i + kTextsAhead).searchMatch))
+                PrefetchTexts(db.Record(i + kTextsAhead));
             if (onlyMarked && !db.Record(i).searchMatch)
                 continue;
             const bool match = PassesSearchFilter(db.Record(i), upperTerms, noKeywords);

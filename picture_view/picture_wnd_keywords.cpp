@@ -135,9 +135,11 @@ void PictureWnd::SearchByKeywordText(const std::string& text)
     m_settings.PicStartIndex = 0;
     m_picStartOffset = 0.0;
     // The search runs here, as the scroll bar takes its range from the new list; the
-    // list is then painted with the box's new text in one go, not twice over.
+    // list is then painted with the box's new text in one go, not twice over. The
+    // scroll bar beside the list repaints itself when its range or place changed,
+    // and is left out of the window's repaint.
     UpdateScrollBar();
-    update();
+    update(0, 0, m_freeCamera.clientWidth, height());
 }
 
 void PictureWnd::SearchEditedText(const std::string& text)

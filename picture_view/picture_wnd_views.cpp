@@ -112,7 +112,12 @@ void PictureWnd::RelayoutPanes()
         UpdateBarStates();
     SyncZoomSlider();
     EnableSearchBarSort(ViewMode());
-    repaint();
+    // A switch made with the list held back is painted by its caller once the list
+    // is ready: painting it now would show the bare background for a moment.
+    if (m_view.bSuppressDrawing)
+        update();
+    else
+        repaint();
 }
 
 void PictureWnd::SetZoomFromSlider(int position)

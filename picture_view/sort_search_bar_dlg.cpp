@@ -157,10 +157,10 @@ void SortSearchBarDlg::EnableControls(bool enable)
 
 void SortSearchBarDlg::SetZoomSliderPos(int position)
 {
-    if (QSlider* slider = ZoomSlider()) {
+    // The slider paints with the rest of the window: painting it at once would have
+    // the whole frame composed a second time, at every change of view.
+    if (QSlider* slider = ZoomSlider())
         slider->setValue(position);
-        slider->repaint();
-    }
 }
 
 void SortSearchBarDlg::SetSearchText(const std::string& text)

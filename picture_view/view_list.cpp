@@ -37,12 +37,12 @@ std::string_view FolderLabelOf(const PictureRecord& record)
 }
 
 // Each record's place in its group, where a group is a run of records with equal
-// keys. The paths lie apart from the records: fetched a few records ahead, their
-// cache misses overlap.
-template <typename KeyOf> void CountGroupOrdinals(const PictureDb& db, std::vector<int>& ordinals, KeyOf keyOf)
+// keys, for the first `count` records. The paths lie apart from the records: fetched
+// a few records ahead, their cache misses overlap.
+template <typename KeyOf>
+void CountGroupOrdinals(const PictureDb& db, std::vector<int>& ordinals, KeyOf keyOf, int count)
 {
     constexpr int kAhead = 8;
-    const int count = db.Count();
     std::string_view previous;
     for (int i = 0; i < count; ++i) {
         if (i + kAhead < count)
@@ -306,13 +306,16 @@ void ViewList::BuildGroupOrdinals()
     m_ordinalsMode = Mode();
     m_ordinalsSeparator = m_state.settings.ViewDivideMode;
     if (Mode() == kViewFolder) {
-        CountGroupOrdinals(db, GroupOrdinals, FolderKey);
+        CountGroupOrdinals(db, GroupOrdinals, FolderKey, Count());
         return;
     }
     if (Mode() != kViewNewest && Mode() != kViewOldest && Mode() != kViewSearch)
         return;
+    const int listed = ListedCount();
+    for (int i = listed; i < Count(); ++i)
+        GroupOrdinals[size_t(i)] = i - listed;
     if (m_state.settings.ViewDivideMode == kSeparatorFolder) {
-        CountGroupOrdinals(db, GroupOrdinals, FolderLabelOf);
+        CountGroupOrdinals(db, GroupOrdinals, FolderLabelOf, listed);
         return;
     }
     m_host.ShowStatus(UiString(kUiBuildingSubIndex));
@@ -320,7 +323,7 @@ void ViewList::BuildGroupOrdinals()
     // library in time order formats one label per group rather than one per record.
     std::string previous;
     TimeGroupSpan span;
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < listed; ++i) {
         const PictureRecord& record = db.Record(i);
         bool sameGroup = span.Holds(record.entry.time);
         if (!sameGroup) {
@@ -333,6 +336,20 @@ void ViewList::BuildGroupOrdinals()
         GroupOrdinals[size_t(i)] = sameGroup ? GroupOrdinals[size_t(i - 1)] + 1 : 0;
     }
     m_host.ShowStatus(std::string());
+}
+
+// The search view lists its matches only, which lie in front, and the rest of the
+// library is never drawn: only the matches are grouped, and the rest counts as one
+// group, so that a scroll past the matches still steps by whole rows. The count
+// from the last search is checked at its end, as records may have come or gone.
+int ViewList::ListedCount() const
+{
+    if (Mode() != kViewSearch)
+        return Count();
+    int listed = std::clamp(m_state.searchMatchCount, 0, Count());
+    while (listed < Count() && m_state.db.Record(listed).searchMatch)
+        ++listed;
+    return listed;
 }
 
 // Ordinals built before records were added or removed would be read past their

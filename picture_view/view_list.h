@@ -116,6 +116,7 @@ private:
     bool OrderMayChange(int mode) const;
     bool SortForDrawing(int mode);
     bool MarkSearchMatches();
+    int ListedCount() const;
     void RememberMarkedSearch();
     bool NarrowsMarkedSearch() const;
     void ClampStartToEnd(int limit);

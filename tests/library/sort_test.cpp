@@ -138,7 +138,9 @@ TEST_F(SortTest, SkipRule)
     EXPECT_TRUE(db->SortByDateIfNeeded());
 }
 
-TEST_F(SortTest, MatchesFirstKeepsTheRestInOrder)
+// The rest is never listed: what lies behind the matches stays, and the records the
+// matches push out take the places the matches left.
+TEST_F(SortTest, MatchesFirstLeavesTheRestInPlace)
 {
     db->SortByPath();
     PictureRecord record;
@@ -148,7 +150,7 @@ TEST_F(SortTest, MatchesFirstKeepsTheRestInOrder)
         db->SetRecord(index, record);
     }
     db->SortMatchesFirst();
-    EXPECT_EQ(Order(), "ptqsr");
+    EXPECT_EQ(Order(), "ptqrs");
     EXPECT_EQ(db->CurrentSortKey(), kSortPath);
 }
 
@@ -247,8 +249,17 @@ TEST_F(LibraryTest, FolderTitleOrderIsTheCp932CaseInsensitiveOrder)
     return ::testing::AssertionSuccess();
 }
 
+// The paths with those behind the first `front` in one fixed order.
+std::vector<std::string> WithTheRestSorted(std::vector<std::string> paths, size_t front)
+{
+    std::sort(paths.begin() + ptrdiff_t(std::min(front, paths.size())), paths.end());
+    return paths;
+}
+
 // The directory order as the plain compare gives it from the list's present order:
-// equal items keep their places; with matchesFirst the search matches go in front.
+// equal items keep their places; with matchesFirst the search matches go in front,
+// and the rest, whose order nothing shows, is given sorted by path (see
+// WithTheRestSorted).
 std::vector<std::string> PlainFolderTitleOrder(const PictureDb& db, bool ascending, bool matchesFirst)
 {
     std::vector<const PictureRecord*> records;
@@ -265,7 +276,10 @@ std::vector<std::string> PlainFolderTitleOrder(const PictureDb& db, bool ascendi
     std::vector<std::string> paths;
     for (const PictureRecord* record : records)
         paths.emplace_back(record->path);
-    return paths;
+    if (!matchesFirst)
+        return paths;
+    return WithTheRestSorted(paths, size_t(std::count_if(records.begin(), records.end(),
+                                                         [](const PictureRecord* r) { return r->searchMatch != 0; })));
 }
 
 std::vector<std::string> PathsInOrder(const PictureDb& db)
@@ -341,10 +355,14 @@ TEST_F(LibraryTest, FolderTitleOrdersAfterTheFirstAgreeWithTheTextCompare)
         if (step.markStale)
             db->SetDirty();
         const std::vector<std::string> expected = PlainFolderTitleOrder(*db, step.ascending, step.matchesFirst);
+        int matches = 0;
+        for (int i = 0; i < db->Count(); ++i)
+            matches += db->Record(i).searchMatch != 0;
         db->SetMatchesFirst(step.matchesFirst);
         EXPECT_TRUE(db->SortByFolderTitle(step.ascending)) << step.name;
         db->SetMatchesFirst(false);
-        EXPECT_EQ(PathsInOrder(*db), expected) << step.name;
+        const std::vector<std::string> paths = PathsInOrder(*db);
+        EXPECT_EQ(step.matchesFirst ? WithTheRestSorted(paths, size_t(matches)) : paths, expected) << step.name;
     }
 }
 

@@ -428,9 +428,9 @@ TEST_F(ViewListTest, SearchViewWalkStopsAtTheFirstRecordThatDoesNotMatch)
     EXPECT_EQ(listed, (std::set<std::string>{"2.jpg", "4.jpg"}));
 }
 
-// As a key typed into the search bar does it: the matches go first and both parts
-// keep the newest order, whatever the previous key left; a title edited between two
-// keys counts in the next one.
+// As a key typed into the search bar does it: the matches go first in the newest
+// order, whatever the previous key left, and the rest (never listed) behind them; a
+// title edited between two keys counts in the next one.
 TEST_F(ViewListTest, EachKeyPutsTheMatchesFirstInTheNewestOrder)
 {
     Add({"1.jpg", kJanuary2021 + 1, kKindPicture, {}, "", "river"});
@@ -443,22 +443,24 @@ TEST_F(ViewListTest, EachKeyPutsTheMatchesFirstInTheNewestOrder)
         view.bSearchStale = true;
         db.SetDirty();
         view.RefreshOrderForDrawing();
-        std::string order;
+        std::string matches;
+        std::string rest;
         for (int i = 0; i < db.Count(); ++i)
-            order += PathAt(i).substr(0, 1);
-        return order;
+            (i < matchCount ? matches : rest) += PathAt(i).substr(0, 1);
+        std::sort(rest.begin(), rest.end());
+        return matches + "|" + rest;
     };
-    EXPECT_EQ(type({"R"}), "3214");
+    EXPECT_EQ(type({"R"}), "321|4");
     EXPECT_EQ(matchCount, 3);
-    EXPECT_EQ(type({"RIV"}), "3142");
+    EXPECT_EQ(type({"RIV"}), "31|24");
     EXPECT_EQ(matchCount, 2);
+    const int sea = db.FindPathLinear("4.jpg");
     PictureRecord record;
-    ASSERT_TRUE(db.GetRecord(2, record));
-    ASSERT_EQ(record.path, "4.jpg");
+    ASSERT_TRUE(db.GetRecord(sea, record));
     record.title = "River mouth";
-    db.SetRecord(2, record);
-    EXPECT_EQ(type({"RIVER"}), "4312");
-    EXPECT_EQ(type({}), "4321");
+    db.SetRecord(sea, record);
+    EXPECT_EQ(type({"RIVER"}), "431|2");
+    EXPECT_EQ(type({}), "4321|");
     EXPECT_EQ(matchCount, 4);
 }
 
@@ -501,7 +503,7 @@ TEST_F(ViewListTest, EveryKeyOnABigLibraryMarksExactlyTheMatchesOfAFreshSearch)
         EXPECT_EQ(marked, expected) << name;
         for (int i = 0; i < db.Count(); ++i) {
             ASSERT_EQ(db.Record(i).searchMatch != 0, i < matchCount) << name << " at " << i;
-            if (i > 0 && i != matchCount) {
+            if (i > 0 && i < matchCount) {
                 ASSERT_GE(db.Record(i - 1).entry.time, db.Record(i).entry.time) << name << " at " << i;
             }
         }
@@ -525,9 +527,10 @@ private:
 
 // Keys typed on and taken back in the search view grouped by folder, as a fresh
 // program folder groups it, over records added in no order: after each key the
-// matches of a fresh search are in front, each part in the directory order with
-// equal items in their previous order, and each record's place in its group counts
-// the run of its folder's label (folders of one last name meet in one group).
+// matches of a fresh search are in front, in the directory order with equal items in
+// their previous order, and each one's place in its group counts the run of its
+// folder's label (folders of one last name meet in one group). The rest, never
+// listed, lies behind them as one group, so a scroll past the matches moves by rows.
 TEST_F(ViewListTest, EveryKeyGroupedByFolderListsTheDirectoryOrderAndCountsTheGroups)
 {
     SeparatorLabels windowLabels(settings);
@@ -566,7 +569,13 @@ TEST_F(ViewListTest, EveryKeyGroupedByFolderListsTheDirectoryOrderAndCountsTheGr
         });
         std::vector<std::string> expectedPaths;
         std::vector<int> expectedOrdinals;
+        std::multiset<std::string> expectedRest;
         for (const auto& [match, record] : expected) {
+            if (!match) {
+                expectedOrdinals.push_back(int(expectedRest.size()));
+                expectedRest.insert(record->path.Str());
+                continue;
+            }
             const bool sameGroup = !expectedPaths.empty() && GetFolderLabel(expectedPaths.back()) == GetFolderLabel(record->path);
             expectedOrdinals.push_back(sameGroup ? expectedOrdinals.back() + 1 : 0);
             expectedPaths.emplace_back(record->path);
@@ -576,9 +585,15 @@ TEST_F(ViewListTest, EveryKeyGroupedByFolderListsTheDirectoryOrderAndCountsTheGr
         db.SetDirty();
         folderView.RefreshOrderForDrawing();
         std::vector<std::string> paths;
-        for (int i = 0; i < db.Count(); ++i)
-            paths.push_back(PathAt(i));
+        std::multiset<std::string> rest;
+        for (int i = 0; i < db.Count(); ++i) {
+            if (i < int(expectedPaths.size()))
+                paths.push_back(PathAt(i));
+            else
+                rest.insert(PathAt(i));
+        }
         EXPECT_EQ(paths, expectedPaths) << name;
+        EXPECT_EQ(rest, expectedRest) << name;
         EXPECT_EQ(folderView.GroupOrdinals, expectedOrdinals) << name;
     }
 }
