@@ -137,6 +137,40 @@ TEST_F(ListPainterTest, CellShowsTheThumbnailsTopLeftCornerUnscaled)
         EXPECT_TRUE(PixelIs(image, point.x(), point.y(), kGreen));
 }
 
+// Every pixel a distinct colour, stored bottom-up as blue, green, red: the painted
+// part must show each stored pixel in its place and colour, whatever width the cell
+// cuts the rows to (the rows are converted four pixels at a time, and a cut width
+// leaves some over).
+TEST(ThumbnailBlit, EveryPixelKeepsItsColourAndPlace)
+{
+    constexpr int side = LorixImage::kThumbnailSide;
+    ThumbnailBuffer pixels(size_t(side) * side * 3);
+    const auto stored = [](int x, int y) { return qRgb((x * 7 + y) & 0xFF, (y * 3) & 0xFF, (x ^ (y * 5)) & 0xFF); };
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            uint8_t* at = pixels.data() + (size_t(side - 1 - y) * side + size_t(x)) * 3;
+            at[0] = uint8_t(qBlue(stored(x, y)));
+            at[1] = uint8_t(qGreen(stored(x, y)));
+            at[2] = uint8_t(qRed(stored(x, y)));
+        }
+    for (const QSize cut : {QSize(side, side), QSize(127, 5), QSize(6, 3), QSize(3, 2), QSize(1, 1)}) {
+        QImage target(side + 4, side + 4, QImage::Format_RGB32);
+        target.fill(Qt::black);
+        {
+            QPainter painter(&target);
+            BlitThumbnail128(painter, ItemRect{2, 2, 2 + cut.width(), 2 + cut.height()}, &pixels);
+        }
+        int wrong = 0;
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x) {
+                const bool inside = x >= 2 && y >= 2 && x < 2 + cut.width() && y < 2 + cut.height();
+                const QRgb expected = inside ? stored(x - 2, y - 2) : qRgb(0, 0, 0);
+                wrong += (target.pixel(x, y) & 0xFFFFFFu) != (expected & 0xFFFFFFu);
+            }
+        EXPECT_EQ(wrong, 0) << cut.width() << " x " << cut.height();
+    }
+}
+
 TEST_F(ListPainterTest, BackgroundShowsWhetherThePageWasFound)
 {
     EXPECT_TRUE(PixelIs(Paint(true), 300, 250, Qt::white));
