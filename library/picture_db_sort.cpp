@@ -477,19 +477,25 @@ void PictureDb::MarkSorted(int32_t key)
 }
 
 // Each record's key is taken out once into one compact array, which is sorted with
-// the record positions; the records then move once each, in place.
+// the record positions; the records then move once each, in place. With the matches
+// first only the matches are sorted: the rest stays in place (LeaveTheRestInPlace).
 template <typename KeyOf, typename Less>
 void PictureDb::SortRecords(KeyOf keyOf, Less less, bool stable)
 {
     using Key = decltype(keyOf(m_records.front()));
+    std::vector<int> sorts;
+    sorts.reserve(m_records.size());
+    for (size_t i = 0; i < m_records.size(); ++i)
+        if (!m_matchesFirst || m_records[i].searchMatch)
+            sorts.push_back(int(i));
     size_t textBytes = 0;
-    for (const PictureRecord& record : m_records)
-        textBytes += KeyArena::SizeOf(keyOf(record));
+    for (int i : sorts)
+        textBytes += KeyArena::SizeOf(keyOf(m_records[size_t(i)]));
     KeyArena arena(textBytes);
     std::vector<std::pair<Key, int>> keyed;
-    keyed.reserve(m_records.size());
-    for (size_t i = 0; i < m_records.size(); ++i)
-        keyed.emplace_back(arena.Hold(keyOf(m_records[i])), int(i));
+    keyed.reserve(sorts.size());
+    for (int i : sorts)
+        keyed.emplace_back(arena.Hold(keyOf(m_records[size_t(i)])), i);
     auto byKey = [&less](const std::pair<Key, int>& a, const std::pair<Key, int>& b) { return less(a.first, b.first); };
     // A list already in the order, or in two runs of it, is merged in one pass; a
     // merge keeps ties in their places, as the stable sort would.
@@ -499,11 +505,13 @@ void PictureDb::SortRecords(KeyOf keyOf, Less less, bool stable)
     else if (secondRun != keyed.end())
         SortKeyed(keyed, less, stable);
     std::vector<int> order;
-    order.reserve(keyed.size());
+    order.reserve(m_records.size());
     for (const auto& entry : keyed)
         order.push_back(entry.second);
-    if (m_matchesFirst)
-        PartitionMatchesFirst(order);
+    if (m_matchesFirst) {
+        order.resize(m_records.size());
+        LeaveTheRestInPlace(order, keyed.size());
+    }
     ApplyOrder(order);
 }
 
