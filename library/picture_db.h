@@ -302,6 +302,7 @@ private:
     void MarkSorted(int32_t key);
     template <typename KeyOf, typename Less> void SortRecords(KeyOf keyOf, Less less, bool stable);
     template <typename KeyOf, typename Less> bool SortWithKey(int32_t key, KeyOf keyOf, Less less, bool stable);
+    std::vector<int> RecordsToOrder() const;
     void PartitionMatchesFirst(std::vector<int>& order) const;
     static void LeaveTheRestInPlace(std::vector<int>& order, size_t front);
     bool FolderTitleRanksAreCurrent() const { return m_folderTitleRanksAt == m_contentChanges; }

@@ -483,11 +483,7 @@ template <typename KeyOf, typename Less>
 void PictureDb::SortRecords(KeyOf keyOf, Less less, bool stable)
 {
     using Key = decltype(keyOf(m_records.front()));
-    std::vector<int> sorts;
-    sorts.reserve(m_records.size());
-    for (size_t i = 0; i < m_records.size(); ++i)
-        if (!m_matchesFirst || m_records[i].searchMatch)
-            sorts.push_back(int(i));
+    const std::vector<int> sorts = RecordsToOrder();
     size_t textBytes = 0;
     for (int i : sorts)
         textBytes += KeyArena::SizeOf(keyOf(m_records[size_t(i)]));
@@ -513,6 +509,18 @@ void PictureDb::SortRecords(KeyOf keyOf, Less less, bool stable)
         LeaveTheRestInPlace(order, keyed.size());
     }
     ApplyOrder(order);
+}
+
+// Every record, or with the matches first the matches alone: the rest is then placed
+// by LeaveTheRestInPlace, not by the sort.
+std::vector<int> PictureDb::RecordsToOrder() const
+{
+    std::vector<int> records;
+    records.reserve(m_records.size());
+    for (size_t i = 0; i < m_records.size(); ++i)
+        if (!m_matchesFirst || m_records[i].searchMatch)
+            records.push_back(int(i));
+    return records;
 }
 
 void PictureDb::PartitionMatchesFirst(std::vector<int>& order) const
@@ -549,21 +557,20 @@ void PictureDb::LeaveTheRestInPlace(std::vector<int>& order, size_t front)
 std::vector<int> PictureDb::FolderTitleOrderByRanks(bool ascending) const
 {
     const size_t ranks = m_folderTitleRankCount;
-    std::vector<uint32_t> bucket(m_records.size());
-    std::vector<uint32_t> start(2 * ranks + 1, 0);
-    for (size_t i = 0; i < m_records.size(); ++i) {
-        const PictureRecord& record = m_records[i];
-        const size_t place = ascending ? record.folderTitleRank : ranks - 1 - record.folderTitleRank;
-        bucket[i] = uint32_t(m_matchesFirst && !record.searchMatch ? ranks + place : place);
-        ++start[bucket[i] + 1];
+    const std::vector<int> counted = RecordsToOrder();
+    std::vector<uint32_t> place(counted.size());
+    std::vector<uint32_t> start(ranks + 1, 0);
+    for (size_t k = 0; k < counted.size(); ++k) {
+        const uint32_t rank = m_records[size_t(counted[k])].folderTitleRank;
+        place[k] = uint32_t(ascending ? rank : ranks - 1 - rank);
+        ++start[place[k] + 1];
     }
     std::partial_sum(start.begin(), start.end(), start.begin());
-    const size_t matches = start[ranks];
     std::vector<int> order(m_records.size());
-    for (size_t i = 0; i < m_records.size(); ++i)
-        order[start[bucket[i]]++] = int(i);
+    for (size_t k = 0; k < counted.size(); ++k)
+        order[start[place[k]]++] = counted[k];
     if (m_matchesFirst)
-        LeaveTheRestInPlace(order, matches);
+        LeaveTheRestInPlace(order, counted.size());
     return order;
 }
 

@@ -257,9 +257,7 @@ std::vector<std::string> WithTheRestSorted(std::vector<std::string> paths, size_
 }
 
 // The directory order as the plain compare gives it from the list's present order:
-// equal items keep their places; with matchesFirst the search matches go in front,
-// and the rest, whose order nothing shows, is given sorted by path (see
-// WithTheRestSorted).
+// equal items keep their places; with matchesFirst the search matches go in front.
 std::vector<std::string> PlainFolderTitleOrder(const PictureDb& db, bool ascending, bool matchesFirst)
 {
     std::vector<const PictureRecord*> records;
@@ -276,10 +274,7 @@ std::vector<std::string> PlainFolderTitleOrder(const PictureDb& db, bool ascendi
     std::vector<std::string> paths;
     for (const PictureRecord* record : records)
         paths.emplace_back(record->path);
-    if (!matchesFirst)
-        return paths;
-    return WithTheRestSorted(paths, size_t(std::count_if(records.begin(), records.end(),
-                                                         [](const PictureRecord* r) { return r->searchMatch != 0; })));
+    return paths;
 }
 
 std::vector<std::string> PathsInOrder(const PictureDb& db)
@@ -361,8 +356,9 @@ TEST_F(LibraryTest, FolderTitleOrdersAfterTheFirstAgreeWithTheTextCompare)
         db->SetMatchesFirst(step.matchesFirst);
         EXPECT_TRUE(db->SortByFolderTitle(step.ascending)) << step.name;
         db->SetMatchesFirst(false);
-        const std::vector<std::string> paths = PathsInOrder(*db);
-        EXPECT_EQ(step.matchesFirst ? WithTheRestSorted(paths, size_t(matches)) : paths, expected) << step.name;
+        // The order of the rest behind the matches is never shown, so only its records count.
+        const size_t front = step.matchesFirst ? size_t(matches) : size_t(db->Count());
+        EXPECT_EQ(WithTheRestSorted(PathsInOrder(*db), front), WithTheRestSorted(expected, front)) << step.name;
     }
 }
 
