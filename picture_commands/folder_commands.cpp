@@ -338,8 +338,9 @@ void FolderCommands::OnDeleteFolder()
     FolderNode node;
     const bool known = m_window.Folders().GetNode(m_window.FolderPaneNode(), node) &&
                        SjisCompareNoCase(node.path, folder) == 0;
-    if (!MoveToTrash(NativePath(path))) {
-        Show(Text(kStrTrashFailed), PromptIcon::kError);
+    QString why;
+    if (!MoveToTrash(NativePath(path), &why)) {
+        Show(Text(kStrTrashFailed) + "\n" + ToCp932(why), PromptIcon::kError);
         m_window.update();
         return;
     }
@@ -429,10 +430,10 @@ void DeleteCommands::DeleteSelectedItems(bool deleteFiles)
                     // Only the library's own files, and never a folder or a link's target.
                     if (!IsInsidePath(file, library) || (Exists(file) && !IsRegularFile(file))) {
                         notDeleted += ShownPath(file) + "\n";
-                    } else if (IsRegularFile(file) && !MoveToTrash(NativePath(file))) {
+                    } else if (QString why; IsRegularFile(file) && !MoveToTrash(NativePath(file), &why)) {
                         // The trash is what makes a slip undoable: without it the file and
                         // its record stay, rather than the file going for good.
-                        notDeleted += ShownPath(file) + "\n";
+                        notDeleted += ShownPath(file) + "\n    " + ToCp932(why) + "\n";
                         continue;
                     }
                 }
