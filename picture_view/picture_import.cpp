@@ -132,6 +132,7 @@ void PictureWnd::TakeImportResult(const ImportResult& result)
     m_lastImportX = result.lastImportX;
     m_lastImportY = result.lastImportY;
     MoveCameraToLastImport();
+    ReloadFolderTree();
     if (ViewMode() == kViewFree)
         UpdateVisibleItems();
 }

@@ -362,6 +362,7 @@ private:
     void RememberReopenFolder();
     void TogglePane(int bit);
     void FillFolderTree();
+    void ReloadFolderTree();
     void StartPrefetchTimer();
     FolderPaneView FolderPane() const;
     void ScrollFolderRowIntoView(int node);
