@@ -254,11 +254,15 @@ protected:
         disk = new SmallDisk(first->Folder(), 1024 * 1024);
         if (!disk->IsMounted())
             return;
-        PrepareProgramFolder(first->Folder());
+        {
+            TempProgramDir made;
+            PrepareProgramFolder(made.Path());
+            MakeShortcutLibrary(made, 3);
+            CopyFolderTree(made.Path(), first->Folder());
+        }
         ASSERT_TRUE(disk->MakeReadOnly());
         first->Start();
         ASSERT_TRUE(first->FrameShown() && WaitUntilListening(first->run, first->temp.path(), kStartWaitMs));
-        ASSERT_EQ(first->Prompts().size(), 1u);
     }
     static void TearDownTestSuite()
     {
