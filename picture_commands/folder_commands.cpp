@@ -224,7 +224,7 @@ void FolderCommands::OnNewPlaylist()
 void FolderCommands::CreateFolder(bool playlist)
 {
     const std::string folder = m_window.FolderPaneMenuPath();
-    if (folder.empty())
+    if (folder.empty() || !m_window.MayChangeLibrary())
         return;
     const std::string prompt = UiString(playlist ? kUiNewPlaylistPrompt : kUiNewFolderPrompt) + folder +
                                UiString(kUiCreateBelow);
@@ -255,6 +255,8 @@ std::string FolderCommands::RenameOnDisk()
         Show(UiString(kUiCannotRename));
         return std::string();
     }
+    if (!m_window.MayChangeLibrary())
+        return std::string();
     const std::string prompt = UiString(kUiRenamePrompt1) + parent + UiString(kUiRenamePrompt2) + name +
                                UiString(kUiRenamePrompt3);
     FolderNameDlg dialog(kRenameFolderDialog, name, prompt, &m_window);
@@ -330,6 +332,8 @@ void FolderCommands::OnDeleteFolder()
         Show(Text(kStrRootNotDeleted), PromptIcon::kError);
         return;
     }
+    if (!m_window.MayChangeLibrary())
+        return;
     const std::string path = WithoutFinalBackslash(folder);
     if (!Prompter().AskYesNo(Text(kStrAskTrash) + ShownPath(path))) {
         m_window.update();
@@ -383,7 +387,7 @@ void FolderCommands::OnDeletePlaylist()
         Show(Text(kStrRootNotDeleted), PromptIcon::kError);
         return;
     }
-    if (!Prompter().AskYesNo(UiString(kUiAskDeletePlaylist)))
+    if (!m_window.MayChangeLibrary() || !Prompter().AskYesNo(UiString(kUiAskDeletePlaylist)))
         return;
     if (!QDir().rmdir(NativePath(WithoutFinalBackslash(folder))))
         Show(UiString(kUiDeleteFailed));
@@ -416,6 +420,8 @@ void DeleteCommands::DeleteSelectedItems(bool deleteFiles)
             Show(UiString(kUiNothingSelected), PromptIcon::kError);
             return;
         }
+        if (!m_window.MayChangeLibrary())
+            return;
         std::string notDeleted;
         {
             WaitCursor wait;
@@ -626,6 +632,8 @@ ItemOutcome MoveItem(PictureDb& db, int index, const std::string& source, const 
 
 bool FolderTransferCommands::CopySelectionToFolder(const std::string& destination)
 {
+    if (!m_window.MayChangeLibrary())
+        return false;
     WaitCursor wait;
     std::vector<std::string> newFiles;
     const TransferKind copy{false, kUiCopyProgress, kUiCopyAskOverwrite, kUiCopyStopping, kUiCopyStopped, kUiCopyErrors,
@@ -649,6 +657,8 @@ bool FolderTransferCommands::CopySelectionToFolder(const std::string& destinatio
 
 bool FolderTransferCommands::MoveSelectionToFolder(const std::string& destination)
 {
+    if (!m_window.MayChangeLibrary())
+        return false;
     WaitCursor wait;
     std::vector<int> replaced;  // records whose files the run replaced
     const TransferKind move{true, kUiMoveProgress, kUiMoveAskOverwrite, kUiMoveStopping, kUiMoveStopped, kUiMoveErrors,
