@@ -218,6 +218,10 @@ public:
     // order, and leaves the rest where it lies but for the places the matches left;
     // the records move once, not twice.
     void SetMatchesFirst(bool matchesFirst) { m_matchesFirst = matchesFirst; }
+    // The search view lists its matches alone and leaves the rest where it lies; what
+    // lists the whole library (the exports) first puts the rest behind the matches in
+    // the order of the last sort. The matches stay where they lie.
+    void SortTheRest();
 
     // --- Lookups ---------------------------------------------------------------------
     int FindByPath(const std::string& path) const;
@@ -305,6 +309,9 @@ private:
     }
     void MarkSorted(int32_t key);
     template <typename KeyOf, typename Less> void SortRecords(KeyOf keyOf, Less less, bool stable);
+    template <typename KeyOf, typename Less>
+    std::vector<int> KeyOrder(const std::vector<int>& records, KeyOf keyOf, Less less, bool stable) const;
+    template <typename KeyOf, typename Less> void SortRestBehind(size_t front, KeyOf keyOf, Less less, bool stable);
     template <typename KeyOf, typename Less> bool SortWithKey(int32_t key, KeyOf keyOf, Less less, bool stable);
     std::vector<int> RecordsToOrder() const;
     void PartitionMatchesFirst(std::vector<int>& order) const;
@@ -406,6 +413,8 @@ private:
     // The order holds the search matches in front of the rest: not the plain order of
     // its key, which a view asking for that key must be given again.
     bool m_matchesInFront = false;
+    // The last sort, as SortTheRest applies it to the records from a place on.
+    std::function<void(size_t front)> m_sortTheRest;
     // The content change number the records' folder-title ranks were made at.
     uint64_t m_folderTitleRanksAt = 0;
     uint32_t m_folderTitleRankCount = 0;

@@ -482,15 +482,28 @@ void PictureDb::MarkSorted(int32_t key)
 template <typename KeyOf, typename Less>
 void PictureDb::SortRecords(KeyOf keyOf, Less less, bool stable)
 {
+    std::vector<int> order = KeyOrder(RecordsToOrder(), keyOf, less, stable);
+    if (m_matchesFirst) {
+        const size_t front = order.size();
+        order.resize(m_records.size());
+        LeaveTheRestInPlace(order, front);
+    }
+    ApplyOrder(order);
+    m_sortTheRest = [this, keyOf, less, stable](size_t front) { SortRestBehind(front, keyOf, less, stable); };
+}
+
+// The positions of the records given, in the order of their keys.
+template <typename KeyOf, typename Less>
+std::vector<int> PictureDb::KeyOrder(const std::vector<int>& records, KeyOf keyOf, Less less, bool stable) const
+{
     using Key = decltype(keyOf(m_records.front()));
-    const std::vector<int> sorts = RecordsToOrder();
     size_t textBytes = 0;
-    for (int i : sorts)
+    for (int i : records)
         textBytes += KeyArena::SizeOf(keyOf(m_records[size_t(i)]));
     KeyArena arena(textBytes);
     std::vector<std::pair<Key, int>> keyed;
-    keyed.reserve(sorts.size());
-    for (int i : sorts)
+    keyed.reserve(records.size());
+    for (int i : records)
         keyed.emplace_back(arena.Hold(keyOf(m_records[size_t(i)])), i);
     auto byKey = [&less](const std::pair<Key, int>& a, const std::pair<Key, int>& b) { return less(a.first, b.first); };
     // A list already in the order, or in two runs of it, is merged in one pass; a
@@ -504,11 +517,30 @@ void PictureDb::SortRecords(KeyOf keyOf, Less less, bool stable)
     order.reserve(m_records.size());
     for (const auto& entry : keyed)
         order.push_back(entry.second);
-    if (m_matchesFirst) {
-        order.resize(m_records.size());
-        LeaveTheRestInPlace(order, keyed.size());
-    }
+    return order;
+}
+
+// The records before `front` stay where they lie; those from it on are sorted.
+template <typename KeyOf, typename Less>
+void PictureDb::SortRestBehind(size_t front, KeyOf keyOf, Less less, bool stable)
+{
+    std::vector<int> rest(m_records.size() - front);
+    std::iota(rest.begin(), rest.end(), int(front));
+    rest = KeyOrder(rest, keyOf, less, stable);
+    std::vector<int> order(front);
+    std::iota(order.begin(), order.end(), 0);
+    order.insert(order.end(), rest.begin(), rest.end());
     ApplyOrder(order);
+}
+
+void PictureDb::SortTheRest()
+{
+    if (!m_matchesInFront || !m_sortTheRest)
+        return;
+    size_t front = 0;
+    while (front < m_records.size() && m_records[front].searchMatch)
+        ++front;
+    m_sortTheRest(front);
 }
 
 // Every record, or with the matches first the matches alone: the rest is then placed
@@ -751,6 +783,15 @@ bool PictureDb::SortByFolderTitle(bool ascending)
     }
     ApplyOrder(order);
     MarkSorted(key);
+    // The stored ranks are those of the ascending order; equal ones keep their order.
+    m_sortTheRest = [this, ascending](size_t front) {
+        if (!FolderTitleRanksAreCurrent()) {
+            FolderTitleOrder(m_records, ascending, m_folderTitleRankCount);
+            m_folderTitleRanksAt = m_contentChanges;
+        }
+        SortRestBehind(front, [](const PictureRecord& r) { return r.folderTitleRank; }, Ascending<uint32_t>(ascending),
+                       true);
+    };
     return true;
 }
 

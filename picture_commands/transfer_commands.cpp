@@ -55,7 +55,8 @@ void TransferCommands::Register()
 }
 
 // A failed write leaves the file as it was and says so, naming the path as the
-// user's file manager shows it.
+// user's file manager shows it. The exports list the library in the view's order,
+// the rest behind a search's matches included.
 void TransferCommands::OnExportCsv()
 {
     std::string path;
@@ -63,6 +64,7 @@ void TransferCommands::OnExportCsv()
         return;
     WaitCursor wait;
     m_db.FixFusenNames();
+    m_db.SortTheRest();
     if (ExportCsv(m_db, path))
         m_db.FlushDb();
     else
@@ -81,6 +83,7 @@ void TransferCommands::ExportText()
         return;
     WaitCursor wait;
     m_db.FixFusenNames();
+    m_db.SortTheRest();
     if (::ExportText(m_db, path))
         m_db.FlushDb();
     else

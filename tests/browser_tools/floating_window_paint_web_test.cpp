@@ -72,15 +72,17 @@ TEST_P(FloatingWindowPaintTest, TheFrameKeepsPaintingWhileTheWindowStandsAndAfte
     ASSERT_TRUE(Shows(m_server.Url("/p.html")));
     ASSERT_TRUE(ShowsTheFrame()) << "the frame was not shown before the window opened: " << ShownAsDrawn();
 
+    bool exposed = false;
     bool shownMeanwhile = false;
     double meanwhile = 0;
     bool closed = false;
     // The window may fill its list inside its own opening, a busy loop that takes Esc as
-    // a stop; act on it once its own event loop runs.
+    // a stop; act on it once its own event loop runs. It is closed whatever was seen:
+    // left open, it would hold the test for ever.
     WhenDialogOpens([&](QDialog* dialog) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        exposed = QTest::qWaitForWindowExposed(dialog, kWaitMs);
         const QRect covered = dialog->frameGeometry();
-        shownMeanwhile = ShowsTheFrame(covered);
+        shownMeanwhile = exposed && ShowsTheFrame(covered);
         meanwhile = ShownAsDrawn(covered);
         QTest::keyClick(dialog, Qt::Key_Escape);
         closed = true;
@@ -92,6 +94,7 @@ TEST_P(FloatingWindowPaintTest, TheFrameKeepsPaintingWhileTheWindowStandsAndAfte
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view).center());
     ASSERT_TRUE(WaitFor([&] { return closed && !QApplication::activeModalWidget(); }, 30000));
 
+    EXPECT_TRUE(exposed);
     EXPECT_TRUE(shownMeanwhile) << "share of the frame shown as drawn: " << meanwhile;
     EXPECT_TRUE(ShowsTheFrame()) << "share of the frame shown as drawn after the close: " << ShownAsDrawn();
 }

@@ -362,6 +362,92 @@ TEST_F(LibraryTest, FolderTitleOrdersAfterTheFirstAgreeWithTheTextCompare)
     }
 }
 
+// The exports list the whole library, the rest behind a search's matches in the
+// order of the sort that put the matches in front, which left the rest where it lay:
+// the rest is sorted, the matches stay as they were, after keyed sorts stable and not,
+// the directory order both ways, and with the ranks it was counted from made old by a
+// title changed since.
+struct RestOrderCase {
+    const char* name;
+    void (*sort)(PictureDb& db);
+    void (*between)(PictureDb& db);
+    // Whether a must come after b in the order.
+    bool (*after)(const PictureRecord& a, const PictureRecord& b);
+    friend void PrintTo(const RestOrderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+int FolderTitleCompare(const PictureRecord& a, const PictureRecord& b)
+{
+    const int order = SjisCompareNoCase(a.FolderPart(), b.FolderPart());
+    return order != 0 ? order : SjisCompareNoCase(a.title, b.title);
+}
+
+class RestOrderTest : public LibraryTest, public ::testing::WithParamInterface<RestOrderCase> {};
+
+TEST_P(RestOrderTest, TheRestGoesBehindTheMatchesInTheSortsOrder)
+{
+    ASSERT_TRUE(AddTitlesHardToOrder(*db, 3000));
+    db->SortByFolderTitle(true);
+    std::mt19937 random(53);
+    for (int i = 0; i < db->Count(); ++i)
+        db->SetSearchMatch(i, random() % 3 == 0);
+    db->SetDirty();
+    db->SetMatchesFirst(true);
+    GetParam().sort(*db);
+    db->SetMatchesFirst(false);
+    GetParam().between(*db);
+    size_t front = 0;
+    while (front < size_t(db->Count()) && db->Record(int(front)).searchMatch)
+        ++front;
+    const std::vector<std::string> before = PathsInOrder(*db);
+    const auto restInOrder = [&] {
+        for (int i = int(front) + 1; i < db->Count(); ++i)
+            if (GetParam().after(db->Record(i - 1), db->Record(i)))
+                return false;
+        return true;
+    };
+    ASSERT_FALSE(restInOrder()) << "the sort left the rest in order: the case shows nothing";
+
+    db->SortTheRest();
+    const std::vector<std::string> after = PathsInOrder(*db);
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + ptrdiff_t(front), after.begin()));
+    EXPECT_TRUE(restInOrder());
+    EXPECT_EQ(WithTheRestSorted(after, front), WithTheRestSorted(before, front));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sorts, RestOrderTest, ::testing::Values(
+    RestOrderCase{"Newest", [](PictureDb& d) { d.SortByNewestIfNeeded(); }, NoStep,
+                  [](const PictureRecord& a, const PictureRecord& b) { return a.entry.time < b.entry.time; }},
+    RestOrderCase{"StarsDescending", [](PictureDb& d) { d.SortByStars(true); }, NoStep,
+                  [](const PictureRecord& a, const PictureRecord& b) {
+                      return a.Stars() != b.Stars() ? a.Stars() < b.Stars() : a.entry.time < b.entry.time;
+                  }},
+    RestOrderCase{"FolderTitleAscending", [](PictureDb& d) { d.SortByFolderTitle(true); }, NoStep,
+                  [](const PictureRecord& a, const PictureRecord& b) { return FolderTitleCompare(a, b) > 0; }},
+    RestOrderCase{"FolderTitleDescending", [](PictureDb& d) { d.SortByFolderTitle(false); }, NoStep,
+                  [](const PictureRecord& a, const PictureRecord& b) { return FolderTitleCompare(a, b) < 0; }},
+    RestOrderCase{"FolderTitleAfterATitleChanged", [](PictureDb& d) { d.SortByFolderTitle(true); },
+                  [](PictureDb& d) {
+                      PictureRecord record = d.Record(d.Count() - 1);
+                      record.title = "\x83\x41 changed";
+                      d.SetRecord(d.Count() - 1, record);
+                  },
+                  [](const PictureRecord& a, const PictureRecord& b) { return FolderTitleCompare(a, b) > 0; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Outside the search view the whole library is in its order: nothing moves.
+TEST_F(LibraryTest, TheRestOfAPlainOrderStaysAsItIs)
+{
+    ASSERT_TRUE(AddTitlesHardToOrder(*db, 300));
+    db->SortByNewestIfNeeded();
+    for (int i = 0; i < db->Count(); ++i)
+        db->SetSearchMatch(i, i % 2 == 0);
+    db->SortByFolderTitle(true);
+    const std::vector<std::string> sorted = PathsInOrder(*db);
+    db->SortTheRest();
+    EXPECT_EQ(PathsInOrder(*db), sorted);
+}
+
 // Paths from a shuffled list, built from pieces that meet where the order is easy to
 // get wrong: heads shared past the thirty-second byte, capitals and the bytes
 // between the two cases, double-byte characters whose trail bytes look like letters

@@ -6,6 +6,8 @@
 #include "picture_commands/jpeg_comment_dlg.h"
 #include "platform/codepage.h"
 #include "platform/command_router.h"
+#include "picture_view/group_label.h"
+#include "picture_view/sort_search_bar_dlg.h"
 #include "picture_view/wox_bar.h"
 #include "platform/native_path.h"
 #include "platform/resources.h"
@@ -14,8 +16,10 @@
 #include "tests/support/picture_frame_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -24,6 +28,15 @@
 #include <QTimer>
 
 namespace {
+
+// "ファイル" > "エクスポート", opened with clicks; null where an entry is missing.
+QMenu* OpenExportMenu(QMenuBar* bar)
+{
+    QAction* file = FindAction(bar->actions(), "ファイル(&F)");
+    QMenu* fileMenu = file ? ClickOpen(bar, bar->actionGeometry(file), file) : nullptr;
+    QAction* exportEntry = fileMenu ? FindAction(fileMenu->actions(), "エクスポート") : nullptr;
+    return exportEntry ? ClickOpen(fileMenu, fileMenu->actionGeometry(exportEntry), exportEntry) : nullptr;
+}
 
 class PictureWindowEndToEnd : public PictureFrameTest {
 protected:
@@ -50,14 +63,7 @@ protected:
     // "ファイル" > "エクスポート" > the CSV entry, clicked; the XML entry beside it is grey.
     void ClickCsvExport()
     {
-        QMenuBar* bar = frame->menuBar();
-        QAction* file = FindAction(bar->actions(), "ファイル(&F)");
-        ASSERT_NE(file, nullptr);
-        QMenu* fileMenu = ClickOpen(bar, bar->actionGeometry(file), file);
-        ASSERT_NE(fileMenu, nullptr);
-        QAction* exportEntry = FindAction(fileMenu->actions(), "エクスポート");
-        ASSERT_NE(exportEntry, nullptr);
-        QMenu* exportMenu = ClickOpen(fileMenu, fileMenu->actionGeometry(exportEntry), exportEntry);
+        QMenu* exportMenu = OpenExportMenu(frame->menuBar());
         ASSERT_NE(exportMenu, nullptr);
         QAction* xml = FindAction(exportMenu->actions(), "XMLファイルへエクスポート...");
         QAction* csv = FindAction(exportMenu->actions(), "CSVファイルへエクスポート...");
@@ -132,6 +138,110 @@ TEST_F(PictureWindowEndToEnd, ColourButtonOfTheBarShowsTheColourView)
     EXPECT_FALSE(picture->PreciseSearch());
     EXPECT_LT(picture->Db().Record(0).similarityKey, kNoHistogramKey);
 }
+
+// A search typed into the bar's box lists its matches alone and leaves the rest of the
+// library where it lies; each export, chosen from the menu bar, lists the rest behind
+// the matches in the order the view sorts by: the folder and title, or the URL the
+// user regroups by in the bar's box.
+struct SearchExportCase {
+    const char* name;
+    bool groupByUrl;
+    const char* entry;  // of "ファイル" > "エクスポート"
+    std::vector<std::string> expected;
+    friend void PrintTo(const SearchExportCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SearchExportTest : public PictureFrameTest, public ::testing::WithParamInterface<SearchExportCase> {
+protected:
+    // In the directory order a to f; the URLs run the other way; c and e match "dog".
+    void MakeLibrary()
+    {
+        PictureDb db;
+        ASSERT_TRUE(CreateLibrary(db));
+        const char* const items[][3] = {{"a.url", "alpha", "f"}, {"b.url", "bravo", "e"}, {"c.url", "charlie", "d"},
+                                        {"d.url", "delta", "c"}, {"e.url", "echo", "b"},  {"f.url", "foxtrot", "a"}};
+        for (const auto& [path, title, url] : items) {
+            PictureRecord record = ItemRecord(path, 86400 * 400);
+            record.title = title;
+            record.url = std::string("http://127.0.0.1/") + url;
+            if (path[0] == 'c' || path[0] == 'e')
+                record.keywords = std::vector<std::string>{"dog"};
+            ASSERT_TRUE(AddItem(db, record, Shortcut(record.url.Str())));
+        }
+        ASSERT_TRUE(db.Close());
+    }
+
+    std::vector<std::string> ShownInOrder()
+    {
+        picture->repaint();
+        std::vector<std::string> paths;
+        for (int index : picture->DrawnItems())
+            paths.emplace_back(picture->Db().Record(index).path);
+        return paths;
+    }
+
+    // The paths in the file's order: the CSV's first fields, or the listing's paths.
+    static std::vector<std::string> ExportedPaths(const QString& file)
+    {
+        QFile exported(file);
+        if (!exported.open(QIODevice::ReadOnly))
+            return {};
+        std::vector<std::string> paths;
+        const QList<QByteArray> lines = exported.readAll().split('\n');
+        const bool csv = lines.front().startsWith("FULLPATH,");
+        for (qsizetype i = csv ? 1 : 0; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            if (csv && !line.isEmpty())
+                paths.push_back(line.left(line.indexOf(',')).toStdString());
+            else if (!csv && line.startsWith("Fullpath:"))
+                paths.push_back(line.mid(9).toStdString());
+        }
+        return paths;
+    }
+};
+
+TEST_P(SearchExportTest, TheRestFollowsTheMatchesInTheViewsOrder)
+{
+    MakeLibrary();
+    ASSERT_TRUE(StartProgram());
+    SortSearchBarDlg* bar = picture->SortSearchBar();
+    ASSERT_NE(bar, nullptr);
+    QLineEdit* box = bar->KeywordBox()->lineEdit();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, QStringLiteral("dog"));
+    ASSERT_EQ(picture->ViewMode(), kViewSearch);
+    if (GetParam().groupByUrl) {
+        ASSERT_EQ(picture->Settings().ViewDivideMode, int(kSeparatorFolder));
+        QTest::keyClick(bar->SortBox(), Qt::Key_Down);
+        ASSERT_EQ(picture->Settings().ViewDivideMode, int(kSeparatorUrl));
+    }
+    // The list keeps the item at its top where the grouping changes.
+    const std::vector<std::string> shown = ShownInOrder();
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& path : shown)
+        ASSERT_TRUE(path == GetParam().expected[0] || path == GetParam().expected[1]) << path;
+
+    const std::string target = ProgramDir() + "exported";
+    prompts.AnswerPath(target);
+    QMenu* exportMenu = OpenExportMenu(frame->menuBar());
+    ASSERT_NE(exportMenu, nullptr);
+    QAction* entry = FindAction(exportMenu->actions(), GetParam().entry);
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(exportMenu, Qt::LeftButton, {}, exportMenu->actionGeometry(entry).center());
+
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    EXPECT_EQ(ExportedPaths(NativePath(target)), GetParam().expected);
+    EXPECT_EQ(ShownInOrder(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, SearchExportTest, ::testing::Values(
+    SearchExportCase{"CsvByFolder", false, "CSVファイルへエクスポート...", {"c.url", "e.url", "a.url", "b.url", "d.url", "f.url"}},
+    SearchExportCase{"TextByFolder", false, "プレインテキストをエクスポート...",
+                     {"c.url", "e.url", "a.url", "b.url", "d.url", "f.url"}},
+    SearchExportCase{"CsvByUrl", true, "CSVファイルへエクスポート...", {"e.url", "c.url", "f.url", "d.url", "b.url", "a.url"}},
+    SearchExportCase{"TextByUrl", true, "プレインテキストをエクスポート...",
+                     {"e.url", "c.url", "f.url", "d.url", "b.url", "a.url"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class TransferCommandsTest : public PictureWndFixture {
 protected:

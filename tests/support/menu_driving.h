@@ -2,6 +2,7 @@
 // Driving menus and dialogs as a user does, for tests that run the real windows: by
 // clicks on a menu bar or popup, by the keyboard in the popup that opens next, and by
 // acting on the modal dialog that opens next.
+#include "platform/message_pump.h"
 #include "tests/support/wait_for_value.h"
 
 #include <QAction>
@@ -33,6 +34,12 @@ inline QMenu* ClickOpen(QWidget* host, const QRect& geometry, QAction* action)
     return popup;
 }
 
+// A command chosen while a long loop runs is dropped, as the program drops it
+// (platform/message_pump.h): the page capture that waits for a page's first frame is
+// one, and on a loaded machine it waits longer, so a menu's tick may well fall into
+// it. The helpers below act once no long loop runs; ticks inside one do not count
+// against their limits.
+
 // Walks the popup menus that open next by their entries' texts with the keyboard, the
 // last entry chosen with Enter. Call it before the action that opens the menu, whose
 // event loop then runs the walk.
@@ -41,6 +48,8 @@ inline void ChooseFromNextMenu(QObject* owner, std::vector<QString> path)
     auto* timer = new QTimer(owner);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, path, step = size_t(0), ticks = 0]() mutable {
+        if (IsBusy())
+            return;
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         // A menu without the entries would wait for a user for ever.
         if (++ticks > 300) {
@@ -71,6 +80,8 @@ inline void ClickInNextMenu(QObject* owner, const QString& entry)
     auto* timer = new QTimer(owner);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, entry, ticks = 0]() mutable {
+        if (IsBusy())
+            return;
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         // A menu without the entry would wait for a user for ever.
         if (++ticks > 300) {
