@@ -364,6 +364,12 @@ private:
     std::vector<int> HoldEntriesAgainstCarriers(int64_t dataSize, const std::vector<int>& lost,
                                                 std::vector<int>& corrected);
     uint8_t PayloadKind(int64_t carrierOffset, uint8_t stated);
+    struct FileState {
+        bool exists = false;
+        int32_t time = 0;
+        uint32_t size = 0;
+    };
+    std::vector<FileState> ItemFileStates(int kept) const;
     void TakeEntryValuesBack(int kept, std::vector<int>& corrected);
     void TakeUnknownPathsFromCarriers();
     void TakeTextsFromCsvBackup();

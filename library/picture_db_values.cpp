@@ -134,14 +134,41 @@ std::vector<int> PictureDb::HoldEntriesAgainstCarriers(int64_t dataSize, const s
     return moved;
 }
 
+// The times and sizes the items' files have now, for the first kept records; a record
+// without a file of its own has none.
+std::vector<PictureDb::FileState> PictureDb::ItemFileStates(int kept) const
+{
+    std::vector<FileState> states(size_t(std::max(kept, 0)));
+    for (int i = 0; i < kept && i < Count(); ++i) {
+        const PictureRecord& record = m_records[size_t(i)];
+        if (!HasJpegPayload(record.entry.kind) || record.path.empty())
+            continue;
+        const QFileInfo file(NativePath(m_libraryFolder + record.path));
+        if (!file.exists())
+            continue;
+        states[size_t(i)] = {true, SaturatedSeconds(file.lastModified().toSecsSinceEpoch()),
+                             uint32_t(std::clamp<int64_t>(file.size(), 0, UINT32_MAX))};
+    }
+    return states;
+}
+
 // The values of the first kept records that the carriers do not hold: the stars and
-// open count from the CSV backup where it lists the item, the time and size from the
-// item's file (what the import took them from) where either disagrees with it, and
-// what nothing else knows brought back into its range. The records whose entry
-// changed are added to corrected.
+// open count from the CSV backup where it lists the item, the size from the item's
+// file, and what nothing else knows brought back into its range. The program keeps
+// an item's time on its file too, but a library copied without the files' times
+// keeps it only in the index: a file's time stands where most files still have the
+// times their entries give, and otherwise only for a time before 1970 or after today,
+// which no file has. The records whose entry changed are added to corrected.
 void PictureDb::TakeEntryValuesBack(int kept, std::vector<int>& corrected)
 {
     const auto lines = CsvBackupLines();
+    const std::vector<FileState> files = ItemFileStates(kept);
+    const auto withFiles = std::count_if(files.begin(), files.end(), [](const FileState& f) { return f.exists; });
+    int64_t timesKept = 0;
+    for (int i = 0; i < kept && i < Count(); ++i)
+        timesKept += files[size_t(i)].exists && files[size_t(i)].time == m_records[size_t(i)].entry.time ? 1 : 0;
+    const bool filesKeepTimes = timesKept * 2 > withFiles;
+    const int64_t latest = QDateTime::currentSecsSinceEpoch() + 86400;
     for (int i = 0; i < kept && i < Count(); ++i) {
         PictureRecord& record = m_records[size_t(i)];
         DbIndexEntry& entry = record.entry;
@@ -167,12 +194,11 @@ void PictureDb::TakeEntryValuesBack(int kept, std::vector<int>& corrected)
             record.SetStars(std::clamp(std::atoi(line->second[3].c_str()), 0, 7));
             entry.openCount = uint16_t(std::clamp(std::atoi(line->second[4].c_str()), 0, 0xFFFF));
         }
-        if (HasJpegPayload(entry.kind) && !record.path.empty()) {
-            const QFileInfo file(NativePath(m_libraryFolder + record.path));
-            if (file.exists()) {
-                entry.time = SaturatedSeconds(file.lastModified().toSecsSinceEpoch());
-                entry.fileSize = uint32_t(std::clamp<int64_t>(file.size(), 0, UINT32_MAX));
-            }
+        const FileState& file = files[size_t(i)];
+        if (file.exists) {
+            entry.fileSize = file.size;
+            if (filesKeepTimes || entry.time < 0 || entry.time > latest)
+                entry.time = file.time;
         }
         if (!SameEntry(entry, before))
             corrected.push_back(i);

@@ -289,6 +289,37 @@ TEST_P(RandomIndexDamageTest, EveryValueComesBackAndTheMessageCountsTheItemsChan
     EXPECT_LE(row.rebuilt + row.valuesCorrected, row.affected) << message;
 }
 
+// A library copied without its files' times keeps the items' times only in its
+// index: a damaged index there gives its times, all but one before 1970, which no
+// file has.
+TEST_F(RandomIndexDamageTest, ALibraryCopiedWithoutItsFilesTimesKeepsTheTimesOfItsIndex)
+{
+    const QDateTime copied = QDateTime::currentDateTime();
+    for (int i = 0; i < kItems; ++i) {
+        QFile file(dir.File(QStringLiteral("Favorites/") + NativePath(ItemPath(i))));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(copied, QFileDevice::FileModificationTime));
+    }
+    QByteArray damaged = index;
+    auto* entries = reinterpret_cast<uint8_t*>(damaged.data()) + kDbHeaderSize;
+    constexpr int kKindAt = 38;
+    constexpr int kTimeAt = 8;
+    entries[3 * kIndexEntrySize + kKindAt] = 0x57;
+    le::PutI32(entries + 7 * kIndexEntrySize + kTimeAt, -1'000'000'000);
+    WriteAll(File(kIndexFileName), damaged);
+    const std::string before1970 = pathsInIndex[7];
+
+    RunTheProgram();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    QuietlyOpened([&](PictureDb& db) {
+        Measure(db);
+        const PictureRecord& record = db.Record(db.FindPathLinear(before1970));
+        EXPECT_EQ(record.entry.time, copied.toSecsSinceEpoch());
+    });
+    EXPECT_EQ(row.blankThumbnails, 0);
+    EXPECT_EQ(row.movedDates, 1) << "only the time before 1970 takes its file's";
+    EXPECT_EQ(row.changedCsvLines, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomIndexDamageTest, ::testing::Range(uint32_t(1), uint32_t(13)),
                          [](const auto& info) { return "seed" + std::to_string(info.param); });
 
