@@ -87,9 +87,17 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
     const int rebuilt = indexDamaged ? RebuildLostRecords() : 0;
     const int vanished = m_damage.unrecovered;
     // A record whose carrier the index had lost and that did not get it back by its
-    // name keeps its texts but has lost its thumbnail.
+    // name keeps its texts but has lost its thumbnail. One that no file gave a path
+    // or a text either is no item at all: the item its carrier named came back
+    // rebuilt, or counts among those of the last save that are gone.
+    std::vector<bool> shell(size_t(kept), false);
     for (int i : lost) {
-        if (m_records[size_t(i)].entry.carrierOffset < 0)
+        const PictureRecord& record = m_records[size_t(i)];
+        if (record.entry.carrierOffset >= 0)
+            continue;
+        if (record.path.empty() && record.title.empty() && record.keywords.empty() && record.url.empty())
+            shell[size_t(i)] = true;
+        else
             ++m_damage.unrecovered;
     }
     TakeTextsFromCsvBackup();
@@ -112,6 +120,14 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
     for (size_t i = 0; i < m_damage.unknown.size() && i < size_t(kept); ++i) {
         if (m_damage.unknown[i])
             affected[i] = true;
+    }
+    for (int i = kept - 1; i >= 0; --i) {
+        if (!shell[size_t(i)])
+            continue;
+        affected[size_t(i)] = false;
+        m_records.erase(m_records.begin() + i);
+        if (size_t(i) < m_damage.unknown.size())
+            m_damage.unknown.erase(m_damage.unknown.begin() + i);
     }
     m_damage.records = int(std::count(affected.begin(), affected.end(), true)) + rebuilt + vanished;
     // An unreadable index is damage even where the last save listed no record.

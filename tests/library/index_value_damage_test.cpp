@@ -320,7 +320,9 @@ TEST_F(RandomIndexDamageTest, ALibraryCopiedWithoutItsFilesTimesKeepsTheTimesOfI
     EXPECT_EQ(row.changedCsvLines, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomIndexDamageTest, ::testing::Range(uint32_t(1), uint32_t(13)),
+// Seed 23 also cuts the index's count short while moving carrier offsets far out.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomIndexDamageTest,
+                         ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 23u),
                          [](const auto& info) { return "seed" + std::to_string(info.param); });
 
 }  // namespace index_value_damage
