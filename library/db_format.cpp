@@ -57,6 +57,18 @@ bool DbFileHeader::IsUnderstood(const char* expected) const
     return magic == WithMagic(expected).magic && firstEntryOffset == kDbHeaderSize && reserved10 == 0;
 }
 
+bool IsWholeCarrier(const DbCarrierHeader& header, int64_t at, int64_t size)
+{
+    return header.signature[0] == 'D' && header.signature[1] == 'A' && header.headerSize == kCarrierHeaderSize &&
+           header.payloadLength <= kMaxPayloadLength &&
+           int64_t(header.payloadLength) <= size - at - kCarrierHeaderSize && !header.Name().empty();
+}
+
+bool NameIsPath(const std::string& name, std::string_view path)
+{
+    return name == path || (name.size() + 2 >= size_t(kAppendNameLimit) && path.substr(0, name.size()) == name);
+}
+
 void WriteFileHeader(const DbFileHeader& header, uint8_t* out)
 {
     using namespace header_at;

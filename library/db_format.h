@@ -99,6 +99,12 @@ struct FusenHeader {
     int32_t textLength = 0;
 };
 
+// A carrier header as the program writes it, lying whole inside a data file of this size.
+bool IsWholeCarrier(const DbCarrierHeader& header, int64_t at, int64_t size);
+// Names are cut to the field's length when stored, so a long path matches the
+// carrier name it begins with.
+bool NameIsPath(const std::string& name, std::string_view path);
+
 void WriteFileHeader(const DbFileHeader& header, uint8_t* out);
 DbFileHeader ReadFileHeader(const uint8_t* in);
 

@@ -369,7 +369,19 @@ private:
     void ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved);
     bool CopyFile(const std::string& from, const std::string& to);
     void CheckAgreement(int64_t claimedCount, int64_t presentCount);
-    std::vector<int> VerifyCarriers(int64_t dataSize);
+    std::vector<int> VerifyCarriers(int64_t dataSize, std::vector<int>& corrected);
+    static bool EntryLooksWritten(const DbIndexEntry& entry);
+    bool EntriesLookWritten() const;
+    std::vector<int> HoldEntriesAgainstCarriers(int64_t dataSize, const std::vector<int>& lost,
+                                                std::vector<int>& corrected);
+    uint8_t PayloadKind(int64_t carrierOffset, uint8_t stated);
+    struct FileState {
+        bool exists = false;
+        int32_t time = 0;
+        uint32_t size = 0;
+    };
+    std::vector<FileState> ItemFileStates(int kept) const;
+    void TakeEntryValuesBack(int kept, std::vector<int>& corrected);
     void TakeUnknownPathsFromCarriers();
     void TakeTextsFromCsvBackup();
     void KeepStoredCharactersOnly();
@@ -445,6 +457,9 @@ private:
         // and those it did not list.
         int textsRestored = 0;
         int textsMissing = 0;
+        // Records the index still held, some of whose values it gave wrong and the
+        // carriers, the items' files or the CSV backup gave back.
+        int valuesCorrected = 0;
         // The index and the data file agree; only side files failed their check.
         bool sideFilesOnly = false;
     } m_damage;

@@ -32,11 +32,13 @@ constexpr int kUiIndexUnreadable = 63190;
 constexpr int kUiCountCorrected = 63193;
 constexpr int kUiSideFilesDamaged = 63194;
 constexpr int kUiTextsFromBackup = 63195;
+constexpr int kUiValuesCorrected = 63198;
 constexpr char kDamagedSuffix[] = ".damaged-";
 
+// A record without a carrier has the offset -1; no writer puts down another below 0.
 bool CarrierFits(const DbIndexEntry& entry, int64_t dataSize)
 {
-    if (entry.carrierOffset < 0)
+    if (entry.carrierOffset == -1)
         return true;
     // Compared as what is left after the offset, so that a damaged offset near the
     // top of the range cannot overflow the sum.
@@ -65,16 +67,19 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
         if (!CarrierFits(m_records[size_t(i)].entry, dataSize))
             lost.push_back(i);
     }
-    const int correctedBefore = m_damage.recovered;
-    for (int i : VerifyCarriers(dataSize))
+    std::vector<int> corrected;
+    for (int i : VerifyCarriers(dataSize, corrected))
         lost.push_back(i);
-    const int corrected = m_damage.recovered - correctedBefore;
-    const bool indexDamaged =
-        claimedCount != presentCount || !lost.empty() || corrected > 0 || m_damage.unreadableIndex;
+    const bool indexDamaged = claimedCount != presentCount || !lost.empty() || !corrected.empty() ||
+                              m_damage.unreadableIndex || !EntriesLookWritten();
     if (!indexDamaged && m_damage.sideFiles.empty())
         return;
     m_damage.found = true;
     m_damage.sideFilesOnly = !indexDamaged;
+    if (indexDamaged) {
+        for (int i : HoldEntriesAgainstCarriers(dataSize, lost, corrected))
+            lost.push_back(i);
+    }
     for (int i : lost)
         ForgetCarrier(m_records[size_t(i)].entry);
     TakeUnknownPathsFromCarriers();
@@ -82,23 +87,49 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
     const int rebuilt = indexDamaged ? RebuildLostRecords() : 0;
     const int vanished = m_damage.unrecovered;
     // A record whose carrier the index had lost and that did not get it back by its
-    // name keeps its texts but has lost its thumbnail.
+    // name keeps its texts but has lost its thumbnail. One that no file gave a path
+    // or a text either is no item at all: the item its carrier named came back
+    // rebuilt, or counts among those of the last save that are gone.
+    std::vector<bool> shell(size_t(kept), false);
     for (int i : lost) {
-        if (m_records[size_t(i)].entry.carrierOffset < 0)
+        const PictureRecord& record = m_records[size_t(i)];
+        if (record.entry.carrierOffset >= 0)
+            continue;
+        if (record.path.empty() && record.title.empty() && record.keywords.empty() && record.url.empty())
+            shell[size_t(i)] = true;
+        else
             ++m_damage.unrecovered;
     }
     TakeTextsFromCsvBackup();
+    if (indexDamaged)
+        TakeEntryValuesBack(kept, corrected);
     KeepStoredCharactersOnly();
     CopyDamagedFilesAside();
     // The count is only a claim: the records affected are those that lost their
-    // carrier or its length and those the index itself lost, rebuilt or not, and
-    // those some of whose values a damaged side file did not give.
-    int sideRecords = 0;
+    // carrier and those some of whose values the index gave wrong, each once, those
+    // the index itself lost, rebuilt or not, and those some of whose values a damaged
+    // side file did not give.
+    std::vector<bool> affected(size_t(kept), false);
+    for (int i : lost)
+        affected[size_t(i)] = true;
+    for (int i : corrected) {
+        if (!affected[size_t(i)])
+            ++m_damage.valuesCorrected;
+        affected[size_t(i)] = true;
+    }
     for (size_t i = 0; i < m_damage.unknown.size() && i < size_t(kept); ++i) {
         if (m_damage.unknown[i])
-            ++sideRecords;
+            affected[i] = true;
     }
-    m_damage.records = int(lost.size()) + corrected + rebuilt + vanished + sideRecords;
+    for (int i = kept - 1; i >= 0; --i) {
+        if (!shell[size_t(i)])
+            continue;
+        affected[size_t(i)] = false;
+        m_records.erase(m_records.begin() + i);
+        if (size_t(i) < m_damage.unknown.size())
+            m_damage.unknown.erase(m_damage.unknown.begin() + i);
+    }
+    m_damage.records = int(std::count(affected.begin(), affected.end(), true)) + rebuilt + vanished;
     // An unreadable index is damage even where the last save listed no record.
     if (m_damage.unreadableIndex)
         m_damage.records = std::max(1, m_damage.records);
@@ -111,33 +142,14 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
     ShowDamage();
 }
 
-namespace {
-
-// A carrier header as the program writes it, lying whole inside a data file of this size.
-bool IsWholeCarrier(const DbCarrierHeader& header, int64_t at, int64_t size)
-{
-    return header.signature[0] == 'D' && header.signature[1] == 'A' && header.headerSize == kCarrierHeaderSize &&
-           header.payloadLength <= kMaxPayloadLength &&
-           int64_t(header.payloadLength) <= size - at - kCarrierHeaderSize && !header.Name().empty();
-}
-
-// Names are cut to the field's length when stored, so a long path matches the
-// carrier name it begins with.
-bool NameIsPath(const std::string& name, std::string_view path)
-{
-    return name == path || (name.size() + 2 >= size_t(kAppendNameLimit) && path.substr(0, name.size()) == name);
-}
-
-}  // namespace
-
 // The index alone shows where an entry's offset or length may be damaged: carriers
 // start on 16-byte boundaries and never overlap, and a data file the program closed
 // has no gap between them. Only the entries that break this are held against the
 // carriers' own headers, so the opening of a sound library reads no carrier. Where
-// the header there is whole, its length decides (and counts as recovered); an
+// the header there is whole, its length decides (and the record counts as corrected); an
 // offset that finds none, or another record's carrier, is returned, for the carrier
 // to be looked up again by its name.
-std::vector<int> PictureDb::VerifyCarriers(int64_t dataSize)
+std::vector<int> PictureDb::VerifyCarriers(int64_t dataSize, std::vector<int>& corrected)
 {
     std::vector<std::pair<int64_t, int>> placed;
     for (int i = 0; i < Count(); ++i) {
@@ -181,7 +193,7 @@ std::vector<int> PictureDb::VerifyCarriers(int64_t dataSize)
             lost.push_back(record);
         } else if (header.payloadLength != entry.payloadLength) {
             entry.payloadLength = uint16_t(header.payloadLength);
-            ++m_damage.recovered;
+            corrected.push_back(record);
         }
     }
     return lost;
@@ -357,6 +369,9 @@ int PictureDb::RebuildLostRecords()
             continue;
         record.entry.carrierOffset = carrier->second.offset;
         record.entry.payloadLength = uint16_t(carrier->second.header.payloadLength);
+        record.entry.sourceWidth = carrier->second.header.sourceWidth;
+        record.entry.sourceHeight = carrier->second.header.sourceHeight;
+        record.entry.kind = PayloadKind(carrier->second.offset, record.entry.kind);
         used.insert(carrier->second.offset);
         ++m_damage.recovered;
     }
@@ -370,12 +385,9 @@ int PictureDb::RebuildLostRecords()
         record.entry.payloadLength = uint16_t(carrier.header.payloadLength);
         record.entry.sourceWidth = carrier.header.sourceWidth;
         record.entry.sourceHeight = carrier.header.sourceHeight;
-        uint8_t signature[2] = {};
-        const bool note = m_dataFile->Seek(carrier.offset + kCarrierHeaderSize) && m_dataFile->Read(signature, 2) == 2 &&
-                          signature[0] == 'F' && signature[1] == 'U';
-        record.entry.kind = note ? kKindFusen : kKindFile;
+        record.entry.kind = PayloadKind(carrier.offset, kKindFile);
         const QFileInfo file(NativePath(m_libraryFolder + name));
-        if (!note && file.exists()) {
+        if (record.entry.kind != kKindFusen && file.exists()) {
             record.entry.time = SaturatedSeconds(file.lastModified().toSecsSinceEpoch());
             record.entry.fileSize = uint32_t(std::clamp<int64_t>(file.size(), 0, UINT32_MAX));
         }
@@ -487,6 +499,8 @@ void PictureDb::ShowDamage()
 #pragma GCC diagnostic ignored "-Wrestrict"
     if (m_damage.recovered > 0 || m_damage.unrecovered > 0)
         where += "\n" + FormatDbMessage(UiString(kUiRecordsRecovered).c_str(), m_damage.recovered, m_damage.unrecovered);
+    if (m_damage.valuesCorrected > 0)
+        where += "\n" + FormatDbMessage(UiString(kUiValuesCorrected).c_str(), m_damage.valuesCorrected);
     if (m_damage.textsRestored > 0 || m_damage.textsMissing > 0)
         where += "\n" + FormatDbMessage(UiString(kUiTextsFromBackup).c_str(), m_damage.textsRestored,
                                         m_damage.textsMissing);

@@ -313,6 +313,7 @@ std::map<int, std::string> EnglishStrings()
         {63193, "The library's index gave a wrong number of items; every item was read and none was lost. Copies of the index and of the data file as they were are kept here:"},
         {63194, "Some of the library's files could not be read as they were written (%d items are affected). Copies of them as they were are kept here:"},
         {63195, "The captions, keywords and URLs of %d items were taken back from the CSV backup (lorix_dat.csv); it did not list %d."},
+        {63198, "The thumbnails, stars, open counts or dates the damaged index gave wrong for %d items were taken back from the data file, the items' files and the CSV backup."},
         {63230, "Web page (*.html)|*.html|"},
         {63260, "Graph"},
         {63310, "That name cannot be used.\nA name must not be empty, . or .., nor hold \\ / : * ? \" < > | or control characters."},

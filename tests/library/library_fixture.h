@@ -9,6 +9,7 @@
 #include "platform/prompter.h"
 #include "tests/support/temp_program_dir.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -190,16 +191,22 @@ protected:
         OpenLibrary(files);
     }
 
-    // Adds an item whose file exists under the library folder.
+    // Adds an item whose file exists under the library folder, with the file's time
+    // and size as the import takes them.
     int AddItem(const std::string& path, int32_t time, RgbColor color = {200, 40, 40}, bool createFile = true)
     {
+        PictureRecord record = MakeRecord(path, time);
         if (createFile) {
             QString file = dir.File(QStringLiteral("Favorites/") + NativePath(path));
             QFileInfo(file).dir().mkpath(QStringLiteral("."));
             WriteAll(file, "[InternetShortcut]\r\n");
+            QFile written(file);
+            EXPECT_TRUE(written.open(QIODevice::ReadWrite) &&
+                        written.setFileTime(QDateTime::fromSecsSinceEpoch(time), QFileDevice::FileModificationTime));
+            record.entry.fileSize = uint32_t(written.size());
         }
         std::vector<uint8_t> jpeg = JpegOfColor(color);
-        EXPECT_TRUE(db->Add(path, jpeg, MakeRecord(path, time), 640, 480, 128, 128, -1, false));
+        EXPECT_TRUE(db->Add(path, jpeg, record, 640, 480, 128, 128, -1, false));
         return db->Count() - 1;
     }
 

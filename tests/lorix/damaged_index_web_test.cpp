@@ -7,6 +7,7 @@
 // library, which holds every item with its texts and thumbnail; the data file keeps
 // every carrier, the CSV backup every text; and a second start and close change
 // nothing.
+#include "library/csv_transfer.h"
 #include "platform/native_path.h"
 #include "tests/library/library_fixture.h"
 #include "tests/support/loopback_http_server.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <semaphore>
 #include <thread>
 
@@ -379,6 +381,89 @@ TEST_F(DamagedIndexRun, ADamagedSideFileIsToldOnceAndTheItemsComeBackWithTheirTe
         EXPECT_EQ(run.Prompts(), run.promptsAfterFirst);
         EXPECT_TRUE(run.afterSecond == run.afterFirst) << "the second run changed the library";
         ExpectEveryItem(run.folder.path());
+    }
+}
+
+// Random bytes written over the index of a library whose items also have stars and
+// open counts (one seed of the library's table of random damage): after one start and
+// close every item has its thumbnail, stars, open count and date as before, the CSV
+// backup is as it was, the one message says nothing was lost, and a second start
+// and close change nothing.
+TEST_F(DamagedIndexRun, RandomBytesOverTheIndexLeaveEveryValueAsItWas)
+{
+    constexpr uint32_t kSeed = 4;
+    constexpr int kDamagedBytes = 50;
+    std::unique_ptr<Case> run = Prepare(IndexDamage{"random bytes", nullptr, 0}, {});
+    const std::string folder = StoredPath(run->folder.path()) + "\\";
+    const auto stars = [](int i) { return i % 6; };
+    const auto opened = [](int i) { return uint16_t(i * 37 % 200 + i); };
+    std::map<std::string, int32_t> times;
+    {
+        // Given as a run of the program gives them, and written into its backup.
+        RecordingPrompter quiet;
+        PictureDb db;
+        db.SetDbFolder(folder);
+        ASSERT_TRUE(db.Connect());
+        for (int i = 0; i < kDamagedItems; ++i) {
+            const int index = db.FindPathLinear(ItemPath(i));
+            ASSERT_GE(index, 0);
+            PictureRecord record;
+            ASSERT_TRUE(db.GetRecord(index, record));
+            record.SetStars(stars(i));
+            record.entry.openCount = opened(i);
+            db.SetRecord(index, record);
+            times[ItemPath(i)] = record.entry.time;
+            // The copy of the library took the files' times; the program keeps its items' on them.
+            QFile file(run->folder.filePath(QStringLiteral("Favorites/") + NativePath(ItemPath(i))));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                        file.setFileTime(QDateTime::fromSecsSinceEpoch(record.entry.time),
+                                         QFileDevice::FileModificationTime));
+        }
+        db.SortByPath();
+        ASSERT_TRUE(WriteCsvBackup(db, folder + kCsvBackupFileName));
+        ASSERT_TRUE(db.Close());
+        ASSERT_TRUE(quiet.messages.empty());
+    }
+    const QString indexPath = run->folder.filePath(QStringLiteral("lorix_idx.dat"));
+    const QByteArray backup = ReadAll(run->folder.filePath(QStringLiteral("lorix_dat.csv")));
+    QByteArray index = ReadAll(indexPath);
+    std::mt19937 random(kSeed);
+    for (int n = 0; n < kDamagedBytes; ++n) {
+        const auto at = qsizetype(random() % uint32_t(index.size()));
+        index[at] = char(random() & 0xFF);
+    }
+    WriteAll(indexPath, index);
+
+    StartAndClose(run->Environment(), run->first);
+    run->promptsAfterFirst = run->Prompts();
+    run->afterFirst = LibraryFiles(run->folder.path());
+    StartAndClose(run->Environment(), run->second);
+    run->afterSecond = LibraryFiles(run->folder.path());
+
+    EXPECT_TRUE(run->first.frameShown && run->first.endedWell);
+    ASSERT_EQ(run->promptsAfterFirst.size(), 1) << run->promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+    const QString message = run->promptsAfterFirst[0];
+    EXPECT_TRUE(message.contains(QRegularExpression(QStringLiteral("\\([1-9]\\d* items are affected\\)"))))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[1-9]\\d* could not be recovered"))))
+        << message.toStdString();
+    EXPECT_EQ(run->afterFirst.at("lorix_dat.csv"), backup) << "the CSV backup took the damaged values";
+    EXPECT_TRUE(run->second.frameShown && run->second.endedWell);
+    EXPECT_EQ(run->Prompts(), run->promptsAfterFirst);
+    EXPECT_TRUE(run->afterSecond == run->afterFirst) << "the second run changed the library";
+    ExpectEveryItem(run->folder.path());
+    RecordingPrompter quiet;
+    PictureDb db;
+    db.SetDbFolder(folder);
+    ASSERT_TRUE(db.Connect());
+    for (int i = 0; i < kDamagedItems; ++i) {
+        SCOPED_TRACE(ItemPath(i));
+        const int at = db.FindPathLinear(ItemPath(i));
+        ASSERT_GE(at, 0);
+        const PictureRecord& record = db.Record(at);
+        EXPECT_EQ(record.Stars(), stars(i));
+        EXPECT_EQ(record.entry.openCount, opened(i));
+        EXPECT_EQ(record.entry.time, times[ItemPath(i)]);
     }
 }
 
