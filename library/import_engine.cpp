@@ -31,6 +31,8 @@ constexpr int kScreenShotQuality = 90;
 // The lowest quality the thumbnail steps down to before the payload is given up.
 constexpr int kLowestQuality = 5;
 constexpr int kQualityStep = 10;
+// Records committed at a time while pages are captured.
+constexpr int kCaptureBatch = 5;
 
 template <typename... Args>
 std::string Format(const std::string& format, Args... args)
@@ -206,7 +208,11 @@ ImportResult ImportEngine::Run(bool fileListMode, const std::string& folders, co
 {
     if (!m_db.IsOpen())
         return {};
+    m_db.HoldDiskFullMessage(true);
     const ImportResult result = RunPasses(fileListMode, folders, paths, progress);
+    m_db.HoldDiskFullMessage(false);
+    if (result.diskFull)
+        m_db.TellDiskFull(PathsNote(kImportUnsavedString, result.unsavedPaths));
     m_thumbnails.EndOfRun();
     if (statusText) {
         const std::string note = ImportNote(result);
@@ -309,10 +315,21 @@ void ImportEngine::Survey(ImportScanner& scanner, ImportProgress& progress, Impo
     }
 }
 
+// Captures take a second or more each, and a first start makes hundreds: they are
+// committed in batches as they come, so that a kill or a full disk costs the last
+// batch at most. Icons are made faster than a commit is written, and the run commits
+// them at its end.
 void ImportEngine::MakeThumbnails(ImportScanner& scanner, ImportProgress& progress, ImportResult& result)
 {
     const int toDo = result.added + result.replaced;
     int processed = 0;
+    // The entries of the pass not yet known to be on the disk begin here, in scanner
+    // order; the run stopped at the refused one.
+    int firstUnsaved = 0;
+    int refused = -1;
+    int inBatch = 0;
+    bool batchSaved = true;
+    bool full = false;
     {
         PassGuard pass(m_zone, busy);
         progress.ShowOnce();
@@ -329,8 +346,18 @@ void ImportEngine::MakeThumbnails(ImportScanner& scanner, ImportProgress& progre
             ++processed;
             progress.ShowProgressText(CountText(processed, toDo));
             progress.SetProgressBar(CountPercent(processed, toDo));
-            if (!ImportEntry(entry, progress, result, stack))
+            if (!ImportEntry(entry, progress, result, stack)) {
+                refused = i;
+                full = m_db.DiskWasFull();
                 break;
+            }
+            if (options.webCapture && ++inBatch == kCaptureBatch) {
+                inBatch = 0;
+                batchSaved = m_db.FlushDb();
+                if (!batchSaved)
+                    break;
+                firstUnsaved = i + 1;
+            }
         }
     }
     if (!progress.IsAbort()) {
@@ -338,7 +365,27 @@ void ImportEngine::MakeThumbnails(ImportScanner& scanner, ImportProgress& progre
         progress.SetProgressBar(CountPercent(processed, toDo));
     }
     m_db.FixFusenNames();
-    m_db.FlushDb();
+    // A batch that could not be committed is not tried again at once: nothing has
+    // made room since.
+    if (batchSaved && m_db.FlushDb()) {
+        if (full)
+            NoteUnsaved(scanner, refused, result);
+        return;
+    }
+    if (full || m_db.DiskWasFull())
+        NoteUnsaved(scanner, firstUnsaved, result);
+}
+
+// Every entry from the first the disk did not take on: the ones it refused and the
+// ones the run never reached.
+void ImportEngine::NoteUnsaved(ImportScanner& scanner, int from, ImportResult& result)
+{
+    result.diskFull = true;
+    for (int i = from; i < scanner.Count(); ++i) {
+        const ScanEntry entry = scanner.Entry(i);
+        if (entry.state != kScanSkip)
+            result.unsavedPaths.push_back(entry.folder + entry.name);
+    }
 }
 
 // False only when the library refused the record, which stops the run.
@@ -413,7 +460,8 @@ bool ImportEngine::ImportEntry(const ScanEntry& entry, ImportProgress& progress,
     // The room is checked first: a carrier that fits while the save after it no
     // longer does would cost every record of the run.
     if (!m_db.CheckRoomToAdd(jpeg.size()) || !AddRecord(index, jpeg, record, sourceWidth, sourceHeight)) {
-        // The library has said the disk is full; advice to compact would not help.
+        // A full disk is told with what the run could not save; advice to compact
+        // would not help.
         if (!m_db.DiskWasFull())
             Prompter().MessageBox("ImageAdd Error\nPlease use compaction tool or decrease images\n", PromptButtons::kOk,
                                   PromptIcon::kNone);

@@ -87,6 +87,10 @@ struct ImportResult {
     std::vector<std::string> tooLongPaths;
     // Imported with their URL cut to the longest a shortcut gives.
     std::vector<std::string> cutUrlPaths;
+    // The disk filled during the run: the entries it could not save, the refused
+    // one first, are those the next run brings in.
+    bool diskFull = false;
+    std::vector<std::string> unsavedPaths;
     bool aborted = false;
     double lastImportX = -1.0;  // day position of the last item placed; -1 when none
     double lastImportY = 0.0;
@@ -118,6 +122,7 @@ private:
     void Survey(ImportScanner& scanner, ImportProgress& progress, ImportResult& result);
     void MakeThumbnails(ImportScanner& scanner, ImportProgress& progress, ImportResult& result);
     bool ImportEntry(const ScanEntry& entry, ImportProgress& progress, ImportResult& result, Stack& stack);
+    void NoteUnsaved(ImportScanner& scanner, int from, ImportResult& result);
     int FindRecord(const std::string& path);
     bool LoadSource(const ScanEntry& entry, LorixImage* image, std::string* url, std::string* keywords);
     bool AddRecord(int index, const std::vector<uint8_t>& jpeg, const PictureRecord& record, int sourceWidth,

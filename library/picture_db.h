@@ -169,6 +169,12 @@ public:
     // included, still be saved after it. When not, the disk is full: that is said
     // as a failed append says it, and DiskWasFull() holds.
     bool CheckRoomToAdd(size_t payloadBytes);
+    // An import names what of its run could not be saved in the one message of a full
+    // disk: while it holds that message, the failed adds and saves of a full disk leave
+    // it to TellDiskFull, which says it once with the import's note (its own words,
+    // each beginning with a blank).
+    void HoldDiskFullMessage(bool hold) { m_diskFullHeld = hold; }
+    void TellDiskFull(const std::string& note);
     bool GetData(int index, uint8_t* buffer, int length);
     bool SetData(int index, const uint8_t* buffer, int length);
     bool GetDataWO(int index, uint8_t* buffer, int length);
@@ -469,6 +475,7 @@ private:
     // in between go through on the room the imports keep for them, which says nothing
     // of room for more.
     bool m_diskFullTold = false;
+    bool m_diskFullHeld = false;
     uint64_t m_changes = 0;  // set by the constructor
     uint64_t m_contentChanges = 0;
     // The change count at which the files last held what the records hold: the one

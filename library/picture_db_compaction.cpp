@@ -108,8 +108,14 @@ void PictureDb::ShowSaveFailure(const std::string& otherwise)
         ShowDbMessage(otherwise, PromptIcon::kWarning);
         return;
     }
+    if (!m_diskFullHeld)
+        TellDiskFull(std::string());
+}
+
+void PictureDb::TellDiskFull(const std::string& note)
+{
     if (!m_diskFullTold)
-        ShowDbMessage(FormatDbMessage(UiString(kUiDiskFull).c_str(), ToCp932(NativePath(m_dbFolder)).c_str()),
+        ShowDbMessage(FormatDbMessage(UiString(kUiDiskFull).c_str(), ToCp932(NativePath(m_dbFolder)).c_str()) + note,
                       PromptIcon::kWarning);
     m_diskFullTold = true;
 }

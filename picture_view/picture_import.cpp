@@ -35,6 +35,8 @@
 namespace {
 
 constexpr int kLibraryNotOpenString = 63133;
+// Set while the favourites a first start brings in are not all in the library.
+constexpr char kFavoritesImportUnfinished[] = "FavoritesImportUnfinished";
 
 // The capture size of the web window's settings; without a web window the capture
 // program renders the smaller default.
@@ -173,6 +175,7 @@ void PictureWnd::OpenImportDialog(bool startAtOnce)
 bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool force, const LorixImage* handedCapture)
 {
     m_lastImportX = -1.0;
+    m_lastImportDiskFull = false;
     if (!MayImport())
         return true;
     WaitCursor wait;
@@ -182,6 +185,7 @@ bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool forc
     dialog.SetFormats(ImportFormatsText());
     dialog.SetForce(force);
     dialog.RunFiles(engine, paths);
+    m_lastImportDiskFull = dialog.Result().diskFull;
     TakeImportResult(dialog.Result());
     m_selection.clear();
     update();
@@ -239,7 +243,8 @@ void PictureWnd::OnImportIeFavorites()
     if (!MayChangeLibrary() || !Prompter().AskYesNo(WithHomeFavorites(UiString(62290))))
         return;
     ImportIeFavorites();
-    if (Prompter().AskYesNo(UiString(62033))) {
+    // The pages' captures would find no room where the shortcuts found none.
+    if (!m_lastImportDiskFull && Prompter().AskYesNo(UiString(62033))) {
         SelectAllItems();
         MakeWebThumbnails();
     }
@@ -250,14 +255,21 @@ void PictureWnd::OnImportIeFavorites()
 // A first start finds nothing to show; the user's own favourites are the likely
 // first library. Asked only where there is such a folder to import from, once the
 // main window shows: the captures take minutes, and their progress must be seen and
-// stoppable over the window they fill. Never where the library cannot take them.
+// stoppable over the window they fill. Never where the library cannot take them. A
+// disk that fills on the way leaves the rest to the next start, which brings it in
+// without asking again: the user said yes, and the library is no longer empty.
 void PictureWnd::OfferFavoritesImportToEmptyLibrary()
 {
-    if (!m_db.IsOpen() || m_db.IsReadOnly() || m_db.Count() != 0 || !QFileInfo(HomeFavoritesFolder()).isDir())
+    if (!m_db.IsOpen() || m_db.IsReadOnly() || !QFileInfo(HomeFavoritesFolder()).isDir())
         return;
-    if (!Prompter().AskYesNo(WithHomeFavorites(UiString(62289))))
+    const bool unfinished = Profile().GetInt(kProgramDataSection, kFavoritesImportUnfinished, 0) != 0;
+    if (!unfinished && (m_db.Count() != 0 || !Prompter().AskYesNo(WithHomeFavorites(UiString(62289)))))
         return;
+    Profile().WriteInt(kProgramDataSection, kFavoritesImportUnfinished, 1);
     ImportIeFavorites();
+    if (m_lastImportDiskFull)
+        return;
+    Profile().WriteInt(kProgramDataSection, kFavoritesImportUnfinished, 0);
     OnRegenerateAllWebThumbnails();
 }
 

@@ -95,6 +95,8 @@ constexpr int kDirFetchDialog = 150;
 // the library keeps, and on those whose URL it cut.
 constexpr int kImportTooLongPathsString = 63180;
 constexpr int kImportCutUrlsString = 63181;
+// Told with a full disk: the entries of an import it could not save.
+constexpr int kImportUnsavedString = 63186;
 // The application chosen to open items with is no file that can be run.
 constexpr int kNotExecutableString = 63182;
 // The favourites import finds no favourites folder to copy.

@@ -8,7 +8,9 @@
 #include "library/file_scanner.h"
 #include "platform/codepage.h"
 #include "platform/native_path.h"
+#include "platform/resources.h"
 #include "resources/builtin_resources.h"
+#include "resources/resource_ids.h"
 #include "tests/library/faulty_db_files.h"
 #include "tests/library/library_fixture.h"
 #include "tests/library/small_disk.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -73,6 +76,8 @@ public:
     {
         *url = "http://example.com/" + path.substr(size_t(FindLastBackslash(path) + 1));
         *keywords = pageKeywords;
+        if (onCapture)
+            onCapture();
         return Fill(path, 512, image);
     }
     void EndOfRun() override { ++runEnds; }
@@ -93,6 +98,7 @@ public:
     bool* busy = nullptr;
     bool busyDuringThumbnails = true;
     std::function<void()> onThumbnail;
+    std::function<void()> onCapture;
 };
 
 class FakeZone : public ImportZoneSwitch {
@@ -492,10 +498,16 @@ TEST_F(ImportEngineTest, AFullDiskStopsTheImportAndKeepsWhatWasAddedBefore)
     Reopen(&files);
     RemakeEngine();
     prompts.messages.clear();
-    ImportLibrary();
+    const ImportResult result = ImportLibrary();
 
     ASSERT_EQ(prompts.messages.size(), 1u);
     ExpectDiskFullMessage(prompts.messages[0]);
+    EXPECT_TRUE(result.diskFull);
+    EXPECT_EQ(result.unsavedPaths, (std::vector<std::string>{Library() + "c.url", Library() + "d.url"}));
+    char unsaved[512];
+    std::snprintf(unsaved, sizeof unsaved, CurrentResources().String(kImportUnsavedString).c_str(), 2,
+                  Shown(Library() + "c.url").c_str());
+    EXPECT_TRUE(prompts.messages[0].ends_with(std::string(" ") + unsaved)) << "names what was not saved";
     EXPECT_EQ(db->Count(), 2);
     EXPECT_EQ(CountOnDisk(), 2u);
     EXPECT_EQ(QFileInfo(File(kDataFileName)).size(), CarriersEnd()) << "the failed tail stayed";
@@ -539,6 +551,21 @@ TEST_F(ImportEngineTest, ARealFullDiskStopsTheImportWhileItsRecordsCanStillBeSav
     for (int i = 0; i < added; ++i)
         ExpectThumbnailNear(i, ColorOf(db->Record(i).path.Str()));
     EXPECT_EQ(prompts.messages.size(), 1u) << prompts.messages.back();
+}
+
+// Pages take a second or more each to capture: the run commits its records as they
+// come, a batch at a time, so that a kill costs the batch under way and no more.
+TEST_F(ImportEngineTest, ACaptureRunCommitsItsRecordsInBatchesAsTheyCome)
+{
+    for (char letter = 'a'; letter < 'a' + 12; ++letter)
+        WriteShortcut(std::string(1, letter) + ".url", kBaseTime);
+    engine->options.webCapture = true;
+    // What a kill as each capture begins would leave on the disk.
+    std::vector<uint32_t> onDisk;
+    thumbnails.onCapture = [&] { onDisk.push_back(CountOnDisk()); };
+    ImportLibrary();
+    EXPECT_EQ(onDisk, (std::vector<uint32_t>{0, 0, 0, 0, 0, 5, 5, 5, 5, 5, 10, 10}));
+    EXPECT_EQ(CountOnDisk(), 12u);
 }
 
 TEST_F(ImportEngineTest, KeepsTheStoredTimeAndPutsItBackOnTheFile)

@@ -2,16 +2,24 @@
 // the pages served on loopback, each a colour of its own: one run of the capture helper
 // captures every page, a helper killed while it waits for a page costs that page
 // alone, not the import, favourites in subfolders become one item each that keeps
-// its capture, and one whose URL holds raw UTF-8 still captures its page.
+// its capture, and one whose URL holds raw UTF-8 still captures its page. A disk that
+// fills on the way costs nothing that was written and names the rest, which the next
+// start with room brings in; a kill costs the last batch of captures at most.
+#include "common/ui_strings.h"
 #include "image/lorix_image.h"
 #include "library/picture_db.h"
 #include "platform/codepage.h"
+#include "platform/resources.h"
+#include "resources/builtin_resources.h"
+#include "resources/resource_ids.h"
 #include "tests/library/library_fixture.h"
+#include "tests/library/small_disk.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/program_process.h"
 #include "tests/support/window_manager.h"
 #include "tests/support/wait_for_value.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,7 +30,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <functional>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -134,6 +144,11 @@ protected:
     {
         ASSERT_TRUE(WaitFor([&] { return Captures().size() >= captures; }))
             << "captures: " << Captures().join(QLatin1Char(' ')).toStdString();
+        CloseFrame();
+    }
+
+    void CloseFrame()
+    {
         xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
         xcb_window_t frame = XCB_WINDOW_NONE;
         EXPECT_TRUE(WaitFor([&] {
@@ -170,6 +185,49 @@ protected:
             EXPECT_TRUE(NearColour(centre, PageColour(page)))
                 << "page " << page << ": " << int(centre.red) << "," << int(centre.green) << "," << int(centre.blue);
         }
+    }
+
+    // The prompts the program wrote, a line each, in CP932.
+    std::vector<std::string> Prompts() const
+    {
+        std::vector<std::string> lines;
+        const QString log = dir.File(QStringLiteral("prompts.log"));
+        if (!QFile::exists(log))
+            return lines;
+        for (const QByteArray& line : ReadAll(log).split('\n')) {
+            if (!line.isEmpty())
+                lines.push_back(line.toStdString());
+        }
+        return lines;
+    }
+
+    // The library as the next start reads it: its records, and those of them that
+    // show their own page's capture rather than an icon.
+    struct Library {
+        int records = 0;
+        int captured = 0;
+    };
+    Library ReadLibrary(int pages)
+    {
+        Library library;
+        PictureDb db;
+        db.SetDbFolder(ProgramDir());
+        if (!db.Connect())
+            return library;
+        library.records = db.Count();
+        for (int i = 0; i < db.Count(); ++i) {
+            const std::string name = db.Record(i).path.Str();
+            int page = 0;
+            while (page < pages && name != "page" + std::to_string(page) + ".url")
+                ++page;
+            if (page == pages || !db.LoadThumbnail(i))
+                continue;
+            const ThumbnailBuffer& pixels = *db.Record(i).Thumbnail();
+            const size_t centre = (64 * 128 + 64) * 3;
+            library.captured += NearColour({pixels[centre + 2], pixels[centre + 1], pixels[centre]}, PageColour(page));
+        }
+        db.Close();
+        return library;
     }
 
     TempProgramDir dir;
@@ -401,5 +459,144 @@ INSTANTIATE_TEST_SUITE_P(FolderSets, FavouritesTreeRun, ::testing::Values(
     FavouritesCase{"NameCp932CannotHold", {"Top.url", "Zeta.url", "Caf\u00e9/c.url", "News/d.url"}},
     FavouritesCase{"ThreeSubfolders", {"Top.url", "Zeta.url", "Deep/c.url", "Mail/e.url", "News/d.url"}},
     FavouritesCase{"Nested", {"Top.url", "Zeta.url", "Deep/c.url", "Deep/Inner/e.url", "News/d.url"}}));
+
+// The program folder on a small disk of its own, the favourites in place.
+class SmallDiskCaptureRun : public CaptureRun {
+protected:
+    static constexpr int kDiskBytes = 8 * 1024 * 1024;
+
+    void SetUp() override
+    {
+        disk = std::make_unique<SmallDisk>(dir.Path(), kDiskBytes);
+        if (!disk->IsMounted())
+            GTEST_SKIP() << "no tmpfs may be mounted here (" << disk->Error() << ")";
+        CaptureRun::SetUp();
+        InstallBuiltInResources();
+        LoadUiStrings();
+    }
+
+    void AddFavourites(int pages)
+    {
+        for (int page = 0; page < pages; ++page)
+            AddFavourite(page, QStringLiteral("page%1.url").arg(page));
+    }
+
+    // The disk has room again.
+    void MakeRoom() { ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("ballast")))); }
+
+    // The one message of a full disk, naming how many entries of the import it could
+    // not save; -1 when the line is not that message.
+    static int UnsavedNamed(const std::string& line, int pages)
+    {
+        const std::string diskFull = UiString(63174);
+        if (line.compare(0, diskFull.find('%'), diskFull, 0, diskFull.find('%')) != 0)
+            return -1;
+        const std::string note = CurrentResources().String(kImportUnsavedString);
+        const std::string head = note.substr(0, note.find("%s"));
+        for (int unsaved = 1; unsaved <= pages; ++unsaved) {
+            char text[256];
+            std::snprintf(text, sizeof text, head.c_str(), unsaved);
+            if (line.find(std::string(" ") + text) != std::string::npos)
+                return unsaved;
+        }
+        return -1;
+    }
+
+    std::unique_ptr<SmallDisk> disk;
+};
+
+// The disk fills while the pages are captured. The user hears it once, with the
+// number of items whose capture could not be saved; once there is room, a start finds
+// every shortcut an item, and each item the message did not name shows its capture.
+TEST_F(SmallDiskCaptureRun, ADiskThatFillsDuringTheCapturesKeepsEveryCaptureWrittenAndNamesTheRest)
+{
+    constexpr int kPagesHere = 20;
+    AddFavourites(kPagesHere);
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Captures().size() >= 7; }));
+    disk->FillLeaving(96 * 1024);
+    ASSERT_TRUE(WaitFor([&] { return Prompts().size() >= 3; }));
+    ASSERT_NO_FATAL_FAILURE(CloseFrame());
+    const std::vector<std::string> prompts = Prompts();
+    ASSERT_EQ(prompts.size(), 3u) << "the import's and the captures' questions, then the full disk";
+    const int unsaved = UnsavedNamed(prompts[2], kPagesHere);
+    EXPECT_GT(unsaved, 0) << prompts[2];
+    EXPECT_LT(unsaved, kPagesHere - 7) << prompts[2];
+
+    ASSERT_NO_FATAL_FAILURE(MakeRoom());
+    Start();
+    ASSERT_NO_FATAL_FAILURE(CloseFrame());
+    EXPECT_EQ(Prompts().size(), 3u) << "the start with room asks nothing";
+    const Library library = ReadLibrary(kPagesHere);
+    EXPECT_EQ(library.records, kPagesHere);
+    EXPECT_EQ(library.captured, kPagesHere - unsaved);
+}
+
+// Little room from the start: the shortcuts fill the disk before they are all in. The
+// message names those left out, no capture follows, and the next start with room
+// brings them in and captures the pages.
+TEST_F(SmallDiskCaptureRun, ShortcutsTheDiskHadNoRoomForComeInAtTheNextStartWithRoom)
+{
+    constexpr int kPagesHere = 16;
+    AddFavourites(kPagesHere);
+    disk->FillLeaving(160 * 1024);
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Prompts().size() >= 2; }));
+    ASSERT_NO_FATAL_FAILURE(CloseFrame());
+    const std::vector<std::string> prompts = Prompts();
+    ASSERT_EQ(prompts.size(), 2u) << "the import's question and the full disk, no capture question";
+    const int unsaved = UnsavedNamed(prompts[1], kPagesHere);
+    EXPECT_GT(unsaved, 0) << prompts[1];
+    EXPECT_LT(unsaved, kPagesHere) << prompts[1];
+    EXPECT_EQ(ReadLibrary(kPagesHere).records, kPagesHere - unsaved);
+
+    ASSERT_NO_FATAL_FAILURE(MakeRoom());
+    Start();
+    ASSERT_NO_FATAL_FAILURE(CloseWhenCaptured(kPagesHere));
+    EXPECT_EQ(Prompts().size(), 3u) << "the captures' question alone";
+    const Library library = ReadLibrary(kPagesHere);
+    EXPECT_EQ(library.records, kPagesHere);
+    EXPECT_EQ(library.captured, kPagesHere);
+}
+
+// The program killed at a random point of the captures (fixed seeds): every capture
+// saved before the last commit of the index is in the library at the next start, and
+// no more than the batch under way is lost.
+class KilledCaptureRun : public CaptureRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KilledCaptureRun, LosesTheLastBatchOfCapturesAtMost)
+{
+    constexpr int kPagesHere = 24;
+    constexpr int kBatch = 5;
+    for (int page = 0; page < kPagesHere; ++page)
+        AddFavourite(page, QStringLiteral("page%1.url").arg(page));
+    std::mt19937 random{uint32_t(GetParam())};
+    const int killAfter = std::uniform_int_distribution<int>(1, kPagesHere - 2)(random);
+    const int thenMs = std::uniform_int_distribution<int>(0, 1000)(random);
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Captures().size() >= killAfter; }));
+    run.waitForFinished(thenMs);
+    ASSERT_EQ(run.state(), QProcess::Running);
+    run.kill();
+    ASSERT_TRUE(run.waitForFinished(kLongWaitMs));
+    for (const QByteArray& helper : HelperStarts())
+        ::kill(pid_t(helper.toLongLong()), SIGKILL);
+
+    const QFileInfoList shots =
+        QDir(dir.File(QStringLiteral("ScreenShots"))).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files);
+    const Library library = ReadLibrary(kPagesHere);
+    // Read after the start's recovery, which may have finished the commit the kill cut.
+    const QDateTime committed = QFileInfo(dir.File(QStringLiteral("lorix_idx.dat"))).lastModified();
+    int shotBeforeCommit = 0;
+    for (const QFileInfo& shot : shots)
+        shotBeforeCommit += shot.lastModified() < committed;
+    std::fprintf(stderr, "seed %d: killed %d ms after capture %d; %d captured, %d kept, %d lost\n", GetParam(),
+                 thenMs, killAfter, int(shots.size()), library.captured, int(shots.size()) - library.captured);
+    EXPECT_EQ(library.records, kPagesHere);
+    EXPECT_GE(library.captured, shotBeforeCommit);
+    EXPECT_LE(int(shots.size()) - library.captured, kBatch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, KilledCaptureRun, ::testing::Values(1, 2, 3));
 
 }  // namespace

@@ -319,8 +319,8 @@ INSTANTIATE_TEST_SUITE_P(Starts, BesideAReadOnlyRun, ::testing::Values(
     LaterCopyCase{"AnAddress", false, "http://127.0.0.1:9/page", 1, 63173}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The first start brings the favourites in and then their pages' thumbnails; the disk
-// fills on the way. The user hears it once: not again at the next pass, nor at the close.
+// The first start brings the favourites in; the disk fills on the way. The user hears
+// it once: not again at the close.
 TEST(FullDiskImportRun, SaysTheDiskIsFullOnceThroughTheImportAndTheClose)
 {
     UnwritableRun run;
@@ -338,10 +338,11 @@ TEST(FullDiskImportRun, SaysTheDiskIsFullOnceThroughTheImportAndTheClose)
 
     ASSERT_NO_FATAL_FAILURE(run.Start());
     EXPECT_TRUE(run.FrameShown());
-    // The import's question, the full disk, then the thumbnails' question; the close
-    // waits for the pass that follows.
-    EXPECT_TRUE(WaitForCondition(run.run, kStartWaitMs, [&run] { return run.Prompts().size() >= 3; }));
+    // The import's question, then the full disk; no thumbnails' question follows, since
+    // their captures would find no room either.
+    EXPECT_TRUE(WaitForCondition(run.run, kStartWaitMs, [&run] { return run.Prompts().size() >= 2; }));
     EXPECT_TRUE(run.CloseAndEnd());
+    EXPECT_EQ(run.Prompts().size(), 2u) << Joined(run.Prompts());
 
     const std::string diskFull = UiString(63174);
     const std::string opening = diskFull.substr(0, diskFull.find('%'));
