@@ -69,8 +69,10 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
     for (int i : VerifyCarriers(dataSize))
         lost.push_back(i);
     const int corrected = m_damage.recovered - correctedBefore;
-    const bool indexDamaged =
-        claimedCount != presentCount || !lost.empty() || corrected > 0 || m_damage.unreadableIndex;
+    for (int i : CarriersOfOtherItems(lost))
+        lost.push_back(i);
+    const bool indexDamaged = claimedCount != presentCount || !lost.empty() || corrected > 0 ||
+                              m_damage.unreadableIndex || m_damage.indexChanged;
     if (!indexDamaged && m_damage.sideFiles.empty())
         return;
     m_damage.found = true;
@@ -442,10 +444,12 @@ void PictureDb::NoteUnreadableCarrier(int index)
         // and the data file follow before a compaction may drop what could not be read,
         // and without their copies nothing is written over.
         m_damage.sideFilesOnly = false;
-        if (!CopyFilesAside({DbPath(kIndexFileName), m_dataFilePath}))
+        if (!CopyFilesAside({DbPath(kIndexFileName), m_dataFilePath})) {
             m_damage.copies.clear();
+            m_damage.setAside = false;
+        }
     }
-    if (!m_damage.copies.empty() && InRange(index))
+    if (m_damage.setAside && InRange(index))
         ForgetCarrier(m_records[size_t(index)].entry);
 }
 
@@ -506,8 +510,8 @@ void PictureDb::ShowDamage()
 }
 
 // The damaged files under one stamp, so the ones that belong together are plain to
-// see: the index and the data file where they disagree, and each side file that
-// failed its check.
+// see: the index and the data file where they disagree, each side file that failed
+// its check, and the CSV backup where it holds what the run could not take back.
 bool PictureDb::CopyDamagedFilesAside()
 {
     if (IsReadOnly())
@@ -517,6 +521,8 @@ bool PictureDb::CopyDamagedFilesAside()
         damaged = {DbPath(kIndexFileName), m_dataFilePath};
     for (const std::string& name : m_damage.sideFiles)
         damaged.push_back(DbPath(name.c_str()));
+    if (BackupHoldsMore())
+        damaged.push_back(DbPath(kCsvBackupFileName));
     return CopyFilesAside(damaged);
 }
 
@@ -547,5 +553,53 @@ bool PictureDb::CopyFilesAside(const std::vector<std::string>& damaged)
         copies.push_back(original + suffix);
     }
     m_damage.copies.insert(m_damage.copies.end(), copies.begin(), copies.end());
+    m_damage.setAside = true;
     return true;
+}
+
+// The CSV backup lists an item the records lack, or a caption, keywords or URL one of
+// them lacks. This run keeps the backup as it is, but the next close finds a sound
+// library and writes it as the library stands: its copy beside the damaged files keeps
+// what the damage took until the user has it back.
+bool PictureDb::BackupHoldsMore()
+{
+    std::unordered_map<std::string_view, const PictureRecord*> byPath;
+    for (const PictureRecord& record : m_records)
+        byPath.emplace(record.path.View(), &record);
+    for (const auto& [path, fields] : CsvBackupLines()) {
+        auto found = byPath.find(path);
+        if (found == byPath.end())
+            return true;
+        const PictureRecord& record = *found->second;
+        if ((!fields[1].empty() && record.title.empty()) || (!fields[2].empty() && record.keywords.empty()) ||
+            (!fields[5].empty() && record.url.empty()))
+            return true;
+    }
+    return false;
+}
+
+// An index changed outside the library passes every check of its own when two of its
+// entries were swapped, and hands each record the other's carrier. A record whose
+// carrier is not named by its path is taken for one whose carrier was lost, and gets
+// its own back by its name. Those already lost are left out.
+std::vector<int> PictureDb::CarriersOfOtherItems(const std::vector<int>& lost)
+{
+    std::vector<int> other;
+    if (!m_damage.indexChanged || !m_dataFile)
+        return other;
+    const std::unordered_set<int> known(lost.begin(), lost.end());
+    for (int i = 0; i < Count(); ++i) {
+        const PictureRecord& record = m_records[size_t(i)];
+        const bool pathKnown = size_t(i) >= m_damage.unknown.size() || !(m_damage.unknown[size_t(i)] & kUnknownPath);
+        if (record.entry.carrierOffset < 0 || record.path.empty() || !pathKnown || known.count(i))
+            continue;
+        uint8_t raw[kCarrierHeaderSize];
+        if (!m_dataFile->Seek(record.entry.carrierOffset) ||
+            m_dataFile->Read(raw, kCarrierHeaderSize) != kCarrierHeaderSize)
+            continue;
+        const DbCarrierHeader header = ReadCarrierHeader(raw);
+        if (!NameIsPath(header.Name(), record.path.View()))
+            other.push_back(i);
+    }
+    return other;
 }
