@@ -279,7 +279,8 @@ void WebDlg::OnDestroy()
     // The browser alone keeps the split at 0; the saved width is the one to come back to.
     if (m_settings.SplitX == 0)
         m_settings.SplitX = m_settings.SavedSplitX;
-    if (!FlushWebData())
+    // A program folder that cannot be written was named at the start, once.
+    if (!FlushWebData() && LibraryReadOnlyCause.empty())
         Prompter().Warning(UiString(kWebDataNotSavedString));
     emit WebWindowClosing();
     for (int index = m_tabs.Count() - 1; index >= 0; --index) {

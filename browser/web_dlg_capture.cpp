@@ -60,6 +60,8 @@ void WebDlg::Addbookmark()
         Prompter().MessageBox("Addbookmark error", PromptButtons::kOk, PromptIcon::kNone);
         return;
     }
+    if (PictureWindow && !PictureWindow->MayChangeLibrary())
+        return;
     std::string folder = PictureWindow ? PictureWindow->CurrentFolderPath() : std::string();
     if (folder.empty())
         folder = FavoritesDir;

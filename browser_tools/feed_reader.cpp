@@ -1,6 +1,7 @@
 #include "browser_tools/feed_reader.h"
 
 #include "common/csv.h"
+#include "common/globals.h"
 #include "resources/command_ids.h"
 #include "common/shell_services.h"
 #include "common/ui_strings.h"
@@ -43,7 +44,8 @@ void FeedReader::ReadFeedsOrDefault()
     if (!FeedUrls.empty())
         return;
     FeedUrls.push_back(UiString(kUiDefaultFeed));
-    if (!WriteFeedList(FeedListPath(), FeedUrls))
+    // A program folder that cannot be written was named at the start, once.
+    if (!WriteFeedList(FeedListPath(), FeedUrls) && LibraryReadOnlyCause.empty())
         Prompter().Error(CurrentResources().String(kUiFeedListNotSaved));
 }
 

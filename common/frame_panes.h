@@ -58,6 +58,9 @@ public:
     // folder pane and makes the new item the only selection, brought into view.
     virtual bool ImportBookmark(const std::string& shortcutPath, const std::string& title,
                                 const LorixImage& capture) = 0;
+    // Before anything of a change is written, its items' files included: false, once
+    // the user has heard why, in a run whose library cannot be written.
+    virtual bool MayChangeLibrary() = 0;
 };
 
 // The web window's settings that the preferences dialog edits.

@@ -1,4 +1,4 @@
 #include "common/globals.h"
 
 bool UseOpenGL = false;
-bool LibraryReadOnly = false;
+std::string LibraryReadOnlyCause;

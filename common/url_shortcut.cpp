@@ -1,6 +1,7 @@
 #include "common/url_shortcut.h"
 
 #include "common/sjis_text.h"
+#include "platform/codepage_text.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/safe_file.h"
@@ -160,7 +161,14 @@ bool ReadUrlShortcut(std::string_view path, std::string* url, bool* cut)
             continue;
         const std::string_view value = TrimBlanks(text.substr(4));
         const bool longer = value.size() > kMaxShortcutUrlBytes || (!lineStart && !file.atEnd());
-        *url = longer ? SjisTruncate(value, kMaxShortcutUrlBytes) : std::string(value);
+        std::string kept(value);
+        if (longer) {
+            // Cut at a character's end, of whichever encoding the URL is in.
+            const std::size_t utf8 = Utf8CutLength(value, kMaxShortcutUrlBytes);
+            kept = utf8 == std::string_view::npos ? SjisTruncate(value, kMaxShortcutUrlBytes)
+                                                  : std::string(value.substr(0, utf8));
+        }
+        *url = OutsideUrlToCp932(kept);
         if (cut)
             *cut = longer;
         return true;

@@ -26,7 +26,9 @@ bool UpdateUrlShortcut(std::string_view url, std::string_view path);
 // damaged or hostile file cannot carry megabytes into the library's side files.
 inline constexpr std::size_t kMaxShortcutUrlBytes = 64 * 1024;
 
-// The URL without the blanks around it; false (and an empty URL) when the file is no
+// The URL without the blanks around it, in stored form (OutsideUrlToCp932: other
+// programs write UTF-8 as often as CP932); false (and an empty URL) when the file is no
 // regular file, cannot be read or has no "URL=" line. *cut (when given) tells whether
-// the line was longer than kMaxShortcutUrlBytes and the URL was cut to that length.
+// the line was longer than kMaxShortcutUrlBytes and the URL was cut to that length
+// before its conversion.
 bool ReadUrlShortcut(std::string_view path, std::string* url, bool* cut = nullptr);

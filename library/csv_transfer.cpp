@@ -3,6 +3,7 @@
 #include "common/csv.h"
 #include "common/sjis_text.h"
 #include "library/db_commit.h"
+#include "platform/codepage_text.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/safe_file.h"
@@ -314,7 +315,8 @@ CsvImportReport ImportCsv(PictureDb& db, const std::string& path, std::vector<in
     std::string text;
     if (!ReadWholeFile(path, text))
         return report;
-    CsvLineReader reader(std::move(text));
+    // Spreadsheets on Linux save UTF-8; the library keeps CP932.
+    CsvLineReader reader(OutsideTextToCp932(text));
     reader.NextLine(report.header);
     StripLineEnd(report.header);
     const CsvHeaderKind* kind = FindHeader(report.header);

@@ -50,5 +50,6 @@ struct CsvImportReport {
 // the sort moved them. Lines with more fields than the header or fewer than it reads,
 // and lines naming no item, are skipped. A file whose first line is none of the three
 // headers changes nothing and is reported: "Read Header error" and the line.
+// The file may be CP932 or UTF-8 (OutsideTextToCp932).
 CsvImportReport ImportCsv(PictureDb& db, const std::string& path, std::vector<int>& selection,
                           const TransferStatus& status);

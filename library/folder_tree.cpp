@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -231,4 +232,30 @@ bool FolderTree::MarkAncestors(int index)
     for (int i = index, steps = 0; InRange(i) && steps < NodeCount(); i = m_nodes[size_t(i)].parent, ++steps)
         m_nodes[size_t(i)].mark = 1;
     return true;
+}
+
+int FolderTree::Reload(int keep)
+{
+    const std::string kept = InRange(keep) ? m_nodes[size_t(keep)].path : std::string();
+    std::vector<std::string> roots;
+    std::set<std::string> open;
+    std::string marked;
+    for (const FolderNode& node : m_nodes) {
+        if (node.parent < 0)
+            roots.push_back(node.path);
+        if (!node.children.empty())
+            open.insert(node.path);
+        // The marks run from the root down, so the longest marked path is where they end.
+        if (node.mark && node.path.size() > marked.size())
+            marked = node.path;
+    }
+    m_nodes.clear();
+    for (const std::string& root : roots)
+        AddRootNode(root);
+    for (int i = 0; i < NodeCount(); ++i)
+        if (open.count(m_nodes[size_t(i)].path))
+            ExpandNode(i);
+    if (!marked.empty())
+        MarkAncestors(FindNode(marked));
+    return kept.empty() ? -1 : FindNode(kept);
 }

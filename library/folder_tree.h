@@ -41,6 +41,10 @@ public:
     // (the parent folder when the path does not end in "\"); -1 when the tree holds none.
     int ExpandToPath(const std::string& path);
     bool MarkAncestors(int index);
+    // Lists the folders again as the disk holds them now: every folder that was open and
+    // is still there stays open, and the way to the marked folder stays marked. Returns
+    // the node the folder of the node given has now; -1 when it is gone.
+    int Reload(int keep);
 
     // Sub-folders as the tree lists them: sorted without regard to ASCII case, the
     // system folders "RECYCLER" and "System Volume Information" left out. A folder

@@ -6,6 +6,7 @@
 #include "common/ui_strings.h"
 #include "common/url_shortcut.h"
 #include "image/lorix_image.h"
+#include "library/capture_file.h"
 #include "library/color_histogram.h"
 #include "library/db_format.h"
 #include "library/file_scanner.h"
@@ -434,7 +435,7 @@ bool ImportEngine::LoadSource(const ScanEntry& entry, LorixImage* image, std::st
     if (extension != "URL" || !options.webCapture)
         return m_thumbnails.MakeIconThumbnail(path, image);
     if (m_thumbnails.CaptureWebThumbnail(path, image, url, keywords)) {
-        image->Save(NativePath(options.screenShotsFolder + TitleOf(entry.name) + ".jpg"), kFormatJpg, kScreenShotQuality);
+        image->Save(NativePath(CaptureFileToSave(m_db, path, options.screenShotsFolder)), kFormatJpg, kScreenShotQuality);
         return true;
     }
     return m_thumbnails.MakeIconThumbnail(path, image);

@@ -2,6 +2,7 @@
 
 #include "common/csv.h"
 #include "common/sjis_text.h"
+#include "platform/codepage_text.h"
 #include "platform/native_path.h"
 #include "platform/safe_file.h"
 
@@ -191,7 +192,8 @@ bool TitleKeywordsFromComment(PictureDb& db, int index)
     std::string text;
     if (!IsPictureItem(db, index) || !ReadJpegComment(ItemFile(db, index), text) || text.empty())
         return false;
-    const std::vector<std::string> words = SplitString(text, " ");
+    // Other programs write the comment in UTF-8 as often as in CP932.
+    const std::vector<std::string> words = SplitString(OutsideTextToCp932(text), " ");
     PictureRecord record;
     db.GetRecord(index, record);
     record.title = words.front() == kUntitled ? std::string() : words.front();

@@ -33,5 +33,6 @@ std::string JpegCommentText(std::string_view caption, const KeywordList& keyword
 // Items of kind 1 only. An item without keywords is left alone, whatever its caption.
 bool SyncJpegComment(PictureDb& db, int index);
 // Takes caption and keywords from the item's comment; a comment of one word sets the
-// caption and keeps the keywords. Without a comment nothing changes.
+// caption and keeps the keywords. Without a comment nothing changes. The comment may
+// be CP932 or UTF-8 (OutsideTextToCp932).
 bool TitleKeywordsFromComment(PictureDb& db, int index);

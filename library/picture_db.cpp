@@ -3,6 +3,7 @@
 #include "common/sjis_text.h"
 #include "library/db_file_names.h"
 #include "library/db_messages.h"
+#include "platform/codepage.h"
 #include "platform/huge_pages.h"
 #include "platform/native_path.h"
 
@@ -108,7 +109,7 @@ bool PictureDb::Connect()
     m_savedAt = kNotSaved;
     NoteChange();
     // A unit stopped half-way is finished by the next run that may write.
-    if (!m_readOnly)
+    if (m_readOnlyCause.empty())
         DbCommit::Recover(m_files, m_dbFolder);
     DbCommit::ChangedSinceWritten(m_files, m_dbFolder, m_damage.changedOutside);
     int64_t claimedCount = 0;
@@ -153,7 +154,7 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
         *claimedCount = 0;
         *presentCount = 0;
         m_damage.unreadableIndex = HoldsIndexedFiles();
-        return m_readOnly || m_damage.unreadableIndex;
+        return !m_readOnlyCause.empty() || m_damage.unreadableIndex;
     }
     uint8_t raw[kDbHeaderSize] = {};
     const bool whole = file && file->Read(raw, kDbHeaderSize) == kDbHeaderSize;
@@ -202,11 +203,14 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
     return true;
 }
 
+// Missing in a library only read, the data file was never made (a first start in a
+// folder that cannot be written): there is no carrier to read, and no library is
+// lost by showing it empty.
 bool PictureDb::OpenDataFile()
 {
     m_dataFilePath = DbPath(kDataFileName);
     m_dataFile = IsReadOnly() ? m_files.OpenForReading(m_dataFilePath) : m_files.OpenForUpdate(m_dataFilePath);
-    return m_dataFile != nullptr;
+    return m_dataFile != nullptr || (IsReadOnly() && !m_files.Exists(m_dataFilePath));
 }
 
 void PictureDb::CloseDataFile()
@@ -261,6 +265,13 @@ bool PictureDb::RecreateDataFile()
     SetDirty();
     m_open = CreateDbFiles() && OpenDataFile();
     return m_open;
+}
+
+std::string PictureDb::ReadOnlyCause() const
+{
+    if (!m_readOnlyCause.empty() || !m_damage.indexNotOpened)
+        return m_readOnlyCause;
+    return FormatWithText(UiString(m_damage.indexNotOpened), ToCp932(NativePath(DbPath(kIndexFileName))));
 }
 
 bool PictureDb::MakeFavoritesRelative(std::string& path) const

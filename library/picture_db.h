@@ -96,9 +96,13 @@ public:
     // A library whose files cannot be written this run (its folder read-only, its disk
     // full, its index's place taken by a folder): opened for reading alone, and never
     // saved, so nothing is rewritten with less. The user hears the cause once, when it
-    // is found, and no save at every close says it again.
-    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    bool IsReadOnly() const { return m_readOnly || m_damage.indexNotOpened != 0; }
+    // is found, and no save at every close says it again. The cause is given in the
+    // words the user heard; empty, the folder may be written.
+    void SetReadOnly(std::string cause) { m_readOnlyCause = std::move(cause); }
+    bool IsReadOnly() const { return !m_readOnlyCause.empty() || m_damage.indexNotOpened != 0; }
+    // Why a change asked for cannot be saved, in the words that named it; empty while
+    // the library may be written.
+    std::string ReadOnlyCause() const;
     int Count() const { return int(m_records.size()); }
     // The index header as read by Connect, its count updated by every save.
     const DbFileHeader& IndexHeader() const { return m_indexHeader; }
@@ -400,7 +404,7 @@ private:
     std::string m_dataFilePath;
     DbFileHeader m_indexHeader = DbFileHeader::WithMagic(kIndexMagic);
     bool m_open = false;
-    bool m_readOnly = false;
+    std::string m_readOnlyCause;
     int32_t m_sortKey = kSortNone;
     bool m_orderStale = true;
     bool m_matchesFirst = false;

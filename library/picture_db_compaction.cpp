@@ -577,5 +577,5 @@ void PictureDb::ReplacePathPrefix(const std::string& oldPrefix, const std::strin
         SplitRecordPath(i);
         WriteCarrierName(i, path);
     }
-    SaveAll(kUiSaveIndexFailed);
+    FlushDb();
 }

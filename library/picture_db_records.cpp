@@ -302,8 +302,12 @@ bool PictureDb::ReadCarrierName(int index, std::string& name)
     return true;
 }
 
+// A library only read keeps its carriers as they are: the name there is the path's
+// copy for a rebuild, and the path changes in memory alone.
 bool PictureDb::WriteCarrierName(int index, const std::string& name)
 {
+    if (IsReadOnly())
+        return false;
     uint8_t raw[kCarrierHeaderSize];
     if (!GetData(index, raw, kCarrierHeaderSize))
         return false;

@@ -224,7 +224,7 @@ void FolderCommands::OnNewPlaylist()
 void FolderCommands::CreateFolder(bool playlist)
 {
     const std::string folder = m_window.FolderPaneMenuPath();
-    if (folder.empty())
+    if (folder.empty() || !m_window.MayChangeLibrary())
         return;
     const std::string prompt = UiString(playlist ? kUiNewPlaylistPrompt : kUiNewFolderPrompt) + folder +
                                UiString(kUiCreateBelow);
@@ -255,6 +255,8 @@ std::string FolderCommands::RenameOnDisk()
         Show(UiString(kUiCannotRename));
         return std::string();
     }
+    if (!m_window.MayChangeLibrary())
+        return std::string();
     const std::string prompt = UiString(kUiRenamePrompt1) + parent + UiString(kUiRenamePrompt2) + name +
                                UiString(kUiRenamePrompt3);
     FolderNameDlg dialog(kRenameFolderDialog, name, prompt, &m_window);
@@ -330,6 +332,8 @@ void FolderCommands::OnDeleteFolder()
         Show(Text(kStrRootNotDeleted), PromptIcon::kError);
         return;
     }
+    if (!m_window.MayChangeLibrary())
+        return;
     const std::string path = WithoutFinalBackslash(folder);
     if (!Prompter().AskYesNo(Text(kStrAskTrash) + ShownPath(path))) {
         m_window.update();
@@ -338,8 +342,9 @@ void FolderCommands::OnDeleteFolder()
     FolderNode node;
     const bool known = m_window.Folders().GetNode(m_window.FolderPaneNode(), node) &&
                        SjisCompareNoCase(node.path, folder) == 0;
-    if (!MoveToTrash(NativePath(path))) {
-        Show(Text(kStrTrashFailed), PromptIcon::kError);
+    QString why;
+    if (!MoveToTrash(NativePath(path), &why)) {
+        Show(Text(kStrTrashFailed) + "\n" + ToCp932(why), PromptIcon::kError);
         m_window.update();
         return;
     }
@@ -382,7 +387,7 @@ void FolderCommands::OnDeletePlaylist()
         Show(Text(kStrRootNotDeleted), PromptIcon::kError);
         return;
     }
-    if (!Prompter().AskYesNo(UiString(kUiAskDeletePlaylist)))
+    if (!m_window.MayChangeLibrary() || !Prompter().AskYesNo(UiString(kUiAskDeletePlaylist)))
         return;
     if (!QDir().rmdir(NativePath(WithoutFinalBackslash(folder))))
         Show(UiString(kUiDeleteFailed));
@@ -415,6 +420,8 @@ void DeleteCommands::DeleteSelectedItems(bool deleteFiles)
             Show(UiString(kUiNothingSelected), PromptIcon::kError);
             return;
         }
+        if (!m_window.MayChangeLibrary())
+            return;
         std::string notDeleted;
         {
             WaitCursor wait;
@@ -429,10 +436,10 @@ void DeleteCommands::DeleteSelectedItems(bool deleteFiles)
                     // Only the library's own files, and never a folder or a link's target.
                     if (!IsInsidePath(file, library) || (Exists(file) && !IsRegularFile(file))) {
                         notDeleted += ShownPath(file) + "\n";
-                    } else if (IsRegularFile(file) && !MoveToTrash(NativePath(file))) {
+                    } else if (QString why; IsRegularFile(file) && !MoveToTrash(NativePath(file), &why)) {
                         // The trash is what makes a slip undoable: without it the file and
                         // its record stay, rather than the file going for good.
-                        notDeleted += ShownPath(file) + "\n";
+                        notDeleted += ShownPath(file) + "\n    " + ToCp932(why) + "\n";
                         continue;
                     }
                 }
@@ -625,6 +632,8 @@ ItemOutcome MoveItem(PictureDb& db, int index, const std::string& source, const 
 
 bool FolderTransferCommands::CopySelectionToFolder(const std::string& destination)
 {
+    if (!m_window.MayChangeLibrary())
+        return false;
     WaitCursor wait;
     std::vector<std::string> newFiles;
     const TransferKind copy{false, kUiCopyProgress, kUiCopyAskOverwrite, kUiCopyStopping, kUiCopyStopped, kUiCopyErrors,
@@ -648,6 +657,8 @@ bool FolderTransferCommands::CopySelectionToFolder(const std::string& destinatio
 
 bool FolderTransferCommands::MoveSelectionToFolder(const std::string& destination)
 {
+    if (!m_window.MayChangeLibrary())
+        return false;
     WaitCursor wait;
     std::vector<int> replaced;  // records whose files the run replaced
     const TransferKind move{true, kUiMoveProgress, kUiMoveAskOverwrite, kUiMoveStopping, kUiMoveStopped, kUiMoveErrors,

@@ -97,6 +97,8 @@ bool FusenCommands::AddFusen(const std::string& text, double date, double y, dou
 
 void FusenCommands::NewFusen(double date, double y)
 {
+    if (!m_window.MayChangeLibrary())
+        return;
     FusenDlg dialog(&m_window);
     dialog.BackColor = ColorRef(m_window.Settings().m_RGB_FUSEN_BKCOL);
     dialog.TextColor = ColorRef(m_window.Settings().m_RGB_FUSEN_FRCOL);
@@ -133,7 +135,7 @@ void FusenCommands::EditFusen(int index)
     dialog.BackColor = note.backColor;
     dialog.TextColor = note.textColor;
     dialog.OnInitDialog();
-    if (dialog.RunModal() != kIdOk)
+    if (dialog.RunModal() != kIdOk || !m_window.MayChangeLibrary())
         return;
     m_window.Settings().m_RGB_FUSEN_BKCOL = int(dialog.BackColor);
     m_window.Settings().m_RGB_FUSEN_FRCOL = int(dialog.TextColor);

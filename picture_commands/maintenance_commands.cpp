@@ -105,6 +105,8 @@ void MaintenanceCommands::OnSimilarSurveyTool()
 
 void MaintenanceCommands::OnCompactionTool()
 {
+    if (!m_window.MayChangeLibrary())
+        return;
     m_selection.ClearSelection();
     m_window.SetBusy(true);
     m_window.repaint();

@@ -82,7 +82,10 @@ void RatingCommands::CountOpen(int index, bool toZero)
         if (record.entry.openCount < std::numeric_limits<uint16_t>::max())
             ++record.entry.openCount;
         record.entry.time = int32_t(std::min<int64_t>(std::time(nullptr), std::numeric_limits<int32_t>::max()));
-        SetFileTimes(m_window.FavoritesFolder() + record.path, record.entry.time);
+        // The file's time is the library's own for the next import: it moves only with
+        // a library that keeps the record's.
+        if (!m_db.IsReadOnly())
+            SetFileTimes(m_window.FavoritesFolder() + record.path, record.entry.time);
         m_db.SetRecord(index, record);
     }
     if (m_window.ListGroupedBy(kSeparatorOpenCount))

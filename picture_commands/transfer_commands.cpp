@@ -92,7 +92,7 @@ void TransferCommands::ExportText()
 void TransferCommands::OnImportCsv()
 {
     std::string path;
-    if (!Prompter().OpenFile(CsvRequest(false), &path))
+    if (!m_window.MayChangeLibrary() || !Prompter().OpenFile(CsvRequest(false), &path))
         return;
     WaitCursor wait;
     const CsvImportReport report =

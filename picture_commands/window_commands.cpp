@@ -118,7 +118,7 @@ void WindowCommands::EditUrlProperties()
         (dialog.Keywords += keyword) += " ";
     ReadUrlShortcut(path, &dialog.Url);
     dialog.Info = ItemInfo(record);
-    if (dialog.RunModal() != kIdOk)
+    if (dialog.RunModal() != kIdOk || !m_window.MayChangeLibrary())
         return;
     record.title = dialog.Title;
     record.keywords = SplitString(Trimmed(dialog.Keywords), " ");

@@ -105,10 +105,11 @@ void PictureWnd::BindImportCommands()
 // write an empty index over them.
 bool PictureWnd::MayImport()
 {
-    if (m_db.IsOpen())
-        return true;
-    Prompter().Error(UiString(kLibraryNotOpenString));
-    return false;
+    if (!m_db.IsOpen()) {
+        Prompter().Error(UiString(kLibraryNotOpenString));
+        return false;
+    }
+    return MayChangeLibrary();
 }
 
 void PictureWnd::PrepareImport(ImportEngine& engine, const LorixImage* handedCapture)
@@ -132,6 +133,7 @@ void PictureWnd::TakeImportResult(const ImportResult& result)
     m_lastImportX = result.lastImportX;
     m_lastImportY = result.lastImportY;
     MoveCameraToLastImport();
+    ReloadFolderTree();
     if (ViewMode() == kViewFree)
         UpdateVisibleItems();
 }
@@ -234,7 +236,7 @@ bool PictureWnd::ImportIeFavorites()
 
 void PictureWnd::OnImportIeFavorites()
 {
-    if (!Prompter().AskYesNo(WithHomeFavorites(UiString(62290))))
+    if (!MayChangeLibrary() || !Prompter().AskYesNo(WithHomeFavorites(UiString(62290))))
         return;
     ImportIeFavorites();
     if (Prompter().AskYesNo(UiString(62033))) {
@@ -248,10 +250,10 @@ void PictureWnd::OnImportIeFavorites()
 // A first start finds nothing to show; the user's own favourites are the likely
 // first library. Asked only where there is such a folder to import from, once the
 // main window shows: the captures take minutes, and their progress must be seen and
-// stoppable over the window they fill.
+// stoppable over the window they fill. Never where the library cannot take them.
 void PictureWnd::OfferFavoritesImportToEmptyLibrary()
 {
-    if (!m_db.IsOpen() || m_db.Count() != 0 || !QFileInfo(HomeFavoritesFolder()).isDir())
+    if (!m_db.IsOpen() || m_db.IsReadOnly() || m_db.Count() != 0 || !QFileInfo(HomeFavoritesFolder()).isDir())
         return;
     if (!Prompter().AskYesNo(WithHomeFavorites(UiString(62289))))
         return;
@@ -261,7 +263,7 @@ void PictureWnd::OfferFavoritesImportToEmptyLibrary()
 
 void PictureWnd::OnRegenerateAllWebThumbnails()
 {
-    if (!Prompter().AskYesNo(UiString(62033)))
+    if (!MayChangeLibrary() || !Prompter().AskYesNo(UiString(62033)))
         return;
     SelectAllItems();
     MakeWebThumbnails();
@@ -279,6 +281,8 @@ void PictureWnd::SelectAllItems()
 // selection across.
 void PictureWnd::MakeWebThumbnails()
 {
+    if (!MayChangeLibrary())
+        return;
     m_webCapture = true;
     m_db.Setselectmarkvector(m_selection);
     const ViewCamera kept = m_freeCamera;
@@ -325,11 +329,12 @@ void PictureWnd::RestoreCameraPlace(const ViewCamera& kept)
 }
 
 // The folder pane's last folder is opened again, its row brought to the middle of
-// the pane, and imported again, so shortcuts added there meanwhile show at once.
+// the pane, and imported again, so shortcuts added there meanwhile show at once. A
+// library that cannot be written is only shown: the start has said why.
 void PictureWnd::ImportAtStartup()
 {
     OfferFavoritesImportToEmptyLibrary();
-    if (m_settings.m_NEXT_AUTORUN)
+    if (m_settings.m_NEXT_AUTORUN && !m_db.IsReadOnly())
         OpenImportDialog(true);
     m_drawCamera = m_freeCamera;
     if (!m_settings.m_CHECK_REOPEN_TREE || m_settings.ReopenTreeItemDirName.empty())
@@ -340,7 +345,8 @@ void PictureWnd::ImportAtStartup()
     m_folderPaneNode = node;
     m_freeCamera.folderPaneY = kFolderRowPitch * node - m_freeCamera.viewHeight / 2;
     std::vector<std::string> paths;
-    if (!ListFolderPictures(m_settings.ReopenTreeItemDirName, m_settings.OtherExtensions, &paths) || paths.empty())
+    if (m_db.IsReadOnly() || !ListFolderPictures(m_settings.ReopenTreeItemDirName, m_settings.OtherExtensions, &paths) ||
+        paths.empty())
         return;
     const ViewCamera kept = m_freeCamera;
     ImportFileList(paths, false);

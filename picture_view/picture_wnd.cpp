@@ -203,8 +203,8 @@ bool PictureWnd::ConnectDatabase()
 {
     WaitCursor wait;
     m_db.SetDbFolder(ProgramDir());
-    m_db.SetReadOnly(LibraryReadOnly);
-    const bool created = LibraryReadOnly || m_db.CreateDbFiles();
+    m_db.SetReadOnly(LibraryReadOnlyCause);
+    const bool created = !LibraryReadOnlyCause.empty() || m_db.CreateDbFiles();
     if (!created)
         Prompter().MessageBox(UiString(62082), PromptButtons::kOk, PromptIcon::kError);
     m_dbConnected = m_db.Connect();
@@ -396,6 +396,16 @@ bool PictureWnd::MatchesQueryKeywords(const std::string& text) const
 int PictureWnd::NextPictureIndex(int index) const
 {
     return m_view.NextPictureIndex(index);
+}
+
+// Refused at once, in the words that named the cause: made on disk but not in the
+// library, or in the library and gone at the close, a change would leave the two apart.
+bool PictureWnd::MayChangeLibrary()
+{
+    if (!m_db.IsReadOnly())
+        return true;
+    Prompter().MessageBox(m_db.ReadOnlyCause(), PromptButtons::kOk, PromptIcon::kWarning);
+    return false;
 }
 
 bool PictureWnd::SaveDatabase()

@@ -98,6 +98,7 @@ public:
     void ImportAtStartup() override;
     std::string CurrentFolderPath() const override;
     bool ImportBookmark(const std::string& shortcutPath, const std::string& title, const LorixImage& capture) override;
+    bool MayChangeLibrary() override;
 
     const CommandTable& Commands() const override { return m_commands; }
     // The command classes bind their commands and update handlers here.
@@ -362,6 +363,7 @@ private:
     void RememberReopenFolder();
     void TogglePane(int bit);
     void FillFolderTree();
+    void ReloadFolderTree();
     void StartPrefetchTimer();
     FolderPaneView FolderPane() const;
     void ScrollFolderRowIntoView(int node);

@@ -23,6 +23,18 @@ void PictureWnd::FillFolderTree()
     m_folders.MarkAncestors(0);
 }
 
+// An import may bring folders in: the favourites of a first start are copied in just
+// before theirs. A library folder that had nothing to open is opened as at a start.
+void PictureWnd::ReloadFolderTree()
+{
+    FolderNode root;
+    const bool rootWasEmpty = m_folders.GetNode(0, root) && root.hasSubFolders == 0;
+    const int selected = m_folders.Reload(m_folderPaneNode);
+    m_folderPaneNode = selected >= 0 ? selected : 0;
+    if (rootWasEmpty)
+        m_folders.ExpandNode(0);
+}
+
 void PictureWnd::StartPrefetchTimer()
 {
     if (!m_timers)

@@ -1,7 +1,7 @@
 // The web window's preview popup over the picture window's thumbnails: a ".url" item
 // shows the page capture its import saved in "ScreenShots\".
 #include "common/hover_preview.h"
-#include "common/sjis_text.h"
+#include "library/capture_file.h"
 #include "picture_view/picture_wnd.h"
 
 namespace {
@@ -9,18 +9,6 @@ namespace {
 HoverPreview* PreviewIfOn(const WebPane* web)
 {
     return web && web->HoverPreviewOn() ? web->Preview() : nullptr;
-}
-
-// The capture is named after the item's file with ".jpg" for its extension; a name
-// without an extension has none.
-bool CaptureFileOf(const std::string& path, const std::string& folder, std::string* file)
-{
-    const std::string name = path.substr(size_t(FindLastBackslash(path) + 1));
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    *file = folder + name.substr(0, dot) + ".jpg";
-    return true;
 }
 
 }  // namespace

@@ -143,14 +143,15 @@ bool PictureWnd::ShowFolderInDirectoryView(const std::string& path)
 
 // Every folder here lies on a disk the program may import from: the removable and
 // optical drives that the import refuses elsewhere have no drive type to tell them
-// apart by on this platform.
+// apart by on this platform. A library that cannot be written shows the folder as it
+// holds it: opening a folder is no change the user asked for.
 bool PictureWnd::OpenFolderView(const std::string& path)
 {
     WaitCursor wait;
     SetStatusText(WithPath(UiString(kUiChangingFolder), path));
     ShowFolderInDirectoryView(path);
     std::vector<std::string> files;
-    if (!ListFolderPictures(path, m_settings.OtherExtensions, &files)) {
+    if (m_db.IsReadOnly() || !ListFolderPictures(path, m_settings.OtherExtensions, &files)) {
         update();
         return false;
     }

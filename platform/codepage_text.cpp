@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -209,4 +210,123 @@ unsigned char EucPairToSjis(unsigned char& c1, unsigned char& c2)
         c2 = c2 - 2;
     c1 = (((c1 + 1) >> 1) & 0x7F) + (c1 < 0xDF ? 0x30 : 0x70);
     return c1;
+}
+
+namespace {
+
+constexpr char32_t kIllFormed = 0x110000;  // no character: only an ill-formed sequence gives it
+constexpr std::string_view kUtf8Signature = "\xEF\xBB\xBF";
+constexpr std::string_view kNoCharacterReference = "&#65533;";
+
+bool IsStoredControl(char32_t c)
+{
+    return ((c >= 0x01 && c < 0x20) || c == 0x7F) && c != U'\t' && c != U'\r' && c != U'\n';
+}
+
+// The length of the UTF-8 sequence a byte begins; 0 for a byte that begins none.
+size_t Utf8SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (InRange(lead, {0xC2, 0xDF}))
+        return 2;
+    if (InRange(lead, {0xE0, 0xEF}))
+        return 3;
+    return InRange(lead, {0xF0, 0xF4}) ? 4 : 0;
+}
+
+// Text another program wrote may hold references of its own, so its "&" stays as it
+// came: only the runs between them go through CharsToCp932, which would escape it.
+std::string OutsideCharsToCp932(std::u32string_view chars)
+{
+    std::string text;
+    std::u32string run;
+    const auto flush = [&] {
+        text += CharsToCp932(run);
+        run.clear();
+    };
+    for (const char32_t c : chars) {
+        if (c == U'&') {
+            flush();
+            text += '&';
+        } else if (c == 0) {
+            flush();
+            text += kNoCharacterReference;
+        } else if (IsStoredControl(c)) {
+            flush();
+            text += "&#" + std::to_string(std::uint32_t(c)) + ';';
+        } else {
+            run += c;
+        }
+    }
+    flush();
+    return text;
+}
+
+}  // namespace
+
+bool IsUtf8(std::string_view bytes)
+{
+    return Utf8ToChars(bytes, kIllFormed).find(kIllFormed) == std::u32string::npos;
+}
+
+size_t Utf8CutLength(std::string_view text, size_t limit)
+{
+    if (text.size() <= limit)
+        return IsUtf8(text) ? text.size() : std::string_view::npos;
+    // The character the limit falls in begins at the last byte at or before it that
+    // is no continuation byte.
+    size_t start = limit;
+    while (start > 0 && limit - start < 3 && InRange(static_cast<unsigned char>(text[start]), {0x80, 0xBF}))
+        --start;
+    const size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[start]));
+    const size_t cut = length > 0 && start + length > limit ? start : limit;
+    return IsUtf8(text.substr(0, cut)) ? cut : std::string_view::npos;
+}
+
+std::string OutsideTextToCp932(std::string_view bytes)
+{
+    const bool signedUtf8 = bytes.starts_with(kUtf8Signature);
+    if (signedUtf8 || IsUtf8(bytes)) {
+        if (signedUtf8)
+            bytes.remove_prefix(kUtf8Signature.size());
+        return OutsideCharsToCp932(Utf8ToChars(bytes, 0xFFFD));
+    }
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t length = SjisCharLength(bytes, at);
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (length == 1 && (byte == 0 || byte == 0x80 || byte == 0xA0 || byte >= 0xFD || IsSjisLeadByte(byte)))
+            text += kNoCharacterReference;
+        else if (IsStoredControl(byte))
+            text += "&#" + std::to_string(byte) + ';';
+        else
+            text.append(bytes.substr(at, length));
+        at += length;
+    }
+    return text;
+}
+
+std::string OutsideUrlToCp932(std::string_view bytes)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    const bool utf8 = IsUtf8(bytes);
+    std::string url;
+    url.reserve(bytes.size());
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t length = utf8 ? 1 : SjisCharLength(bytes, at);
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        const bool kept = length == 2 || byte == '\t' || (byte >= 0x20 && byte < 0x7F)
+                          || (!utf8 && InRange(byte, {0xA1, 0xDF}));
+        if (kept) {
+            url.append(bytes.substr(at, length));
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 0x0F];
+        }
+        at += length;
+    }
+    return url;
 }

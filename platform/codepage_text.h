@@ -53,3 +53,24 @@ unsigned char EucPairToSjis(unsigned char& c1, unsigned char& c2);
 // EUC-JP -> CP932, in place. JIS X 0208 pairs become double-byte characters,
 // 0x8E pairs half-width katakana and 0x8F triples JIS X 0212 characters.
 void EucToSjis(std::string& text);
+
+// Text that comes in from outside (a shortcut, a CSV file, a JPEG comment another
+// program wrote) is converted once, where it comes in, so that the stored files hold
+// only CP932 text the program's own readers accept.
+//
+// Whether the bytes are well-formed UTF-8 (ASCII alone is).
+bool IsUtf8(std::string_view bytes);
+// Where to cut text that may be UTF-8 to at most limit bytes: the end of the last
+// whole character before the limit, or npos when the text is not well-formed UTF-8
+// up to there (a character the limit cuts off is not looked into).
+size_t Utf8CutLength(std::string_view text, size_t limit);
+// Read as UTF-8 where the bytes are well-formed UTF-8 or begin with its byte-order mark
+// (which is dropped), as CP932 otherwise. UTF-8 converts as Utf8ToCp932, CP932 keeps
+// its bytes. Either way a reference the text already holds ("&#233;") stays one, every
+// control character but the tab, CR and LF becomes a reference (the stored files hold
+// no other), and a byte that is no character becomes U+FFFD's, as FromCp932 shows it.
+std::string OutsideTextToCp932(std::string_view bytes);
+// The same for a URL, which must still open the same page: UTF-8 has every byte from
+// 0x80 percent-encoded, as a browser sends it; CP932 keeps its characters. Either way a
+// control character but the tab, and a byte that is no character, is percent-encoded.
+std::string OutsideUrlToCp932(std::string_view bytes);

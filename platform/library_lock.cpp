@@ -41,12 +41,11 @@ bool LibraryLock::TryOwn()
     if (m_library.tryLock(0))
         return true;
     // The folder is this copy's: a lock file that cannot be made is no other copy's
-    // doing, and waiting would not make it.
-    if (m_library.error() != QLockFile::LockFailedError) {
-        m_writeBlock = WhyNoLockFile();
-        return false;
-    }
-    UnlockFolder();
+    // doing, and waiting would not make it. Nor is one a killed run left in a folder
+    // that no longer lets it be removed.
+    m_writeBlock = m_library.error() == QLockFile::LockFailedError ? FolderWriteBlock() : WhyNoLockFile();
+    if (m_writeBlock == LibraryWriteBlock::kNone)
+        UnlockFolder();
     return false;
 }
 
@@ -54,12 +53,23 @@ bool LibraryLock::TryOwn()
 // error against any other; the file system says whether it is out of room.
 LibraryWriteBlock LibraryLock::WhyNoLockFile() const
 {
+    const LibraryWriteBlock seen = FolderWriteBlock();
+    return m_library.error() == QLockFile::PermissionError || seen == LibraryWriteBlock::kNone
+               ? LibraryWriteBlock::kFolderReadOnly
+               : seen;
+}
+
+// As the file system and the folder's rights tell it, without writing a byte.
+LibraryWriteBlock LibraryLock::FolderWriteBlock() const
+{
+    const QByteArray folder = QFile::encodeName(m_folder);
     struct statvfs space;
-    if (m_library.error() == QLockFile::PermissionError ||
-        ::statvfs(QFile::encodeName(m_folder).constData(), &space) != 0 || (space.f_flag & ST_RDONLY) != 0)
+    if (::statvfs(folder.constData(), &space) != 0)
+        return LibraryWriteBlock::kNone;
+    if ((space.f_flag & ST_RDONLY) != 0 || ::access(folder.constData(), W_OK) != 0)
         return LibraryWriteBlock::kFolderReadOnly;
     const bool full = space.f_bavail == 0 || (space.f_files != 0 && space.f_favail == 0);
-    return full ? LibraryWriteBlock::kDiskFull : LibraryWriteBlock::kFolderReadOnly;
+    return full ? LibraryWriteBlock::kDiskFull : LibraryWriteBlock::kNone;
 }
 
 // Not inherited by the programs this one starts: they must not keep the library taken.

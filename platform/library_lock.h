@@ -34,6 +34,10 @@ public:
     // other copy holds it, and this object keeps it from them all the same, but the
     // folder takes no lock file: the library may be read, never written.
     LibraryWriteBlock WriteBlock() const { return m_writeBlock; }
+    // Why the folder would refuse a file now, looked at without writing one. Beside
+    // another copy that holds the library, anything but kNone means no hand-off file
+    // can reach that copy, however long this one waits.
+    LibraryWriteBlock FolderWriteBlock() const;
     bool Owns() const { return m_library.isLocked(); }
     const QString& Folder() const { return m_folder; }
     // Owner: from now on later copies may hand their addresses over. Waits a little

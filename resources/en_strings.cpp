@@ -302,6 +302,8 @@ std::map<int, std::string> EnglishStrings()
         {63170, "Another copy of Lorix is still using the library and did not let it go in time. Close that copy, then start Lorix again.\nFolder: "},
         {63171, "The read-me file is not there: "},
         {63172, "Lorix is already running with this library."},
+        {63173, "Lorix is already running with this library, but the program folder %s cannot be written, so the addresses given to this start could not be handed to it."},
+        {63169, "Lorix is already running with this library, but the disk of %s is full, so the addresses given to this start could not be handed to it."},
         {63180, "(%d items left out, their path is longer than the library keeps: %s)"},
         {63181, "(%d URLs longer than 64 KiB were cut: %s)"},
         {63182, "This file cannot be run as a program:\n"},

@@ -112,6 +112,10 @@ constexpr int kLibraryDiskFullString = 63177;
 constexpr int kReadMeMissingString = 63171;
 // A start with nothing to hand over that cannot bring the running copy to the front.
 constexpr int kAlreadyRunningString = 63172;
+// A start whose addresses cannot reach the running copy: the program folder takes no
+// hand-off file. The folder stands for the "%s".
+constexpr int kNotHandedOverReadOnlyString = 63173;
+constexpr int kNotHandedOverDiskFullString = 63169;
 // Start-up could not make the main window, or read the settings file.
 constexpr int kFrameNotMadeString = 63191;
 constexpr int kSettingsUnreadableString = 63192;

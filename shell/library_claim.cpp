@@ -40,6 +40,8 @@ LibraryClaimResult ClaimLibrary(LibraryLock& lock, ExportList& handOff, const st
             return Owned(lock, handedOver);
         if (lock.WriteBlock() != LibraryWriteBlock::kNone)
             return {LibraryClaim::kReadOnly, false};
+        if (!handedOver && lock.FolderWriteBlock() != LibraryWriteBlock::kNone)
+            return {LibraryClaim::kUnreachable, false};
         const bool ownerTakes = lock.OwnerTakesHandOffs();
         if (ownerTakes && !handedOver) {
             if (lines.empty())

@@ -162,6 +162,9 @@ bool LorixApp::ClaimLibrary(const QStringList& arguments)
         if (!SingleInstance(QString::fromLatin1(kInstanceName)).Knock() && arguments.isEmpty())
             Prompter().Info(CurrentResources().String(kAlreadyRunningString));
         return false;
+    case LibraryClaim::kUnreachable:
+        ReportUnreachableOwner(arguments);
+        return false;
     case LibraryClaim::kReadOnly:
         ReportReadOnlyLibrary();
         m_startAddresses = arguments;
@@ -178,11 +181,26 @@ bool LorixApp::ClaimLibrary(const QStringList& arguments)
 // and the user can still read the library in the window that follows.
 void LorixApp::ReportReadOnlyLibrary()
 {
-    LibraryReadOnly = true;
     const int text = m_libraryLock->WriteBlock() == LibraryWriteBlock::kDiskFull ? kLibraryDiskFullString
                                                                                   : kLibraryReadOnlyFolderString;
-    Prompter().MessageBox(FormatWithText(CurrentResources().String(text), ToCp932(NativePath(ProgramDir()))),
-                          PromptButtons::kOk, PromptIcon::kWarning);
+    LibraryReadOnlyCause = FormatWithText(CurrentResources().String(text), ToCp932(NativePath(ProgramDir())));
+    Prompter().MessageBox(LibraryReadOnlyCause, PromptButtons::kOk, PromptIcon::kWarning);
+}
+
+// The running copy can still be brought to the front; the addresses given to this
+// start have no way to it, and the user hears why.
+void LorixApp::ReportUnreachableOwner(const QStringList& arguments)
+{
+    const bool raised = SingleInstance(QString::fromLatin1(kInstanceName)).Knock();
+    if (arguments.isEmpty()) {
+        if (!raised)
+            Prompter().Info(CurrentResources().String(kAlreadyRunningString));
+        return;
+    }
+    m_exitCode = 1;
+    const int text = m_libraryLock->FolderWriteBlock() == LibraryWriteBlock::kDiskFull ? kNotHandedOverDiskFullString
+                                                                                        : kNotHandedOverReadOnlyString;
+    Prompter().Error(FormatWithText(CurrentResources().String(text), ToCp932(NativePath(ProgramDir()))));
 }
 
 void LorixApp::LoadSettingsFile()

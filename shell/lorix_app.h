@@ -42,6 +42,7 @@ public:
 private:
     bool ClaimLibrary(const QStringList& arguments);
     void ReportReadOnlyLibrary();
+    void ReportUnreachableOwner(const QStringList& arguments);
     void StopTakingAddresses();
     void LoadSettingsFile();
     void FinishStart();

@@ -113,6 +113,27 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LongUrlLineTest, ::testing::Values(
     LongLineCase{kMaxShortcutUrlBytes + 1, true},
     LongLineCase{8 * 1024 * 1024, true}));
 
+// Another program's URL in raw UTF-8 comes in percent-encoded, as a browser sends it;
+// one cut at the limit ends between two characters and still reads as UTF-8.
+TEST_F(UrlShortcutTest, Utf8UrlComesInPercentEncodedAndIsCutBetweenCharacters)
+{
+    std::string url;
+    const std::string utf8 = "http://x/?q=\xE6\x97\xA5&x=voil\xC3\xA0";
+    ASSERT_TRUE(ReadUrlShortcut(WriteBytes(QStringLiteral("u.url"), "[InternetShortcut]\r\nURL=" + utf8 + "\r\n"), &url));
+    EXPECT_EQ(url, "http://x/?q=%E6%97%A5&x=voil%C3%A0");
+
+    std::string longUrl = "http://x/";
+    while (longUrl.size() <= kMaxShortcutUrlBytes)
+        longUrl += "\xE6\x97\xA5";
+    bool cut = false;
+    ASSERT_TRUE(ReadUrlShortcut(WriteBytes(QStringLiteral("long.url"), "URL=" + longUrl + "\r\n"), &url, &cut));
+    EXPECT_TRUE(cut);
+    const QByteArray decoded = QByteArray::fromPercentEncoding(QByteArray::fromStdString(url));
+    EXPECT_EQ(decoded.size(), qsizetype(kMaxShortcutUrlBytes - (kMaxShortcutUrlBytes - 9) % 3));
+    EXPECT_TRUE(longUrl.starts_with(decoded.toStdString()));
+    EXPECT_TRUE(decoded.endsWith("\xE6\x97\xA5"));
+}
+
 // A FIFO named like a shortcut would block the first read until some writer came.
 TEST_F(UrlShortcutTest, AFifoIsNoShortcutAndNeverBlocks)
 {

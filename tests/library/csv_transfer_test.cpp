@@ -354,4 +354,39 @@ TEST_F(CsvImportTest, MissingFileChangesNothing)
     EXPECT_EQ(Item("a.jpg").title, "old");
 }
 
+
+// A CSV file as spreadsheets on Linux save it, in UTF-8 (with or without the byte-order
+// mark), comes in as the CP932 the library keeps, characters CP932 lacks as
+// references; a CP932 file keeps its bytes. Either way the library reads back whole.
+struct CsvEncodingCase {
+    const char* name;
+    std::string file;
+    std::string caption;
+    std::vector<std::string> keywords;
+    friend void PrintTo(const CsvEncodingCase& c, std::ostream* os) { *os << c.name; }
+};
+class CsvImportEncoding : public CsvImportTest, public ::testing::WithParamInterface<CsvEncodingCase> {};
+
+TEST_P(CsvImportEncoding, TextsComeInAsWrittenAndReadBackWhole)
+{
+    const CsvImportReport report = Import(QByteArray::fromStdString(GetParam().file));
+    EXPECT_EQ(report.result, CsvImportResult::kDone);
+    EXPECT_EQ(report.updated, 1);
+    EXPECT_EQ(Item("a.jpg").title, GetParam().caption);
+    EXPECT_EQ(Item("a.jpg").keywords, GetParam().keywords);
+    Reopen();
+    EXPECT_FALSE(db->IsDamaged());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Item("a.jpg").title, GetParam().caption);
+    EXPECT_EQ(Item("a.jpg").keywords, GetParam().keywords);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CsvImportEncoding, ::testing::Values(
+    CsvEncodingCase{"Utf8", "FULLPATH,CAPTION,KEYWORDS\n" "a.jpg,\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E voil\xC3\xA0,cl\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC\n",
+                    "\x93\xFA\x96\x7B\x8C\xEA voil&#224;", {"cl&#233;", "\x93\x8C\x8B\x9E"}},
+    CsvEncodingCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" "FULLPATH,CAPTION,KEYWORDS\r\n" "a.jpg,\"na\xC3\xAFve, \xE2\x82\xAC\",x\r\n",
+                    "na&#239;ve, &#8364;", {"x"}},
+    CsvEncodingCase{"Cp932", "FULLPATH,CAPTION,KEYWORDS\r\n" "a.jpg,\x93\xFA\x96\x7B &#224;,\xED\x40\x1B\r\n",
+                    "\x93\xFA\x96\x7B &#224;", {"\xED\x40&#27;"}}));
+
 }  // namespace

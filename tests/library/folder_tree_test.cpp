@@ -119,6 +119,31 @@ TEST_F(FolderTreeTest, ClosingANodeRestoresTheNumberingBeforeItWasOpened)
     EXPECT_FALSE(tree.CollapseNode(3)) << "the last node";
 }
 
+// Folders made and removed behind the tree's back: the open ones stay open with what
+// the disk holds now, and the selected and marked folder keep their place.
+TEST_F(FolderTreeTest, ReloadingListsTheDiskAsItIsNowAndKeepsWhatWasOpen)
+{
+    OpenRoot();
+    ASSERT_TRUE(tree.ExpandNode(1));     // A
+    ASSERT_TRUE(tree.ExpandNode(2));     // A\x
+    ASSERT_TRUE(tree.MarkAncestors(5));  // b
+    MakeFolder("A/a0");
+    MakeFolder("b/inner");
+    ASSERT_TRUE(QDir(m_dir.filePath(QStringLiteral("c"))).removeRecursively());
+
+    EXPECT_EQ(tree.Reload(5), 6);
+    EXPECT_EQ(Paths(), (Strings{"", "A\\", "A\\a0\\", "A\\x\\", "A\\x\\deep\\", "A\\y\\", "b\\"}));
+    EXPECT_EQ(Parents(), (Ints{-1, 0, 1, 1, 3, 1, 0}));
+    EXPECT_EQ(Node(1).children, (Ints{2, 3, 5}));
+    EXPECT_EQ(Node(2).hasSubFolders, 0);
+    EXPECT_EQ(Node(6).hasSubFolders, 1);
+    EXPECT_EQ(Marked(), (Ints{0, 6}));
+
+    ASSERT_TRUE(QDir(m_dir.filePath(QStringLiteral("A/y"))).removeRecursively());
+    EXPECT_EQ(tree.Reload(5), -1);
+    EXPECT_EQ(Paths(), (Strings{"", "A\\", "A\\a0\\", "A\\x\\", "A\\x\\deep\\", "b\\"}));
+}
+
 TEST_F(FolderTreeTest, AFolderOfFilesOnlyDoesNotOpen)
 {
     OpenRoot();

@@ -213,4 +213,29 @@ TEST_F(JpegCommentItemTest, ItemWithoutKeywordsIsLeftAlone)
     EXPECT_FALSE(TitleKeywordsFromComment(*db, 0));
 }
 
+
+// A comment another program wrote in UTF-8 comes in as CP932, and the library reads
+// back whole; one the program wrote itself in CP932 keeps its bytes.
+TEST_F(JpegCommentItemTest, CommentInUtf8ComesInAsCp932AndReadsBackWhole)
+{
+    Set("", {"k"});
+    ASSERT_TRUE(SetJpegCommentIfDifferent(ProgramDir() + "Favorites\\item.jpg",
+                                          "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E voil\xC3\xA0 \xF0\x9F\x98\x80"));
+    ASSERT_TRUE(TitleKeywordsFromComment(*db, 0));
+    const std::vector<std::string> keywords{"voil&#224;", "&#128512;"};
+    EXPECT_EQ(db->Record(0).title, "\x93\xFA\x96\x7B\x8C\xEA");
+    EXPECT_EQ(db->Record(0).keywords, keywords);
+    Reopen();
+    EXPECT_FALSE(db->IsDamaged());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(db->Record(0).title, "\x93\xFA\x96\x7B\x8C\xEA");
+    EXPECT_EQ(db->Record(0).keywords, keywords);
+
+    ASSERT_TRUE(SyncJpegComment(*db, 0));
+    EXPECT_EQ(Comment(), "\x93\xFA\x96\x7B\x8C\xEA voil&#224; &#128512;");
+    ASSERT_TRUE(TitleKeywordsFromComment(*db, 0));
+    EXPECT_EQ(db->Record(0).title, "\x93\xFA\x96\x7B\x8C\xEA");
+    EXPECT_EQ(db->Record(0).keywords, keywords);
+}
+
 }  // namespace

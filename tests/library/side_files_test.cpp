@@ -1,9 +1,12 @@
 // The side files: what the writers put down and what the readers accept.
+#include "library/db_format.h"
+#include "platform/codepage_text.h"
 #include "tests/library/faulty_db_files.h"
 #include "tests/library/library_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/numbered_name.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -278,5 +281,74 @@ TEST_P(FailedReadTest, LeavesThatFilesValuesOut)
 INSTANTIATE_TEST_SUITE_P(Files, FailedReadTest, ::testing::Values(
     FailedReadCase{"lorix_ttl.dat", 0},
     FailedReadCase{"lorix_col.dat", 1}));  // the header read, the histograms not
+
+
+// What comes in from outside, through its door, is stored as text the side files'
+// readers take back as it was written: a shortcut's URL (read into the URL file as
+// the library is written), a caption and keywords as a CSV file or a JPEG comment
+// brings them.
+struct OutsideBytesCase {
+    std::string bytes;
+    friend void PrintTo(const OutsideBytesCase& c, std::ostream* os) { case_name::PrintText(c.bytes, os); }
+};
+class OutsideBytesStored : public SideFilesTest, public ::testing::WithParamInterface<OutsideBytesCase> {};
+
+TEST_P(OutsideBytesStored, ReadBackAsWrittenWithoutDamage)
+{
+    MakeRecords(1);
+    const std::string& bytes = GetParam().bytes;
+    WriteAll(dir.File(QStringLiteral("Favorites/r0.url")), QByteArray::fromStdString("[InternetShortcut]\r\nURL=" + bytes + "\r\n"));
+    Update(0, [&](PictureRecord& r) {
+        r.title = OutsideTextToCp932(bytes);
+        r.keywords.Add(OutsideTextToCp932(bytes));
+    });
+    ASSERT_TRUE(db->FlushDb());
+    const PictureRecord written = db->Record(0);
+    EXPECT_EQ(written.url, OutsideUrlToCp932(bytes));
+    Reopen();
+    EXPECT_FALSE(db->IsDamaged());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(db->Record(0).url, written.url);
+    EXPECT_EQ(db->Record(0).title, written.title);
+    EXPECT_EQ(db->Record(0).keywords, written.keywords);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OutsideBytesStored, ::testing::Values(
+    OutsideBytesCase{"http://127.0.0.1/p3.html?q=\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E&x=voil\xC3\xA0"},
+    OutsideBytesCase{"http://127.0.0.1/\x93\xFA\x96\x7B?a=\xB1"},
+    OutsideBytesCase{"a\x01" "b\x1B\x7F" "c"},
+    OutsideBytesCase{"\x82\xA0\x80\xA0\xFD\xFE\xFF\x83"},
+    OutsideBytesCase{"\xEF\xBB\xBF\xF0\x9F\x98\x80 \xC3\xA9\xFF"}));
+
+// Every text of one or two bytes, and many longer ones, comes through either door as
+// text the readers' check takes.
+TEST(OutsideBytes, AlwaysComeInAsStoredText)
+{
+    std::vector<std::string> texts;
+    for (int first = 0; first < 0x100; ++first) {
+        texts.emplace_back(1, char(first));
+        for (int second = 0; second < 0x100; ++second)
+            texts.push_back({char(first), char(second)});
+    }
+    const unsigned char alphabet[] = {0x00, 0x01, 0x09, 0x0A, 0x0D, 0x1F, 0x20, 0x26, 0x23, 0x3B, 0x41, 0x5C, 0x7F,
+                                      0x80, 0x81, 0x9F, 0xA0, 0xA1, 0xC3, 0xDF, 0xE0, 0xE6, 0xEF, 0xF0, 0xFC, 0xFD, 0xFF};
+    uint32_t seed = 65;
+    for (int n = 0; n < 20000; ++n) {
+        std::string text;
+        for (int length = n % 12 + 3; length > 0; --length) {
+            seed = seed * 1103515245u + 12345u;
+            text += char(alphabet[(seed >> 16) % sizeof alphabet]);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        // The writers put a line end down as a blank.
+        std::string caption = OutsideTextToCp932(text);
+        std::replace(caption.begin(), caption.end(), '\r', ' ');
+        std::replace(caption.begin(), caption.end(), '\n', ' ');
+        ASSERT_TRUE(IsStoredText(caption)) << testing::PrintToString(text);
+        ASSERT_TRUE(IsStoredText(OutsideUrlToCp932(text))) << testing::PrintToString(text);
+    }
+}
 
 }  // namespace

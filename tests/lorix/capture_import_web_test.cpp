@@ -1,10 +1,11 @@
 // The real program's first start bringing in the user's favourites with page captures,
 // the pages served on loopback, each a colour of its own: one run of the capture helper
 // captures every page, a helper killed while it waits for a page costs that page
-// alone, not the import, and favourites in subfolders become one item each that keeps
-// its capture.
+// alone, not the import, favourites in subfolders become one item each that keeps
+// its capture, and one whose URL holds raw UTF-8 still captures its page.
 #include "image/lorix_image.h"
 #include "library/picture_db.h"
+#include "platform/codepage.h"
 #include "tests/library/library_fixture.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/program_process.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <csignal>
 #include <cstdlib>
@@ -209,6 +211,42 @@ TEST_F(CaptureImportRun, AHelperKilledInTheMiddleCostsItsPageAndNotTheImport)
     ASSERT_NO_FATAL_FAILURE(CloseWhenCaptured(kPages - 1));
     ExpectLibraryAndCaptures({kLost});
     EXPECT_EQ(HelperStarts().size(), 2);
+}
+
+// A favourite another tool wrote with raw UTF-8 in its URL: the import captures the
+// page the address names, as a browser asks for it, and the next start finds the
+// library whole and says nothing.
+TEST_F(CaptureRun, AFavouriteWithRawUtf8InItsUrlCapturesItsPageAndTheNextStartIsQuiet)
+{
+    const std::string target = "/p3.html?q=%E6%97%A5%E6%9C%AC%E8%AA%9E&x=voil%C3%A0";
+    const RgbColor colour = PageColour(3);
+    server.Serve(target, QStringLiteral("<html><body style='margin:0;background:rgb(%1,%2,%3)'></body></html>")
+                             .arg(colour.red)
+                             .arg(colour.green)
+                             .arg(colour.blue)
+                             .toStdString());
+    WriteAll(QDir(home.path()).filePath(QStringLiteral("Favorites/p3.url")),
+             QByteArray::fromStdString("[InternetShortcut]\r\nURL=" +
+                                       server.Url("/p3.html?q=\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E&x=voil\xC3\xA0") + "\r\n"));
+    Start();
+    ASSERT_NO_FATAL_FAILURE(CloseWhenCaptured(1));
+    LorixImage capture;
+    ASSERT_TRUE(capture.Load(dir.File(QStringLiteral("ScreenShots/p3.jpg")), kFormatJpg));
+    const RgbColor centre = capture.GetPixel(capture.Width() / 2, capture.Height() / 2);
+    EXPECT_TRUE(NearColour(centre, colour)) << int(centre.red) << "," << int(centre.green) << "," << int(centre.blue);
+
+    const QString log = dir.File(QStringLiteral("prompts.log"));
+    QFile::remove(log);
+    Start();
+    ASSERT_NO_FATAL_FAILURE(CloseWhenCaptured(1));
+    EXPECT_FALSE(QFile::exists(log)) << "the next start spoke: " << ReadAll(log).toStdString();
+    EXPECT_EQ(QDir(dir.Path()).entryList({QStringLiteral("*.damaged-*")}).join(QLatin1Char(' ')), QString());
+    PictureDb db;
+    db.SetDbFolder(ProgramDir());
+    ASSERT_TRUE(db.Connect());
+    EXPECT_FALSE(db.IsDamaged());
+    ASSERT_EQ(db.Count(), 1);
+    EXPECT_EQ(QUrl(FromCp932(db.Record(0).url.Str())).toEncoded().toStdString(), server.Url(target));
 }
 
 struct FavouritesCase {

@@ -1,13 +1,16 @@
 // The real program started on a library it can read but not write: its folder on a
 // disk that is full, on one mounted read-only, or its index with a folder in its
-// place. The one message names that cause as soon as the start finds it, the main
-// window opens on the library, and the close leaves every file of it as it was. And
-// an import that fills the disk says so once, however much of the run is left.
+// place; a first start there, and one beside the lock files of a killed run. The one
+// message names that cause as soon as the start finds it, the main window opens on
+// the library, and the close leaves every file of it as it was. A later copy beside
+// such a run is told at once. And an import that fills the disk says so once, however
+// much of the run is left.
 #include "common/ui_strings.h"
 #include "platform/codepage.h"
 #include "resources/builtin_resources.h"
 #include "tests/library/library_fixture.h"
 #include "tests/library/small_disk.h"
+#include "tests/support/killed_run_lock.h"
 #include "tests/support/program_process.h"
 #include "tests/support/window_manager.h"
 
@@ -30,8 +33,10 @@ enum class Unwritable { kFullDisk, kReadOnlyFolder, kIndexIsFolder };
 struct UnwritableCase {
     const char* name;
     Unwritable how;
-    int message;     // the string that names the cause
-    bool indexPath;  // the cause names the index, not the folder
+    bool firstStart;       // the folder holds no library yet
+    bool killedRunsLocks;  // a run killed while it held the library left its lock files
+    int message;           // the string that names the cause
+    bool indexPath;        // the cause names the index, not the folder
     friend void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -84,6 +89,15 @@ public:
     QString Folder() const { return folder.path() + QStringLiteral("/prog"); }
     QString PromptLog() const { return folder.filePath(QStringLiteral("prompts.log")); }
     std::vector<std::string> Prompts() const { return PromptLines(PromptLog()); }
+
+    // The user's own favourites, which a first start offers to bring in.
+    void GiveFavorites(int count)
+    {
+        QDir(home.path()).mkpath(QStringLiteral("Favorites"));
+        for (int i = 0; i < count; ++i)
+            WriteAll(QDir(home.path()).filePath(QStringLiteral("Favorites/item%1.url").arg(i)),
+                     QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1:1/") + QByteArray::number(i) + "\r\n");
+    }
 
     void Start()
     {
@@ -141,10 +155,7 @@ protected:
         library = new UnwritableRun;
         QDir(library->folder.path()).mkdir(QStringLiteral("prog"));
         PrepareProgramFolder(library->Folder());
-        QDir(library->home.path()).mkpath(QStringLiteral("Favorites"));
-        for (int i = 0; i < kFavorites; ++i)
-            WriteAll(QDir(library->home.path()).filePath(QStringLiteral("Favorites/item%1.url").arg(i)),
-                     QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1:1/") + QByteArray::number(i) + "\r\n");
+        library->GiveFavorites(kFavorites);
         library->Start();
         // The import's question, then the one about the pages' thumbnails.
         const bool imported = library->FrameShown() &&
@@ -175,7 +186,16 @@ TEST_P(UnwritableLibraryRun, NamesTheCauseAtOnceOpensTheWindowAndChangesNothing)
         if (!disk->IsMounted())
             GTEST_SKIP() << "no tmpfs may be mounted here (" << disk->Error() << ")";
     }
-    CopyFolderTree(library->Folder(), run.Folder());
+    // A first start would offer these; a library that cannot take them never asks.
+    run.GiveFavorites(1);
+    if (GetParam().firstStart)
+        PrepareProgramFolder(run.Folder());
+    else
+        CopyFolderTree(library->Folder(), run.Folder());
+    if (GetParam().killedRunsLocks) {
+        for (const char* name : {"lorix_library.lock", "lorix_handoff.lock"})
+            ASSERT_TRUE(LeaveKilledRunsLock(run.Folder() + QLatin1Char('/') + QLatin1String(name))) << name;
+    }
     if (GetParam().how == Unwritable::kIndexIsFolder) {
         ASSERT_TRUE(QFile::remove(run.Folder() + QStringLiteral("/lorix_idx.dat")));
         ASSERT_TRUE(QDir(run.Folder()).mkdir(QStringLiteral("lorix_idx.dat")));
@@ -204,9 +224,99 @@ TEST_P(UnwritableLibraryRun, NamesTheCauseAtOnceOpensTheWindowAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, UnwritableLibraryRun, ::testing::Values(
-    UnwritableCase{"FullDisk", Unwritable::kFullDisk, 63177, false},
-    UnwritableCase{"ReadOnlyFolder", Unwritable::kReadOnlyFolder, 63176, false},
-    UnwritableCase{"IndexIsFolder", Unwritable::kIndexIsFolder, 63178, true}),
+    UnwritableCase{"FullDisk", Unwritable::kFullDisk, false, false, 63177, false},
+    UnwritableCase{"ReadOnlyFolder", Unwritable::kReadOnlyFolder, false, false, 63176, false},
+    UnwritableCase{"IndexIsFolder", Unwritable::kIndexIsFolder, false, false, 63178, true},
+    UnwritableCase{"FirstStartOnAFullDisk", Unwritable::kFullDisk, true, false, 63177, false},
+    UnwritableCase{"FirstStartInAReadOnlyFolder", Unwritable::kReadOnlyFolder, true, false, 63176, false},
+    UnwritableCase{"ReadOnlyFolderWithAKilledRunsLocks", Unwritable::kReadOnlyFolder, false, true, 63176, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A later copy started beside a run that reads its library in a read-only folder: no
+// hand-off file can reach that run, and waiting would not make one. The later copy is
+// told at once, raises the run's window where it can reach its socket, and leaves the
+// run as it was.
+struct LaterCopyCase {
+    const char* name;
+    bool sameTemporaryFolder;
+    const char* address;  // none when null
+    int exitCode;
+    int message;  // 0 for none
+    friend void PrintTo(const LaterCopyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BesideAReadOnlyRun : public ::testing::TestWithParam<LaterCopyCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        first = new UnwritableRun;
+        QDir(first->folder.path()).mkdir(QStringLiteral("prog"));
+        disk = new SmallDisk(first->Folder(), 1024 * 1024);
+        if (!disk->IsMounted())
+            return;
+        {
+            TempProgramDir made;
+            PrepareProgramFolder(made.Path());
+            MakeShortcutLibrary(made, 3);
+            CopyFolderTree(made.Path(), first->Folder());
+        }
+        ASSERT_TRUE(disk->MakeReadOnly());
+        first->Start();
+        ASSERT_TRUE(first->FrameShown() && WaitUntilListening(first->run, first->temp.path(), kStartWaitMs));
+    }
+    static void TearDownTestSuite()
+    {
+        if (first->run.state() == QProcess::Running)
+            EXPECT_TRUE(first->CloseAndEnd());
+        delete disk;
+        delete first;
+        disk = nullptr;
+        first = nullptr;
+    }
+
+    static UnwritableRun* first;
+    static SmallDisk* disk;
+};
+
+UnwritableRun* BesideAReadOnlyRun::first = nullptr;
+SmallDisk* BesideAReadOnlyRun::disk = nullptr;
+
+TEST_P(BesideAReadOnlyRun, ALaterCopyIsToldAtOnce)
+{
+    if (!disk->IsMounted())
+        GTEST_SKIP() << "no tmpfs may be mounted here (" << disk->Error() << ")";
+    ASSERT_EQ(first->run.state(), QProcess::Running);
+    QTemporaryDir otherTemp;
+    const QString log = otherTemp.filePath(QStringLiteral("later.log"));
+    const QString temp = GetParam().sameTemporaryFolder ? first->temp.path() : otherTemp.path();
+    QProcess later;
+    later.setProcessEnvironment(ProgramEnvironment(first->Folder(), first->home.path(), temp, log));
+    later.setProcessChannelMode(QProcess::ForwardedChannels);
+    QStringList arguments;
+    if (GetParam().address)
+        arguments.append(QString::fromLatin1(GetParam().address));
+    later.start(BuiltProgram(), arguments);
+    ASSERT_TRUE(later.waitForStarted(kStartWaitMs));
+    const bool ended = later.waitForFinished(kCauseWaitMs);
+    if (!ended)
+        later.kill();
+    later.waitForFinished(10000);
+    ASSERT_TRUE(ended) << "the later copy still waited after " << kCauseWaitMs << " ms";
+
+    EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later.exitCode(), GetParam().exitCode);
+    std::vector<std::string> expected;
+    if (GetParam().message)
+        expected.push_back(FormatWithText(UiString(GetParam().message), ToCp932(first->Folder() + QStringLiteral("/"))));
+    EXPECT_EQ(PromptLines(log), expected) << Joined(PromptLines(log));
+    EXPECT_EQ(first->run.state(), QProcess::Running);
+    EXPECT_EQ(first->Prompts().size(), 1u) << Joined(first->Prompts());
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, BesideAReadOnlyRun, ::testing::Values(
+    LaterCopyCase{"NothingToGiveFromTheSameTemporaryFolder", true, nullptr, 0, 0},
+    LaterCopyCase{"NothingToGiveFromAnotherTemporaryFolder", false, nullptr, 0, 63172},
+    LaterCopyCase{"AnAddress", false, "http://127.0.0.1:9/page", 1, 63173}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The first start brings the favourites in and then their pages' thumbnails; the disk

@@ -1,6 +1,7 @@
 // The program's main window driven as a user drives it: a folder renamed from the
 // folder pane's menu takes its items along on disk and in the library, and an item
-// dragged onto a folder's label moves its file there.
+// dragged onto a folder's label moves its file there. The folders a first start's
+// import brought in show in the pane as soon as the import is done.
 #include "common/ui_strings.h"
 #include "tests/support/picture_frame_fixture.h"
 #include "tests/support/wait_for_value.h"
@@ -8,6 +9,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -120,6 +122,80 @@ TEST_F(FoldersEndToEnd, RenameFromThePaneMenuAndMoveByDraggingOntoAFolder)
     EXPECT_FALSE(QFileInfo::exists(LibraryFile("y\\2.jpg")));
     EXPECT_GE(picture->Db().FindPathLinear("to\\2.jpg"), 0);
     EXPECT_EQ(prompts.Messages().size(), 1u);
+}
+
+// A first start over the user's favourites: the library folder was empty when the pane
+// was filled, and the import copies the favourites' folders in.
+class FirstStartFolders : public FoldersEndToEnd {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        previousHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        FoldersEndToEnd::SetUp();
+    }
+    void TearDown() override
+    {
+        FoldersEndToEnd::TearDown();
+        qputenv("HOME", previousHome);
+    }
+
+    void StartWithFavourites(std::initializer_list<const char*> shortcuts)
+    {
+        for (const char* shortcut : shortcuts) {
+            const QString file = home.filePath(QStringLiteral("Favorites/") + QLatin1String(shortcut));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(Shortcut());
+        }
+        PictureDb db;
+        ASSERT_TRUE(CreateLibrary(db));
+        ASSERT_TRUE(db.Close());
+        prompts.AnswerButton(kIdYes);  // import the favourites
+        prompts.AnswerButton(kIdNo);   // no page captures now
+        ASSERT_TRUE(StartProgram());
+        frame->ShowAndStart();
+        ASSERT_EQ(picture->Db().Count(), int(shortcuts.size()));
+    }
+
+    // The folders the pane shows, from its own hit test of its rows.
+    std::vector<std::string> ShownFolders()
+    {
+        picture->repaint();
+        std::vector<std::string> shown;
+        for (int y = picture->ClientTop(); y < picture->height(); ++y)
+            for (int x = 0; x < picture->FreeCamera().marginLeft; x += 2) {
+                const int code = picture->HitTestFolderPane(x, y);
+                FolderNode node;
+                if (code < 0 || !picture->Folders().GetNode(code / 2, node))
+                    continue;
+                if (shown.empty() || shown.back() != node.path)
+                    shown.push_back(node.path);
+                break;
+            }
+        return shown;
+    }
+
+    QTemporaryDir home;
+    QByteArray previousHome;
+};
+
+TEST_F(FirstStartFolders, TheImportedFoldersShowWithoutAClick)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithFavourites({"Top.url", "Deep/c.url", "News/d.url", "News/Inner/e.url"}));
+    const std::string library = picture->Db().LibraryFolder();
+    EXPECT_EQ(ShownFolders(), (std::vector<std::string>{library, library + "Deep\\", library + "News\\"}));
+
+    // News has a folder of its own to open, and its label shows its items.
+    QTest::mouseClick(picture, Qt::LeftButton, {}, FolderPoint("News\\", 0));
+    EXPECT_EQ(ShownFolders(), (std::vector<std::string>{library, library + "Deep\\", library + "News\\",
+                                                        library + "News\\Inner\\"}));
+    QTest::mouseClick(picture, Qt::LeftButton, {}, FolderPoint("News\\", 1));
+    ASSERT_EQ(picture->ViewMode(), kViewFolder);
+    EXPECT_TRUE(Drawn(picture->Db().FindPathLinear("News\\d.url")));
+    EXPECT_FALSE(Drawn(picture->Db().FindPathLinear("Deep\\c.url")));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "platform/codepage_text.h"
 
+#include "tests/support/case_name.h"
+
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -179,5 +183,86 @@ TEST(SjisToEuc, ConvertsDoubleByteCharactersOnly)
     // Half-width katakana and a lead byte cut off by the end stay as they are.
     EXPECT_EQ(text, "a\xB0\xA1\xB1\xA4\xA2z\x88");
 }
+
+// Text from another program's file: UTF-8 where it is well-formed UTF-8 (or says so),
+// CP932 byte for byte otherwise; a reference it holds stays one, and whatever the
+// stored files cannot hold (control characters, bytes that are no character) becomes
+// a reference to what FromCp932 shows.
+struct OutsideTextCase {
+    std::string bytes;
+    std::string cp932;
+    const char16_t* shown;
+    friend void PrintTo(const OutsideTextCase& c, std::ostream* os) { case_name::PrintText(c.bytes, os); }
+};
+class OutsideText : public ::testing::TestWithParam<OutsideTextCase> {};
+
+TEST_P(OutsideText, ComesInAsCp932ThatShowsTheSameText)
+{
+    const std::string cp932 = OutsideTextToCp932(GetParam().bytes);
+    EXPECT_EQ(cp932, GetParam().cp932);
+    EXPECT_EQ(FromCp932(cp932), QString::fromUtf16(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OutsideText, ::testing::Values(
+    OutsideTextCase{"plain & &#233;", "plain & &#233;", u"plain & \u00E9"},
+    OutsideTextCase{"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E voil\xC3\xA0", "\x93\xFA\x96\x7B\x8C\xEA voil&#224;",
+                    u"\u65E5\u672C\u8A9E voil\u00E0"},
+    OutsideTextCase{"\xEF\xBB\xBF" "a,b", "a,b", u"a,b"},                       // the byte-order mark says UTF-8
+    OutsideTextCase{"\xEF\xBB\xBF" "a\xFF", "a&#65533;", u"a\uFFFD"},            // and is believed
+    OutsideTextCase{"\xF0\x9F\x98\x80 \xE2\x80\x8B", "&#128512; &#8203;", u"\U0001F600 \u200B"},
+    OutsideTextCase{std::string("a\0b\x1B\t\r\n\x7F", 8), "a&#65533;b&#27;\t\r\n&#127;", u"a\uFFFDb\u001B\t\r\n\u007F"},
+    OutsideTextCase{"\x93\xFA\x96\x7B \xB1", "\x93\xFA\x96\x7B \xB1", u"\u65E5\u672C \uFF71"},  // CP932
+    OutsideTextCase{"\xED\x40 \xFA\x5C", "\xED\x40 \xFA\x5C", u"\u7E8A \u7E8A"},  // both codes of one kanji kept
+    OutsideTextCase{"\x82\xA0\x01\x80\xA0\xFD\x83", "\x82\xA0&#1;&#65533;&#65533;&#65533;&#65533;",
+                    u"\u3042\u0001\uFFFD\uFFFD\uFFFD\uFFFD"}));
+
+// A URL keeps opening the page it names: UTF-8 goes percent-encoded, as the browser
+// sends it, CP932 keeps its characters, and a byte that is no character of either is
+// percent-encoded as it stands.
+struct OutsideUrlCase {
+    std::string bytes;
+    std::string stored;
+    friend void PrintTo(const OutsideUrlCase& c, std::ostream* os) { case_name::PrintText(c.bytes, os); }
+};
+class OutsideUrl : public ::testing::TestWithParam<OutsideUrlCase> {};
+
+TEST_P(OutsideUrl, ComesInAsTheAddressOfTheSamePage)
+{
+    const std::string stored = OutsideUrlToCp932(GetParam().bytes);
+    EXPECT_EQ(stored, GetParam().stored);
+    if (IsUtf8(GetParam().bytes)) {
+        EXPECT_EQ(QUrl(FromCp932(stored)).toEncoded(), QUrl(QString::fromStdString(GetParam().bytes)).toEncoded());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Urls, OutsideUrl, ::testing::Values(
+    OutsideUrlCase{"http://h/p3.html?q=\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E&x=voil\xC3\xA0",
+                   "http://h/p3.html?q=%E6%97%A5%E6%9C%AC%E8%AA%9E&x=voil%C3%A0"},
+    OutsideUrlCase{"http://h/a b?q=%E6&r=~", "http://h/a b?q=%E6&r=~"},
+    OutsideUrlCase{"http://h/a\x01\tb\x7F", "http://h/a%01\tb%7F"},
+    OutsideUrlCase{"http://h/\x93\xFA\x96\x7B\xB1", "http://h/\x93\xFA\x96\x7B\xB1"},
+    OutsideUrlCase{"http://h/\x93\xFA\x80\xA0\xFF\x83", "http://h/\x93\xFA%80%A0%FF%83"}));
+
+struct Utf8CutCase {
+    std::string text;
+    size_t limit;
+    size_t cut;
+    friend void PrintTo(const Utf8CutCase& c, std::ostream* os) { case_name::PrintText(c.text, os); }
+};
+class Utf8Cut : public ::testing::TestWithParam<Utf8CutCase> {};
+
+TEST_P(Utf8Cut, EndsBetweenCharactersOrSaysTheTextIsNoUtf8)
+{
+    EXPECT_EQ(Utf8CutLength(GetParam().text, GetParam().limit), GetParam().cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Utf8Cut, ::testing::Values(
+    Utf8CutCase{"abc", 2, 2},
+    Utf8CutCase{"abc", 5, 3},
+    Utf8CutCase{"a\xE6\x97\xA5", 3, 1},
+    Utf8CutCase{"a\xE6\x97\xA5", 4, 4},
+    Utf8CutCase{"a\xE6\x97", 2, 1},                     // the character the limit cuts off is not looked into
+    Utf8CutCase{"a\x93\xFA", 3, std::string::npos},
+    Utf8CutCase{"ab\x93", 2, 2}));                      // nor anything after the limit
 
 }  // namespace

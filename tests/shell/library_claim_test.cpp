@@ -4,6 +4,7 @@
 #include "platform/library_lock.h"
 #include "platform/native_path.h"
 #include "tests/library/small_disk.h"
+#include "tests/support/killed_run_lock.h"
 #include "tests/support/temp_program_dir.h"
 
 #include <QDir>
@@ -190,24 +191,31 @@ TEST_F(LibraryClaimTest, TheNewOwnerRemovesOnlyTheProgramsStaleTemporaryFiles)
         EXPECT_EQ(QFile::exists(dir.File(QString::fromLatin1(file.name))), !file.stale) << file.name;
 }
 
-// A folder no copy can write holds no other copy either: the claim names the cause
-// at once instead of waiting out the bound for a copy that does not run, and keeps
-// the library from later copies all the same.
+// A folder no copy can write holds no other copy either, whatever lock files a killed
+// run left in it: the claim names the cause at once instead of waiting out the bound
+// for a copy that does not run, and keeps the library from later copies all the same.
+// Those copies cannot hand their addresses over through that folder: they are told so
+// at once too.
 struct UnwritableFolderCase {
     const char* name;
     bool readOnly;  // else full
+    bool killedRunsLocks;
     LibraryWriteBlock cause;
     friend void PrintTo(const UnwritableFolderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnwritableFolderClaimTest : public ::testing::TestWithParam<UnwritableFolderCase> {};
 
-TEST_P(UnwritableFolderClaimTest, IsReadOnlyWithItsCauseAndKeepsOtherCopiesOut)
+TEST_P(UnwritableFolderClaimTest, IsReadOnlyWithItsCauseAndTellsLaterCopiesAtOnce)
 {
     TempProgramDir dir;
     SmallDisk disk(dir.Path(), 256 * 1024);
     if (!disk.IsMounted())
         GTEST_SKIP() << "no tmpfs may be mounted here (" << disk.Error() << ")";
+    if (GetParam().killedRunsLocks) {
+        for (const char* name : {"lorix_library.lock", "lorix_handoff.lock"})
+            ASSERT_TRUE(LeaveKilledRunsLock(dir.File(QString::fromLatin1(name)))) << name;
+    }
     if (GetParam().readOnly)
         ASSERT_TRUE(disk.MakeReadOnly());
     else
@@ -223,11 +231,17 @@ TEST_P(UnwritableFolderClaimTest, IsReadOnlyWithItsCauseAndKeepsOtherCopiesOut)
     LibraryLock later(dir.Path());
     EXPECT_FALSE(later.TryOwn());
     EXPECT_EQ(later.WriteBlock(), LibraryWriteBlock::kNone);
+    EXPECT_EQ(later.FolderWriteBlock(), GetParam().cause);
+    for (const std::vector<std::string>& lines : {std::vector<std::string>{"http://a/"}, std::vector<std::string>{}})
+        EXPECT_EQ(ClaimLibrary(later, handOff, lines, 60000).claim, LibraryClaim::kUnreachable);
+    EXPECT_FALSE(later.Owns());
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, UnwritableFolderClaimTest, ::testing::Values(
-    UnwritableFolderCase{"FullDisk", false, LibraryWriteBlock::kDiskFull},
-    UnwritableFolderCase{"ReadOnlyFolder", true, LibraryWriteBlock::kFolderReadOnly}),
+    UnwritableFolderCase{"FullDisk", false, false, LibraryWriteBlock::kDiskFull},
+    UnwritableFolderCase{"ReadOnlyFolder", true, false, LibraryWriteBlock::kFolderReadOnly},
+    UnwritableFolderCase{"FullDiskWithAKilledRunsLocks", false, true, LibraryWriteBlock::kDiskFull},
+    UnwritableFolderCase{"ReadOnlyFolderWithAKilledRunsLocks", true, true, LibraryWriteBlock::kFolderReadOnly}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

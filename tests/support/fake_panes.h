@@ -122,6 +122,7 @@ public:
     void ImportAtStartup() override { frameShownAtImport = window()->isVisible(); }
     std::string CurrentFolderPath() const override { return folder; }
     bool ImportBookmark(const std::string& shortcutPath, const std::string& title, const LorixImage& capture) override;
+    bool MayChangeLibrary() override { return true; }
     const CommandTable& Commands() const override { return table; }
 
     struct Selection {

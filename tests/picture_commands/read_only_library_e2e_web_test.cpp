@@ -1,0 +1,296 @@
+// The program's main window, with the real web window and picture window, on a library
+// whose folder cannot be written (mounted read-only, or its disk full), as the start
+// opens it once it has found that: each change a user asks for (an import, a drop of
+// files, Ctrl+D, a move of items into a folder, a folder's rename) is refused at once
+// with the one message that names the cause, and no file of the folder changes.
+#include "common/globals.h"
+#include "common/ui_strings.h"
+#include "shell/main_frame.h"
+#include "browser/address_bar.h"
+#include "browser/html_view.h"
+#include "browser/web_dlg.h"
+#include "library/picture_db.h"
+#include "lorix/picture_wiring.h"
+#include "picture_view/picture_wnd.h"
+#include "platform/codepage.h"
+#include "platform/native_path.h"
+#include "tests/library/library_fixture.h"
+#include "tests/library/small_disk.h"
+#include "tests/picture_view/picture_wnd_setup.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/menu_driving.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/web_fixture.h"
+#include "tests/support/wait_for_value.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDirIterator>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+#include <QUrl>
+#include <QWebEngineProfile>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Change { kImport, kDrop, kCtrlD, kMove, kRename };
+
+struct ReadOnlyChangeCase {
+    const char* name;
+    bool fullDisk;  // else mounted read-only
+    Change change;
+    friend void PrintTo(const ReadOnlyChangeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Every file below the folder with its bytes.
+std::map<QString, QByteArray> FolderFiles(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QDir(folder).relativeFilePath(path)] = ReadAll(path);
+    }
+    return files;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "|";
+    return all;
+}
+
+class ReadOnlyLibraryChange : public ::testing::TestWithParam<ReadOnlyChangeCase> {
+protected:
+    // The run's web folder is made first: made later, it would take the place of the
+    // test's own program folder.
+    static void SetUpTestSuite()
+    {
+        PrepareWebTests();
+        InstallPictureWindowResources();
+    }
+
+    void SetUp() override
+    {
+        disk = std::make_unique<SmallDisk>(dir.Path(), 2 * 1024 * 1024);
+        if (!disk->IsMounted())
+            GTEST_SKIP() << "no tmpfs may be mounted here (" << disk->Error() << ")";
+        PreparePictureWindowFolder(dir);
+        ASSERT_TRUE(OpenWebTestIni("ThePaneMode=1\r\nSplitX=500\r\n"));
+        server.Serve("/page.html", TestPage("Page"));
+        MakeLibrary();
+        if (GetParam().fullDisk)
+            disk->FillLeaving(0);
+        else
+            ASSERT_TRUE(disk->MakeReadOnly());
+        before = FolderFiles(dir.Path());
+        // As the start leaves it on finding the folder unwritable, after its message.
+        const int cause = GetParam().fullDisk ? 63177 : 63176;
+        LibraryReadOnlyCause = FormatWithText(UiString(cause), ToCp932(dir.Path() + QStringLiteral("/")));
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+    }
+
+    void TearDown() override
+    {
+        delete frame.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LibraryReadOnlyCause.clear();
+        ExpectNoRefusedHosts();
+    }
+
+    // An item in "x", an empty folder "to", and in "in" a shortcut the library does not
+    // list yet, which an import or a drop would add.
+    void MakeLibrary()
+    {
+        for (const char* folder : {"Favorites/x", "Favorites/to", "Favorites/in"})
+            ASSERT_TRUE(QDir(dir.Path()).mkpath(QString::fromLatin1(folder)));
+        WriteAll(dir.File(QStringLiteral("Favorites/in/new.url")), Shortcut());
+        PictureDb db;
+        db.SetDbFolder(ProgramDir());
+        ASSERT_TRUE(db.CreateDbFiles() && db.Connect());
+        WriteAll(dir.File(QStringLiteral("Favorites/x/1.url")), Shortcut());
+        ASSERT_TRUE(db.Add("x\\1.url", JpegOfColor({90, 90, 200}), MakeRecord("x\\1.url", 86400 * 400), 640, 480, 128,
+                           128, -1, false));
+        ASSERT_TRUE(db.Close());
+    }
+
+    QByteArray Shortcut() const
+    {
+        return QByteArray::fromStdString("[InternetShortcut]\r\nURL=" + server.Url("/page.html") + "\r\n");
+    }
+
+    void StartProgram()
+    {
+        FramePanes panes;
+        panes.makeWebWindow = [this](ShellServices& shell) -> WebPane* { return web = new WebDlg(&shell, {}); };
+        panes.makePictureWindow = [this](WebPane* pane, ShellServices& shell) -> PicturePane* {
+            return picture = static_cast<PictureWnd*>(MakePictureWindow(pane, shell));
+        };
+        frame = new CMainFrame(panes);
+        ASSERT_TRUE(frame->Create());
+        ASSERT_NE(picture, nullptr);
+        frame->resize(1200, 800);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+
+    // The middle of the folder's label, found by the pane's own hit test.
+    QPoint FolderLabel(const std::string& relative)
+    {
+        picture->repaint();
+        const std::string path = picture->Db().LibraryFolder() + relative;
+        for (int node = 0; node < picture->Folders().NodeCount(); ++node) {
+            FolderNode found;
+            if (!picture->Folders().GetNode(node, found) || found.path != path)
+                continue;
+            QRect label;
+            for (int y = picture->ClientTop(); y < picture->height(); ++y)
+                for (int x = 0; x < picture->FreeCamera().marginLeft; ++x)
+                    if (picture->HitTestFolderPane(x, y) == 2 * node + 1)
+                        label |= QRect(x, y, 1, 1);
+            if (label.isValid())
+                return label.center();
+        }
+        ADD_FAILURE() << "no row for " << relative;
+        return {};
+    }
+
+    QPoint PointOver(const std::string& path)
+    {
+        picture->repaint();
+        const int index = picture->Db().FindPathLinear(path);
+        for (int y = picture->ClientTop(); y < picture->height(); y += 4)
+            for (int x = picture->FreeCamera().marginLeft; x < picture->width(); x += 4)
+                if (picture->HitTestItem(x, y) == index)
+                    return {x, y};
+        ADD_FAILURE() << path << " is not drawn";
+        return {};
+    }
+
+    void ChooseFromFolderMenu(const std::string& folder, const char* entry)
+    {
+        const QPoint row = FolderLabel(folder);
+        ChooseFromNextMenu(frame, {QString::fromUtf8(entry)});
+        QTest::mouseClick(picture, Qt::RightButton, {}, row);
+    }
+
+    void Drop(const QString& file)
+    {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint at(picture->width() / 2, picture->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(picture, &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(picture, &drop);
+    }
+
+    void AddOpenPageWithCtrlD()
+    {
+        QLineEdit* address = web->GetAddressBar()->UrlBox()->lineEdit();
+        address->setFocus();
+        address->setText(QString::fromStdString(server.Url("/page.html")));
+        QTest::keyClick(address, Qt::Key_Return);
+        ASSERT_TRUE(WaitFor([&] {
+            const HtmlView* view = web->CurrentView();
+            return view && view->URL() == server.Url("/page.html") && view->Title() == "Page" && !view->Busy();
+        }, 60000));
+        // Without a window manager nothing gives the frame back the activation that the
+        // page's loading took; a user's click on the frame would.
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        QTest::keyClick(frame->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    }
+
+    // In the directory view a drag of an item always goes to a folder.
+    void MoveItemIntoFolder()
+    {
+        QTest::mouseClick(picture, Qt::LeftButton, {}, FolderLabel("x\\"));
+        const QPoint from = PointOver("x\\1.url");
+        const QPoint to = FolderLabel("to\\");
+        QTest::mousePress(picture, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(picture, from + (to - from) * step / 10);
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, to);
+    }
+
+    void Make(Change change)
+    {
+        switch (change) {
+        case Change::kImport:
+            ChooseFromFolderMenu("in\\", "配下ディレクトリURL取り込み(&O)...");
+            break;
+        case Change::kDrop:
+            Drop(dir.File(QStringLiteral("Favorites/in/new.url")));
+            break;
+        case Change::kCtrlD:
+            AddOpenPageWithCtrlD();
+            break;
+        case Change::kMove:
+            MoveItemIntoFolder();
+            break;
+        case Change::kRename:
+            // Were the name asked for, it would be given: the rename must not get that far.
+            WhenDialogOpens([](QDialog* dialog) {
+                if (QWidget* edit = dialog->focusWidget()) {
+                    QTest::keyClicks(edit, QStringLiteral("2"));
+                    QTest::keyClick(edit, Qt::Key_Return);
+                }
+            });
+            ChooseFromFolderMenu("to\\", "名前変更(&R)...");
+            break;
+        }
+    }
+
+    TempProgramDir dir;
+    std::unique_ptr<SmallDisk> disk;
+    LoopbackHttpServer server;
+    ScriptedPrompter prompter;
+    std::map<QString, QByteArray> before;
+    QPointer<CMainFrame> frame;
+    WebDlg* web = nullptr;
+    PictureWnd* picture = nullptr;
+};
+
+TEST_P(ReadOnlyLibraryChange, IsRefusedAtOnceWithTheCauseAndWritesNothing)
+{
+    ASSERT_TRUE(prompter.Messages().empty()) << Joined(prompter.Messages());
+    ASSERT_EQ(picture->Db().Count(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(Make(GetParam().change));
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{LibraryReadOnlyCause}) << Joined(prompter.Messages());
+    EXPECT_EQ(picture->Db().Count(), 1);
+    EXPECT_GE(picture->Db().FindPathLinear("x\\1.url"), 0);
+
+    delete frame.data();
+    EXPECT_EQ(prompter.Messages().size(), 1u) << Joined(prompter.Messages());
+    EXPECT_TRUE(FolderFiles(dir.Path()) == before) << "the folder's files changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ReadOnlyLibraryChange, ::testing::Values(
+    ReadOnlyChangeCase{"ImportIntoAReadOnlyFolder", false, Change::kImport},
+    ReadOnlyChangeCase{"DropIntoAReadOnlyFolder", false, Change::kDrop},
+    ReadOnlyChangeCase{"CtrlDIntoAReadOnlyFolder", false, Change::kCtrlD},
+    ReadOnlyChangeCase{"MoveInAReadOnlyFolder", false, Change::kMove},
+    ReadOnlyChangeCase{"RenameInAReadOnlyFolder", false, Change::kRename},
+    ReadOnlyChangeCase{"ImportOnAFullDisk", true, Change::kImport},
+    ReadOnlyChangeCase{"DropOnAFullDisk", true, Change::kDrop},
+    ReadOnlyChangeCase{"CtrlDOnAFullDisk", true, Change::kCtrlD},
+    ReadOnlyChangeCase{"MoveOnAFullDisk", true, Change::kMove},
+    ReadOnlyChangeCase{"RenameOnAFullDisk", true, Change::kRename}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
