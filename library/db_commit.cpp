@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <string_view>
 
 namespace {
@@ -13,10 +14,11 @@ namespace {
 constexpr char kCommitMagic[] = "LORIX_COMMIT_002";
 // Records of earlier versions name their files only; theirs are installed unchecked.
 constexpr char kNamesOnlyMagic[] = "LORIX_COMMIT_001";
+constexpr char kWrittenMagic[] = "LORIX_SUM_001";
 
 // Every file a unit may replace, for the clean-up of staging left by a killed run.
 constexpr const char* kUnitFiles[] = {kIndexFileName, kDataFileName,  kKeywordFileName, kPathFileName,
-                                      kUrlFileName,   kTitleFileName, kColorFileName};
+                                      kUrlFileName,   kTitleFileName, kColorFileName,   kWrittenFileName};
 
 bool IsUnitFile(std::string_view name)
 {
@@ -58,8 +60,10 @@ bool ParseEntry(std::string_view line, bool checked, RecordEntry& entry)
            std::from_chars(sizeEnd + 1, end, entry.checksum, 16).ptr == end;
 }
 
-// The files a whole record lists; empty when it is not one of ours.
-std::vector<RecordEntry> ReadRecord(DbFiles& files, const std::string& path)
+// The files a whole record of one of the given magics lists; empty when it is not one
+// of ours. Entries are checked where the record's magic is the first given.
+std::vector<RecordEntry> ReadRecord(DbFiles& files, const std::string& path,
+                                    std::initializer_list<std::string_view> magics = {kCommitMagic, kNamesOnlyMagic})
 {
     auto file = files.OpenForReading(path);
     if (!file)
@@ -74,15 +78,23 @@ std::vector<RecordEntry> ReadRecord(DbFiles& files, const std::string& path)
         lines.push_back(std::string_view(text).substr(at, end - at));
         at = end + 2;
     }
-    if (lines.size() < 2 || (lines.front() != kCommitMagic && lines.front() != kNamesOnlyMagic) || lines.back() != "END")
+    if (lines.size() < 2 || std::find(magics.begin(), magics.end(), lines.front()) == magics.end() ||
+        lines.back() != "END")
         return {};
-    const bool checked = lines.front() == kCommitMagic;
+    const bool checked = lines.front() == *magics.begin();
     std::vector<RecordEntry> entries(lines.size() - 2);
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!ParseEntry(lines[i + 1], checked, entries[i]))
             return {};
     }
     return entries;
+}
+
+std::string EntryLine(const std::string& name, int64_t size, uint32_t checksum)
+{
+    char hex[9];
+    *std::to_chars(hex, hex + 8, checksum, 16).ptr = '\0';
+    return name + " " + std::to_string(size) + " " + hex + "\r\n";
 }
 
 // Size and checksum of a whole file, read in pieces; false when it cannot be read.
@@ -100,16 +112,21 @@ bool MeasureFile(DbFiles& files, const std::string& path, int64_t* size, uint32_
     return read == *size;
 }
 
+// The file has the size and checksum the entry gives; the size is asked first, so a
+// file of another length is not read.
+bool StillHolds(DbFiles& files, const std::string& path, const RecordEntry& entry)
+{
+    int64_t size = -1;
+    uint32_t checksum = 0;
+    return files.FileSize(path) == entry.size && MeasureFile(files, path, &size, &checksum) && size == entry.size &&
+           checksum == entry.checksum;
+}
+
 // A staged file of a later unit, killed before its own record, may stand under the
 // same name: it is not this record's to install.
 bool BelongsTo(DbFiles& files, const std::string& staged, const RecordEntry& entry)
 {
-    if (!entry.checked)
-        return true;
-    int64_t size = -1;
-    uint32_t checksum = 0;
-    return files.FileSize(staged) == entry.size && MeasureFile(files, staged, &size, &checksum) &&
-           size == entry.size && checksum == entry.checksum;
+    return !entry.checked || StillHolds(files, staged, entry);
 }
 
 // Installs what a standing record lists and withdraws the record. False while the
@@ -174,12 +191,17 @@ bool DbCommit::Stage(const char* name, std::string_view bytes)
 {
     if (!Begin())
         return false;
+    const int64_t size = int64_t(bytes.size());
+    const Staged whole{name, true, size, ChecksumOf(0, bytes.data(), bytes.size())};
+    if (whole.name != kWrittenFileName) {
+        std::erase_if(m_written, [&whole](const Staged& written) { return written.name == whole.name; });
+        m_written.push_back(whole);
+    }
     if (Holds(m_folder + name, bytes))
         return true;
     auto file = Stage(name);
-    const int64_t size = int64_t(bytes.size());
     if (file && file->Write(bytes.data(), size) == size && file->Commit()) {
-        m_staged.back() = {name, true, size, ChecksumOf(0, bytes.data(), bytes.size())};
+        m_staged.back() = whole;
         return true;
     }
     m_diskFull = m_diskFull || (file && file->DiskFull());
@@ -207,16 +229,34 @@ bool DbCommit::Measure(Staged& staged)
 std::string DbCommit::RecordText()
 {
     std::string record = std::string(kCommitMagic) + "\r\n";
-    char checksum[9];
-    for (const Staged& staged : m_staged) {
-        *std::to_chars(checksum, checksum + 8, staged.checksum, 16).ptr = '\0';
-        record += staged.name + " " + std::to_string(staged.size) + " " + checksum + "\r\n";
-    }
+    for (const Staged& staged : m_staged)
+        record += EntryLine(staged.name, staged.size, staged.checksum);
     return record + "END\r\n";
+}
+
+// The last written record with this unit's files put in: a file this unit left alone
+// still holds what an earlier unit wrote, and only a unit may vouch for a file.
+std::string DbCommit::WrittenText()
+{
+    std::vector<RecordEntry> entries = ReadRecord(m_files, m_folder + kWrittenFileName, {kWrittenMagic});
+    for (const Staged& written : m_written) {
+        std::erase_if(entries, [&written](const RecordEntry& entry) { return entry.name == written.name; });
+        entries.push_back({written.name, true, written.size, written.checksum});
+    }
+    std::string text = std::string(kWrittenMagic) + "\r\n";
+    for (const char* name : kUnitFiles) {
+        for (const RecordEntry& entry : entries) {
+            if (entry.name == name)
+                text += EntryLine(entry.name, entry.size, entry.checksum);
+        }
+    }
+    return text + "END\r\n";
 }
 
 bool DbCommit::Commit()
 {
+    if (!m_written.empty() && !Stage(kWrittenFileName, WrittenText()))
+        return false;
     if (m_staged.empty())
         return true;
     if (!std::all_of(m_staged.begin(), m_staged.end(), [this](Staged& staged) { return Measure(staged); }))
@@ -266,4 +306,17 @@ void DbCommit::Recover(DbFiles& files, const std::string& folder)
     const std::string data = folder + kDataFileName;
     if (!files.Exists(data) && files.Exists(data + kBackupSuffix))
         files.Rename(data + kBackupSuffix, data);
+}
+
+bool DbCommit::ChangedSinceWritten(DbFiles& files, const std::string& folder, std::vector<std::string>& changed)
+{
+    changed.clear();
+    if (files.Exists(folder + kCommitFileName))
+        return false;
+    const std::vector<RecordEntry> entries = ReadRecord(files, folder + kWrittenFileName, {kWrittenMagic});
+    for (const RecordEntry& entry : entries) {
+        if (!StillHolds(files, folder + entry.name, entry))
+            changed.push_back(entry.name);
+    }
+    return !entries.empty();
 }

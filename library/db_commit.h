@@ -10,6 +10,13 @@
 // its files would otherwise take the places of the ones that record lists. The record
 // names each staged file with its size and checksum, and only a file that still has
 // them is installed.
+//
+// Every unit also leaves the written record (kWrittenFileName), one of its own files:
+// the size and checksum of each file a unit was given whole, carried over from unit to
+// unit for the files a unit leaves alone. A start holds the files against it, since a
+// file cut at a line end, with lines swapped or gone passes every check of its own.
+// The data file is not in it: carriers are appended and rewritten in place, outside
+// any unit, and the index's checks of its carriers stand for it.
 #include "library/db_files.h"
 
 #include <cstdint>
@@ -49,6 +56,10 @@ public:
     // Run once at every start, before anything creates missing files: finishes a
     // committed unit, throws away the staging of an unfinished one.
     static void Recover(DbFiles& files, const std::string& folder);
+    // The files the written record lists that are gone or no longer hold what the last
+    // unit left in them. False when there is no record to go by (a library of an
+    // earlier version, or a unit still to be finished): then nothing is known.
+    static bool ChangedSinceWritten(DbFiles& files, const std::string& folder, std::vector<std::string>& changed);
 
 private:
     struct Staged {
@@ -63,10 +74,13 @@ private:
     bool Holds(const std::string& path, std::string_view bytes);
     bool Measure(Staged& staged);
     std::string RecordText();
+    std::string WrittenText();
 
     DbFiles& m_files;
     std::string m_folder;
     std::vector<Staged> m_staged;
+    // Every file this unit was given whole, staged or found holding its bytes already.
+    std::vector<Staged> m_written;
     bool m_begun = false;
     bool m_mayStage = false;
     bool m_committed = false;

@@ -7,6 +7,9 @@ inline constexpr char kPathFileName[] = "lorix_fnm.dat";
 inline constexpr char kUrlFileName[] = "lorix_url.dat";
 inline constexpr char kTitleFileName[] = "lorix_ttl.dat";
 inline constexpr char kColorFileName[] = "lorix_col.dat";
+// What the last unit left in each file it wrote: the size and checksum of each, so
+// that a start can tell a file the library wrote from one changed outside it.
+inline constexpr char kWrittenFileName[] = "lorix_sum.dat";
 // Present only while a unit of new library files is being put in place.
 inline constexpr char kCommitFileName[] = "lorix_commit.dat";
 inline constexpr char kBackupSuffix[] = ".bak";

@@ -56,12 +56,37 @@ bool PictureDb::CreateDbFiles()
 {
     DbCommit::Recover(m_files, m_dbFolder);
     bool ok = true;
+    const bool indexed = HoldsIndexedFiles();
     for (auto [name, magic] : {std::pair{kIndexFileName, kIndexMagic}, std::pair{kDataFileName, kDataMagic}}) {
         std::string path = DbPath(name);
+        // An empty index made beside them would say the library holds nothing, and
+        // the close would compact every carrier away.
+        if (name == kIndexFileName && indexed)
+            continue;
         if (!m_files.Exists(path) && !WriteBareHeader(path, magic))
             ok = false;
     }
     return ok;
+}
+
+// Files only a library that had an index leaves: carriers in the data file, side
+// files, the record of what was written.
+bool PictureDb::HoldsIndexedFiles() const
+{
+    if (m_files.FileSize(DbPath(kDataFileName)) > kDbHeaderSize)
+        return true;
+    for (const char* name : DbCommit::UnitFiles()) {
+        if (name != std::string_view(kIndexFileName) && name != std::string_view(kDataFileName) &&
+            m_files.Exists(DbPath(name)))
+            return true;
+    }
+    return false;
+}
+
+bool PictureDb::ChangedOutside(std::string_view name) const
+{
+    return std::find(m_damage.changedOutside.begin(), m_damage.changedOutside.end(), name) !=
+           m_damage.changedOutside.end();
 }
 
 // The records, their pictures and texts and the data file let go, as before an
@@ -86,6 +111,7 @@ bool PictureDb::Connect()
     // A unit stopped half-way is finished by the next run that may write.
     if (m_readOnlyCause.empty())
         DbCommit::Recover(m_files, m_dbFolder);
+    DbCommit::ChangedSinceWritten(m_files, m_dbFolder, m_damage.changedOutside);
     int64_t claimedCount = 0;
     int64_t presentCount = 0;
     if (!ReadIndexFile(&claimedCount, &presentCount))
@@ -123,10 +149,12 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
     auto file = m_files.OpenForReading(path);
     // Missing, the index of a library only read was never made: it lists nothing yet.
     // Missing in one that may be written, it could not be made, and the caller says so.
+    // Missing beside the files it indexed, it is damaged like an emptied one.
     if (!file && !m_files.Exists(path)) {
         *claimedCount = 0;
         *presentCount = 0;
-        return !m_readOnlyCause.empty();
+        m_damage.unreadableIndex = HoldsIndexedFiles();
+        return !m_readOnlyCause.empty() || m_damage.unreadableIndex;
     }
     uint8_t raw[kDbHeaderSize] = {};
     const bool whole = file && file->Read(raw, kDbHeaderSize) == kDbHeaderSize;
@@ -143,6 +171,7 @@ bool PictureDb::ReadIndexFile(int64_t* claimedCount, int64_t* presentCount)
         *presentCount = 0;
         return true;
     }
+    m_damage.indexChanged = ChangedOutside(kIndexFileName);
     // The header's count is only a claim: a file cut short (or a count gone wrong)
     // yields the complete entries the file really holds, never more.
     const int64_t first = kDbHeaderSize;

@@ -129,7 +129,7 @@ public:
     bool IsDamaged() const { return m_damage.found; }
     // What may be compacted at the end of the run: nothing of a damaged library whose
     // files could not be copied aside, and never with the drop of vanished files.
-    bool MayCompact() const { return !m_damage.found || !m_damage.copies.empty(); }
+    bool MayCompact() const { return !m_damage.found || m_damage.setAside; }
     int DamagedRecords() const { return m_damage.records; }
     const std::vector<std::string>& DamageCopies() const { return m_damage.copies; }
     // Records a damaged index had lost that were rebuilt from their carriers, and
@@ -289,6 +289,8 @@ private:
     std::string DbPath(const char* name) const { return m_dbFolder + name; }
     bool WriteBareHeader(const std::string& path, const char* magic);
     bool ReadIndexFile(int64_t* claimedCount, int64_t* presentCount);
+    bool HoldsIndexedFiles() const;
+    bool ChangedOutside(std::string_view name) const;
     bool SaveAtClose();
     void ReadSideFiles();
     bool OpenDataFile();
@@ -370,6 +372,7 @@ private:
                    uint8_t unknown);
     void NoteSideFileCheck(const char* name, const SideFileCheck& check, uint8_t unknown);
     void NoteDamagedSideFile(const char* name);
+    void NoteChangedSideFile(const char* name, uint8_t unknown);
     void MarkUnknown(int record, uint8_t unknown);
     bool LastSavedPaths(std::vector<std::string>& paths, int64_t& count);
     void ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved);
@@ -390,6 +393,7 @@ private:
     void TakeEntryValuesBack(int kept, std::vector<int>& corrected);
     void TakeUnknownPathsFromCarriers();
     void TakeTextsFromCsvBackup();
+    bool BackupHoldsMore();
     void KeepStoredCharactersOnly();
     void ForgetRecords();
     // The CSV backup's lines by the path each names.
@@ -455,10 +459,16 @@ private:
         int recovered = 0;
         int unrecovered = 0;
         std::vector<std::string> copies;
+        // Every damaged file there was is among the copies; a file gone leaves none.
+        bool setAside = false;
         // Side files that failed their check, by name, and for each record what of
         // its values they may not have given as written (kUnknown...).
         std::vector<std::string> sideFiles;
         std::vector<uint8_t> unknown;
+        // Library files that are gone or unlike what the last commit wrote to them.
+        std::vector<std::string> changedOutside;
+        // The index is one of them, and was read: its entries are checked as damaged ones.
+        bool indexChanged = false;
         // Records whose captions, keywords and URLs came back from the CSV backup,
         // and those it did not list.
         int textsRestored = 0;

@@ -71,7 +71,7 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
     for (int i : VerifyCarriers(dataSize, corrected))
         lost.push_back(i);
     const bool indexDamaged = claimedCount != presentCount || !lost.empty() || !corrected.empty() ||
-                              m_damage.unreadableIndex || !EntriesLookWritten();
+                              m_damage.unreadableIndex || m_damage.indexChanged || !EntriesLookWritten();
     if (!indexDamaged && m_damage.sideFiles.empty())
         return;
     m_damage.found = true;
@@ -454,10 +454,12 @@ void PictureDb::NoteUnreadableCarrier(int index)
         // and the data file follow before a compaction may drop what could not be read,
         // and without their copies nothing is written over.
         m_damage.sideFilesOnly = false;
-        if (!CopyFilesAside({DbPath(kIndexFileName), m_dataFilePath}))
+        if (!CopyFilesAside({DbPath(kIndexFileName), m_dataFilePath})) {
             m_damage.copies.clear();
+            m_damage.setAside = false;
+        }
     }
-    if (!m_damage.copies.empty() && InRange(index))
+    if (m_damage.setAside && InRange(index))
         ForgetCarrier(m_records[size_t(index)].entry);
 }
 
@@ -520,8 +522,8 @@ void PictureDb::ShowDamage()
 }
 
 // The damaged files under one stamp, so the ones that belong together are plain to
-// see: the index and the data file where they disagree, and each side file that
-// failed its check.
+// see: the index and the data file where they disagree, each side file that failed
+// its check, and the CSV backup where it holds what the run could not take back.
 bool PictureDb::CopyDamagedFilesAside()
 {
     if (IsReadOnly())
@@ -531,6 +533,8 @@ bool PictureDb::CopyDamagedFilesAside()
         damaged = {DbPath(kIndexFileName), m_dataFilePath};
     for (const std::string& name : m_damage.sideFiles)
         damaged.push_back(DbPath(name.c_str()));
+    if (BackupHoldsMore())
+        damaged.push_back(DbPath(kCsvBackupFileName));
     return CopyFilesAside(damaged);
 }
 
@@ -561,5 +565,27 @@ bool PictureDb::CopyFilesAside(const std::vector<std::string>& damaged)
         copies.push_back(original + suffix);
     }
     m_damage.copies.insert(m_damage.copies.end(), copies.begin(), copies.end());
+    m_damage.setAside = true;
     return true;
+}
+
+// The CSV backup lists an item the records lack, or a caption, keywords or URL one of
+// them lacks. This run keeps the backup as it is, but the next close finds a sound
+// library and writes it as the library stands: its copy beside the damaged files keeps
+// what the damage took until the user has it back.
+bool PictureDb::BackupHoldsMore()
+{
+    std::unordered_map<std::string_view, const PictureRecord*> byPath;
+    for (const PictureRecord& record : m_records)
+        byPath.emplace(record.path.View(), &record);
+    for (const auto& [path, fields] : CsvBackupLines()) {
+        auto found = byPath.find(path);
+        if (found == byPath.end())
+            return true;
+        const PictureRecord& record = *found->second;
+        if ((!fields[1].empty() && record.title.empty()) || (!fields[2].empty() && record.keywords.empty()) ||
+            (!fields[5].empty() && record.url.empty()))
+            return true;
+    }
+    return false;
 }

@@ -245,7 +245,7 @@ int PictureDb::SideFileRecord(int64_t count, int64_t index) const
 // whose carrier names that path, and no record when none or several do.
 std::vector<int> PictureDb::EarlierSave()
 {
-    auto file = m_dataFile ? m_files.OpenForReading(DbPath(kPathFileName)) : nullptr;
+    auto file = m_dataFile && !ChangedOutside(kPathFileName) ? m_files.OpenForReading(DbPath(kPathFileName)) : nullptr;
     if (!file)
         return {};
     FileLines lines(file.get());
@@ -386,6 +386,8 @@ bool PictureDb::LastSavedPaths(std::vector<std::string>& paths, int64_t& count)
 {
     paths.clear();
     count = -1;
+    if (ChangedOutside(kPathFileName))
+        return false;
     LoadedSideFile file = LoadSideFile(kPathFileName);
     if (!file.bytes)
         return false;
@@ -460,8 +462,10 @@ void PictureDb::ReadSideFiles()
     NoteSideFileCheck(kKeywordFileName, keywordsRead, kUnknownKeywords);
     NoteSideFileCheck(kUrlFileName, urlsRead, kUnknownUrl);
     NoteSideFileCheck(kTitleFileName, titlesRead, kUnknownCaption);
-    // Without a URL file the URLs come from the shortcuts, which needs the paths.
-    if (!urlsStored)
+    // Without a URL file the URLs come from the shortcuts, which needs the paths. One
+    // that was written and is gone is damage: the URLs come back from the CSV backup,
+    // and only those it does not give from the shortcuts, at the close.
+    if (!urlsStored && !ChangedOutside(kUrlFileName))
         ReadUrlFile();
 }
 
@@ -491,6 +495,10 @@ void PictureDb::ReadSideFilesByName(const std::vector<int>& rebuilt, const std::
 // the side files are read again by name for those rebuilt from the carriers.
 void PictureDb::NoteSideFileCheck(const char* name, const SideFileCheck& check, uint8_t unknown)
 {
+    if (ChangedOutside(name)) {
+        NoteChangedSideFile(name, unknown);
+        return;
+    }
     if (!check.present || (check.headed && check.applied && check.sound))
         return;
     if (check.headed && !check.applied && m_damage.unreadableIndex && !m_linesByName)
@@ -502,6 +510,19 @@ void PictureDb::NoteSideFileCheck(const char* name, const SideFileCheck& check, 
     for (int64_t line = from; line < count; ++line) {
         const int record = check.applied ? SideFileRecord(check.count, line)
                                          : (m_linesByName ? (*m_linesByName)[size_t(line)] : int(line));
+        if (record >= 0)
+            MarkUnknown(record, unknown);
+    }
+}
+
+// A file unlike what the last commit wrote to it may give any record any value, however
+// sound its lines look, or none: every record it reaches takes its values from elsewhere.
+void PictureDb::NoteChangedSideFile(const char* name, uint8_t unknown)
+{
+    NoteDamagedSideFile(name);
+    const int64_t reach = m_linesByName ? int64_t(m_linesByName->size()) : Count();
+    for (int64_t line = 0; line < reach; ++line) {
+        const int record = m_linesByName ? (*m_linesByName)[size_t(line)] : int(line);
         if (record >= 0)
             MarkUnknown(record, unknown);
     }
@@ -666,7 +687,7 @@ bool PictureDb::ReadColFile()
                    header[1] == 'L' && header[2] == '2';
     const int64_t count = check.headed ? int64_t(le::GetU32(header + 4)) : -1;
     check.count = count;
-    const bool valid = check.headed && MatchesIndex(count);
+    const bool valid = check.headed && MatchesIndex(count) && !ChangedOutside(kColorFileName);
     check.applied = valid;
     check.sound = valid && file->Size() == kColorHeaderSize + count * kColorRecordSize;
     const bool inOrder = valid && !m_linesByName && (count == int64_t(m_indexHeader.count) || count == int64_t(Count()));

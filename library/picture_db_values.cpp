@@ -117,8 +117,11 @@ std::vector<int> PictureDb::HoldEntriesAgainstCarriers(int64_t dataSize, const s
             moved.push_back(i);
             continue;
         }
+        // Two swapped entries pass every other check; each carrier names its own item.
+        // A path a damaged paths file left unknown cannot tell.
         const std::string name = header.Name();
-        if (!record.path.empty() && !NameIsPath(name, record.path) && paths.count(name)) {
+        const bool pathKnown = size_t(i) >= m_damage.unknown.size() || !(m_damage.unknown[size_t(i)] & kUnknownPath);
+        if (pathKnown && !record.path.empty() && !NameIsPath(name, record.path) && paths.count(name)) {
             moved.push_back(i);
             continue;
         }

@@ -157,4 +157,34 @@ TEST_F(CommitRecordTest, AStartInstallsOnlyTheStagedFilesTheRecordNames)
         EXPECT_FALSE(QFile::exists(dir.File(QString::fromLatin1(gone)))) << gone;
 }
 
+// The written record vouches for the files of every unit until one rewrites them: a
+// unit of one file leaves the others as they were vouched for, and a file changed by
+// a byte, cut or gone is named. Without a record nothing can be told.
+TEST_F(CommitRecordTest, TheWrittenRecordNamesTheFilesChangedSinceTheirUnit)
+{
+    std::vector<std::string> changed;
+    ASSERT_TRUE(DbCommit::ChangedSinceWritten(DefaultDbFiles(), ProgramDir(), changed));
+    EXPECT_TRUE(changed.empty());
+    {
+        DbCommit unit(DefaultDbFiles(), ProgramDir());
+        ASSERT_TRUE(unit.Stage(kUrlFileName, "LORIX_URL_001\r\n0\r\n"));
+        ASSERT_TRUE(unit.Commit());
+    }
+    ASSERT_TRUE(DbCommit::ChangedSinceWritten(DefaultDbFiles(), ProgramDir(), changed));
+    EXPECT_TRUE(changed.empty());
+
+    QByteArray titles = ReadAll(dir.File(QString::fromLatin1(kTitleFileName)));
+    titles[titles.size() - 3] = char(titles[titles.size() - 3] ^ 1);
+    WriteAll(dir.File(QString::fromLatin1(kTitleFileName)), titles);
+    const QByteArray keywords = ReadAll(dir.File(QString::fromLatin1(kKeywordFileName)));
+    WriteAll(dir.File(QString::fromLatin1(kKeywordFileName)), keywords.left(keywords.size() - 2));
+    ASSERT_TRUE(QFile::remove(dir.File(QString::fromLatin1(kColorFileName))));
+    ASSERT_TRUE(DbCommit::ChangedSinceWritten(DefaultDbFiles(), ProgramDir(), changed));
+    EXPECT_EQ(changed, (std::vector<std::string>{kKeywordFileName, kTitleFileName, kColorFileName}));
+
+    ASSERT_TRUE(QFile::remove(dir.File(QString::fromLatin1(kWrittenFileName))));
+    EXPECT_FALSE(DbCommit::ChangedSinceWritten(DefaultDbFiles(), ProgramDir(), changed));
+    EXPECT_TRUE(changed.empty());
+}
+
 }  // namespace

@@ -280,6 +280,8 @@ TEST_F(LibraryTest, SideFilesOfAnEarlierSaveReachTheRecordsTheirPathsName)
     db.reset();  // closing sorts by path (p0 p1 p10 p2 ...): the side files of 10 beside an index of 11
     for (int i = 0; i < 5; ++i)
         WriteAll(File(names[i]), sideFiles[i]);
+    // Only an earlier version, which kept no record of what it wrote, ended so.
+    QFile::remove(File("lorix_sum.dat"));
 
     OpenLibrary();
     ASSERT_EQ(db->Count(), 11);
@@ -305,7 +307,9 @@ TEST_F(LibraryTest, PathsComeBackFromCarrierNamesWithoutThePathFile)
     AddItem("Trips\\2005\\beach.url", 5);
     AddItem("note.url", 6);
     db->Close();
+    // A library of a version that kept neither the paths file nor a record of what it wrote.
     QFile::remove(File("lorix_fnm.dat"));
+    QFile::remove(File("lorix_sum.dat"));
     OpenLibrary();
     std::string path;
     ASSERT_TRUE(db->GetPath(1, path));  // in path order since the close

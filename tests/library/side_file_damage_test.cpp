@@ -1,13 +1,17 @@
 // A 25-item library closed as the program closes it (compacted, the CSV backup
-// written), then one or more of its files damaged, and one run of the program's
-// library opened and closed in a child process. Whatever the damage, the user is told
-// once, every item comes back with its caption, keywords, URL and thumbnail, read from
-// wherever they are still whole (the carriers, the other side files, the CSV backup);
-// each damaged file is kept aside as it was; no file, the CSV backup included, is
-// written with less than it held; and a second run finds nothing to tell or to write.
+// written), then one or more of its files damaged or deleted, and one run of the
+// program's library opened and closed in a child process. Whatever the damage, the
+// user is told once, every item comes back with its caption, keywords, URL and
+// thumbnail, read from wherever they are still whole (the carriers, the other side
+// files, the CSV backup); each damaged file is kept aside as it was; no file, the CSV
+// backup included, is written with less than it held; and a second run finds nothing
+// to tell or to write. Damage that leaves every line as a writer puts it down (a file
+// cut at a line end, two lines or records swapped, garbage of the same length, a file
+// gone) is told from the record of what the last close wrote.
 #include "library/csv_transfer.h"
 #include "library/db_file_names.h"
 #include "library/db_messages.h"
+#include "platform/codepage.h"
 #include "tests/library/library_fixture.h"
 #include "tests/support/case_name.h"
 
@@ -44,9 +48,31 @@ void Garble(QByteArray& b, qsizetype from, qsizetype to)
 void GarbleWhole(QByteArray& b) { Garble(b, 0, b.size()); }
 void GarbleMiddle(QByteArray& b) { Garble(b, b.size() / 3, 2 * b.size() / 3); }
 
+// The lines a writer puts down, two of them swapped or the last five dropped whole.
+void SwapTwoLines(QByteArray& b)
+{
+    QList<QByteArray> lines = b.split('\n');
+    std::swap(lines[5], lines[6]);
+    b = lines.join('\n');
+}
+void DropLastFiveLines(QByteArray& b)
+{
+    for (int line = 0; line < 5; ++line)
+        b.truncate(b.lastIndexOf('\n', b.size() - 2) + 1);
+}
+void SwapTwoColorRecords(QByteArray& b)
+{
+    constexpr qsizetype kHeader = 272;
+    constexpr qsizetype kRecord = kHistogramBins * 2;
+    const QByteArray third = b.mid(kHeader + 3 * kRecord, kRecord);
+    b.replace(kHeader + 3 * kRecord, kRecord, b.mid(kHeader + 4 * kRecord, kRecord));
+    b.replace(kHeader + 4 * kRecord, kRecord, third);
+}
+
 struct FileDamage {
     const char* file;
     Mutation apply;
+    bool deleted = false;
 };
 
 struct SideDamageCase {
@@ -66,9 +92,7 @@ std::vector<SideDamageCase> SideDamages()
     };
     for (const char* file : {kTitleFileName, kKeywordFileName, kUrlFileName, kPathFileName, kColorFileName}) {
         for (const auto& [kind, apply] : kinds) {
-            // Any bytes make a histogram: only the colour file's length tells.
-            if (file != kColorFileName || kind != std::string_view("garbage in the middle"))
-                cases.push_back({std::string(file) + " " + kind, {{file, apply}}});
+            cases.push_back({std::string(file) + " " + kind, {{file, apply}}});
         }
     }
     // A line after the last that names an item already given: the value it was given
@@ -78,6 +102,23 @@ std::vector<SideDamageCase> SideDamages()
         cases.push_back({std::string(file) + " with a stray line at the end",
                          {{file, [line](QByteArray& b) { b.append(line.data(), qsizetype(line.size())); }}}});
     }
+    // Each line still as a writer puts it down, or the file gone.
+    for (const char* file : {kTitleFileName, kKeywordFileName, kUrlFileName, kPathFileName}) {
+        cases.push_back({std::string(file) + " cut at a line end", {{file, DropLastFiveLines}}});
+        cases.push_back({std::string(file) + " with two lines swapped", {{file, SwapTwoLines}}});
+    }
+    for (const char* file : {kTitleFileName, kKeywordFileName, kUrlFileName, kPathFileName, kColorFileName})
+        cases.push_back({std::string(file) + " deleted", {{file, nullptr, true}}});
+    cases.push_back({std::string(kColorFileName) + " with two records swapped", {{kColorFileName, SwapTwoColorRecords}}});
+    cases.push_back({"index deleted", {{kIndexFileName, nullptr, true}}});
+    // Each record then points at the other's carrier. The first two in path order
+    // ("f0\\item0", "f0\\item12") have the same stars: the other values of an entry
+    // are held against the CSV backup by checks of their own.
+    cases.push_back({"index with two entries swapped", {{kIndexFileName, [](QByteArray& b) {
+                         const QByteArray first = b.mid(kDbHeaderSize, kIndexEntrySize);
+                         b.replace(kDbHeaderSize, kIndexEntrySize, b.mid(kDbHeaderSize + kIndexEntrySize, kIndexEntrySize));
+                         b.replace(kDbHeaderSize + kIndexEntrySize, kIndexEntrySize, first);
+                     }}}});
     // The index lost with the paths file, or with a file of texts: every carrier comes
     // back all the same, with its texts from wherever they are left.
     const Mutation emptyIndex = [](QByteArray& b) { b.truncate(0); };
@@ -195,9 +236,16 @@ TEST_P(SideFileDamageTest, EveryItemComesBackWithItsTextsAndNothingIsWrittenWith
     const qint64 dataBefore = QFileInfo(File(kDataFileName)).size();
     ASSERT_FALSE(csvBefore.isEmpty());
     std::map<QString, QByteArray> damaged;
+    bool indexDamaged = false;
     for (const FileDamage& damage : GetParam().damages) {
+        indexDamaged = indexDamaged || damage.file == std::string_view(kIndexFileName);
+        if (damage.deleted) {
+            ASSERT_TRUE(QFile::remove(File(damage.file)));
+            continue;
+        }
         QByteArray bytes = ReadAll(File(damage.file));
         damage.apply(bytes);
+        ASSERT_NE(bytes, ReadAll(File(damage.file)));
         WriteAll(File(damage.file), bytes);
         damaged[QString::fromLatin1(damage.file)] = bytes;
     }
@@ -224,7 +272,7 @@ TEST_P(SideFileDamageTest, EveryItemComesBackWithItsTextsAndNothingIsWrittenWith
         ASSERT_TRUE(copies.count(name)) << name.toStdString();
         EXPECT_EQ(copies.at(name), bytes) << name.toStdString();
     }
-    const bool indexDamaged = damaged.count(QString::fromLatin1(kIndexFileName)) != 0;
+    // The CSV backup lost nothing, so it stays where it is.
     EXPECT_EQ(copies.size(), damaged.size() + (indexDamaged && !damaged.count(QString::fromLatin1(kDataFileName))));
     EXPECT_EQ(ReadAll(File(kCsvBackupFileName)), csvBefore) << "the CSV backup was written with less";
     EXPECT_GE(QFileInfo(File(kDataFileName)).size(), dataBefore);
@@ -273,6 +321,60 @@ TEST_F(SideFileDamageTest, ACaptionWithBytesNoWriterPutsDownIsKeptWithoutThemWhe
     EXPECT_EQ(RunOnce().size(), 1u);
     EXPECT_EQ(ReadAll(File("opened.txt")).toStdString(), ExpectedListing());
     EXPECT_TRUE(RunOnce().empty()) << "the damage was written back";
+}
+
+// A library written by an earlier version has no record of what was written: its
+// files are held to their own checks alone, as that version held them, and a file
+// cut at a line end passes them. Its first save writes the record.
+TEST_F(SideFileDamageTest, ALibraryWithoutTheWrittenRecordKeepsItsOwnChecksUntilItsNextSave)
+{
+    ASSERT_TRUE(QFile::remove(File(kWrittenFileName)));
+    QByteArray bytes = ReadAll(File(kTitleFileName));
+    DropLastFiveLines(bytes);
+    WriteAll(File(kTitleFileName), bytes);
+
+    EXPECT_TRUE(RunOnce().empty());
+    EXPECT_FALSE(QFile::exists(File(kWrittenFileName))) << "a close with nothing to save wrote";
+    {
+        PictureDb db;
+        ASSERT_TRUE(OpenProgramLibrary(db));
+        PictureRecord record;
+        ASSERT_TRUE(db.GetRecord(0, record));
+        record.title = "changed";
+        db.SetRecord(0, record);
+        ASSERT_TRUE(db.Close());
+    }
+    EXPECT_TRUE(QFile::exists(File(kWrittenFileName)));
+    bytes = ReadAll(File(kKeywordFileName));
+    DropLastFiveLines(bytes);
+    WriteAll(File(kKeywordFileName), bytes);
+    EXPECT_EQ(RunOnce().size(), 1u);
+}
+
+// Items the damage took that nothing could bring back: the run keeps the CSV backup
+// as it was, and a copy of it beside the damaged files keeps them after the next
+// close, which finds the library sound and writes the backup as the library stands.
+TEST_F(SideFileDamageTest, TheItemsNothingBroughtBackStayInACopyOfTheCsvBackup)
+{
+    const QByteArray csvBefore = ReadAll(File(kCsvBackupFileName));
+    ASSERT_TRUE(QFile::remove(File(kIndexFileName)));
+    QByteArray data = ReadAll(File(kDataFileName));
+    data.truncate(data.size() / 2);
+    WriteAll(File(kDataFileName), data);
+
+    const std::vector<std::string> messages = RunOnce();
+    ASSERT_EQ(messages.size(), 1u);
+    const qsizetype itemsBack = ReadAll(File("opened.txt")).count('\n');
+    EXPECT_GT(itemsBack, 0);
+    EXPECT_LT(itemsBack, kSideItems);
+    const QStringList copies = QDir(dir.Path()).entryList({QStringLiteral("lorix_dat.csv.damaged-*")});
+    ASSERT_EQ(copies.size(), 1) << messages[0];
+    EXPECT_NE(messages[0].find(ToCp932(NativePath(ProgramDir() + copies[0].toStdString()))), std::string::npos)
+        << messages[0];
+    EXPECT_EQ(ReadAll(File(kCsvBackupFileName)), csvBefore) << "the damaged run wrote the backup with less";
+
+    EXPECT_TRUE(RunOnce().empty());
+    EXPECT_EQ(ReadAll(dir.File(copies[0])), csvBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, SideFileDamageTest, ::testing::ValuesIn(SideDamages()),

@@ -30,12 +30,15 @@ protected:
 
     // Replaces the value lines of a text side file, keeping its magic and count,
     // and reads the library back without closing (closing would rewrite it).
+    // The lines as another writer may have put them down: read by the checks of their
+    // own, as in a library that kept no record of what it wrote.
     void ReopenWithLines(const char* name, const QByteArray& lines)
     {
         db.reset();
         QByteArray text = ReadAll(File(name));
         int second = text.indexOf("\r\n", text.indexOf("\r\n") + 2);
         WriteAll(File(name), text.left(second + 2) + lines);
+        QFile::remove(File("lorix_sum.dat"));
         OpenLibrary();
     }
 };
@@ -189,6 +192,8 @@ TEST_F(SideFilesTest, ColourFileAcceptsAnyFourthMagicByteAndToleratesAShortFile)
     ASSERT_EQ(colours.size(), 464);
     colours[3] = 'X';
     WriteAll(File("lorix_col.dat"), colours.left(272 + 96 + 10));
+    // As a library of an earlier version, which kept no record of what it wrote.
+    QFile::remove(File("lorix_sum.dat"));
     OpenLibrary();
     EXPECT_EQ(db->Record(0).histogram, first);
     EXPECT_TRUE(db->Record(1).histogram.IsAbsent());
@@ -199,7 +204,9 @@ TEST_F(SideFilesTest, MissingUrlFileIsWrittenAnewFromTheShortcuts)
     MakeRecords(1);
     db.reset();
     WriteAll(dir.File(QStringLiteral("Favorites/r0.url")), "[InternetShortcut]\nURL= http://x/ ");
+    // A library of a version that kept no URL file, nor any record of what it wrote.
     QFile::remove(File("lorix_url.dat"));
+    QFile::remove(File("lorix_sum.dat"));
     OpenLibrary();
     EXPECT_EQ(db->Record(0).url, "http://x/");
     EXPECT_TRUE(ReadAll(File("lorix_url.dat")).contains("\r\n0 http://x/\r\n"));

@@ -240,13 +240,18 @@ protected:
         return Prepare(damage, {{"lorix_idx.dat", damage.apply}});
     }
 
-    // A copy of the library with each of the named files damaged as given.
+    // A copy of the library with each of the named files damaged as given, or deleted
+    // where no damage is given.
     std::unique_ptr<Case> Prepare(const IndexDamage& damage, const std::vector<FileDamage>& files) const
     {
         auto run = std::make_unique<Case>(damage);
         CopyFolderTree(library->path(), run->folder.path());
         for (const auto& [name, apply] : files) {
             const QString path = run->folder.filePath(QLatin1String(name));
+            if (!apply) {
+                EXPECT_TRUE(QFile::remove(path)) << name;
+                continue;
+            }
             QByteArray bytes = ReadAll(path);
             apply(bytes);
             WriteAll(path, bytes);
@@ -465,6 +470,119 @@ TEST_F(DamagedIndexRun, RandomBytesOverTheIndexLeaveEveryValueAsItWas)
         EXPECT_EQ(record.entry.openCount, opened(i));
         EXPECT_EQ(record.entry.time, times[ItemPath(i)]);
     }
+}
+
+// Damage each file's own checks cannot see: a file cut at a line end, two of its
+// lines or records swapped, garbage of its length, the file gone. The start tells it
+// from what the last close wrote, says so once, and brings every text back from the
+// CSV backup and the carriers; neither that close nor the next writes the backup with
+// less.
+TEST_F(DamagedIndexRun, AFileCutSwappedOrDeletedOutsideTheProgramIsToldOnceAndLosesNoText)
+{
+    const auto dropLastFiveLines = [](QByteArray& b) {
+        for (int line = 0; line < 5; ++line)
+            b.truncate(b.lastIndexOf('\n', b.size() - 2) + 1);
+    };
+    const auto swapTwoLines = [](QByteArray& b) {
+        QList<QByteArray> lines = b.split('\n');
+        std::swap(lines[5], lines[6]);
+        b = lines.join('\n');
+    };
+    const auto garbleTheHistograms = [](QByteArray& b) {
+        uint32_t seed = 7;
+        for (qsizetype at = 272; at < b.size(); ++at) {
+            seed = seed * 1103515245u + 12345u;
+            b[at] = char(seed >> 16);
+        }
+    };
+    const auto swapTwoHistograms = [](QByteArray& b) {
+        constexpr qsizetype kHeader = 272;
+        constexpr qsizetype kRecord = kHistogramBins * 2;
+        const QByteArray first = b.mid(kHeader, kRecord);
+        b.replace(kHeader, kRecord, b.mid(kHeader + kRecord, kRecord));
+        b.replace(kHeader + kRecord, kRecord, first);
+    };
+    std::vector<std::pair<std::string, std::vector<FileDamage>>> damages;
+    for (const char* file : {"lorix_ttl.dat", "lorix_kwd.dat", "lorix_url.dat"}) {
+        damages.push_back({std::string(file) + " cut at a line end", {{file, dropLastFiveLines}}});
+        damages.push_back({std::string(file) + " with two lines swapped", {{file, swapTwoLines}}});
+        damages.push_back({std::string(file) + " deleted", {{file, nullptr}}});
+    }
+    damages.push_back({"lorix_col.dat garbage of its length", {{"lorix_col.dat", garbleTheHistograms}}});
+    damages.push_back({"lorix_col.dat with two records swapped", {{"lorix_col.dat", swapTwoHistograms}}});
+    damages.push_back({"lorix_idx.dat deleted", {{"lorix_idx.dat", nullptr}}});
+    std::vector<std::unique_ptr<Case>> cases;
+    for (const auto& [name, files] : damages)
+        cases.push_back(Prepare(IndexDamage{name, nullptr, 0}, files));
+    const qint64 dataSize = QFileInfo(library->filePath(QStringLiteral("lorix_dat.dat"))).size();
+    const QByteArray backup = ReadAll(library->filePath(QStringLiteral("lorix_dat.csv")));
+    ASSERT_FALSE(backup.isEmpty());
+
+    StartEachTwice(cases);
+
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const Case& run = *cases[c];
+        SCOPED_TRACE(run.damage.name);
+        EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
+        ASSERT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+        const QString message = run.promptsAfterFirst[0];
+        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[^\\x{20}-\\x{7e}]")))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QRegularExpression(QStringLiteral("\\([1-9]\\d* items are affected\\)"))))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[1-9]\\d* could not be recovered"))))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("did not list [1-9]")))) << message.toStdString();
+        for (const auto& [name, apply] : damages[c].second) {
+            const QStringList copies = QDir(run.folder.path()).entryList({QLatin1String(name) + QStringLiteral(".damaged-*")});
+            if (!apply) {
+                EXPECT_TRUE(copies.isEmpty()) << "a copy of a file that was not there";
+                continue;
+            }
+            // The changed file is kept aside as it was, and named where the user finds it.
+            EXPECT_TRUE(message.contains(run.folder.filePath(QLatin1String(name) + QStringLiteral(".damaged-"))))
+                << message.toStdString();
+            QByteArray damaged = ReadAll(library->filePath(QLatin1String(name)));
+            apply(damaged);
+            ASSERT_EQ(copies.size(), 1);
+            EXPECT_EQ(ReadAll(run.folder.filePath(copies[0])), damaged);
+        }
+        EXPECT_EQ(run.afterFirst.at("lorix_dat.csv"), backup) << "the CSV backup was written with less";
+        EXPECT_EQ(run.afterSecond.at("lorix_dat.csv"), backup) << "the next close wrote the CSV backup with less";
+        EXPECT_GE(QFileInfo(run.folder.filePath(QStringLiteral("lorix_dat.dat"))).size(), dataSize);
+        EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
+        EXPECT_EQ(run.Prompts(), run.promptsAfterFirst);
+        EXPECT_TRUE(run.afterSecond == run.afterFirst) << "the second run changed the library";
+        ExpectEveryItem(run.folder.path());
+    }
+}
+
+// Items the damage took that nothing brings back (the index gone, and the data file
+// cut with their carriers): the damaged run keeps the CSV backup as it was and puts a
+// copy of it beside the damaged files. The next close finds the library sound and
+// writes the backup as the library stands; the copy still lists every item and text.
+TEST_F(DamagedIndexRun, WhatNoRunCouldBringBackStaysInACopyOfTheCsvBackup)
+{
+    std::vector<std::unique_ptr<Case>> cases;
+    cases.push_back(Prepare(IndexDamage{"index deleted and data file cut in half", nullptr, 0},
+                            {{"lorix_idx.dat", nullptr},
+                             {"lorix_dat.dat", [](QByteArray& b) { b.truncate(b.size() / 2); }}}));
+    const QByteArray backup = ReadAll(library->filePath(QStringLiteral("lorix_dat.csv")));
+
+    StartEachTwice(cases);
+
+    const Case& run = *cases[0];
+    EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
+    ASSERT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+    const QString message = run.promptsAfterFirst[0];
+    EXPECT_TRUE(message.contains(QRegularExpression(QStringLiteral("[1-9]\\d* could not be recovered"))))
+        << message.toStdString();
+    const QStringList copies = QDir(run.folder.path()).entryList({QStringLiteral("lorix_dat.csv.damaged-*")});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(message.contains(run.folder.filePath(copies[0]))) << message.toStdString();
+    EXPECT_EQ(run.afterFirst.at("lorix_dat.csv"), backup) << "the damaged run wrote the CSV backup with less";
+    EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
+    EXPECT_EQ(run.Prompts(), run.promptsAfterFirst);
+    EXPECT_EQ(ReadAll(run.folder.filePath(copies[0])), backup);
 }
 
 // A box the user answers before the main window is there is the last window closed
