@@ -242,10 +242,12 @@ int PictureDb::SideFileRecord(int64_t count, int64_t index) const
 // files of the save before, whose count no longer matches: records were added or
 // dropped since, or the order changed. The paths file, written last of all side
 // files, says which item each of their lines was about: a line reaches the record
-// whose carrier names that path, and no record when none or several do.
+// whose carrier names that path, and no record when none or several do. A paths file
+// changed outside the library is still used so: each of its lines is held against a
+// carrier, and the values the lines give are only kept where no other copy has them.
 std::vector<int> PictureDb::EarlierSave()
 {
-    auto file = m_dataFile && !ChangedOutside(kPathFileName) ? m_files.OpenForReading(DbPath(kPathFileName)) : nullptr;
+    auto file = m_dataFile ? m_files.OpenForReading(DbPath(kPathFileName)) : nullptr;
     if (!file)
         return {};
     FileLines lines(file.get());
