@@ -219,6 +219,13 @@ std::string DecodeReferences(std::string utf8)
     return decoded;
 }
 
+// The controls a text keeps as bytes: a pasted caption may bring a tab, a sticky note
+// holds its lines. Every other control is a reference, since the stored files hold none.
+bool IsLineSpace(char32_t c)
+{
+    return c == U'\t' || c == U'\r' || c == U'\n';
+}
+
 enum class Form { Text, FileName };
 
 std::string EncodeChars(std::u32string_view chars, Form form)
@@ -236,7 +243,8 @@ std::string EncodeChars(std::u32string_view chars, Form form)
     for (size_t i = 0; i < chars.size(); ++i) {
         char32_t c = IsScalarValue(chars[i]) ? chars[i] : kNoCharacter;
         char32_t unused = 0;
-        bool asReference = !HeldByCp932(c) || (form == Form::FileName && (c == U'\\' || IsControl(c)))
+        bool asReference = !HeldByCp932(c) || (IsControl(c) && (form == Form::FileName || !IsLineSpace(c)))
+                           || (form == Form::FileName && c == U'\\')
                            || (c == U'&' && ReferenceAt(chars, i, &unused) > 0);
         if (!asReference) {
             AppendUtf8(run, c);

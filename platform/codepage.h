@@ -5,8 +5,9 @@
 //
 // A character CP932 cannot hold is written into the CP932 text as a decimal numeric
 // character reference ("&#233;", "&#128512;") and read back as that character, so no
-// letter is lost and stored files stay valid CP932. Text CP932 can hold converts byte
-// for byte as it always has.
+// letter is lost and stored files stay valid CP932. So is a control character other
+// than the tab, CR and LF, which the stored files' readers take for damage. Other text
+// CP932 can hold converts byte for byte as it always has.
 #include <QString>
 #include <string>
 #include <string_view>
@@ -48,9 +49,9 @@ QString FromCp932(std::string_view bytes);
 // UTF-16 -> CP932 bytes. A lone surrogate, which is no character, becomes "?".
 std::string ToCp932(const QString& text);
 
-// One name of a native path -> CP932, as ToCp932, except that "\" and the control
-// characters are references too: in a stored path "\" would split the name, and a
-// line end would split a list of paths.
+// One name of a native path -> CP932, as ToCp932, except that "\", the tab, CR and
+// LF are references too: in a stored path "\" would split the name, and a line end
+// would split a list of paths.
 std::string FileNameToCp932(const QString& name);
 
 // Unicode characters -> CP932 bytes; a value that is no character becomes "?".

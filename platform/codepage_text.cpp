@@ -252,9 +252,6 @@ std::string OutsideCharsToCp932(std::u32string_view chars)
         } else if (c == 0) {
             flush();
             text += kNoCharacterReference;
-        } else if (IsStoredControl(c)) {
-            flush();
-            text += "&#" + std::to_string(std::uint32_t(c)) + ';';
         } else {
             run += c;
         }

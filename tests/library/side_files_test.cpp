@@ -320,6 +320,41 @@ INSTANTIATE_TEST_SUITE_P(Texts, OutsideBytesStored, ::testing::Values(
     OutsideBytesCase{"\x82\xA0\x80\xA0\xFD\xFE\xFF\x83"},
     OutsideBytesCase{"\xEF\xBB\xBF\xF0\x9F\x98\x80 \xC3\xA9\xFF"}));
 
+// A caption, keyword or URL typed or pasted into the program, or a page title taken as
+// a caption, may hold control characters: they are stored as the readers take them and
+// read back as the same text.
+struct TypedTextCase {
+    const char16_t* text;
+    friend void PrintTo(const TypedTextCase& c, std::ostream* os) { case_name::PrintText(c.text, os); }
+};
+class TypedTextStored : public SideFilesTest, public ::testing::WithParamInterface<TypedTextCase> {};
+
+TEST_P(TypedTextStored, ReadBackAsTypedWithoutDamage)
+{
+    MakeRecords(1);
+    const QString text = QString::fromUtf16(GetParam().text);
+    Update(0, [&](PictureRecord& r) {
+        r.title = ToCp932(text);
+        r.keywords.Add(ToCp932(text));
+        r.url = ToCp932(text);
+    });
+    ASSERT_TRUE(db->FlushDb());
+    Reopen();
+    EXPECT_FALSE(db->IsDamaged());
+    EXPECT_TRUE(prompts.messages.empty());
+    const PictureRecord read = db->Record(0);
+    EXPECT_EQ(FromCp932(read.title), text);
+    ASSERT_EQ(read.keywords.size(), 1);
+    EXPECT_EQ(FromCp932(read.keywords.Text()), text);
+    EXPECT_EQ(FromCp932(read.url), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TypedTextStored, ::testing::Values(
+    TypedTextCase{u"caption\u0001"},
+    TypedTextCase{u"key\u001Fword"},
+    TypedTextCase{u"http://127.0.0.1/a\u0007b?c=&#7;"},
+    TypedTextCase{u"\u007Fcaf\u00E9"}));
+
 // Every text of one or two bytes, and many longer ones, comes through either door as
 // text the readers' check takes.
 TEST(OutsideBytes, AlwaysComeInAsStoredText)

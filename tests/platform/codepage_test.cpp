@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, Cp932References, ::testing::Values(
     ReferenceCase{u"&#38;", "&#38;#38;"},
     ReferenceCase{u"&#92;&#10;", "&#38;#92;&#38;#10;"},
     ReferenceCase{u"&\u00E9&&#233;", "&&#233;&&#38;#233;"},
-    ReferenceCase{u"\\ \r\n\t", "\\ \r\n\t"}));                     // kept as bytes outside file names
+    ReferenceCase{u"\\ \r\n\t", "\\ \r\n\t"},                       // kept as bytes outside file names
+    ReferenceCase{u"a\u0001b\u001F\u007F", "a&#1;b&#31;&#127;"}));  // the stored files hold no other control
 
 TEST(Cp932, EveryUnicodeScalarValueRoundTrips)
 {
