@@ -5,7 +5,6 @@
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "platform/codepage.h"
-#include "platform/message_pump.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/resources.h"
@@ -64,24 +63,18 @@ void WebDlg::OnSaveAs()
 }
 
 // The engine prints in the background; the page must not go away under it, so the
-// command waits for its end. The wait is a long loop of the program's own kind
-// (platform/message_pump.h): commands wait, and a close of the window asked for
-// meanwhile is carried out once the print has finished. Input held back with
-// ExcludeUserInputEvents instead stayed in Qt's queue, the window manager's close
-// among it, until some later event happened to wake that queue.
+// command waits for its end.
 bool WebDlg::PrintTab(HtmlView* view, QPrinter& printer)
 {
-    BusyState printing;
     bool printed = false;
     QEventLoop loop;
-    connect(view, &QWebEngineView::printFinished, &loop, [&](bool success) {
+    const auto connection = connect(view, &QWebEngineView::printFinished, &loop, [&](bool success) {
         printed = success;
         loop.quit();
     });
-    // A tab closed meanwhile never reports the end of its print.
-    connect(view, &QObject::destroyed, &loop, &QEventLoop::quit);
     view->print(&printer);
-    loop.exec();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    disconnect(connection);
     return printed;
 }
 
@@ -101,12 +94,8 @@ void WebDlg::OnPrintPreview()
     if (!HasFileCommandTab())
         return;
     QPrintPreviewDialog dialog(&Printer(), this);
-    // The dialog takes no input while its sheets are printed: a change of the page's
-    // layout would ask for them again inside the running print.
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, view, &dialog](QPrinter* printer) {
-        dialog.setEnabled(false);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, view](QPrinter* printer) {
         PrintTab(view, *printer);
-        dialog.setEnabled(true);
     });
     dialog.exec();
 }

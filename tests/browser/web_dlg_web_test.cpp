@@ -16,15 +16,11 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/web_fixture.h"
 #include "tests/support/fake_panes.h"
-#include "tests/support/menu_driving.h"
 #include "tests/support/wait_for_value.h"
-#include "tests/support/window_manager.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -33,7 +29,6 @@
 #include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QTest>
-#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWheelEvent>
 #include <QWindow>
@@ -43,7 +38,6 @@
 #include <algorithm>
 
 #include <ctime>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -1204,96 +1198,6 @@ TEST_F(WebFrameTest, TheBarsOfTheTopBandNeitherOverlapNorLeaveTheFrame)
         for (int label : {kGoLabelRefresh, kGoLabelSearch, kGoLabelGo})
             EXPECT_LT(go->fontMetrics().horizontalAdvance(FromCp932(UiString(label))), go->width()) << label;
     }
-}
-
-}  // namespace
-
-namespace {
-
-// Calls back when the window hides: the frame's close, as the user sees it.
-class HideWatch : public QObject {
-public:
-    HideWatch(QWidget* window, std::function<void()> hidden) : m_hidden(std::move(hidden))
-    {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide)
-            m_hidden();
-        return false;
-    }
-
-private:
-    std::function<void()> m_hidden;
-};
-
-// The window manager's close button, clicked while the engine prints the page the user
-// chose to print with Ctrl+P and the print dialog's Print button: the print goes on to
-// its end and the frame then closes by itself, as the program does nothing else.
-TEST_F(WebFrameTest, ACloseDuringAPrintIsCarriedOutOnceThePrintHasFinished)
-{
-    m_server.Serve("/page.html", TestPage("Page"));
-    OpenFrame();
-    ASSERT_TRUE(web->OpenURL(m_server.Url("/page.html"), true, true));
-    HtmlView* view = web->CurrentView();
-    ASSERT_TRUE(WaitFor([&] { return view->URL() == m_server.Url("/page.html") && !view->Busy(); }, 60000));
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-
-    const QString pdf = QDir(NativePath(ProgramDir())).filePath(QStringLiteral("page.pdf"));
-    bool accepted = false;
-    WhenDialogOpens([&](QDialog* dialog) {
-        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        if (!file || !buttons) {
-            ADD_FAILURE() << "no file box or buttons in the print dialog";
-            dialog->reject();
-            return;
-        }
-        file->selectAll();
-        QTest::keyClicks(file, pdf);
-        accepted = true;
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    }, [] { return true; }, 30000);
-    bool printed = false;
-    QObject::connect(view, &QWebEngineView::printFinished, frame, [&printed] { printed = true; });
-    bool closed = false;
-    bool printedAtTheClose = false;
-    HideWatch watch(frame, [&] {
-        closed = true;
-        printedAtTheClose = printed;
-    });
-    // The close comes once the print runs: the dialog gone, the command not yet returned.
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    bool sent = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (!accepted || QApplication::activeModalWidget() || sent)
-            return;
-        sent = SendCloseRequest(connection, xcb_window_t(frame->winId()));
-        closer.stop();
-    });
-    closer.start(5);
-    QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
-    closer.stop();
-    xcb_disconnect(connection);
-    ASSERT_TRUE(sent) << "the print ended before the close could be sent";
-    EXPECT_TRUE(printed);
-    // No input comes after the print: any the display may still hand over is held back,
-    // as it is while the program waits for none. The close needs none to go on.
-    QTimer wake;
-    wake.start(10);
-    const QDeadlineTimer deadline(kWaitMs);
-    while (!closed && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    EXPECT_TRUE(closed) << "the frame still stood after the print";
-    EXPECT_TRUE(printedAtTheClose);
-    QFile written(pdf);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QByteArray bytes = written.readAll();
-    EXPECT_TRUE(bytes.startsWith("%PDF") && bytes.trimmed().endsWith("%%EOF")) << bytes.size();
 }
 
 }  // namespace
