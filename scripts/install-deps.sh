@@ -6,7 +6,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm lld
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6 libgl-dev
   qt6-webengine-dev qt6-webengine-dev-tools qt6-image-formats-plugins qt6-translations-l10n
   libcurl4-openssl-dev zlib1g-dev
