@@ -459,6 +459,8 @@ private:
         int recovered = 0;
         int unrecovered = 0;
         std::vector<std::string> copies;
+        // Damaged files that were gone, so no copy of them could be kept.
+        std::vector<std::string> missing;
         // Every damaged file there was is among the copies; a file gone leaves none.
         bool setAside = false;
         // Side files that failed their check, by name, and for each record what of

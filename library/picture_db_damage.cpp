@@ -33,6 +33,7 @@ constexpr int kUiCountCorrected = 63193;
 constexpr int kUiSideFilesDamaged = 63194;
 constexpr int kUiTextsFromBackup = 63195;
 constexpr int kUiValuesCorrected = 63198;
+constexpr int kUiFileMissing = 63199;
 constexpr char kDamagedSuffix[] = ".damaged-";
 
 // A record without a carrier has the offset -1; no writer puts down another below 0.
@@ -494,7 +495,10 @@ void PictureDb::ShowDamage()
     // Named as the user finds them in the file manager, not in the library's own form.
     for (const std::string& copy : m_damage.copies)
         where += "\n" + ToCp932(NativePath(copy));
-    if (m_damage.copies.empty())
+    // A file deleted outside the program left nothing to copy: it is named instead.
+    for (const std::string& gone : m_damage.missing)
+        where += "\n" + FormatDbMessage(UiString(kUiFileMissing).c_str(), ToCp932(NativePath(gone)).c_str());
+    if (where.empty())
         where = "\n-";
 // GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
 #pragma GCC diagnostic push
@@ -557,14 +561,18 @@ bool PictureDb::CopyFilesAside(const std::vector<std::string>& damaged)
     if (m_dataFile)
         m_dataFile->Flush();
     std::vector<std::string> copies;
+    std::vector<std::string> missing;
     for (const std::string& original : damaged) {
-        if (!m_files.Exists(original))
+        if (!m_files.Exists(original)) {
+            missing.push_back(original);
             continue;
+        }
         if (!CopyFile(original, original + suffix))
             return false;
         copies.push_back(original + suffix);
     }
     m_damage.copies.insert(m_damage.copies.end(), copies.begin(), copies.end());
+    m_damage.missing.insert(m_damage.missing.end(), missing.begin(), missing.end());
     m_damage.setAside = true;
     return true;
 }

@@ -315,6 +315,7 @@ std::map<int, std::string> EnglishStrings()
         {63194, "Some of the library's files could not be read as they were written (%d items are affected). Copies of them as they were are kept here:"},
         {63195, "The captions, keywords and URLs of %d items were taken back from the CSV backup (lorix_dat.csv); it did not list %d."},
         {63198, "The thumbnails, stars, open counts or dates the damaged index gave wrong for %d items were taken back from the data file, the items' files and the CSV backup."},
+        {63199, "%s (it was missing: nothing to copy)"},
         {63230, "Web page (*.html)|*.html|"},
         {63260, "Graph"},
         {63310, "That name cannot be used.\nA name must not be empty, . or .., nor hold \\ / : * ? \" < > | or control characters."},

@@ -287,6 +287,52 @@ protected:
         EXPECT_TRUE(quiet.messages.empty());
     }
 
+    using FileDamages = std::vector<std::pair<std::string, std::vector<FileDamage>>>;
+
+    // Each case of a table of damaged files after its two runs: the damage told once,
+    // in English, with nothing lost; each damaged file kept aside as it was and named
+    // where the user finds it (a file deleted is named as gone); the CSV backup and the
+    // data file not written with less; the second run quiet and changing nothing.
+    // Where each damage changes items' texts, the message counts some as affected.
+    void ExpectEachToldOnceAndWhole(const std::vector<std::unique_ptr<Case>>& cases, const FileDamages& damages,
+                                    qint64 dataSize, const QByteArray& backup, bool textsChanged) const
+    {
+        for (size_t c = 0; c < cases.size(); ++c) {
+            const Case& run = *cases[c];
+            SCOPED_TRACE(run.damage.name);
+            EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
+            ASSERT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+            const QString message = run.promptsAfterFirst[0];
+            EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[^\\x{20}-\\x{7e}]")))) << message.toStdString();
+            EXPECT_TRUE(!textsChanged || message.contains(QRegularExpression(QStringLiteral("\\([1-9]\\d* items are affected\\)"))))
+                << message.toStdString();
+            EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[1-9]\\d* could not be recovered"))))
+                << message.toStdString();
+            EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("did not list [1-9]")))) << message.toStdString();
+            for (const auto& [name, apply] : damages[c].second) {
+                const QStringList copies = QDir(run.folder.path()).entryList({QLatin1String(name) + QStringLiteral(".damaged-*")});
+                if (!apply) {
+                    EXPECT_TRUE(copies.isEmpty()) << "a copy of a file that was not there";
+                    EXPECT_TRUE(message.contains(run.folder.filePath(QLatin1String(name)) + QStringLiteral(" (it was missing")))
+                        << message.toStdString();
+                    continue;
+                }
+                EXPECT_TRUE(message.contains(run.folder.filePath(QLatin1String(name) + QStringLiteral(".damaged-"))))
+                    << message.toStdString();
+                QByteArray damaged = ReadAll(library->filePath(QLatin1String(name)));
+                apply(damaged);
+                ASSERT_EQ(copies.size(), 1);
+                EXPECT_EQ(ReadAll(run.folder.filePath(copies[0])), damaged);
+            }
+            EXPECT_EQ(run.afterFirst.at("lorix_dat.csv"), backup) << "the CSV backup was written with less";
+            EXPECT_GE(QFileInfo(run.folder.filePath(QStringLiteral("lorix_dat.dat"))).size(), dataSize);
+            EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
+            EXPECT_EQ(run.Prompts(), run.promptsAfterFirst);
+            EXPECT_TRUE(run.afterSecond == run.afterFirst) << "the second run changed the library";
+            ExpectEveryItem(run.folder.path());
+        }
+    }
+
     LoopbackHttpServer server;
     Case pristine{IndexDamage{"import", nullptr, 0}};
     std::unique_ptr<QTemporaryDir> library;
@@ -341,7 +387,7 @@ TEST_F(DamagedIndexRun, ADamagedSideFileIsToldOnceAndTheItemsComeBackWithTheirTe
             byte = char(seed >> 16);
         }
     };
-    const std::vector<std::pair<std::string, std::vector<FileDamage>>> damages = {
+    const FileDamages damages = {
         {"captions magic bit flipped", {{"lorix_ttl.dat", flipMagicBit}}},
         {"keywords cut in half", {{"lorix_kwd.dat", cutInHalf}}},
         {"URLs garbage", {{"lorix_url.dat", garble}}},
@@ -359,34 +405,7 @@ TEST_F(DamagedIndexRun, ADamagedSideFileIsToldOnceAndTheItemsComeBackWithTheirTe
 
     StartEachTwice(cases);
 
-    for (size_t c = 0; c < cases.size(); ++c) {
-        const Case& run = *cases[c];
-        SCOPED_TRACE(run.damage.name);
-        EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
-        ASSERT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
-        const QString message = run.promptsAfterFirst[0];
-        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[^\\x{20}-\\x{7e}]")))) << message.toStdString();
-        // Nothing was lost, and the message says so where it counts.
-        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[1-9]\\d* could not be recovered"))))
-            << message.toStdString();
-        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("did not list [1-9]")))) << message.toStdString();
-        for (const auto& [name, apply] : damages[c].second) {
-            // The damaged file is kept aside as it was, and named where the user finds it.
-            const QString copyPrefix = run.folder.filePath(QLatin1String(name) + QStringLiteral(".damaged-"));
-            EXPECT_TRUE(message.contains(copyPrefix)) << message.toStdString();
-            QByteArray damaged = ReadAll(library->filePath(QLatin1String(name)));
-            apply(damaged);
-            const QStringList copies = QDir(run.folder.path()).entryList({QLatin1String(name) + QStringLiteral(".damaged-*")});
-            ASSERT_EQ(copies.size(), 1);
-            EXPECT_EQ(ReadAll(run.folder.filePath(copies[0])), damaged);
-        }
-        EXPECT_EQ(run.afterFirst.at("lorix_dat.csv"), backup) << "the CSV backup was written with less";
-        EXPECT_GE(QFileInfo(run.folder.filePath(QStringLiteral("lorix_dat.dat"))).size(), dataSize);
-        EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
-        EXPECT_EQ(run.Prompts(), run.promptsAfterFirst);
-        EXPECT_TRUE(run.afterSecond == run.afterFirst) << "the second run changed the library";
-        ExpectEveryItem(run.folder.path());
-    }
+    ExpectEachToldOnceAndWhole(cases, damages, dataSize, backup, false);
 }
 
 // Random bytes written over the index of a library whose items also have stars and
@@ -502,7 +521,7 @@ TEST_F(DamagedIndexRun, AFileCutSwappedOrDeletedOutsideTheProgramIsToldOnceAndLo
         b.replace(kHeader, kRecord, b.mid(kHeader + kRecord, kRecord));
         b.replace(kHeader + kRecord, kRecord, first);
     };
-    std::vector<std::pair<std::string, std::vector<FileDamage>>> damages;
+    FileDamages damages;
     for (const char* file : {"lorix_ttl.dat", "lorix_kwd.dat", "lorix_url.dat"}) {
         damages.push_back({std::string(file) + " cut at a line end", {{file, dropLastFiveLines}}});
         damages.push_back({std::string(file) + " with two lines swapped", {{file, swapTwoLines}}});
@@ -520,40 +539,7 @@ TEST_F(DamagedIndexRun, AFileCutSwappedOrDeletedOutsideTheProgramIsToldOnceAndLo
 
     StartEachTwice(cases);
 
-    for (size_t c = 0; c < cases.size(); ++c) {
-        const Case& run = *cases[c];
-        SCOPED_TRACE(run.damage.name);
-        EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
-        ASSERT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
-        const QString message = run.promptsAfterFirst[0];
-        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[^\\x{20}-\\x{7e}]")))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QRegularExpression(QStringLiteral("\\([1-9]\\d* items are affected\\)"))))
-            << message.toStdString();
-        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[1-9]\\d* could not be recovered"))))
-            << message.toStdString();
-        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("did not list [1-9]")))) << message.toStdString();
-        for (const auto& [name, apply] : damages[c].second) {
-            const QStringList copies = QDir(run.folder.path()).entryList({QLatin1String(name) + QStringLiteral(".damaged-*")});
-            if (!apply) {
-                EXPECT_TRUE(copies.isEmpty()) << "a copy of a file that was not there";
-                continue;
-            }
-            // The changed file is kept aside as it was, and named where the user finds it.
-            EXPECT_TRUE(message.contains(run.folder.filePath(QLatin1String(name) + QStringLiteral(".damaged-"))))
-                << message.toStdString();
-            QByteArray damaged = ReadAll(library->filePath(QLatin1String(name)));
-            apply(damaged);
-            ASSERT_EQ(copies.size(), 1);
-            EXPECT_EQ(ReadAll(run.folder.filePath(copies[0])), damaged);
-        }
-        EXPECT_EQ(run.afterFirst.at("lorix_dat.csv"), backup) << "the CSV backup was written with less";
-        EXPECT_EQ(run.afterSecond.at("lorix_dat.csv"), backup) << "the next close wrote the CSV backup with less";
-        EXPECT_GE(QFileInfo(run.folder.filePath(QStringLiteral("lorix_dat.dat"))).size(), dataSize);
-        EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
-        EXPECT_EQ(run.Prompts(), run.promptsAfterFirst);
-        EXPECT_TRUE(run.afterSecond == run.afterFirst) << "the second run changed the library";
-        ExpectEveryItem(run.folder.path());
-    }
+    ExpectEachToldOnceAndWhole(cases, damages, dataSize, backup, true);
 }
 
 // Items the damage took that nothing brings back (the index gone, and the data file

@@ -105,23 +105,11 @@ protected:
 
     void StartWithImportedFavourites()
     {
-        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Favorites")));
-        for (const char* name : {"site.url", "other.url"}) {
-            QFile shortcut(home.filePath(QStringLiteral("Favorites/") + QLatin1String(name)));
-            ASSERT_TRUE(shortcut.open(QIODevice::WriteOnly));
-            shortcut.write(Shortcut());
-        }
         if (GetParam().blocker) {
             QFile blocker(home.filePath(QLatin1String(GetParam().blocker)));
             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
         }
-        PictureDb db;
-        ASSERT_TRUE(CreateLibrary(db));
-        ASSERT_TRUE(db.Close());
-        prompts.AnswerButton(kIdYes);  // import the favourites
-        prompts.AnswerButton(kIdNo);   // no page captures now
-        ASSERT_TRUE(StartProgram());
-        frame->ShowAndStart();
+        ASSERT_TRUE(StartImportingFavourites(home.path(), {"site.url", "other.url"}));
         ASSERT_EQ(prompts.Messages().size(), 2u);
         ASSERT_GE(picture->Db().FindPathLinear("site.url"), 0);
         ASSERT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral(".local/share"))));

@@ -143,20 +143,7 @@ protected:
 
     void StartWithFavourites(std::initializer_list<const char*> shortcuts)
     {
-        for (const char* shortcut : shortcuts) {
-            const QString file = home.filePath(QStringLiteral("Favorites/") + QLatin1String(shortcut));
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
-            QFile out(file);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(Shortcut());
-        }
-        PictureDb db;
-        ASSERT_TRUE(CreateLibrary(db));
-        ASSERT_TRUE(db.Close());
-        prompts.AnswerButton(kIdYes);  // import the favourites
-        prompts.AnswerButton(kIdNo);   // no page captures now
-        ASSERT_TRUE(StartProgram());
-        frame->ShowAndStart();
+        ASSERT_TRUE(StartImportingFavourites(home.path(), shortcuts));
         ASSERT_EQ(picture->Db().Count(), int(shortcuts.size()));
     }
 

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
@@ -97,6 +98,31 @@ protected:
         db.SetDbFolder(ProgramDir());
         if (!db.CreateDbFiles() || !db.Connect())
             return ::testing::AssertionFailure() << "the library was not made";
+        return ::testing::AssertionSuccess();
+    }
+
+    // A first start over ~/Favorites of the home given (HOME names it) holding these
+    // shortcuts, some in subfolders: an empty library, the favourites import accepted,
+    // no page captures.
+    ::testing::AssertionResult StartImportingFavourites(const QString& home, std::initializer_list<const char*> shortcuts)
+    {
+        for (const char* shortcut : shortcuts) {
+            const QString file = QDir(home).filePath(QStringLiteral("Favorites/") + QLatin1String(shortcut));
+            QDir().mkpath(QFileInfo(file).path());
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly) || out.write(Shortcut()) < 0)
+                return ::testing::AssertionFailure() << "cannot write " << file.toStdString();
+        }
+        PictureDb db;
+        if (::testing::AssertionResult made = CreateLibrary(db); !made)
+            return made;
+        if (!db.Close())
+            return ::testing::AssertionFailure() << "the library was not closed";
+        prompts.AnswerButton(kIdYes);  // import the favourites
+        prompts.AnswerButton(kIdNo);   // no page captures now
+        if (::testing::AssertionResult started = StartProgram(); !started)
+            return started;
+        frame->ShowAndStart();
         return ::testing::AssertionSuccess();
     }
 
