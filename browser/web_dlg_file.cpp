@@ -5,6 +5,7 @@
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "platform/codepage.h"
+#include "platform/message_pump.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "platform/resources.h"
@@ -18,6 +19,8 @@
 #include <QPrinter>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+
+#include <optional>
 
 namespace {
 
@@ -63,18 +66,24 @@ void WebDlg::OnSaveAs()
 }
 
 // The engine prints in the background; the page must not go away under it, so the
-// command waits for its end.
+// command waits for its end. The wait is a long loop of the program's own kind
+// (platform/message_pump.h): commands wait, and a close of the window asked for
+// meanwhile is carried out once the print has finished. Input held back with
+// ExcludeUserInputEvents instead stayed in Qt's queue, the window manager's close
+// among it, until some later event happened to wake that queue.
 bool WebDlg::PrintTab(HtmlView* view, QPrinter& printer)
 {
+    BusyState printing;
     bool printed = false;
     QEventLoop loop;
-    const auto connection = connect(view, &QWebEngineView::printFinished, &loop, [&](bool success) {
+    connect(view, &QWebEngineView::printFinished, &loop, [&](bool success) {
         printed = success;
         loop.quit();
     });
+    // A tab closed meanwhile never reports the end of its print.
+    connect(view, &QObject::destroyed, &loop, &QEventLoop::quit);
     view->print(&printer);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    disconnect(connection);
+    loop.exec();
     return printed;
 }
 
@@ -83,7 +92,12 @@ void WebDlg::OnPrint()
     HtmlView* view = CurrentView();
     if (!HasFileCommandTab())
         return;
+    // The print's wait begins as the dialog is accepted: the dialog has gone by then,
+    // and a close of the window handled before its exec() returns would be carried out
+    // at once, taking the page away in the middle of the print that follows.
+    std::optional<BusyState> printing;
     QPrintDialog dialog(&Printer(), this);
+    connect(&dialog, &QDialog::accepted, this, [&printing] { printing.emplace(); });
     if (dialog.exec() == QDialog::Accepted)
         PrintTab(view, Printer());
 }
@@ -94,8 +108,12 @@ void WebDlg::OnPrintPreview()
     if (!HasFileCommandTab())
         return;
     QPrintPreviewDialog dialog(&Printer(), this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, view](QPrinter* printer) {
+    // The dialog takes no input while its sheets are printed: a change of the page's
+    // layout would ask for them again inside the running print.
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, view, &dialog](QPrinter* printer) {
+        dialog.setEnabled(false);
         PrintTab(view, *printer);
+        dialog.setEnabled(true);
     });
     dialog.exec();
 }

@@ -16,11 +16,15 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/web_fixture.h"
 #include "tests/support/fake_panes.h"
+#include "tests/support/menu_driving.h"
 #include "tests/support/wait_for_value.h"
+#include "tests/support/window_manager.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -29,6 +33,7 @@
 #include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWheelEvent>
 #include <QWindow>
@@ -38,6 +43,7 @@
 #include <algorithm>
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -1199,5 +1205,131 @@ TEST_F(WebFrameTest, TheBarsOfTheTopBandNeitherOverlapNorLeaveTheFrame)
             EXPECT_LT(go->fontMetrics().horizontalAdvance(FromCp932(UiString(label))), go->width()) << label;
     }
 }
+
+}  // namespace
+
+namespace {
+
+// Calls back when the watched object gets an event of the given type.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject* watched, QEvent::Type type, std::function<void()> seen)
+        : m_type(type), m_seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
+
+// When the window manager's close reaches the program.
+enum class CloseMoment {
+    // Handled in the print dialog's own loop, once the dialog has gone at the click on
+    // Print and before the command goes on to print: a loaded machine does this.
+    AsThePrintDialogGoes,
+    // Handled while the engine prints the page.
+    WhileThePageIsPrinted,
+};
+
+class PrintCloseTest : public WebFrameTest, public ::testing::WithParamInterface<CloseMoment> {};
+
+// The window manager's close button, clicked as the user prints the page with Ctrl+P and
+// the print dialog's Print button: the print goes on to its end and the frame then
+// closes by itself, as the program does nothing else.
+TEST_P(PrintCloseTest, ACloseDuringAPrintIsCarriedOutOnceThePrintHasFinished)
+{
+    m_server.Serve("/page.html", TestPage("Page"));
+    OpenFrame();
+    ASSERT_TRUE(web->OpenURL(m_server.Url("/page.html"), true, true));
+    HtmlView* view = web->CurrentView();
+    ASSERT_TRUE(WaitFor([&] { return view->URL() == m_server.Url("/page.html") && !view->Busy(); }, 60000));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+
+    bool printed = false;
+    QObject::connect(view, &QWebEngineView::printFinished, frame, [&printed] { printed = true; });
+    bool closed = false;
+    bool printedAtTheClose = false;
+    EventWatch hidden(frame, QEvent::Hide, [&] {
+        closed = true;
+        printedAtTheClose = printed;
+    });
+    bool closeArrived = false;
+    EventWatch closeRequest(frame->windowHandle(), QEvent::Close, [&] { closeArrived = true; });
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const auto frameWindow = xcb_window_t(frame->winId());
+    bool sent = false;
+
+    const QString pdf = QDir(NativePath(ProgramDir())).filePath(QStringLiteral("page.pdf"));
+    bool accepted = false;
+    WhenDialogOpens([&](QDialog* dialog) {
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!file || !buttons) {
+            ADD_FAILURE() << "no file box or buttons in the print dialog";
+            dialog->reject();
+            return;
+        }
+        file->selectAll();
+        QTest::keyClicks(file, pdf);
+        accepted = true;
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        if (GetParam() != CloseMoment::AsThePrintDialogGoes)
+            return;
+        sent = SendCloseRequest(connection, frameWindow);
+        QTimer wake;
+        wake.start(10);
+        const QDeadlineTimer deadline(kWaitMs);
+        while (sent && !closeArrived && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        EXPECT_TRUE(closeArrived);
+    }, [] { return true; }, 30000);
+    // The other close comes once the print runs: the dialog gone, the command not yet
+    // returned.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!accepted || QApplication::activeModalWidget() || sent)
+            return;
+        sent = SendCloseRequest(connection, frameWindow);
+        closer.stop();
+    });
+    if (GetParam() == CloseMoment::WhileThePageIsPrinted)
+        closer.start(5);
+    QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
+    closer.stop();
+    xcb_disconnect(connection);
+    ASSERT_TRUE(sent) << "the print ended before the close could be sent";
+    EXPECT_TRUE(printed);
+    EXPECT_FALSE(closed && !printedAtTheClose) << "the frame closed before its page was printed";
+    // No input comes after the print: any the display may still hand over is held back,
+    // as it is while the program waits for none. The close needs none to go on.
+    QTimer wake;
+    wake.start(10);
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!closed && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(closed) << "the frame still stood after the print";
+    EXPECT_TRUE(printedAtTheClose);
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF") && bytes.trimmed().endsWith("%%EOF")) << bytes.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PrintCloseTest,
+                         ::testing::Values(CloseMoment::AsThePrintDialogGoes, CloseMoment::WhileThePageIsPrinted),
+                         [](const ::testing::TestParamInfo<CloseMoment>& info) {
+                             return info.param == CloseMoment::AsThePrintDialogGoes ? "AsThePrintDialogGoes"
+                                                                                    : "WhileThePageIsPrinted";
+                         });
 
 }  // namespace
