@@ -364,7 +364,7 @@ TEST_F(TabStripWebTest, MiddleClickClosesTheClickedTabAndKeepsTheCurrentOne)
     EXPECT_EQ(dlg.Tabs().Current(), 2);
     // The new tab grows in on the animation timer.
     EXPECT_LT(dlg.GetTab(2)->FadeAlpha(), 1.0);
-    EXPECT_TRUE(WaitFor([&] { return dlg.GetTab(2)->FadeAlpha() == 1.0; }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return dlg.GetTab(2)->FadeAlpha() == 1.0; }));
 }
 
 TEST_F(TabStripWebTest, HoverShowsATabsCaptureOnlyAfterStartUpAndOnlyWhereThereIsOne)

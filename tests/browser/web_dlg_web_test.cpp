@@ -1135,11 +1135,11 @@ TEST_F(WebFrameTest, AWheelTurnOverThePageGivesItTheFocusEachTime)
     for (int turn = 0; turn < 2; ++turn) {
         picture->setFocusPolicy(Qt::StrongFocus);
         picture->setFocus();
-        ASSERT_TRUE(WaitFor([&] { return picture->hasFocus(); }, 2000)) << turn;
+        ASSERT_TRUE(WaitFor([&] { return picture->hasFocus(); })) << turn;
         QWheelEvent wheel(frame->windowHandle()->mapFromGlobal(overPage), overPage, QPoint(), QPoint(0, -120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(frame->windowHandle(), &wheel);
-        EXPECT_TRUE(WaitFor([&] { return view->hasFocus(); }, 2000)) << turn;
+        EXPECT_TRUE(WaitFor([&] { return view->hasFocus(); })) << turn;
         EXPECT_EQ(frame->PageHoverState(), 0) << turn;
     }
 }

@@ -196,12 +196,12 @@ TEST_F(ClosedTabsTest, DeletingTheVisitHistoryFromTheMenuTrashesTheCaches)
     ASSERT_NE(security, nullptr);
     ChooseFromNextMenu(frame, {QString::fromUtf8("訪問履歴データ削除...")});
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(security).center());
-    ASSERT_TRUE(WaitFor([&] { return !prompter.Messages().empty(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !prompter.Messages().empty(); }));
 
     EXPECT_EQ(prompter.Records()[0].buttons, PromptButtons::kYesNo);
     EXPECT_EQ(prompter.Records()[0].icon, PromptIcon::kQuestion);
     EXPECT_NE(prompter.Messages()[0].find("TextCache\\*.dat"), std::string::npos) << prompter.Messages()[0];
-    EXPECT_TRUE(WaitFor([&] { return !QFile::exists(cached); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return !QFile::exists(cached); }));
     EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("Trash/files/002_0000ABCD.dat"))));
     qputenv("XDG_DATA_HOME", previous);
 }

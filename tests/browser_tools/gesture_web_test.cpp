@@ -130,7 +130,7 @@ TEST_F(GestureWebTest, UnknownStrokeFlashesTheMarkAndRunsNothing)
 
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BlankCursor);
-    EXPECT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }, 3000));
+    EXPECT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }));
     EXPECT_EQ(OpenPopupMenu(), nullptr);
     EXPECT_EQ(web->CurrentView()->URL(), second);
     EXPECT_EQ(strokeStatus, "マウスジェスチャ受付:6248  ");
@@ -220,7 +220,7 @@ TEST_F(GestureWebTest, BackWithNowhereToGoFlashesTheMark)
     RightDrag({{-72, 0}});
     ASSERT_TRUE(Shows(first));
     ASSERT_TRUE(WaitFor([&] { return !web->CurrentView()->CanGoBack(); }, 60000));
-    ASSERT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }, 3000));
+    ASSERT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }));
 
     RightDrag({{-72, 0}});
     EXPECT_TRUE(WaitFor(
@@ -250,7 +250,7 @@ TEST_P(GestureCloseTest, DownThenRightClosesTheTab)
     RightDrag({{0, 72}, {72, 72}});
 
     if (GetParam().closes) {
-        EXPECT_TRUE(WaitFor([&] { return web->Tabs().Count() == tabs - 1; }, 3000));
+        EXPECT_TRUE(WaitFor([&] { return web->Tabs().Count() == tabs - 1; }));
     } else {
         EXPECT_TRUE(WaitFor(
             [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BlankCursor; },

@@ -94,7 +94,7 @@ TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
     ASSERT_NE(graphWindow, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(graphWindow));
     EXPECT_EQ(web->Settings().m_NaviDlg, 1);
-    ASSERT_TRUE(WaitFor([&] { return graphWindow->CurrentNode() == 0; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return graphWindow->CurrentNode() == 0; }));
     const QRect root = graphWindow->NodeBox(0);
     ASSERT_TRUE(graphWindow->rect().contains(root)) << root.x() << "," << root.y();
 
@@ -132,7 +132,7 @@ TEST_F(GraphWindowTest, ExpandedLinksBecomeNodesThatOpenTheirPagesAndAreSaved)
     EXPECT_EQ(saved.nodes[2].url, m_server.Url("/a/c.html"));
 
     QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
-    EXPECT_TRUE(WaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return web->findChild<NaviDlg*>() == nullptr; }));
     EXPECT_EQ(web->Settings().m_NaviDlg, 0);
 }
 

@@ -141,7 +141,7 @@ TEST_F(NaviDlgTest, TheCurrentNodeOutOfViewGlidesIn)
     host.graph.nodes[0].x = 2000;
     window->currentUrl = host.CurrentTabUrl();
     ASSERT_TRUE(window->ScrollToCurrentNode());
-    EXPECT_TRUE(WaitFor([&] { return window->NodeBox(0).right() == window->width() - 33; }, 5000))
+    EXPECT_TRUE(WaitFor([&] { return window->NodeBox(0).right() == window->width() - 33; }))
         << window->NodeBox(0).right();
 }
 

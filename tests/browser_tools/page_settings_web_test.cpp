@@ -124,7 +124,7 @@ TEST_F(PageSettingsWebTest, SecurityMenuSwitchesScriptsAndTheSliderZoomsThePage)
     EXPECT_TRUE(javaScript->isChecked());
 
     ChooseFromSecurityMenu({QString::fromUtf8("Java スクリプト(&S)")});
-    ASSERT_TRUE(WaitFor([&] { return !javaScript->isChecked(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !javaScript->isChecked(); }));
     EXPECT_FALSE(bar->ZoomSlider()->isEnabled());
     EXPECT_FALSE(frame->Router().Query(kCmdToggleScript).IsChecked());
     EXPECT_EQ(ReloadWithF5(view), "static");
@@ -233,7 +233,7 @@ TEST_F(PageSettingsWebTest, CtrlWheelOverThePageZoomsItAndTheBarShowsThePagesZoo
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(input, &wheel);
         const double factor = turn.tenths / 10.0;
-        EXPECT_TRUE(WaitFor([&] { return std::abs(view->page()->zoomFactor() - factor) < 1e-6; }, 3000))
+        EXPECT_TRUE(WaitFor([&] { return std::abs(view->page()->zoomFactor() - factor) < 1e-6; }))
             << "the page's zoom is " << view->page()->zoomFactor() << " after " << turn.angle << ", wanted " << factor;
         EXPECT_EQ(bar->ZoomLabel()->text().toStdString(), "ズーム:" + std::to_string(turn.tenths * 10) + "%") << turn.angle;
         EXPECT_EQ(bar->ZoomSlider()->value(), turn.tenths) << turn.angle;

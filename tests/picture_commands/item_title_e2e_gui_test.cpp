@@ -57,7 +57,7 @@ TEST_F(ItemTitleEndToEnd, FollowsTheItemThroughItsPropertiesAndLeavesWithIt)
     });
     ClickInNextMenu(frame, QString::fromUtf8("プロパティ..."));
     QTest::mouseClick(picture, Qt::RightButton, {}, CentreOf("a.url"));
-    ASSERT_TRUE(WaitFor([this] { return Title().contains(QStringLiteral("New caption")); }, 4000))
+    ASSERT_TRUE(WaitFor([this] { return Title().contains(QStringLiteral("New caption")); }))
         << Title().toStdString();
     EXPECT_FALSE(Title().contains(QStringLiteral("Old caption")));
 

@@ -48,7 +48,7 @@ TEST_F(PreferencesEndToEnd, TypedCacheCountIsBroughtIntoRangeAndSaved)
         QTest::mouseClick(ControlById(dialog, kIdOk), Qt::LeftButton);
     });
     ChooseFromMenuBar("ツール(&T)", {"環境設定(&C)..."});
-    ASSERT_TRUE(WaitFor([this] { return Ini().contains("m_NUMBEROFCACHE=400"); }, 4000)) << Ini().toStdString();
+    ASSERT_TRUE(WaitFor([this] { return Ini().contains("m_NUMBEROFCACHE=400"); })) << Ini().toStdString();
     EXPECT_TRUE(Ini().contains("m_LAST_WINDOW_SIZE_AND_POS=1"));
     EXPECT_FALSE(sawHiddenCapture);
     EXPECT_EQ(picture->Settings().m_NUMBEROFCACHE, 400);
@@ -84,14 +84,14 @@ TEST_F(HelpMenuEndToEnd, AReadMeNoApplicationOpensIsSaidAsAFailedShellOpen)
     readMe.close();
 
     ChooseFromMenuBar("ヘルプ(&H)", {"ReadMe.txt を開く(&R)..."});
-    ASSERT_TRUE(WaitFor([this] { return !prompts.Messages().empty(); }, 4000));
+    ASSERT_TRUE(WaitFor([this] { return !prompts.Messages().empty(); }));
     EXPECT_EQ(prompts.Messages(), std::vector<std::string>{"Shell execute error: 0"});
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(QFileInfo(opened[0]).canonicalFilePath(), QFileInfo(readMe).canonicalFilePath());
 
     desktopHasAnApplication = true;
     ChooseFromMenuBar("ヘルプ(&H)", {"ReadMe.txt を開く(&R)..."});
-    ASSERT_TRUE(WaitFor([this] { return opened.size() == 2; }, 4000));
+    ASSERT_TRUE(WaitFor([this] { return opened.size() == 2; }));
     EXPECT_EQ(prompts.Messages().size(), 1u);
 }
 

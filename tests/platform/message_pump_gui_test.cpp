@@ -37,7 +37,7 @@ TEST(WindowTimers, TicksUnderTheirIdsAndReArm)
     WindowTimers timers([&ticks](int id) { ticks.push_back(id); });
     timers.SetTimer(126, 20);
     timers.SetTimer(126, 20);
-    ASSERT_TRUE(WaitFor([&ticks] { return !ticks.empty(); }, 2000));
+    ASSERT_TRUE(WaitFor([&ticks] { return !ticks.empty(); }));
     EXPECT_EQ(ticks.front(), 126);
     timers.KillTimer(126);
     EXPECT_FALSE(timers.IsRunning(126));
@@ -53,7 +53,7 @@ TEST(WindowTimers, TicksAreDroppedWhileALongLoopRuns)
     timers.SetTimer(131, 10);
     RunLongLoop(150, [] {});
     EXPECT_EQ(ticks, 0);
-    EXPECT_TRUE(WaitFor([&ticks] { return ticks > 0; }, 2000));
+    EXPECT_TRUE(WaitFor([&ticks] { return ticks > 0; }));
 }
 
 TEST(LongLoop, EscSetsTheAbortFlag)
@@ -109,7 +109,7 @@ TEST(LongLoop, MainWindowClosesOnlyAfterTheLoop)
     });
     EXPECT_FALSE(closedInsideLoop);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(WaitFor([&window] { return !window.isVisible(); }, 2000));
+    EXPECT_TRUE(WaitFor([&window] { return !window.isVisible(); }));
 }
 
 // The loop runs until it polls the abort flag or its generous bound passes: a close
@@ -129,7 +129,7 @@ TEST(LongLoop, MainWindowCloseStopsTheLoop)
         EXPECT_TRUE(window.isVisible());
     }
     EXPECT_TRUE(stopped);
-    EXPECT_TRUE(WaitFor([&window] { return !window.isVisible(); }, 2000));
+    EXPECT_TRUE(WaitFor([&window] { return !window.isVisible(); }));
 }
 
 // The loop's caller asks a question before the event loop runs again: the deferred
@@ -146,7 +146,7 @@ TEST(LongLoop, DeferredCloseWaitsForAPromptOpenedAfterTheLoop)
         visibleWhenAnswered = window.isVisible();
     }
     EXPECT_TRUE(visibleWhenAnswered);
-    EXPECT_TRUE(WaitFor([&window] { return !window.isVisible(); }, 2000));
+    EXPECT_TRUE(WaitFor([&window] { return !window.isVisible(); }));
 }
 
 TEST(LongLoop, DialogsMayCloseDuringTheLoop)

@@ -18,7 +18,7 @@ constexpr int kWaitMs = 20000;
 // engine runs its own tasks through this thread's event loop, a page load takes a few
 // hundred of them in turn, and so a load that the program makes in 30 ms took seconds.
 template <typename Condition>
-bool WaitFor(Condition condition, int timeoutMs = 5000)
+bool WaitFor(Condition condition, int timeoutMs = kWaitMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     QTimer wake;  // ends the blocking wait for events when no other event comes
