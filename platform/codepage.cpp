@@ -241,8 +241,7 @@ std::string EncodeChars(std::u32string_view chars, Form form)
         run.clear();
     };
     for (size_t i = 0; i < chars.size(); ++i) {
-        // A NUL (a page title may carry one) ends a stored line for its readers: no character.
-        char32_t c = IsScalarValue(chars[i]) && chars[i] != 0 ? chars[i] : kNoCharacter;
+        char32_t c = IsScalarValue(chars[i]) ? chars[i] : kNoCharacter;
         char32_t unused = 0;
         bool asReference = !HeldByCp932(c) || (IsControl(c) && (form == Form::FileName || !IsLineSpace(c)))
                            || (form == Form::FileName && c == U'\\')

@@ -87,11 +87,10 @@ TEST(Cp932, EveryUnicodeScalarValueRoundTrips)
     }
 }
 
-TEST(Cp932, ALoneSurrogateOrANulIsNoCharacterAndBecomesAQuestionMark)
+TEST(Cp932, ALoneSurrogateIsNoCharacterAndBecomesAQuestionMark)
 {
-    const QChar units[] = {QChar(u'a'), QChar(char16_t(0xD800)), QChar(u'b'), QChar(char16_t(0)), QChar(u'c')};
-    EXPECT_EQ(ToCp932(QString(units, 5)), "a?b?c");
-    EXPECT_EQ(Utf8ToCp932(std::string("x\0y", 3)), "x?y");
+    const QChar units[] = {QChar(u'a'), QChar(char16_t(0xD800)), QChar(u'b')};
+    EXPECT_EQ(ToCp932(QString(units, 3)), "a?b");
 }
 
 TEST(Cp932, ConvertEncodingStopsAtTheFirstBadSequence)
