@@ -295,24 +295,21 @@ protected:
         QTest::mouseRelease(picture, Qt::LeftButton, {}, from + QPoint(80, 0));
     }
 
-    // The menu bar's entries, opened and clicked with the mouse.
-    void ChooseFromMenuBar(const std::vector<const char*>& path)
+    // The menu bar's menu, then the entries along the way, each clicked with the mouse.
+    void ChooseFromMenuBar(const char* title, const std::vector<const char*>& entries)
     {
         QMenuBar* bar = frame->menuBar();
-        QWidget* host = bar;
-        QList<QAction*> actions = bar->actions();
-        for (const char* name : path) {
-            QAction* entry = FindAction(actions, name);
+        QAction* opener = FindAction(bar->actions(), title);
+        ASSERT_NE(opener, nullptr) << title;
+        QMenu* menu = ClickOpen(bar, bar->actionGeometry(opener), opener);
+        for (const char* name : entries) {
+            ASSERT_NE(menu, nullptr);
+            QAction* entry = FindAction(menu->actions(), name);
             ASSERT_NE(entry, nullptr) << name;
-            const QRect place = host == bar ? bar->actionGeometry(entry) : static_cast<QMenu*>(host)->actionGeometry(entry);
-            if (name == path.back()) {
-                QTest::mouseClick(host, Qt::LeftButton, {}, place.center());
-                return;
-            }
-            QMenu* menu = ClickOpen(host, place, entry);
-            ASSERT_NE(menu, nullptr) << name;
-            host = menu;
-            actions = menu->actions();
+            if (name == entries.back())
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            else
+                menu = ClickOpen(menu, menu->actionGeometry(entry), entry);
         }
     }
 
@@ -386,10 +383,10 @@ protected:
             ChooseFromItemMenu({QString::fromUtf8("編集(&E)"), QString::fromUtf8("ロック(&L)\tCtrl+L")});
             break;
         case Change::kResetCounters:
-            ChooseFromMenuBar({"ツール(&T)", "データベースメンテナンス", "お気に入りカウンタをリセット(&R)..."});
+            ChooseFromMenuBar("ツール(&T)", {"データベースメンテナンス", "お気に入りカウンタをリセット(&R)..."});
             break;
         case Change::kFlush:
-            ChooseFromMenuBar({"ツール(&T)", "データベース手動フラッシュ"});
+            ChooseFromMenuBar("ツール(&T)", {"データベース手動フラッシュ"});
             break;
         case Change::kOpen:
             ASSERT_NO_FATAL_FAILURE(OpenPageByAddress());
