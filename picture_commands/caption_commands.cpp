@@ -27,13 +27,15 @@ CaptionCommands::CaptionCommands(PictureWnd& window, PictureDb& db) : m_window(w
 
 void CaptionCommands::Register()
 {
-    m_window.CommandBindings().On(kCmdEditCaption, [this] { OnEditCaption(); });
+    m_window.BindLibraryChange(kCmdEditCaption, [this] { OnEditCaption(); });
     m_window.Actions().setCaptionOfSelection = [this](const std::string& text) { SetCaptionOfSelection(text); };
 }
 
 // A caption is not a grouping key, so the order stays as it is.
 void CaptionCommands::SetCaptionOfSelection(const std::string& text)
 {
+    if (!m_window.MayChangeLibrary())
+        return;
     const std::string caption = Trimmed(text);
     WaitCursor wait;
     const std::vector<int>& selection = m_window.Selection();

@@ -39,10 +39,12 @@ void MaintenanceCommands::Register()
 {
     CommandTable& commands = m_window.CommandBindings();
     commands.On(kCmdSimilarSurvey, [this] { OnSimilarSurveyTool(); });
-    commands.On(kCmdCompaction, [this] { OnCompactionTool(); });
-    commands.On(kCmdKeywordDelete, [this] { OnKeywordDeleteTool(); });
-    commands.On(kCmdKeywordReplace, [this] { OnKeywordReplaceTool(); });
-    commands.On(kCmdManualFlush, [this] { OnManualFlush(); });
+    m_window.BindLibraryChange(kCmdCompaction, [this] { OnCompactionTool(); });
+    m_window.BindLibraryChange(kCmdKeywordDelete, [this] { OnKeywordDeleteTool(); });
+    m_window.BindLibraryChange(kCmdKeywordReplace, [this] { OnKeywordReplaceTool(); });
+    // Read only, nothing of the run can be flushed: not the library, nor the settings
+    // or the web window's files kept in the same folder.
+    m_window.BindLibraryChange(kCmdManualFlush, [this] { OnManualFlush(); });
     for (int id : {kCmdSimilarSurvey, kCmdCompaction, kCmdManualFlush})
         commands.OnUpdate(id, [](CommandUi& ui) { ui.Enable(); });
     for (int id : {kCmdKeywordDelete, kCmdKeywordReplace})
@@ -105,8 +107,6 @@ void MaintenanceCommands::OnSimilarSurveyTool()
 
 void MaintenanceCommands::OnCompactionTool()
 {
-    if (!m_window.MayChangeLibrary())
-        return;
     m_selection.ClearSelection();
     m_window.SetBusy(true);
     m_window.repaint();

@@ -36,7 +36,7 @@ void RatingCommands::Register()
 {
     CommandTable& commands = m_window.CommandBindings();
     for (const auto& [id, stars] : kStarCommands) {
-        commands.On(id, [this, stars = stars] { SetStars(stars); });
+        m_window.BindLibraryChange(id, [this, stars = stars] { SetStars(stars); });
         // The check names the rating of the one selected item; with several there is
         // no single rating to show.
         commands.OnUpdate(id, [this, stars = stars](CommandUi& ui) {
@@ -45,7 +45,7 @@ void RatingCommands::Register()
             ui.SetCheck(selection.size() == 1 && m_db.GetRecord(selection.front(), record) && record.Stars() == stars);
         });
     }
-    commands.On(kCmdResetOpenCounts, [this] { OnResetOpenCounts(); });
+    m_window.BindLibraryChange(kCmdResetOpenCounts, [this] { OnResetOpenCounts(); });
 }
 
 // The lock bit and the unused high bits stay as they are. A record that cannot be
@@ -67,10 +67,11 @@ void RatingCommands::SetStars(int stars)
 }
 
 // The file's own time is moved along with the record's, so the library and the
-// folder agree on when the item was last opened.
+// folder agree on when the item was last opened. A library that cannot be written
+// counts nothing: the open goes on, and a count shown would be lost at the close.
 void RatingCommands::CountOpen(int index, bool toZero)
 {
-    if (index < 0 || index >= m_db.Count())
+    if (index < 0 || index >= m_db.Count() || m_db.IsReadOnly())
         return;
     if (m_window.Settings().m_AGE) {
         m_db.UpdateOpenRank(index, toZero);
@@ -82,10 +83,8 @@ void RatingCommands::CountOpen(int index, bool toZero)
         if (record.entry.openCount < std::numeric_limits<uint16_t>::max())
             ++record.entry.openCount;
         record.entry.time = int32_t(std::min<int64_t>(std::time(nullptr), std::numeric_limits<int32_t>::max()));
-        // The file's time is the library's own for the next import: it moves only with
-        // a library that keeps the record's.
-        if (!m_db.IsReadOnly())
-            SetFileTimes(m_window.FavoritesFolder() + record.path, record.entry.time);
+        // The file's time is the library's own for the next import.
+        SetFileTimes(m_window.FavoritesFolder() + record.path, record.entry.time);
         m_db.SetRecord(index, record);
     }
     if (m_window.ListGroupedBy(kSeparatorOpenCount))

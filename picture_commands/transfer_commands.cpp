@@ -50,7 +50,8 @@ void TransferCommands::Register()
         commands.On(id, [] {});
         commands.OnUpdate(id, [](CommandUi& ui) { ui.Enable(false); });
     }
-    commands.On(kCmdJpegCommentTool, [this] { OnJpegCommentTool(); });
+    // Either way it changes the library: the items' captions and keywords, or their files.
+    m_window.BindLibraryChange(kCmdJpegCommentTool, [this] { OnJpegCommentTool(); });
     commands.OnUpdate(kCmdJpegCommentTool, [this](CommandUi& ui) { ui.Enable(!m_window.Selection().empty()); });
 }
 

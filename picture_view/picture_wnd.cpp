@@ -408,6 +408,14 @@ bool PictureWnd::MayChangeLibrary()
     return false;
 }
 
+void PictureWnd::BindLibraryChange(int id, CommandTable::Handler change)
+{
+    m_commands.On(id, [this, change = std::move(change)] {
+        if (MayChangeLibrary())
+            change();
+    });
+}
+
 bool PictureWnd::SaveDatabase()
 {
     const bool saved = m_db.FlushDb();

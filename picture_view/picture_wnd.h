@@ -103,6 +103,9 @@ public:
     const CommandTable& Commands() const override { return m_commands; }
     // The command classes bind their commands and update handlers here.
     CommandTable& CommandBindings() { return m_commands; }
+    // A command that changes the library: in a run that cannot save the change it is
+    // refused at once, as MayChangeLibrary says, before it asks or shows anything.
+    void BindLibraryChange(int id, CommandTable::Handler change);
     PictureActions& Actions() { return m_actions; }
 
     TitleStripDlg* TitleStrip() const;
@@ -397,6 +400,8 @@ private:
     void PullCentreBeforeZoom();
     void OnRButtonDown(const QPoint& point);
     void OnLButtonUp(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons, const QPoint& point);
+    // The pointer is further from the press than a click's wobble (kDragThreshold).
+    bool LeftThePress(const QPoint& point) const;
     void MoveByMode(Qt::KeyboardModifiers keys, const QPoint& point);
     void MoveSelectedItems(int dx, int dy, bool dominantOnly);
     void DragItemsOver(const QPoint& point, int dx, int dy);

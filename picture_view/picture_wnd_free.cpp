@@ -50,11 +50,13 @@ constexpr float kAxisRow = -0.2f;
 
 }  // namespace
 
+// Every tool and arrangement places, turns, sizes or locks items: each is a change
+// of the library.
 void PictureWnd::BindFreeViewCommands()
 {
     const auto bindTool = [this](const int (&ids)[2], int mode) {
         for (int id : ids) {
-            m_commands.On(id, [this, mode] { OnToolMode(mode); });
+            BindLibraryChange(id, [this, mode] { OnToolMode(mode); });
             m_commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(CanArrange()); });
         }
         // Only the second id shows the running tool.
@@ -68,7 +70,7 @@ void PictureWnd::BindFreeViewCommands()
     bindTool(kDepthModeCommands, kMouseDepthTool);
 
     const auto bind = [this](int id, void (PictureWnd::*handler)()) {
-        m_commands.On(id, [this, handler] { (this->*handler)(); });
+        BindLibraryChange(id, [this, handler] { (this->*handler)(); });
         m_commands.OnUpdate(id, [this](CommandUi& ui) { ui.Enable(CanArrange()); });
     };
     const auto bindPair = [&bind](const int (&ids)[2], void (PictureWnd::*handler)()) {

@@ -213,10 +213,15 @@ void PictureWnd::mouseMoveEvent(QMouseEvent* event)
             OnSetCursor();
         TrackHotItem(point);
     }
-    if (std::abs(m_pressPoint.x() - point.x()) > kDragThreshold ||
-        std::abs(m_pressPoint.y() - point.y()) > kDragThreshold)
+    if (LeftThePress(point))
         m_dragged = true;
     event->accept();
+}
+
+bool PictureWnd::LeftThePress(const QPoint& point) const
+{
+    return std::abs(m_pressPoint.x() - point.x()) > kDragThreshold ||
+           std::abs(m_pressPoint.y() - point.y()) > kDragThreshold;
 }
 
 void PictureWnd::MoveByMode(Qt::KeyboardModifiers keys, const QPoint& point)
@@ -235,6 +240,15 @@ void PictureWnd::MoveByMode(Qt::KeyboardModifiers keys, const QPoint& point)
         UpdateScrollBar();
         break;
     case kMouseMoveItems:
+        // Read only, the items stay where they lie, and a drag past a click's wobble is
+        // refused once: the mode ends before the message's own loop brings more moves.
+        if (m_db.IsReadOnly()) {
+            if (LeftThePress(point)) {
+                m_mouseMode = kMouseIdle;
+                MayChangeLibrary();
+            }
+            break;
+        }
         MoveSelectedItems(dx, dy, keys & Qt::ShiftModifier);
         update();
         break;

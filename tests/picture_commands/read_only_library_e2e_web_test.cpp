@@ -1,8 +1,11 @@
 // The program's main window, with the real web window and picture window, on a library
 // whose folder cannot be written (mounted read-only, or its disk full), as the start
 // opens it once it has found that: each change a user asks for (an import, a drop of
-// files, Ctrl+D, a move of items into a folder, a folder's rename) is refused at once
-// with the one message that names the cause, and no file of the folder changes.
+// files, Ctrl+D, a move of items into a folder, a folder's rename, stars, a caption,
+// keywords, a place or the lock in the free view, the reset of the open counters, a
+// flush) is refused at once with the one message that names the cause, the window
+// shows the item as it was, and no file of the folder changes. An open still opens,
+// and counts nothing that would be lost.
 #include "common/globals.h"
 #include "common/ui_strings.h"
 #include "shell/main_frame.h"
@@ -13,7 +16,9 @@
 #include "lorix/picture_wiring.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
+#include "platform/dialog_builder.h"
 #include "platform/native_path.h"
+#include "resources/resource_ids.h"
 #include "tests/library/library_fixture.h"
 #include "tests/library/small_disk.h"
 #include "tests/picture_view/picture_wnd_setup.h"
@@ -29,6 +34,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
@@ -38,19 +44,47 @@
 
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-enum class Change { kImport, kDrop, kCtrlD, kMove, kRename };
+enum class Change {
+    kImport,
+    kDrop,
+    kCtrlD,
+    kMove,
+    kRename,
+    kStarsByMouse,
+    kStarsByKeys,
+    kCaption,
+    kKeywords,
+    kPlace,
+    kLock,
+    kResetCounters,
+    kFlush,
+    kOpen,
+};
 
 struct ReadOnlyChangeCase {
     const char* name;
     bool fullDisk;  // else mounted read-only
     Change change;
+    const char* accepted = "";  // what the frame's title would show of the change had it been taken
     friend void PrintTo(const ReadOnlyChangeCase& c, std::ostream* os) { *os << c.name; }
 };
+
+// What the views draw of an item and the library's files keep of it.
+std::string Shown(const PictureRecord& record)
+{
+    std::ostringstream text;
+    text << int(record.entry.flags) << ' ' << record.entry.openCount << ' ' << record.entry.time << ' '
+         << record.entry.dayOffset << ' ' << record.entry.y << ' ' << record.entry.scale << ' '
+         << record.entry.rotation << ' ' << record.entry.depth << " [" << record.title.Str() << "] ["
+         << record.keywords.Text() << "] " << record.url.Str();
+    return text.str();
+}
 
 // Every file below the folder with its bytes.
 std::map<QString, QByteArray> FolderFiles(const QString& folder)
@@ -110,7 +144,8 @@ protected:
         ExpectNoRefusedHosts();
     }
 
-    // An item in "x", an empty folder "to", and in "in" a shortcut the library does not
+    // An item in "x", with a caption, a keyword and opens counted, of the page the
+    // server gives; an empty folder "to", and in "in" a shortcut the library does not
     // list yet, which an import or a drop would add.
     void MakeLibrary()
     {
@@ -121,8 +156,12 @@ protected:
         db.SetDbFolder(ProgramDir());
         ASSERT_TRUE(db.CreateDbFiles() && db.Connect());
         WriteAll(dir.File(QStringLiteral("Favorites/x/1.url")), Shortcut());
-        ASSERT_TRUE(db.Add("x\\1.url", JpegOfColor({90, 90, 200}), MakeRecord("x\\1.url", 86400 * 400), 640, 480, 128,
-                           128, -1, false));
+        PictureRecord record = MakeRecord("x\\1.url", 86400 * 400);
+        record.title = std::string("Cap");
+        record.keywords = std::vector<std::string>{"kw"};
+        record.url = server.Url("/page.html");
+        record.entry.openCount = 5;
+        ASSERT_TRUE(db.Add("x\\1.url", JpegOfColor({90, 90, 200}), record, 640, 480, 128, 128, -1, false));
         ASSERT_TRUE(db.Close());
     }
 
@@ -198,7 +237,7 @@ protected:
         QApplication::sendEvent(picture, &drop);
     }
 
-    void AddOpenPageWithCtrlD()
+    void OpenPageByAddress()
     {
         QLineEdit* address = web->GetAddressBar()->UrlBox()->lineEdit();
         address->setFocus();
@@ -208,11 +247,70 @@ protected:
             const HtmlView* view = web->CurrentView();
             return view && view->URL() == server.Url("/page.html") && view->Title() == "Page" && !view->Busy();
         }, 60000));
+    }
+
+    void AddOpenPageWithCtrlD()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenPageByAddress());
         // Without a window manager nothing gives the frame back the activation that the
         // page's loading took; a user's click on the frame would.
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         QTest::keyClick(frame->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    }
+
+    const PictureRecord& Item() { return picture->Db().Record(picture->Db().FindPathLinear("x\\1.url")); }
+
+    void ShowFolderX() { QTest::mouseClick(picture, Qt::LeftButton, {}, FolderLabel("x\\")); }
+
+    // The entries are walked with the keyboard, or clicked with the mouse, in the item's
+    // own menu.
+    void ChooseFromItemMenu(std::vector<QString> path, bool byMouse = false)
+    {
+        if (byMouse) {
+            for (const QString& entry : path)
+                ClickInNextMenu(frame, entry);
+        } else {
+            ChooseFromNextMenu(frame, std::move(path));
+        }
+        QTest::mouseClick(picture, Qt::RightButton, {}, PointOver("x\\1.url"));
+    }
+
+    // From the empty folder "to", whose view lists nothing, by the menu of the empty
+    // space; the free view then stands at the one item.
+    void EnterFreeView()
+    {
+        QTest::mouseClick(picture, Qt::LeftButton, {}, FolderLabel("to\\"));
+        ChooseFromNextMenu(frame, {QString::fromUtf8("サムネイルを自由に配置できるビューにします")});
+        QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(picture->width() - 60, picture->height() - 20));
+        ASSERT_EQ(picture->ViewMode(), kViewFree);
+    }
+
+    void DragItemAlongTheAxis()
+    {
+        const QPoint from = PointOver("x\\1.url");
+        QTest::mousePress(picture, Qt::LeftButton, {}, from);
+        for (int x = 10; x <= 80; x += 10)
+            QTest::mouseMove(picture, from + QPoint(x, 0));
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, from + QPoint(80, 0));
+    }
+
+    // The menu bar's menu, then the entries along the way, each clicked with the mouse.
+    void ChooseFromMenuBar(const char* title, const std::vector<const char*>& entries)
+    {
+        QMenuBar* bar = frame->menuBar();
+        QAction* opener = FindAction(bar->actions(), title);
+        ASSERT_NE(opener, nullptr) << title;
+        QMenu* menu = ClickOpen(bar, bar->actionGeometry(opener), opener);
+        for (const char* name : entries) {
+            ASSERT_NE(menu, nullptr);
+            QAction* entry = FindAction(menu->actions(), name);
+            ASSERT_NE(entry, nullptr) << name;
+            if (name == entries.back())
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            else
+                menu = ClickOpen(menu, menu->actionGeometry(entry), entry);
+        }
     }
 
     // In the directory view a drag of an item always goes to a folder.
@@ -252,6 +350,47 @@ protected:
             });
             ChooseFromFolderMenu("to\\", "名前変更(&R)...");
             break;
+        case Change::kStarsByMouse:
+        case Change::kStarsByKeys:
+            ShowFolderX();
+            ChooseFromItemMenu({QString::fromUtf8("評価"), QString::fromUtf8("★★★")},
+                               change == Change::kStarsByMouse);
+            break;
+        case Change::kCaption:
+            // The properties show the item; only their OK asks for the change.
+            WhenDialogOpens([](QDialog* dialog) {
+                auto* caption = qobject_cast<QLineEdit*>(ControlById(dialog, kUrlPropertiesTitle));
+                if (!caption)
+                    return;
+                caption->setFocus();
+                caption->selectAll();
+                QTest::keyClicks(caption, QStringLiteral("New"));
+                QTest::mouseClick(ControlById(dialog, kIdOk), Qt::LeftButton);
+            });
+            ShowFolderX();
+            ChooseFromItemMenu({QString::fromUtf8("プロパティ...")});
+            break;
+        case Change::kKeywords:
+            ShowFolderX();
+            ChooseFromItemMenu({QString::fromUtf8("キーワードツール"), QString::fromUtf8("キーワード削除ツール...(&D)")});
+            break;
+        case Change::kPlace:
+            ASSERT_NO_FATAL_FAILURE(EnterFreeView());
+            DragItemAlongTheAxis();
+            break;
+        case Change::kLock:
+            ASSERT_NO_FATAL_FAILURE(EnterFreeView());
+            ChooseFromItemMenu({QString::fromUtf8("編集(&E)"), QString::fromUtf8("ロック(&L)\tCtrl+L")});
+            break;
+        case Change::kResetCounters:
+            ChooseFromMenuBar("ツール(&T)", {"データベースメンテナンス", "お気に入りカウンタをリセット(&R)..."});
+            break;
+        case Change::kFlush:
+            ChooseFromMenuBar("ツール(&T)", {"データベース手動フラッシュ"});
+            break;
+        case Change::kOpen:
+            ASSERT_NO_FATAL_FAILURE(OpenPageByAddress());
+            break;
         }
     }
 
@@ -269,11 +408,17 @@ TEST_P(ReadOnlyLibraryChange, IsRefusedAtOnceWithTheCauseAndWritesNothing)
 {
     ASSERT_TRUE(prompter.Messages().empty()) << Joined(prompter.Messages());
     ASSERT_EQ(picture->Db().Count(), 1);
+    const std::string item = Shown(Item());
 
     ASSERT_NO_FATAL_FAILURE(Make(GetParam().change));
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{LibraryReadOnlyCause}) << Joined(prompter.Messages());
     EXPECT_EQ(picture->Db().Count(), 1);
-    EXPECT_GE(picture->Db().FindPathLinear("x\\1.url"), 0);
+    ASSERT_GE(picture->Db().FindPathLinear("x\\1.url"), 0);
+    EXPECT_EQ(Shown(Item()), item);
+    if (*GetParam().accepted) {
+        EXPECT_FALSE(frame->windowTitle().contains(QString::fromUtf8(GetParam().accepted)))
+            << frame->windowTitle().toStdString();
+    }
 
     delete frame.data();
     EXPECT_EQ(prompter.Messages().size(), 1u) << Joined(prompter.Messages());
@@ -290,7 +435,43 @@ INSTANTIATE_TEST_SUITE_P(Changes, ReadOnlyLibraryChange, ::testing::Values(
     ReadOnlyChangeCase{"DropOnAFullDisk", true, Change::kDrop},
     ReadOnlyChangeCase{"CtrlDOnAFullDisk", true, Change::kCtrlD},
     ReadOnlyChangeCase{"MoveOnAFullDisk", true, Change::kMove},
-    ReadOnlyChangeCase{"RenameOnAFullDisk", true, Change::kRename}),
+    ReadOnlyChangeCase{"RenameOnAFullDisk", true, Change::kRename},
+    ReadOnlyChangeCase{"StarsByMouseInAReadOnlyFolder", false, Change::kStarsByMouse, "★"},
+    ReadOnlyChangeCase{"StarsByKeysInAReadOnlyFolder", false, Change::kStarsByKeys, "★"},
+    ReadOnlyChangeCase{"CaptionInAReadOnlyFolder", false, Change::kCaption, "New"},
+    ReadOnlyChangeCase{"KeywordsInAReadOnlyFolder", false, Change::kKeywords},
+    ReadOnlyChangeCase{"PlaceInAReadOnlyFolder", false, Change::kPlace},
+    ReadOnlyChangeCase{"LockInAReadOnlyFolder", false, Change::kLock},
+    ReadOnlyChangeCase{"ResetCountersInAReadOnlyFolder", false, Change::kResetCounters},
+    ReadOnlyChangeCase{"FlushInAReadOnlyFolder", false, Change::kFlush},
+    ReadOnlyChangeCase{"StarsByKeysOnAFullDisk", true, Change::kStarsByKeys, "★"},
+    ReadOnlyChangeCase{"PlaceOnAFullDisk", true, Change::kPlace},
+    ReadOnlyChangeCase{"FlushOnAFullDisk", true, Change::kFlush}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A page of the library opened from the address bar opens, and the library follows it
+// to its item, without a word; its open is not counted, as no count could be kept.
+class ReadOnlyLibraryOpen : public ReadOnlyLibraryChange {};
+
+TEST_P(ReadOnlyLibraryOpen, OpensAndCountsNothing)
+{
+    const std::string item = Shown(Item());
+    ASSERT_TRUE(picture->Selection().empty());
+
+    ASSERT_NO_FATAL_FAILURE(Make(GetParam().change));
+    const int index = picture->Db().FindPathLinear("x\\1.url");
+    EXPECT_TRUE(WaitFor([&] { return picture->Selection() == std::vector<int>{index}; }));
+    EXPECT_EQ(Shown(Item()), item);
+    EXPECT_TRUE(prompter.Messages().empty()) << Joined(prompter.Messages());
+
+    delete frame.data();
+    EXPECT_TRUE(prompter.Messages().empty()) << Joined(prompter.Messages());
+    EXPECT_TRUE(FolderFiles(dir.Path()) == before) << "the folder's files changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Opens, ReadOnlyLibraryOpen, ::testing::Values(
+    ReadOnlyChangeCase{"InAReadOnlyFolder", false, Change::kOpen},
+    ReadOnlyChangeCase{"OnAFullDisk", true, Change::kOpen}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
