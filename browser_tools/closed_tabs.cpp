@@ -7,7 +7,6 @@
 #include "resources/command_ids.h"
 
 #include <QGuiApplication>
-#include <QPointer>
 
 namespace {
 
@@ -30,13 +29,10 @@ void ClosedTabs::OnTabClosing(HtmlView* view)
 {
     if (!view)
         return;
-    // The capture lets events run, in which the view may go: what the list keeps is
-    // taken from the view only while it is there.
-    const QPointer<HtmlView> alive(view);
+    // Taken as the page shows now: a wait for a later frame would outlast the tab.
     const std::string url = view->URL();
-    const std::string title = view->Title();
-    m_web.CaptureTabThumbnail(view, url);
-    m_closed.Add(url, title, alive ? alive->PageCapture() : QImage());
+    m_web.CaptureTabThumbnail(view, url, 0);
+    m_closed.Add(url, view->Title(), view->PageCapture());
 }
 
 void ClosedTabs::ReopenLastClosed()
