@@ -195,6 +195,10 @@ public:
     // the call returns at once. The URL is taken by value, as a tab entry or view it came
     // from may change meanwhile.
     bool CaptureTabThumbnail(HtmlView* view, std::string url, int settleLimitMs = kCaptureSettleLimitMs);
+    // The same for a page on show only for now (a tab that closes, the every-tab pass):
+    // its frame is waited for in a long loop (page_capture.h), whose events may close
+    // the tab.
+    bool CaptureTabNow(HtmlView* view, const std::string& url, int settleLimitMs = kCaptureSettleLimitMs);
     // Writes a shortcut for the current page into the folder selected in the picture
     // window (else "Favorites\") and adds it to the library with the page's capture.
     void Addbookmark() override;

@@ -54,6 +54,15 @@ bool WebDlg::CaptureTabThumbnail(HtmlView* view, std::string url, int settleLimi
     return true;
 }
 
+bool WebDlg::CaptureTabNow(HtmlView* view, const std::string& url, int settleLimitMs)
+{
+    QImage capture;
+    if (!MayCaptureTab(view) || !::CapturePage(*view, &capture, settleLimitMs))
+        return false;
+    KeepTabCapture(view, url, capture);
+    return true;
+}
+
 void WebDlg::KeepTabCapture(HtmlView* view, const std::string& url, const QImage& capture)
 {
     const int side = TabThumbnailSide(m_settings.TAB_HEIGHT);
@@ -140,9 +149,6 @@ void WebDlg::CaptureEveryTab(HtmlView* except)
         view->raise();
         view->repaint();
         // Each page is on show only within this loop: its frame is waited for here.
-        QImage capture;
-        if (MayCaptureTab(view) &&
-            ::CapturePage(*view, &capture, view->HasThumbnail() ? kCaptureSettleLimitMs : kFirstFrameLimitMs))
-            KeepTabCapture(view, view->URL(), capture);
+        CaptureTabNow(view, view->URL(), view->HasThumbnail() ? kCaptureSettleLimitMs : kFirstFrameLimitMs);
     }
 }

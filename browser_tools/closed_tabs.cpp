@@ -7,6 +7,7 @@
 #include "resources/command_ids.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace {
 
@@ -29,10 +30,13 @@ void ClosedTabs::OnTabClosing(HtmlView* view)
 {
     if (!view)
         return;
-    // Taken as the page shows now: a wait for a later frame would outlast the tab.
+    // The capture lets events run, in which the view may go: what the list keeps is
+    // taken from the view only while it is there.
+    const QPointer<HtmlView> alive(view);
     const std::string url = view->URL();
-    m_web.CaptureTabThumbnail(view, url, 0);
-    m_closed.Add(url, view->Title(), view->PageCapture());
+    const std::string title = view->Title();
+    m_web.CaptureTabNow(view, url);
+    m_closed.Add(url, title, alive ? alive->PageCapture() : QImage());
 }
 
 void ClosedTabs::ReopenLastClosed()

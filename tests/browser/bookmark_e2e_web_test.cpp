@@ -140,6 +140,17 @@ protected:
         return view && view->URL() == url && !view->Busy();
     }
 
+    // The program started with the page served at the path typed into its address bar;
+    // the page's address, empty when it did not load.
+    std::string StartOnPage(const std::string& path, const std::string& html)
+    {
+        server.Serve(path, html);
+        const std::string url = server.Url(path);
+        StartProgram();
+        TypeAddress(url);
+        return WaitFor([&] { return Loaded(web->CurrentView(), url); }, 60000) ? url : std::string();
+    }
+
     // As the user clicks into the page: the frame active, the page with the focus.
     void ClickIntoPage(HtmlView* view)
     {
@@ -418,11 +429,8 @@ TEST_F(BookmarkEndToEnd, TheQuickTabButtonShowsEveryTabsPageEvenOneNeverShown)
 // the typed page opens in the new tab; nothing goes to the search box and the web.
 TEST_F(BookmarkEndToEnd, AnAddressTypedIntoANewTabOpensThere)
 {
-    server.Serve("/yellow.html", TestPage("Yellow", "<style>body{background:#ffff00}</style>"));
-    const std::string yellow = server.Url("/yellow.html");
-    StartProgram();
-    TypeAddress(yellow);
-    ASSERT_TRUE(WaitFor([&] { return Loaded(web->CurrentView(), yellow); }, 60000));
+    const std::string yellow = StartOnPage("/yellow.html", TestPage("Yellow", "<style>body{background:#ffff00}</style>"));
+    ASSERT_FALSE(yellow.empty());
 
     for (int round = 0; round < 6; ++round) {
         const bool paused = round % 2 == 1;
@@ -462,11 +470,8 @@ TEST_F(BookmarkEndToEnd, AnAddressTypedIntoANewTabOpensThere)
 // pressed meanwhile still takes the user to the address, all of it selected.
 TEST_F(BookmarkEndToEnd, AKeyPressedWhileATabCaptureWaitsReachesItsCommand)
 {
-    server.Serve("/white.html", TestPage("White", ""));
-    const std::string white = server.Url("/white.html");
-    StartProgram();
-    TypeAddress(white);
-    ASSERT_TRUE(WaitFor([&] { return Loaded(web->CurrentView(), white); }, 60000));
+    const std::string white = StartOnPage("/white.html", TestPage("White", ""));
+    ASSERT_FALSE(white.empty());
     ClickIntoPage(web->CurrentView());
 
     bool pressed = false;
