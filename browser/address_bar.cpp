@@ -90,10 +90,12 @@ std::string AddressBar::Address() const
     return ToCp932(m_urlBox->currentText());
 }
 
+// Selected after the focus has come, so that what the user types replaces the address
+// wherever the focus came from.
 void AddressBar::FocusAddress()
 {
+    m_urlBox->setFocus(Qt::ShortcutFocusReason);
     m_urlBox->lineEdit()->selectAll();
-    m_urlBox->setFocus();
 }
 
 void AddressBar::UpdateGoButton()

@@ -27,12 +27,12 @@ bool IsBlankFrame(const QImage& frame, QRgb background)
     return true;
 }
 
-namespace {
-
-QRgb BackgroundOf(const QWebEngineView& view)
+QRgb PageBackground(const QWebEngineView& view)
 {
     return view.page() ? view.page()->backgroundColor().rgb() : qRgb(255, 255, 255);
 }
+
+namespace {
 
 QImage GrabSquare(QWebEngineView& view, int side)
 {
@@ -67,7 +67,7 @@ bool CapturePage(QWebEngineView& view, QImage* image, int settleLimitMs)
     const int side = CaptureSide(view.width(), view.height());
     if (!view.isVisible() || side < 1)
         return false;
-    const QRgb background = BackgroundOf(view);
+    const QRgb background = PageBackground(view);
     QImage frame = GrabSquare(view, side);
     if (IsBlankFrame(frame, background) && settleLimitMs > 0 && !WaitForFrame(view, side, background, settleLimitMs, &frame))
         return false;
@@ -80,7 +80,7 @@ bool CapturePage(QWebEngineView& view, QImage* image, int settleLimitMs)
 bool ShowsItsPage(QWebEngineView& view)
 {
     QImage frame;
-    return CapturePage(view, &frame, 0) && !IsBlankFrame(frame, BackgroundOf(view));
+    return CapturePage(view, &frame, 0) && !IsBlankFrame(frame, PageBackground(view));
 }
 
 int TabThumbnailSide(int tabHeight)

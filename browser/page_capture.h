@@ -11,6 +11,9 @@ inline constexpr int kMaxCaptureSide = 512;
 // well within this. On two cores drawing in software it came 350-460 ms after the load's
 // end, so a quarter of a second gave blank captures there.
 inline constexpr int kCaptureSettleLimitMs = 1000;
+// A tab never shown, or a page whose load just ended, has made no frame yet: its first
+// comes much later than a shown page's next one.
+inline constexpr int kFirstFrameLimitMs = 3000;
 
 // The side of the square taken from the top-left of a page area of that size: the
 // smaller side, at most 512; below 1 when the area is empty.
@@ -27,6 +30,9 @@ bool IsBlankFrame(const QImage& frame, QRgb background);
 // is (a page may well be all background). Those events may close the view's tab: a view deleted meanwhile gives false, and a
 // caller that goes on with the view after a true answer must hold it by QPointer.
 bool CapturePage(QWebEngineView& view, QImage* image, int settleLimitMs = kCaptureSettleLimitMs);
+
+// The colour a page shows before its first frame.
+QRgb PageBackground(const QWebEngineView& view);
 
 // True when the view is shown and a grab of it has more than its page's background:
 // its first frame has come.

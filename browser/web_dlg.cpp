@@ -404,14 +404,10 @@ bool WebDlg::FlushWebData()
 void WebDlg::BindCommands()
 {
     m_commands.On(kCmdNewTab, [this] { NewHomeTab(); });
-    m_commands.On(kCmdNewTabAtEnd, [this] {
-        NewTab(-1, HomeURL, {.append = true, .activate = !m_tabs.CurrentLocked()});
-        update();
-    });
+    m_commands.On(kCmdNewTabAtEnd, [this] { NewCommandTab(HomeURL, true); });
     m_commands.On(kCmdDuplicateTab, [this] {
         if (const TabEntry* tab = m_tabs.CurrentTab())
-            NewTab(-1, std::string(tab->URL), {.activate = !tab->bLocked});
-        update();
+            NewCommandTab(std::string(tab->URL), false);
     });
     m_commands.On(kCmdCloseTab, [this] { CloseTab(); });
     m_commands.On(kCmdCloseRight, [this] { CloseRightTabs(); });
@@ -530,14 +526,11 @@ void WebDlg::AnimateTabs()
 // its way); the retries count only the tries that ran.
 void WebDlg::FetchCurrentTabExtras()
 {
-    const QPointer<HtmlView> view = CurrentView();
+    HtmlView* view = CurrentView();
     if (!view || view->URL() != m_settings.Url)
         return;
     if (!bNavigationPending && !bHistoryDialogOpen)
         CaptureTabThumbnail(view, view->URL());
-    // The capture let events run; the tab may have closed meanwhile.
-    if (!view)
-        return;
     emit TabExtrasDue(view);
     // The favicon comes with the favicon cache; until then a try makes none.
     if (view->FaviconRetries() > 0) {
@@ -821,8 +814,19 @@ int WebDlg::NewTab(int openerSerial, const std::string& url, const NewTabOptions
 
 void WebDlg::NewHomeTab()
 {
-    NewTab(-1, HomeURL, {.activate = !m_tabs.CurrentLocked()});
+    NewCommandTab(HomeURL, false);
+}
+
+// The new tab in front hides the page that may hold the focus: it takes the focus, as a
+// tab switched to does, or Qt hands it to the next widget, the search box. Behind a
+// locked tab, the locked tab stays in front with the focus it has.
+void WebDlg::NewCommandTab(const std::string& url, bool append)
+{
+    const bool activate = !m_tabs.CurrentLocked();
+    NewTab(-1, url, {.append = append, .activate = activate});
     update();
+    if (activate)
+        FocusCurrentTab();
 }
 
 void WebDlg::ForgetViews(const std::vector<TabEntry>& closed)
@@ -1027,14 +1031,13 @@ void WebDlg::GoForward()
 
 void WebDlg::RefreshTab()
 {
-    const QPointer<HtmlView> view = CurrentView();
+    HtmlView* view = CurrentView();
     if (!view)
         return;
     view->SetFetchFavicon(true);
     CaptureTabThumbnail(view, view->URL());
     update();
-    if (view)
-        view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
 }
 
 void WebDlg::StopTab()
@@ -1086,7 +1089,7 @@ void WebDlg::OnCurrentDocumentComplete()
     SyncBars();
     TitleSet();
     callback_highlight();
-    CaptureWhenPainted(view);
+    CaptureWhenPainted(view, view->URL(), kFirstFrameLimitMs);
     view->SetFaviconRetries(kTabExtrasRetries);
     m_timers->SetTimer(kTimerTabExtras, kTabExtrasFirstMs);
     if (view->ZoomPercent() != 100)
@@ -1419,10 +1422,9 @@ bool WebDlg::PressTab(int index)
     const bool leftQuickTab = m_settings.bQuickTab;
     if (leftQuickTab)
         ToggleQuickTab();
-    // Captures let events run: a page may close the last tab meanwhile.
-    if (const TabEntry* current = m_tabs.CurrentTab())
-        CaptureTabThumbnail(CurrentView(), current->URL);
     const TabEntry* current = m_tabs.CurrentTab();
+    if (current)
+        CaptureTabThumbnail(CurrentView(), current->URL);
     if (current && m_settings.ThePaneMode != 0 && PictureWindow) {
         const int mode = PictureWindow->ViewMode();
         if (mode != 6 && mode != 7)

@@ -190,10 +190,15 @@ public:
     bool CapturePage(QImage* image) override;
     // The tab's strip thumbnail from its page; the full capture is kept as well, for the
     // closed pages window and the hover preview. False when captures are off or the page
-    // is covered or hidden. A page still blank is grabbed again until settleLimitMs have passed,
-    // with the events processed meanwhile: false when the tab closed in that time. The URL
-    // is taken by value, as a tab entry or view it came from may change meanwhile.
+    // is covered or hidden. A page still blank is taken later, once it shows a frame or
+    // settleLimitMs have passed, while it is still the current tab (CaptureWhenPainted);
+    // the call returns at once. The URL is taken by value, as a tab entry or view it came
+    // from may change meanwhile.
     bool CaptureTabThumbnail(HtmlView* view, std::string url, int settleLimitMs = kCaptureSettleLimitMs);
+    // The same for a page on show only for now (a tab that closes, the every-tab pass):
+    // its frame is waited for in a long loop (page_capture.h), whose events may close
+    // the tab.
+    bool CaptureTabNow(HtmlView* view, const std::string& url, int settleLimitMs = kCaptureSettleLimitMs);
     // Writes a shortcut for the current page into the folder selected in the picture
     // window (else "Favorites\") and adds it to the library with the page's capture.
     void Addbookmark() override;
@@ -203,8 +208,9 @@ public:
     void OnPrint();
     void OnPrintPreview();
     void OnPageSetup();
-    // Prints the tab's page on the printer and waits for the engine to finish; false
-    // when the engine could not print it.
+    // Prints the tab's page on the printer, or writes it as a PDF where the printer is set
+    // to a PDF file, and waits for the engine to finish; false when the engine could not
+    // print it.
     bool PrintTab(HtmlView* view, QPrinter& printer);
 
     const TabModel& Tabs() const { return m_tabs; }
@@ -300,8 +306,14 @@ private:
     // Shows each tab's page but the one left out in turn and captures its thumbnail;
     // the next layout hides them again.
     void CaptureEveryTab(HtmlView* except);
-    // The thumbnail of a page whose load just ended, taken once its first frame shows.
-    void CaptureWhenPainted(HtmlView* view);
+    // A new tab of the tab commands: after the current tab or at the end, in front
+    // unless the current tab is locked.
+    void NewCommandTab(const std::string& url, bool append);
+    bool MayCaptureTab(const HtmlView* view) const;
+    // Makes the tab's strip thumbnail from its capture and keeps both.
+    void KeepTabCapture(HtmlView* view, const std::string& url, const QImage& capture);
+    // The thumbnail of the current tab's page, taken once its first frame shows.
+    void CaptureWhenPainted(HtmlView* view, std::string url, int limitMs);
     bool HasFileCommandTab() const;
     QPrinter& Printer();
 

@@ -12,11 +12,18 @@
 
 namespace {
 
-// A tab never shown, or a page whose load just ended, has made no frame yet: its first
-// comes much later than a shown page's next one.
-constexpr int kFirstFrameLimitMs = 3000;
 // How often a page whose load ended is looked at for its first frame.
 constexpr int kFirstFrameLookMs = 20;
+// The name of the timer that looks at a tab's page for its first frame.
+constexpr char kFirstFrameLook[] = "firstFrameLook";
+
+// A look that has ended is no longer found as its tab's waiting capture.
+void EndLook(QTimer* look)
+{
+    look->stop();
+    look->setObjectName(QString());
+    look->deleteLater();
+}
 
 }  // namespace
 
@@ -28,13 +35,36 @@ bool WebDlg::CapturePage(QImage* image)
 
 // Nothing is taken while a docked graph window or a history dialog lies over the page,
 // or while the user has captures off.
+bool WebDlg::MayCaptureTab(const HtmlView* view) const
+{
+    return view && !bHistoryDialogOpen && !(m_settings.m_NaviDlg != 0 && IsGraphDocked()) && m_settings.bCapture;
+}
+
+// A page that shows only its background yet is waited for from timer ticks, never in a
+// loop of its own: the user's keys and commands go on meanwhile.
 bool WebDlg::CaptureTabThumbnail(HtmlView* view, std::string url, int settleLimitMs)
 {
-    if (!view || bHistoryDialogOpen || (m_settings.m_NaviDlg != 0 && IsGraphDocked()) || !m_settings.bCapture)
-        return false;
     QImage capture;
-    if (!::CapturePage(*view, &capture, settleLimitMs))
+    if (!MayCaptureTab(view) || !::CapturePage(*view, &capture, 0))
         return false;
+    if (settleLimitMs > 0 && IsBlankFrame(capture, PageBackground(*view)))
+        CaptureWhenPainted(view, std::move(url), settleLimitMs);
+    else
+        KeepTabCapture(view, url, capture);
+    return true;
+}
+
+bool WebDlg::CaptureTabNow(HtmlView* view, const std::string& url, int settleLimitMs)
+{
+    QImage capture;
+    if (!MayCaptureTab(view) || !::CapturePage(*view, &capture, settleLimitMs))
+        return false;
+    KeepTabCapture(view, url, capture);
+    return true;
+}
+
+void WebDlg::KeepTabCapture(HtmlView* view, const std::string& url, const QImage& capture)
+{
     const int side = TabThumbnailSide(m_settings.TAB_HEIGHT);
     const QImage thumbnail = ShrinkCapture(capture, side);
     // Kept whatever the preview switch says: the closed pages window shows it.
@@ -47,7 +77,6 @@ bool WebDlg::CaptureTabThumbnail(HtmlView* view, std::string url, int settleLimi
     }
     view->SetThumbnail(thumbnail);
     PaintTabStrip();
-    return true;
 }
 
 void WebDlg::Addbookmark()
@@ -80,25 +109,29 @@ void WebDlg::Addbookmark()
         PictureWindow->ImportBookmark(path, title, capture);
 }
 
-// The first frame of a loaded page comes some time after the load's end, later on a busy
-// machine: the page is looked at from timer ticks until it shows more than its background,
-// so the user's input goes on meanwhile, and the thumbnail is taken then, or with what
-// shows once the limit has passed (a page may well be all background). A tab that is no
-// longer the current one by then is left alone, as it was hidden.
-void WebDlg::CaptureWhenPainted(HtmlView* view)
+// The first frame of a page comes some time after its load's end or its showing, later
+// on a busy machine: the page is looked at from timer ticks until it shows more than its
+// background, and the thumbnail is taken then, or with what shows once the limit has
+// passed (a page may well be all background). A tab that is no longer the current one by
+// then is left alone, as it was hidden. A tab waits for one capture at a time: the latest
+// asked for, as its page may have changed since an earlier one.
+void WebDlg::CaptureWhenPainted(HtmlView* view, std::string url, int limitMs)
 {
+    if (QTimer* earlier = view->findChild<QTimer*>(QLatin1String(kFirstFrameLook), Qt::FindDirectChildrenOnly))
+        EndLook(earlier);
     auto* look = new QTimer(view);
+    look->setObjectName(QLatin1String(kFirstFrameLook));
     QElapsedTimer waited;
     waited.start();
-    connect(look, &QTimer::timeout, view, [this, view, look, waited] {
+    connect(look, &QTimer::timeout, view, [this, view, look, waited, url = std::move(url), limitMs] {
         if (CurrentView() != view) {
-            look->deleteLater();
+            EndLook(look);
             return;
         }
-        if (!ShowsItsPage(*view) && waited.elapsed() < kFirstFrameLimitMs)
+        if (!ShowsItsPage(*view) && waited.elapsed() < limitMs)
             return;
-        look->deleteLater();
-        CaptureTabThumbnail(view, view->URL(), 0);
+        EndLook(look);
+        CaptureTabThumbnail(view, url, 0);
     });
     look->start(kFirstFrameLookMs);
 }
@@ -115,6 +148,7 @@ void WebDlg::CaptureEveryTab(HtmlView* except)
         view->show();
         view->raise();
         view->repaint();
-        CaptureTabThumbnail(view, view->URL(), view->HasThumbnail() ? kCaptureSettleLimitMs : kFirstFrameLimitMs);
+        // Each page is on show only within this loop: its frame is waited for here.
+        CaptureTabNow(view, view->URL(), view->HasThumbnail() ? kCaptureSettleLimitMs : kFirstFrameLimitMs);
     }
 }

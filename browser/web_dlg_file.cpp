@@ -20,6 +20,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -65,26 +66,52 @@ void WebDlg::OnSaveAs()
     view->page()->save(target, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
 }
 
+namespace {
+
 // The engine prints in the background; the page must not go away under it, so the
 // command waits for its end. The wait is a long loop of the program's own kind
 // (platform/message_pump.h): commands wait, and a close of the window asked for
 // meanwhile is carried out once the print has finished. Input held back with
 // ExcludeUserInputEvents instead stayed in Qt's queue, the window manager's close
-// among it, until some later event happened to wake that queue.
-bool WebDlg::PrintTab(HtmlView* view, QPrinter& printer)
+// among it, until some later event happened to wake that queue. `start` begins the
+// print and has the loop's function called with the engine's answer at its end.
+bool WaitForPrint(HtmlView* view, const std::function<void(QEventLoop&, const std::function<void(bool)>&)>& start)
 {
     BusyState printing;
     bool printed = false;
     QEventLoop loop;
-    connect(view, &QWebEngineView::printFinished, &loop, [&](bool success) {
+    // A tab closed meanwhile never reports the end of its print.
+    QObject::connect(view, &QObject::destroyed, &loop, &QEventLoop::quit);
+    start(loop, [&](bool success) {
         printed = success;
         loop.quit();
     });
-    // A tab closed meanwhile never reports the end of its print.
-    connect(view, &QObject::destroyed, &loop, &QEventLoop::quit);
-    view->print(&printer);
     loop.exec();
     return printed;
+}
+
+bool DrawOnPrinter(HtmlView* view, QPrinter& printer)
+{
+    return WaitForPrint(view, [view, &printer](QEventLoop& loop, const std::function<void(bool)>& finish) {
+        QObject::connect(view, &QWebEngineView::printFinished, &loop, finish);
+        view->print(&printer);
+    });
+}
+
+}  // namespace
+
+// A PDF file is written by the engine itself, with the page's text; drawn like a printer's
+// sheets, the page came as one picture of megabytes, after seconds.
+bool WebDlg::PrintTab(HtmlView* view, QPrinter& printer)
+{
+    const QString pdfFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (pdfFile.isEmpty())
+        return DrawOnPrinter(view, printer);
+    return WaitForPrint(view, [view, &printer, &pdfFile](QEventLoop& loop, const std::function<void(bool)>& finish) {
+        QObject::connect(view->page(), &QWebEnginePage::pdfPrintingFinished, &loop,
+                         [finish](const QString&, bool success) { finish(success); });
+        view->page()->printToPdf(pdfFile, printer.pageLayout(), printer.pageRanges());
+    });
 }
 
 void WebDlg::OnPrint()
@@ -109,10 +136,11 @@ void WebDlg::OnPrintPreview()
         return;
     QPrintPreviewDialog dialog(&Printer(), this);
     // The dialog takes no input while its sheets are printed: a change of the page's
-    // layout would ask for them again inside the running print.
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, view, &dialog](QPrinter* printer) {
+    // layout would ask for them again inside the running print. The sheets are drawn
+    // even where the printer is set to a PDF file: the preview shows them.
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [view, &dialog](QPrinter* printer) {
         dialog.setEnabled(false);
-        PrintTab(view, *printer);
+        DrawOnPrinter(view, *printer);
         dialog.setEnabled(true);
     });
     dialog.exec();

@@ -35,7 +35,7 @@ void ClosedTabs::OnTabClosing(HtmlView* view)
     const QPointer<HtmlView> alive(view);
     const std::string url = view->URL();
     const std::string title = view->Title();
-    m_web.CaptureTabThumbnail(view, url);
+    m_web.CaptureTabNow(view, url);
     m_closed.Add(url, title, alive ? alive->PageCapture() : QImage());
 }
 

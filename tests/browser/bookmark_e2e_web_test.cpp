@@ -1,11 +1,13 @@
 // The program's main window with the real web window and the real picture window,
 // driven as a user drives it: a page typed into the address bar and bookmarked with
 // Ctrl+D becomes a shortcut in "Favorites\" and a library item that shows the page;
-// what page loads do to the library, and the bar's quick-tab button.
+// what page loads do to the library, the bar's quick-tab button, and an address typed
+// into a new tab.
 #include "common/file_helpers.h"
 #include "shell/main_frame.h"
 #include "browser/address_bar.h"
 #include "browser/html_view.h"
+#include "browser/search_bar.h"
 #include "browser/web_dlg.h"
 #include "library/picture_db.h"
 #include "lorix/browser_tools_wiring.h"
@@ -22,6 +24,7 @@
 #include "tests/support/web_fixture.h"
 #include "tests/support/wait_for_value.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -31,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <gtest/gtest.h>
 
@@ -129,6 +133,39 @@ protected:
         address->setFocus();
         address->setText(QString::fromStdString(url));
         QTest::keyClick(address, Qt::Key_Return);
+    }
+
+    bool Loaded(const QPointer<HtmlView>& view, const std::string& url) const
+    {
+        return view && view->URL() == url && !view->Busy();
+    }
+
+    // The program started with the page served at the path typed into its address bar;
+    // the page's address, empty when it did not load.
+    std::string StartOnPage(const std::string& path, const std::string& html)
+    {
+        server.Serve(path, html);
+        const std::string url = server.Url(path);
+        StartProgram();
+        TypeAddress(url);
+        return WaitFor([&] { return Loaded(web->CurrentView(), url); }, 60000) ? url : std::string();
+    }
+
+    // As the user clicks into the page: the frame active, the page with the focus.
+    void ClickIntoPage(HtmlView* view)
+    {
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        QWidget* page = view->focusProxy() ? view->focusProxy() : view;
+        QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, page->rect().center());
+        ASSERT_TRUE(WaitFor([&] { return view->hasFocus(); }));
+    }
+
+    // Keys go where the user's keys go: to the frame's window, which hands them to the
+    // widget with the focus and its shortcuts.
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(frame->windowHandle(), key, modifiers);
     }
 
     int Item(const char* path) const { return picture->Db().FindPathLinear(path); }
@@ -385,6 +422,68 @@ TEST_F(BookmarkEndToEnd, TheQuickTabButtonShowsEveryTabsPageEvenOneNeverShown)
     ASSERT_TRUE(behind->HasThumbnail());
     const QImage thumbnail = behind->Thumbnail();
     EXPECT_GT(PixelsNear(thumbnail, red), thumbnail.width() * thumbnail.height() / 2);
+}
+
+// Ctrl+N from the page, Alt+D and an address typed, six times: at once, and after a
+// pause in which the new tab's capture of its blank page waits for a frame. Each time
+// the typed page opens in the new tab; nothing goes to the search box and the web.
+TEST_F(BookmarkEndToEnd, AnAddressTypedIntoANewTabOpensThere)
+{
+    const std::string yellow = StartOnPage("/yellow.html", TestPage("Yellow", "<style>body{background:#ffff00}</style>"));
+    ASSERT_FALSE(yellow.empty());
+
+    for (int round = 0; round < 6; ++round) {
+        const bool paused = round % 2 == 1;
+        ClickIntoPage(web->CurrentView());
+        const int tabs = web->Tabs().Count();
+        PressKey(Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(web->Tabs().Count(), tabs + 1) << round;
+        const QPointer<HtmlView> tab = web->CurrentView();
+        // The page that had the focus is hidden: the new one has it, not the search box.
+        EXPECT_TRUE(tab->hasFocus()) << round;
+        bool typed = false;
+        const auto typeAddress = [&] {
+            PressKey(Qt::Key_D, Qt::AltModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(yellow));
+            PressKey(Qt::Key_Return);
+            typed = true;
+        };
+        if (paused) {
+            // The user's pause, counted from the blank page's load: its capture begins a
+            // second after, and waits a second for a frame that never comes.
+            ASSERT_TRUE(WaitFor([&] { return Loaded(tab, "about:blank"); }, 60000)) << round;
+            QTimer::singleShot(1500, frame, typeAddress);
+            ASSERT_TRUE(WaitFor([&] { return typed; }, 60000)) << round;
+        } else {
+            typeAddress();
+        }
+        EXPECT_TRUE(WaitFor([&] { return Loaded(tab, yellow); }, 60000))
+            << round << " " << (tab ? tab->URL() : "closed") << " / search box: "
+            << web->GetSearchBar()->Query();
+        EXPECT_EQ(web->CurrentView(), tab.data()) << round;
+        EXPECT_EQ(web->Tabs().Count(), tabs + 1) << round;
+    }
+    EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// F5 on a page that shows only its background: its capture waits for a frame, and Alt+D
+// pressed meanwhile still takes the user to the address, all of it selected.
+TEST_F(BookmarkEndToEnd, AKeyPressedWhileATabCaptureWaitsReachesItsCommand)
+{
+    const std::string white = StartOnPage("/white.html", TestPage("White", ""));
+    ASSERT_FALSE(white.empty());
+    ClickIntoPage(web->CurrentView());
+
+    bool pressed = false;
+    QTimer::singleShot(0, frame, [&] {
+        PressKey(Qt::Key_D, Qt::AltModifier);
+        pressed = true;
+    });
+    PressKey(Qt::Key_F5);
+    ASSERT_TRUE(WaitFor([&] { return pressed; }));
+    QComboBox* box = web->GetAddressBar()->UrlBox();
+    EXPECT_TRUE(box->hasFocus() || box->lineEdit()->hasFocus());
+    EXPECT_EQ(box->lineEdit()->selectedText().toStdString(), white);
 }
 
 }  // namespace

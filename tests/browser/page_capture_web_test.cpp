@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,12 +31,103 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+QByteArray Inflate(const QByteArray& deflated)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return {};
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.data()));
+    stream.avail_in = uInt(deflated.size());
+    QByteArray inflated;
+    char chunk[16384];
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof(chunk);
+        result = inflate(&stream, Z_NO_FLUSH);
+        inflated.append(chunk, qsizetype(sizeof(chunk) - stream.avail_out));
+    }
+    inflateEnd(&stream);
+    return result == Z_STREAM_END ? inflated : QByteArray();
+}
+
+// Every stream of a PDF file, inflated where it is deflated.
+std::vector<QByteArray> PdfStreams(const QByteArray& pdf)
+{
+    std::vector<QByteArray> streams;
+    static const QRegularExpression start(QStringLiteral("[^d]stream\\r?\\n"));
+    const QString latin = QString::fromLatin1(pdf);
+    for (auto found = start.globalMatch(latin); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        const qsizetype begin = match.capturedEnd();
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (end < 0)
+            break;
+        const QByteArray raw = pdf.mid(begin, end - begin);
+        const QByteArray inflated = Inflate(raw);
+        streams.push_back(inflated.isEmpty() ? raw : inflated);
+    }
+    return streams;
+}
+
+// The text a PDF file shows, as a reader selects it: the glyph codes of the pages' text
+// strings mapped back to their characters through the fonts' ToUnicode tables (one
+// font's codes are enough for a page of one font). A page drawn as a picture has none.
+QString PdfText(const QByteArray& pdf)
+{
+    static const QRegularExpression hex(QStringLiteral("<([0-9A-Fa-f]+)>"));
+    static const QRegularExpression pair(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
+    static const QRegularExpression range(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
+    const std::vector<QByteArray> streams = PdfStreams(pdf);
+    std::map<uint, QString> characters;
+    const auto section = [](const QString& text, const char* from, const char* to) {
+        QString inside;
+        for (qsizetype at = text.indexOf(QLatin1String(from)); at >= 0; at = text.indexOf(QLatin1String(from), at + 1))
+            inside += text.mid(at, text.indexOf(QLatin1String(to), at) - at);
+        return inside;
+    };
+    const auto unicode = [](const QString& digits) {
+        QString text;
+        for (qsizetype at = 0; at + 4 <= digits.size(); at += 4)
+            text += QChar(char16_t(digits.mid(at, 4).toUInt(nullptr, 16)));
+        return text;
+    };
+    for (const QByteArray& stream : streams) {
+        const QString text = QString::fromLatin1(stream);
+        for (auto found = pair.globalMatch(section(text, "beginbfchar", "endbfchar")); found.hasNext();) {
+            const QRegularExpressionMatch match = found.next();
+            characters[match.captured(1).toUInt(nullptr, 16)] = unicode(match.captured(2));
+        }
+        for (auto found = range.globalMatch(section(text, "beginbfrange", "endbfrange")); found.hasNext();) {
+            const QRegularExpressionMatch match = found.next();
+            const uint last = match.captured(2).toUInt(nullptr, 16);
+            const uint first = match.captured(3).toUInt(nullptr, 16);
+            for (uint code = match.captured(1).toUInt(nullptr, 16), to = first; code <= last; ++code, ++to)
+                characters[code] = QChar(char16_t(to));
+        }
+    }
+    QString shown;
+    for (const QByteArray& stream : streams) {
+        const QString text = QString::fromLatin1(stream);
+        if (text.contains(QLatin1String("begincmap")) || !text.contains(QLatin1String("BT")))
+            continue;
+        for (auto found = hex.globalMatch(text); found.hasNext();) {
+            const QString digits = found.next().captured(1);
+            for (qsizetype at = 0; at + 4 <= digits.size(); at += 4)
+                shown += characters[digits.mid(at, 4).toUInt(nullptr, 16)];
+        }
+    }
+    return shown;
+}
 
 class PageCaptureTest : public ::testing::Test {
 protected:
@@ -133,17 +225,20 @@ TEST_F(PageCaptureTest, ALoadedPageGetsItsStripThumbnail)
     EXPECT_EQ(captured.last().at(0).toInt(), view->Serial);
 }
 
-// A capture lets events run while a page still shows its blank background; a tab that
-// closes in that time is left alone, not grabbed again.
+// A page that still shows its blank background is captured later, from timer ticks:
+// the call returns at once, and a tab that closes meanwhile is left alone.
 TEST_F(PageCaptureTest, ATabThatClosesWhileItsCaptureWaitsIsLeftAlone)
 {
     WebDlg& dlg = OpenWindow();
     HtmlView* view = Load("/white.html", TestPage("White", ""));
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(dlg.Tabs().Count(), 1);
+    QSignalSpy captured(&dlg, &WebDlg::TabCaptured);
     const QPointer<HtmlView> alive(view);
-    QTimer::singleShot(0, &dlg, [&dlg] { dlg.CloseTab(); });
-    EXPECT_FALSE(dlg.CaptureTabThumbnail(view, view->URL(), 15000));
+    EXPECT_TRUE(dlg.CaptureTabThumbnail(view, view->URL(), 15000));
+    EXPECT_TRUE(captured.isEmpty()) << "the capture waited for a frame before it returned";
+    dlg.CloseTab();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(dlg.Tabs().Count(), 0);
 }
@@ -234,7 +329,10 @@ TEST_F(PageCaptureTest, HighlightMarksEachWordOnceAndOffTakesAwayExactlyItsIds)
               QVariant(0));
 }
 
-TEST_F(PageCaptureTest, PrintingAPageToPdfWritesAPdf)
+// A print to a PDF file keeps the page's text, which a reader finds and selects, in a
+// file of its size: drawn as a printer's sheets, a line of text came as one picture of
+// megabytes.
+TEST_F(PageCaptureTest, PrintingAPageToPdfWritesItsText)
 {
     WebDlg& dlg = OpenWindow();
     HtmlView* view = Load("/print.html", TestPage("Print", "<h1>Printed</h1>"));
@@ -246,7 +344,10 @@ TEST_F(PageCaptureTest, PrintingAPageToPdfWritesAPdf)
     ASSERT_TRUE(dlg.PrintTab(view, printer));
     QFile pdf(printer.outputFileName());
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.read(5) == QByteArray("%PDF-"));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_LT(bytes.size(), 250 * 1024);
+    EXPECT_TRUE(PdfText(bytes).contains(QStringLiteral("Printed"))) << PdfText(bytes).toStdString();
 }
 
 TEST_F(PageCaptureTest, AFrameSetListsEachFramesLinksAgainstItsOwnAddress)

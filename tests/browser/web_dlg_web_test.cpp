@@ -32,8 +32,10 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWheelEvent>
 #include <QWindow>
@@ -46,6 +48,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -1240,6 +1243,16 @@ enum class CloseMoment {
     WhileThePageIsPrinted,
 };
 
+const char* MomentName(CloseMoment moment)
+{
+    return moment == CloseMoment::AsThePrintDialogGoes ? "AsThePrintDialogGoes" : "WhileThePageIsPrinted";
+}
+
+void PrintTo(CloseMoment moment, std::ostream* os)
+{
+    *os << MomentName(moment);
+}
+
 class PrintCloseTest : public WebFrameTest, public ::testing::WithParamInterface<CloseMoment> {};
 
 // The window manager's close button, clicked as the user prints the page with Ctrl+P and
@@ -1256,7 +1269,7 @@ TEST_P(PrintCloseTest, ACloseDuringAPrintIsCarriedOutOnceThePrintHasFinished)
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
 
     bool printed = false;
-    QObject::connect(view, &QWebEngineView::printFinished, frame, [&printed] { printed = true; });
+    QObject::connect(view->page(), &QWebEnginePage::pdfPrintingFinished, frame, [&printed] { printed = true; });
     bool closed = false;
     bool printedAtTheClose = false;
     EventWatch hidden(frame, QEvent::Hide, [&] {
@@ -1269,7 +1282,11 @@ TEST_P(PrintCloseTest, ACloseDuringAPrintIsCarriedOutOnceThePrintHasFinished)
     const auto frameWindow = xcb_window_t(frame->winId());
     bool sent = false;
 
-    const QString pdf = QDir(NativePath(ProgramDir())).filePath(QStringLiteral("page.pdf"));
+    // A file of its own, which no earlier case of the run has written: the print dialog
+    // would ask whether to replace one, and nothing here answers it.
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
     bool accepted = false;
     WhenDialogOpens([&](QDialog* dialog) {
         auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
@@ -1327,9 +1344,6 @@ TEST_P(PrintCloseTest, ACloseDuringAPrintIsCarriedOutOnceThePrintHasFinished)
 
 INSTANTIATE_TEST_SUITE_P(Moments, PrintCloseTest,
                          ::testing::Values(CloseMoment::AsThePrintDialogGoes, CloseMoment::WhileThePageIsPrinted),
-                         [](const ::testing::TestParamInfo<CloseMoment>& info) {
-                             return info.param == CloseMoment::AsThePrintDialogGoes ? "AsThePrintDialogGoes"
-                                                                                    : "WhileThePageIsPrinted";
-                         });
+                         [](const ::testing::TestParamInfo<CloseMoment>& info) { return MomentName(info.param); });
 
 }  // namespace
