@@ -217,7 +217,7 @@ ImportResult ImportEngine::Run(bool fileListMode, const std::string& folders, co
     m_db.HoldDiskFullMessage(true);
     const ImportResult result = RunPasses(fileListMode, folders, paths, progress);
     m_db.HoldDiskFullMessage(false);
-    // A file left out unseen is a favourite that silently never comes in.
+    // A file left out with no word would never come in, and nothing would say why.
     const std::string leftOut = LeftOutNote(result, options.notCopied);
     if (result.diskFull)
         m_db.TellDiskFull(PathsNote(kImportUnsavedString, result.unsavedPaths) + leftOut);

@@ -268,10 +268,10 @@ bool IsAscii(std::string_view bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
 }
 
-bool ReadsAsCp932(std::string_view bytes)
+// Whether CP932 has a character for every byte and pair, with what it reads as UTF-8.
+bool ReadsAsCp932(std::string_view bytes, std::string* utf8)
 {
-    std::string utf8;
-    return ConvertEncoding(bytes, "CP932", "UTF-8", &utf8);
+    return ConvertEncoding(bytes, "CP932", "UTF-8", utf8);
 }
 
 // In well-formed UTF-8 every byte from 0xE0 on begins a sequence of three or four bytes.
@@ -337,7 +337,8 @@ bool OutsideTextIsUtf8(std::string_view bytes)
         return true;
     if (!IsUtf8(bytes))
         return false;
-    if (IsAscii(bytes) || HasLongUtf8Sequence(bytes) || !ReadsAsCp932(bytes))
+    std::string cp932Read;
+    if (IsAscii(bytes) || HasLongUtf8Sequence(bytes) || !ReadsAsCp932(bytes, &cp932Read))
         return true;
     return MostlyAccentedLatinWords(Utf8ToChars(bytes, kIllFormed));
 }
@@ -347,7 +348,7 @@ QString OutsideFileName(std::string_view bytes)
     if (IsUtf8(bytes))
         return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     std::string utf8;
-    if (ConvertEncoding(bytes, "CP932", "UTF-8", &utf8))
+    if (ReadsAsCp932(bytes, &utf8))
         return QString::fromStdString(utf8);
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
