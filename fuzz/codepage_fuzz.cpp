@@ -33,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (FromCp932(FileNameToCp932(text)) != text || NativePath(StoredPath(text)) != text)
         std::abort();
 
+    // Every name another system wrote reads as letters, none lost.
+    if (!bytes.empty() && OutsideFileName(bytes).isEmpty())
+        std::abort();
+    OutsideTextIsUtf8(bytes);
+
     AnsiToUtf8(bytes);
     AnsiToUtf16(bytes);
     Utf16ToUtf8(units);

@@ -124,6 +124,12 @@ std::string PathsNote(int id, const std::vector<std::string>& paths)
 #pragma GCC diagnostic pop
 }
 
+// What the run left out and why, for its one message.
+std::string LeftOutNote(const ImportResult& result, const std::vector<std::string>& notCopied)
+{
+    return PathsNote(kImportNotCopiedString, notCopied) + PathsNote(kImportTooLongPathsString, result.tooLongPaths);
+}
+
 std::string ImportNote(const ImportResult& result)
 {
     return PathsNote(kImportTooLongPathsString, result.tooLongPaths) + PathsNote(kImportCutUrlsString, result.cutUrlPaths);
@@ -211,8 +217,12 @@ ImportResult ImportEngine::Run(bool fileListMode, const std::string& folders, co
     m_db.HoldDiskFullMessage(true);
     const ImportResult result = RunPasses(fileListMode, folders, paths, progress);
     m_db.HoldDiskFullMessage(false);
+    // A file left out with no word would never come in, and nothing would say why.
+    const std::string leftOut = LeftOutNote(result, options.notCopied);
     if (result.diskFull)
-        m_db.TellDiskFull(PathsNote(kImportUnsavedString, result.unsavedPaths));
+        m_db.TellDiskFull(PathsNote(kImportUnsavedString, result.unsavedPaths) + leftOut);
+    else if (!leftOut.empty())
+        Prompter().Warning(leftOut.substr(1));
     m_thumbnails.EndOfRun();
     if (statusText) {
         const std::string note = ImportNote(result);

@@ -74,6 +74,9 @@ struct ImportOptions {
     std::vector<std::string> otherExtensions;  // upper case, without dots
     bool webCapture = false;
     std::string screenShotsFolder;  // stored form, ending in "\"
+    // Files the caller could not bring into the library folder for this run (stored
+    // form): the run's one message names them with those it leaves out itself.
+    std::vector<std::string> notCopied;
 };
 
 struct ImportResult {
@@ -83,7 +86,7 @@ struct ImportResult {
     int skipped = 0;
     int failures = 0;
     // Left out: the library's data file keeps no longer path, so the next close would
-    // drop such a record.
+    // drop such a record. The run's one message names them.
     std::vector<std::string> tooLongPaths;
     // Imported with their URL cut to the longest a shortcut gives.
     std::vector<std::string> cutUrlPaths;

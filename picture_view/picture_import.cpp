@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
+#include "platform/outside_files.h"
 #include "platform/prompter.h"
 #include "platform/resources.h"
 #include "platform/wait_cursor.h"
@@ -21,13 +22,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
+#include <QSet>
 
 #include <cstdio>
 #include <numeric>
@@ -61,33 +61,27 @@ std::string ImportFormatsText()
     return UiString(62257) + ":\n" + "URL";
 }
 
-// An item's date is its file's modification time: a copy dated today would put every
-// favourite on the import's day of the time axis and the date views.
-bool KeepModificationTime(const QString& source, const QString& copy)
-{
-    QFile copied(copy);
-    return copied.open(QIODevice::ReadOnly)
-           && copied.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
-}
-
 // Copies every file below source into target, keeping the tree and the files' times,
-// replacing files of the same name. Returns the number of files that could not be copied.
-int CopyTree(const QString& source, const QString& target)
+// replacing files of the same name. A name another system wrote in its code page is
+// copied under the letters it reads as, so the library's stored path opens the copy.
+// Returns the files it could not copy, in stored form.
+std::vector<std::string> CopyTree(const QString& source, const QString& target)
 {
-    int failures = 0;
-    QDir sourceDir(source);
-    // Without QDir::System: a FIFO or device among the favourites would block the copy.
-    QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString copy = target + QLatin1Char('/') + sourceDir.relativeFilePath(file);
-        QDir().mkpath(QFileInfo(copy).path());
-        if (QFileInfo::exists(copy))
-            QFile::remove(copy);
-        if (!QFile::copy(file, copy) || !KeepModificationTime(file, copy))
-            ++failures;
+    std::vector<OutsideFile> files;
+    ListOutsideFiles(source, &files);
+    std::vector<std::string> notCopied;
+    QSet<QString> copies;
+    for (const OutsideFile& file : files) {
+        const QString copy = target + QLatin1Char('/') + file.relative;
+        // Two names that read alike (one in UTF-8, one in Latin-1) would share one copy.
+        const bool copied = !copies.contains(copy) && QDir().mkpath(QFileInfo(copy).path())
+                            && CopyOutsideFile(file.path, copy);
+        if (copied)
+            copies.insert(copy);
+        else
+            notCopied.push_back(StoredPath(source + QLatin1Char('/') + file.relative));
     }
-    return failures;
+    return notCopied;
 }
 
 }  // namespace
@@ -172,7 +166,8 @@ void PictureWnd::OpenImportDialog(bool startAtOnce)
     UpdateScrollBar();
 }
 
-bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool force, const LorixImage* handedCapture)
+bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool force, const LorixImage* handedCapture,
+                               const std::vector<std::string>& notCopied)
 {
     m_lastImportX = -1.0;
     m_lastImportDiskFull = false;
@@ -181,6 +176,7 @@ bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool forc
     WaitCursor wait;
     ImportEngine engine(m_db, m_itemThumbnails, m_importZone, m_importClock);
     PrepareImport(engine, handedCapture);
+    engine.options.notCopied = notCopied;
     ImportDlg dialog(this);
     dialog.SetFormats(ImportFormatsText());
     dialog.SetForce(force);
@@ -229,12 +225,13 @@ bool PictureWnd::ImportIeFavorites()
         return false;
     }
     const QString target = NativePath(ProgramDir() + "Favorites");
+    std::vector<std::string> notCopied;
     // A program folder in the home folder would copy the favourites onto themselves.
     if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath())
-        CopyTree(source, target);
+        notCopied = CopyTree(source, target);
     std::string library = m_favoritesFolder;
     library.pop_back();
-    ImportFileList({library}, false);
+    ImportFileList({library}, false, nullptr, notCopied);
     return true;
 }
 

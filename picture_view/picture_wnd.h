@@ -163,7 +163,10 @@ public:
     void OpenImportDialog(bool startAtOnce);
     // A handed capture stands in for the capture program's, for the one shortcut the
     // import takes; with it the shortcut gets a page capture whatever the window's switch.
-    bool ImportFileList(const std::vector<std::string>& paths, bool force, const LorixImage* handedCapture = nullptr);
+    // notCopied: files the caller could not bring into the library folder for this
+    // import, which its message names (stored form).
+    bool ImportFileList(const std::vector<std::string>& paths, bool force, const LorixImage* handedCapture = nullptr,
+                        const std::vector<std::string>& notCopied = {});
     bool ImportIeFavorites();
     void MakeWebThumbnails();
 

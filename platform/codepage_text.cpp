@@ -2,6 +2,9 @@
 
 #include "platform/codepage.h"
 
+#include <QChar>
+
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -260,7 +263,95 @@ std::string OutsideCharsToCp932(std::u32string_view chars)
     return text;
 }
 
+bool IsAscii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// Whether CP932 has a character for every byte and pair, with what it reads as UTF-8.
+bool ReadsAsCp932(std::string_view bytes, std::string* utf8)
+{
+    return ConvertEncoding(bytes, "CP932", "UTF-8", utf8);
+}
+
+// In well-formed UTF-8 every byte from 0xE0 on begins a sequence of three or four bytes.
+bool HasLongUtf8Sequence(std::string_view bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0xE0; });
+}
+
+bool IsAccentedLatin(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Mark_NonSpacing)
+        return true;
+    return QChar::script(c) == QChar::Script_Latin
+           && (category == QChar::Letter_Lowercase || category == QChar::Letter_Uppercase
+               || category == QChar::Letter_Titlecase);
+}
+
+bool IsAsciiLetter(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+// Weighs the words of the text as UTF-8 reads it: one of plain letters with accented
+// ones among them speaks for UTF-8; a word without plain letters or with letters of
+// another script, and a character outside words, for CP932.
+bool MostlyAccentedLatinWords(std::u32string_view chars)
+{
+    int latinWords = 0;
+    int otherPieces = 0;
+    const auto inWord = [](char32_t c) { return c >= 0x80 ? QChar::isLetter(c) || QChar::isMark(c) : IsAsciiLetter(c); };
+    for (size_t at = 0; at < chars.size();) {
+        if (!inWord(chars[at])) {
+            otherPieces += chars[at] >= 0x80;
+            ++at;
+            continue;
+        }
+        bool plain = false;
+        bool accented = false;
+        bool foreign = false;
+        for (; at < chars.size() && inWord(chars[at]); ++at) {
+            const char32_t c = chars[at];
+            if (c < 0x80)
+                plain = true;
+            else if (IsAccentedLatin(c))
+                accented = true;
+            else
+                foreign = true;
+        }
+        if (plain && accented && !foreign)
+            ++latinWords;
+        else if (accented || foreign)
+            ++otherPieces;
+    }
+    return latinWords > otherPieces;
+}
+
 }  // namespace
+
+bool OutsideTextIsUtf8(std::string_view bytes)
+{
+    if (bytes.starts_with(kUtf8Signature))
+        return true;
+    if (!IsUtf8(bytes))
+        return false;
+    std::string cp932Read;
+    if (IsAscii(bytes) || HasLongUtf8Sequence(bytes) || !ReadsAsCp932(bytes, &cp932Read))
+        return true;
+    return MostlyAccentedLatinWords(Utf8ToChars(bytes, kIllFormed));
+}
+
+QString OutsideFileName(std::string_view bytes)
+{
+    if (IsUtf8(bytes))
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    std::string utf8;
+    if (ReadsAsCp932(bytes, &utf8))
+        return QString::fromStdString(utf8);
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
 
 bool IsUtf8(std::string_view bytes)
 {
@@ -283,9 +374,8 @@ size_t Utf8CutLength(std::string_view text, size_t limit)
 
 std::string OutsideTextToCp932(std::string_view bytes)
 {
-    const bool signedUtf8 = bytes.starts_with(kUtf8Signature);
-    if (signedUtf8 || IsUtf8(bytes)) {
-        if (signedUtf8)
+    if (OutsideTextIsUtf8(bytes)) {
+        if (bytes.starts_with(kUtf8Signature))
             bytes.remove_prefix(kUtf8Signature.size());
         return OutsideCharsToCp932(Utf8ToChars(bytes, 0xFFFD));
     }
@@ -308,7 +398,7 @@ std::string OutsideTextToCp932(std::string_view bytes)
 std::string OutsideUrlToCp932(std::string_view bytes)
 {
     static const char kHex[] = "0123456789ABCDEF";
-    const bool utf8 = IsUtf8(bytes);
+    const bool utf8 = OutsideTextIsUtf8(bytes);
     std::string url;
     url.reserve(bytes.size());
     for (size_t at = 0; at < bytes.size();) {

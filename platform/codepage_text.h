@@ -64,13 +64,26 @@ bool IsUtf8(std::string_view bytes);
 // whole character before the limit, or npos when the text is not well-formed UTF-8
 // up to there (a character the limit cuts off is not looked into).
 size_t Utf8CutLength(std::string_view text, size_t limit);
-// Read as UTF-8 where the bytes are well-formed UTF-8 or begin with its byte-order mark
-// (which is dropped), as CP932 otherwise. UTF-8 converts as Utf8ToCp932, CP932 keeps
+// Whether text from outside is read as UTF-8: where it says so (a byte-order mark), or
+// is well-formed UTF-8 and CP932 would read it otherwise or not at all (a byte pair
+// CP932 lacks, a sequence of three or four bytes). Text both read, ASCII and byte pairs
+// alone, is CP932 unless most of what UTF-8 makes of it are accented letters in words
+// of plain ones ("café"): half-width kana, the CP932 such text is made of, read as
+// UTF-8 give lone or mixed letters of other scripts ("ﾐｽ" reads "н", "ﾊｲﾃｸ" "ʲø"),
+// and the program's own CP932 must read back as written.
+bool OutsideTextIsUtf8(std::string_view bytes);
+// Read as UTF-8 where OutsideTextIsUtf8 says so (a byte-order mark is dropped), as
+// CP932 otherwise. UTF-8 converts as Utf8ToCp932, CP932 keeps
 // its bytes. Either way a reference the text already holds ("&#233;") stays one, every
 // control character but the tab, CR and LF becomes a reference (the stored files hold
 // no other), and a byte that is no character becomes U+FFFD's, as FromCp932 shows it.
 std::string OutsideTextToCp932(std::string_view bytes);
-// The same for a URL, which must still open the same page: UTF-8 has every byte from
+// The same choice for a URL, which must still open the same page: UTF-8 has every byte from
 // 0x80 percent-encoded, as a browser sends it; CP932 keeps its characters. Either way a
 // control character but the tab, and a byte that is no character, is percent-encoded.
 std::string OutsideUrlToCp932(std::string_view bytes);
+
+// A file name's bytes as another system wrote them: UTF-8 where they are well-formed
+// UTF-8, else CP932 where CP932 reads them all (a Japanese Windows system's name), else
+// Latin-1, which reads every byte, so that each name comes in as letters.
+QString OutsideFileName(std::string_view bytes);

@@ -91,12 +91,14 @@ constexpr int kAddressUpButton = 1289;
 constexpr int kImportDialog = 130;
 constexpr int kDirFetchDialog = 150;
 
-// The status notes on shortcuts an import left out because their path is longer than
-// the library keeps, and on those whose URL it cut.
+// The notes on shortcuts an import left out because their path is longer than the
+// library keeps (told at its end, and on the status line), and on those whose URL it cut.
 constexpr int kImportTooLongPathsString = 63180;
 constexpr int kImportCutUrlsString = 63181;
 // Told with a full disk: the entries of an import it could not save.
 constexpr int kImportUnsavedString = 63186;
+// Told at the end of an import: the files it could not copy into the library folder.
+constexpr int kImportNotCopiedString = 63189;
 // The application chosen to open items with is no file that can be run.
 constexpr int kNotExecutableString = 63182;
 // The favourites import finds no favourites folder to copy.

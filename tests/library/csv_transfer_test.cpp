@@ -387,6 +387,12 @@ INSTANTIATE_TEST_SUITE_P(Files, CsvImportEncoding, ::testing::Values(
     CsvEncodingCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" "FULLPATH,CAPTION,KEYWORDS\r\n" "a.jpg,\"na\xC3\xAFve, \xE2\x82\xAC\",x\r\n",
                     "na&#239;ve, &#8364;", {"x"}},
     CsvEncodingCase{"Cp932", "FULLPATH,CAPTION,KEYWORDS\r\n" "a.jpg,\x93\xFA\x96\x7B &#224;,\xED\x40\x1B\r\n",
-                    "\x93\xFA\x96\x7B &#224;", {"\xED\x40&#27;"}}));
+                    "\x93\xFA\x96\x7B &#224;", {"\xED\x40&#27;"}},
+    // Every field's bytes are well-formed UTF-8 too ("ʲø", "н"); the file is CP932.
+    CsvEncodingCase{"Cp932HalfWidthKana", "FULLPATH,CAPTION,KEYWORDS\r\n" "a.jpg,\xCA\xB2\xC3\xB8,\xD0\xBD \xCA\xB2\r\n",
+                    "\xCA\xB2\xC3\xB8", {"\xD0\xBD", "\xCA\xB2"}},
+    // Accented words and a field that alone would read as kana: the file decides.
+    CsvEncodingCase{"Utf8AccentedLatin", "FULLPATH,CAPTION,KEYWORDS\n" "a.jpg,caf\xC3\xA9 cr\xC3\xA8me,\xC3\xA9t\xC3\xA9 \xC3\xB8\n",
+                    "caf&#233; cr&#232;me", {"&#233;t&#233;", "&#248;"}}));
 
 }  // namespace

@@ -644,7 +644,8 @@ struct LongPathCase {
 class LongPathImportTest : public ImportEngineTest, public ::testing::WithParamInterface<LongPathCase> {};
 
 // The data file names a carrier with at most 254 bytes; a longer path imported would
-// read as a vanished file and go at the next close's compaction.
+// read as a vanished file and go at the next close's compaction. The user is told at
+// the end of the import, in one message with the files its caller could not copy in.
 TEST_P(LongPathImportTest, APathTheLibraryCannotKeepIsLeftOutWithANote)
 {
     InstallBuiltInResources();
@@ -653,7 +654,13 @@ TEST_P(LongPathImportTest, APathTheLibraryCannotKeepIsLeftOutWithANote)
     WriteShortcut(relative, kBaseTime + 10);
     std::vector<std::string> status;
     engine->statusText = [&status](const std::string& text) { status.push_back(text); };
+    const std::string notCopied = ProgramDir() + "home\\caf&#233;.url";
+    engine->options.notCopied = {notCopied};
     const ImportResult result = ImportLibrary();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].find(Shown(notCopied)), std::string::npos) << prompts.messages[0];
+    EXPECT_EQ(prompts.messages[0].find(Shown(Library() + relative)) != std::string::npos, !GetParam().kept)
+        << prompts.messages[0];
     ASSERT_TRUE(db->Compaction(nullptr, true));
     Reopen();
     EXPECT_EQ(IndexOf(relative) >= 0, GetParam().kept);

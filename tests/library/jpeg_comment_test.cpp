@@ -195,6 +195,19 @@ TEST_F(JpegCommentItemTest, CaptionAndKeywordsTravelThroughTheFile)
     EXPECT_EQ(db->Record(0).keywords, (std::vector<std::string>{"red", "sky"}));
 }
 
+// The program writes the comment in CP932; half-width kana there are often well-formed
+// UTF-8 as well ("ﾐｽ" is "н") and still read back as written.
+TEST_F(JpegCommentItemTest, ACommentTheProgramWroteInHalfWidthKanaReadsBackAsWritten)
+{
+    Set("\xD0\xBD", {"k", "\xCA\xB2\xC3\xB8"});
+    ASSERT_TRUE(SyncJpegComment(*db, 0));
+    EXPECT_EQ(Comment(), "\xD0\xBD k \xCA\xB2\xC3\xB8");
+    Set("", {});
+    ASSERT_TRUE(TitleKeywordsFromComment(*db, 0));
+    EXPECT_EQ(db->Record(0).title, "\xD0\xBD");
+    EXPECT_EQ(db->Record(0).keywords, (std::vector<std::string>{"k", "\xCA\xB2\xC3\xB8"}));
+}
+
 TEST_F(JpegCommentItemTest, OneWordSetsTheCaptionAndKeepsTheKeywords)
 {
     ASSERT_TRUE(SetJpegCommentIfDifferent(ProgramDir() + "Favorites\\item.jpg", "sunset"));

@@ -2,13 +2,15 @@
 // the pages served on loopback, each a colour of its own: one run of the capture helper
 // captures every page, a helper killed while it waits for a page costs that page
 // alone, not the import, favourites in subfolders become one item each that keeps
-// its capture, and one whose URL holds raw UTF-8 still captures its page. A disk that
+// its capture, and one whose URL holds raw UTF-8 still captures its page. Favourites
+// named in another system's code page come in under their letters. A disk that
 // fills on the way costs nothing that was written and names the rest, which the next
 // start with room brings in; a kill costs the last batch of captures at most.
 #include "common/ui_strings.h"
 #include "image/lorix_image.h"
 #include "library/picture_db.h"
 #include "platform/codepage.h"
+#include "platform/native_path.h"
 #include "platform/resources.h"
 #include "resources/builtin_resources.h"
 #include "resources/resource_ids.h"
@@ -35,6 +37,10 @@
 #include <random>
 #include <set>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +77,14 @@ protected:
     // The page of that colour, and a shortcut to it at the path below ~/Favorites.
     void AddFavourite(int page, const QString& shortcut)
     {
+        ServePage(page);
+        const QString file = QDir(home.path()).filePath(QStringLiteral("Favorites/") + shortcut);
+        QDir().mkpath(QFileInfo(file).path());
+        WriteAll(file, Shortcut(page));
+    }
+
+    void ServePage(int page)
+    {
         const RgbColor c = PageColour(page);
         server.Serve(PagePath(page).toStdString(),
                      QStringLiteral("<html><body style='margin:0;background:rgb(%1,%2,%3)'></body></html>")
@@ -78,9 +92,11 @@ protected:
                          .arg(c.green)
                          .arg(c.blue)
                          .toStdString());
-        const QString file = QDir(home.path()).filePath(QStringLiteral("Favorites/") + shortcut);
-        QDir().mkpath(QFileInfo(file).path());
-        WriteAll(file, "[InternetShortcut]\r\nURL=" + QByteArray::fromStdString(PageUrl(page)) + "\r\n");
+    }
+
+    QByteArray Shortcut(int page) const
+    {
+        return "[InternetShortcut]\r\nURL=" + QByteArray::fromStdString(PageUrl(page)) + "\r\n";
     }
 
     std::string PageUrl(int page) const { return server.Url(PagePath(page).toStdString()); }
@@ -459,6 +475,83 @@ INSTANTIATE_TEST_SUITE_P(FolderSets, FavouritesTreeRun, ::testing::Values(
     FavouritesCase{"NameCp932CannotHold", {"Top.url", "Zeta.url", "Caf\u00e9/c.url", "News/d.url"}},
     FavouritesCase{"ThreeSubfolders", {"Top.url", "Zeta.url", "Deep/c.url", "Mail/e.url", "News/d.url"}},
     FavouritesCase{"Nested", {"Top.url", "Zeta.url", "Deep/c.url", "Deep/Inner/e.url", "News/d.url"}}));
+
+// Favourites another system named in its own code page: the file system holds the
+// bytes of a CP932 or a Latin-1 name, which are no UTF-8.
+class OutsideNamesRun : public CaptureRun {
+protected:
+    // The page, and a shortcut to it at the path below ~/Favorites given byte for byte.
+    void AddFavouriteNamed(int page, const QByteArray& shortcut)
+    {
+        ServePage(page);
+        QByteArray path = QFile::encodeName(QDir(home.path()).filePath(QStringLiteral("Favorites")));
+        const QList<QByteArray> names = shortcut.split('/');
+        for (qsizetype i = 0; i + 1 < names.size(); ++i) {
+            path += '/' + names[i];
+            ::mkdir(path.constData(), 0755);
+        }
+        path += '/' + names.back();
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        const QByteArray bytes = Shortcut(page);
+        EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    }
+};
+
+// Each comes in under the letters its name reads as, its copy in the library named so
+// that the stored path opens it; one whose path the library cannot keep is named in
+// the import's message; the next start is quiet and brings nothing twice.
+TEST_F(OutsideNamesRun, FavouritesNamedInCp932OrLatin1ComeInAndOpenAndOneLeftOutIsNamed)
+{
+    struct Named {
+        QByteArray shortcut;  // below ~/Favorites, byte for byte
+        std::string stored;   // the item's path
+        const char16_t* copy; // below the library folder
+    };
+    const std::vector<Named> named = {
+        {"\x93\xFA\x96\x7B\x8C\xEA.url", "\x93\xFA\x96\x7B\x8C\xEA.url", u"\u65E5\u672C\u8A9E.url"},
+        {"caf\xE9.url", "caf&#233;.url", u"caf\u00E9.url"},
+        {"\x83\x5C\x83\x74\x83\x67/\x83\x7E\x83\x58.url", "\x83\x5C\x83\x74\x83\x67\\\x83\x7E\x83\x58.url",
+         u"\u30BD\u30D5\u30C8/\u30DF\u30B9.url"},
+        {"News/na\xEFve.url", "News\\na&#239;ve.url", u"News/na\u00EFve.url"},
+    };
+    for (size_t page = 0; page < named.size(); ++page)
+        ASSERT_NO_FATAL_FAILURE(AddFavouriteNamed(int(page), named[page].shortcut));
+    const QByteArray longName = QByteArray(250, 'x') + ".url";
+    ASSERT_NO_FATAL_FAILURE(AddFavouriteNamed(int(named.size()), "News/" + longName));
+
+    Start();
+    ASSERT_NO_FATAL_FAILURE(CloseWhenCaptured(int(named.size())));
+    const std::vector<std::string> prompts = Prompts();
+    ASSERT_EQ(prompts.size(), 3u) << "the import's question, its message and the captures' question";
+    EXPECT_NE(prompts[1].find(longName.toStdString()), std::string::npos) << prompts[1];
+
+    const auto expectLibrary = [&] {
+        PictureDb db;
+        db.SetDbFolder(ProgramDir());
+        ASSERT_TRUE(db.Connect());
+        EXPECT_EQ(db.Count(), int(named.size()));
+        for (size_t page = 0; page < named.size(); ++page) {
+            const int index = db.FindPathLinear(named[page].stored);
+            ASSERT_GE(index, 0) << named[page].stored;
+            EXPECT_EQ(db.Record(index).url.Str(), PageUrl(int(page))) << named[page].stored;
+            QFile item(NativePath(db.LibraryFolder() + named[page].stored));
+            ASSERT_TRUE(item.open(QIODevice::ReadOnly)) << named[page].stored;
+            EXPECT_EQ(item.readAll(), Shortcut(int(page)));
+            EXPECT_EQ(item.fileName(), dir.File(QStringLiteral("Favorites/") + QString::fromUtf16(named[page].copy)));
+        }
+        db.Close();
+    };
+    expectLibrary();
+
+    const QString log = dir.File(QStringLiteral("prompts.log"));
+    QFile::remove(log);
+    Start();
+    ASSERT_NO_FATAL_FAILURE(CloseWhenCaptured(int(named.size())));
+    EXPECT_FALSE(QFile::exists(log)) << "the next start spoke: " << ReadAll(log).toStdString();
+    expectLibrary();
+}
 
 // The program folder on a small disk of its own, the favourites in place.
 class SmallDiskCaptureRun : public CaptureRun {

@@ -1,6 +1,7 @@
 // Text that another program wrote in UTF-8, brought in as a user brings it: a shortcut
 // whose URL holds raw UTF-8, opened from the window; a CSV file chosen from the menu
-// bar; a JPEG comment taken in by the comment tool from the item's menu. The real
+// bar; a JPEG comment taken in by the comment tool from the item's menu. Half-width
+// kana in CP932 that are well-formed UTF-8 as well come in as the CP932 they are. The real
 // program's next start on that library is quiet, and the texts and the address are as
 // they came: the address still opens the same page on loopback.
 #include "library/jpeg_comment.h"
@@ -186,6 +187,13 @@ INSTANTIATE_TEST_SUITE_P(Doors, OutsideTextEndToEnd, ::testing::Values(
                     "\x93\xFA\x96\x7B\x8C\xEA voil&#224;", {"cl&#233;", "\x93\x8C\x8B\x9E"}, false},
     OutsideTextCase{"JpegComment", Door::kJpegCommentTool, "a.jpg",
                     "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E cl\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC", "",
-                    "\x93\xFA\x96\x7B\x8C\xEA", {"cl&#233;", "\x93\x8C\x8B\x9E"}, false}));
+                    "\x93\xFA\x96\x7B\x8C\xEA", {"cl&#233;", "\x93\x8C\x8B\x9E"}, false},
+    // Half-width kana in CP932 whose bytes are well-formed UTF-8 as well ("ʲø", "н"):
+    // a spreadsheet's CP932 file, and a comment as the program writes it.
+    OutsideTextCase{"CsvImportCp932HalfWidthKana", Door::kCsvImport, "a.jpg", "",
+                    "FULLPATH,CAPTION,KEYWORDS\r\n" "a.jpg,\xCA\xB2\xC3\xB8,\xD0\xBD k\r\n",
+                    "\xCA\xB2\xC3\xB8", {"\xD0\xBD", "k"}, false},
+    OutsideTextCase{"JpegCommentCp932HalfWidthKana", Door::kJpegCommentTool, "a.jpg", "\xD0\xBD k", "",
+                    "\xD0\xBD", {"k"}, false}));
 
 }  // namespace

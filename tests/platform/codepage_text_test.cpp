@@ -184,10 +184,11 @@ TEST(SjisToEuc, ConvertsDoubleByteCharactersOnly)
     EXPECT_EQ(text, "a\xB0\xA1\xB1\xA4\xA2z\x88");
 }
 
-// Text from another program's file: UTF-8 where it is well-formed UTF-8 (or says so),
-// CP932 byte for byte otherwise; a reference it holds stays one, and whatever the
-// stored files cannot hold (control characters, bytes that are no character) becomes
-// a reference to what FromCp932 shows.
+// Text from another program's file: UTF-8 where it says so or the bytes show it, CP932
+// byte for byte otherwise; a reference it holds stays one, and whatever the stored
+// files cannot hold (control characters, bytes that are no character) becomes a
+// reference to what FromCp932 shows. Half-width kana in CP932 are often well-formed
+// UTF-8 as well, and stay CP932 unless the text shows otherwise.
 struct OutsideTextCase {
     std::string bytes;
     std::string cp932;
@@ -214,7 +215,20 @@ INSTANTIATE_TEST_SUITE_P(Texts, OutsideText, ::testing::Values(
     OutsideTextCase{"\x93\xFA\x96\x7B \xB1", "\x93\xFA\x96\x7B \xB1", u"\u65E5\u672C \uFF71"},  // CP932
     OutsideTextCase{"\xED\x40 \xFA\x5C", "\xED\x40 \xFA\x5C", u"\u7E8A \u7E8A"},  // both codes of one kanji kept
     OutsideTextCase{"\x82\xA0\x01\x80\xA0\xFD\x83", "\x82\xA0&#1;&#65533;&#65533;&#65533;&#65533;",
-                    u"\u3042\u0001\uFFFD\uFFFD\uFFFD\uFFFD"}));
+                    u"\u3042\u0001\uFFFD\uFFFD\uFFFD\uFFFD"},
+    // A CSV line of half-width kana fields, and a JPEG comment the program wrote: UTF-8
+    // would read them as "ʲø" and "н".
+    OutsideTextCase{"a.jpg,\xCA\xB2\xC3\xB8,\xD0\xBD\r\n", "a.jpg,\xCA\xB2\xC3\xB8,\xD0\xBD\r\n",
+                    u"a.jpg,\uFF8A\uFF72\uFF83\uFF78,\uFF90\uFF7D\r\n"},
+    OutsideTextCase{"\xD0\xBD k", "\xD0\xBD k", u"\uFF90\uFF7D k"},
+    // Accented letters in words of plain ones, which CP932 would read as kana too.
+    OutsideTextCase{"caf\xC3\xA9 na\xC3\xAFve", "caf&#233; na&#239;ve", u"caf\u00E9 na\u00EFve"},
+    OutsideTextCase{"Gr\xC3\xB6\xC3\x9F" "e", "Gr&#246;&#223;e", u"Gr\u00F6\u00DFe"},
+    OutsideTextCase{"\xEF\xBB\xBF\xD0\xBD k", "\x84\x7E k", u"\u043D k"},  // the mark outweighs the kana
+    OutsideTextCase{"\xCA\xB2\xC3\xB8 \xE6\x97\xA5", "&#690;&#248; \x93\xFA", u"\u02B2\u00F8 \u65E5"},  // a three-byte sequence
+    OutsideTextCase{"\xCA\xB2\xC3\xB8 \x93\xFA", "\xCA\xB2\xC3\xB8 \x93\xFA", u"\uFF8A\uFF72\uFF83\uFF78 \u65E5"},  // a kanji UTF-8 lacks
+    OutsideTextCase{"\xD0\xBC\xD0\xB8\xD1\x80", "\x84\x7D\x84\x79\x84\x82", u"\u043C\u0438\u0440"},  // pairs CP932 lacks
+    OutsideTextCase{"caf\xC3\xA9 \xD0\xBD", "caf\xC3\xA9 \xD0\xBD", u"caf\uFF83\uFF69 \uFF90\uFF7D"}));  // a tie stays CP932
 
 // A URL keeps opening the page it names: UTF-8 goes percent-encoded, as the browser
 // sends it, CP932 keeps its characters, and a byte that is no character of either is
@@ -230,7 +244,7 @@ TEST_P(OutsideUrl, ComesInAsTheAddressOfTheSamePage)
 {
     const std::string stored = OutsideUrlToCp932(GetParam().bytes);
     EXPECT_EQ(stored, GetParam().stored);
-    if (IsUtf8(GetParam().bytes)) {
+    if (OutsideTextIsUtf8(GetParam().bytes)) {
         EXPECT_EQ(QUrl(FromCp932(stored)).toEncoded(), QUrl(QString::fromStdString(GetParam().bytes)).toEncoded());
     }
 }
@@ -241,7 +255,31 @@ INSTANTIATE_TEST_SUITE_P(Urls, OutsideUrl, ::testing::Values(
     OutsideUrlCase{"http://h/a b?q=%E6&r=~", "http://h/a b?q=%E6&r=~"},
     OutsideUrlCase{"http://h/a\x01\tb\x7F", "http://h/a%01\tb%7F"},
     OutsideUrlCase{"http://h/\x93\xFA\x96\x7B\xB1", "http://h/\x93\xFA\x96\x7B\xB1"},
-    OutsideUrlCase{"http://h/\x93\xFA\x80\xA0\xFF\x83", "http://h/\x93\xFA%80%A0%FF%83"}));
+    OutsideUrlCase{"http://h/\x93\xFA\x80\xA0\xFF\x83", "http://h/\x93\xFA%80%A0%FF%83"},
+    OutsideUrlCase{"http://h/\xCA\xB2\xC3\xB8?q=\xD0\xBD", "http://h/\xCA\xB2\xC3\xB8?q=\xD0\xBD"}));  // kana
+
+// A file name another system wrote comes in as letters whatever its code page.
+struct OutsideNameCase {
+    std::string bytes;
+    const char16_t* name;
+    friend void PrintTo(const OutsideNameCase& c, std::ostream* os) { case_name::PrintText(c.bytes, os); }
+};
+class OutsideName : public ::testing::TestWithParam<OutsideNameCase> {};
+
+TEST_P(OutsideName, ReadsAsUtf8ElseCp932ElseLatin1)
+{
+    EXPECT_EQ(OutsideFileName(GetParam().bytes), QString::fromUtf16(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OutsideName, ::testing::Values(
+    OutsideNameCase{"plain.url", u"plain.url"},
+    OutsideNameCase{"caf\xC3\xA9.url", u"caf\u00E9.url"},
+    OutsideNameCase{"\xCA\xB2.url", u"\u02B2.url"},  // well-formed UTF-8 is taken as this system's own
+    OutsideNameCase{"\x93\xFA\x96\x7B\x8C\xEA.url", u"\u65E5\u672C\u8A9E.url"},
+    OutsideNameCase{"\x83\x5C\x83\x74\x83\x67", u"\u30BD\u30D5\u30C8"},  // a trail byte 0x5C
+    OutsideNameCase{"caf\xE9.url", u"caf\u00E9.url"},
+    OutsideNameCase{"na\xEFve", u"na\u00EFve"},  // 0xEF 0x76 is a pair CP932 has no character for
+    OutsideNameCase{"\x80\xA0\xFF", u"\u0080\u00A0\u00FF"}));
 
 struct Utf8CutCase {
     std::string text;
