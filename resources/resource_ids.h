@@ -95,8 +95,10 @@ constexpr int kDirFetchDialog = 150;
 // the library keeps, and on those whose URL it cut.
 constexpr int kImportTooLongPathsString = 63180;
 constexpr int kImportCutUrlsString = 63181;
-// Told with a full disk: the entries of an import it could not save.
+// Told with a full disk: the entries of an import it could not save, and the
+// captures of items already in the library.
 constexpr int kImportUnsavedString = 63186;
+constexpr int kCapturesUnsavedString = 63187;
 // The application chosen to open items with is no file that can be run.
 constexpr int kNotExecutableString = 63182;
 // The favourites import finds no favourites folder to copy.
