@@ -1,11 +1,12 @@
 #include "image/lorix_image.h"
 
+#include "platform/safe_file.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -234,14 +235,7 @@ bool LorixImage::Save(const QString& nativePath, int format, int jpegQuality) co
     QByteArray bytes;
     if (!Encode(bytes, format, jpegQuality))
         return false;
-    QSaveFile file(nativePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(nativePath, std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 RgbColor LorixImage::GetPixel(int x, int y) const

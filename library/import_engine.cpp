@@ -220,7 +220,8 @@ ImportResult ImportEngine::Run(bool fileListMode, const std::string& folders, co
     // A file left out with no word would never come in, and nothing would say why.
     const std::string leftOut = LeftOutNote(result, options.notCopied);
     if (result.diskFull)
-        m_db.TellDiskFull(PathsNote(kImportUnsavedString, result.unsavedPaths) + leftOut);
+        m_db.TellDiskFull(PathsNote(kImportUnsavedString, result.unsavedPaths) +
+                          PathsNote(kCapturesUnsavedString, result.unsavedCaptures) + leftOut);
     else if (!leftOut.empty())
         Prompter().Warning(leftOut.substr(1));
     m_thumbnails.EndOfRun();
@@ -366,6 +367,7 @@ void ImportEngine::MakeThumbnails(ImportScanner& scanner, ImportProgress& progre
                 batchSaved = m_db.FlushDb();
                 if (!batchSaved)
                     break;
+                SaveCommittedCaptures();
                 firstUnsaved = i + 1;
             }
         }
@@ -378,23 +380,44 @@ void ImportEngine::MakeThumbnails(ImportScanner& scanner, ImportProgress& progre
     // A batch that could not be committed is not tried again at once: nothing has
     // made room since.
     if (batchSaved && m_db.FlushDb()) {
+        SaveCommittedCaptures();
         if (full)
             NoteUnsaved(scanner, refused, result);
         return;
     }
+    m_uncommittedCaptures.clear();
     if (full || m_db.DiskWasFull())
         NoteUnsaved(scanner, firstUnsaved, result);
 }
 
+// A capture is saved once its record is committed, so that the captures folder holds
+// only captures their items show: a pass cut short leaves the rest without one, for
+// the next start to take. A capture the disk has no room for leaves the file as it was.
+void ImportEngine::KeepUntilCommitted(Capture&& capture)
+{
+    if (!capture.file.empty())
+        m_uncommittedCaptures.push_back(std::move(capture));
+}
+
+void ImportEngine::SaveCommittedCaptures()
+{
+    for (const Capture& capture : m_uncommittedCaptures)
+        capture.image.Save(NativePath(capture.file), kFormatJpg, kScreenShotQuality);
+    m_uncommittedCaptures.clear();
+}
+
 // Every entry from the first the disk did not take on: the ones it refused and the
-// ones the run never reached.
+// ones the run never reached. An item a capture run would have replaced is still in
+// the library as it was: what it lost is its capture.
 void ImportEngine::NoteUnsaved(ImportScanner& scanner, int from, ImportResult& result)
 {
     result.diskFull = true;
     for (int i = from; i < scanner.Count(); ++i) {
         const ScanEntry entry = scanner.Entry(i);
-        if (entry.state != kScanSkip)
-            result.unsavedPaths.push_back(entry.folder + entry.name);
+        if (entry.state == kScanSkip)
+            continue;
+        const bool capture = options.webCapture && entry.state == kScanReplace;
+        (capture ? result.unsavedCaptures : result.unsavedPaths).push_back(entry.folder + entry.name);
     }
 }
 
@@ -408,7 +431,8 @@ bool ImportEngine::ImportEntry(const ScanEntry& entry, ImportProgress& progress,
     std::string url;
     std::string keywords;
     std::vector<uint8_t> jpeg;
-    const bool loaded = LoadSource(entry, &image, &url, &keywords) && image.IsValid();
+    Capture capture;
+    const bool loaded = LoadSource(entry, &image, &url, &keywords, &capture) && image.IsValid();
     const int sourceWidth = image.Width();
     const int sourceHeight = image.Height();
     if (loaded)
@@ -462,8 +486,10 @@ bool ImportEngine::ImportEntry(const ScanEntry& entry, ImportProgress& progress,
         record.entry.dayOffset = 0.0f;
         record.entry.y = float(StackItem(&stack.height, options.timeStepDays, double(sourceHeight) / sourceWidth));
     }
-    if (!inside)
+    if (!inside) {
+        KeepUntilCommitted(std::move(capture));
         return true;
+    }
     result.lastImportX = record.entry.time / 86400.0 + record.entry.dayOffset;
     result.lastImportY = record.entry.y;
     record.histogram = ComputeImageHistogram(image);
@@ -477,10 +503,12 @@ bool ImportEngine::ImportEntry(const ScanEntry& entry, ImportProgress& progress,
                                   PromptIcon::kNone);
         return false;
     }
+    KeepUntilCommitted(std::move(capture));
     return true;
 }
 
-bool ImportEngine::LoadSource(const ScanEntry& entry, LorixImage* image, std::string* url, std::string* keywords)
+bool ImportEngine::LoadSource(const ScanEntry& entry, LorixImage* image, std::string* url, std::string* keywords,
+                              Capture* capture)
 {
     const std::string path = entry.folder + entry.name;
     const std::string extension = UpperExtensionOf(entry.name);
@@ -493,7 +521,7 @@ bool ImportEngine::LoadSource(const ScanEntry& entry, LorixImage* image, std::st
     if (extension != "URL" || !options.webCapture)
         return m_thumbnails.MakeIconThumbnail(path, image);
     if (m_thumbnails.CaptureWebThumbnail(path, image, url, keywords)) {
-        image->Save(NativePath(CaptureFileToSave(m_db, path, options.screenShotsFolder)), kFormatJpg, kScreenShotQuality);
+        *capture = {CaptureFileToSave(m_db, path, options.screenShotsFolder), *image};
         return true;
     }
     return m_thumbnails.MakeIconThumbnail(path, image);

@@ -4,6 +4,8 @@
 // with its colour histogram and adds or replaces its record. It works on a PictureDb
 // and reaches the window it runs in only through the interfaces below, so it runs the
 // same under the import dialog and in tests.
+#include "image/lorix_image.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,7 +13,6 @@
 
 class ImportScanner;
 class KeywordList;
-class LorixImage;
 class PictureDb;
 struct PictureRecord;
 struct ScanEntry;
@@ -91,9 +92,11 @@ struct ImportResult {
     // Imported with their URL cut to the longest a shortcut gives.
     std::vector<std::string> cutUrlPaths;
     // The disk filled during the run: the entries it could not save, the refused
-    // one first, are those the next run brings in.
+    // one first, are those the next run brings in; of the items already in the
+    // library that a capture run replaces, only the captures are missing.
     bool diskFull = false;
     std::vector<std::string> unsavedPaths;
+    std::vector<std::string> unsavedCaptures;
     bool aborted = false;
     double lastImportX = -1.0;  // day position of the last item placed; -1 when none
     double lastImportY = 0.0;
@@ -117,6 +120,11 @@ private:
         double height = 0.0;
         int day = 0;
     };
+    // A page's capture and the file of the captures folder it goes to.
+    struct Capture {
+        std::string file;
+        LorixImage image;
+    };
 
     void Status(int id);
     ImportResult RunPasses(bool fileListMode, const std::string& folders, const std::vector<std::string>& paths,
@@ -127,7 +135,10 @@ private:
     bool ImportEntry(const ScanEntry& entry, ImportProgress& progress, ImportResult& result, Stack& stack);
     void NoteUnsaved(ImportScanner& scanner, int from, ImportResult& result);
     int FindRecord(const std::string& path);
-    bool LoadSource(const ScanEntry& entry, LorixImage* image, std::string* url, std::string* keywords);
+    bool LoadSource(const ScanEntry& entry, LorixImage* image, std::string* url, std::string* keywords,
+                    Capture* capture);
+    void KeepUntilCommitted(Capture&& capture);
+    void SaveCommittedCaptures();
     bool AddRecord(int index, const std::vector<uint8_t>& jpeg, const PictureRecord& record, int sourceWidth,
                    int sourceHeight);
 
@@ -135,6 +146,8 @@ private:
     ImportThumbnailSource& m_thumbnails;
     ImportZoneSwitch& m_zone;
     const ImportClock& m_clock;
+    // The captures of the records made since the last commit.
+    std::vector<Capture> m_uncommittedCaptures;
 };
 
 // The thumbnail of a source picture: squeezed to 128 x 128 (sharpened when it was

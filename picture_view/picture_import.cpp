@@ -7,6 +7,7 @@
 #include "common/sjis_text.h"
 #include "common/url_shortcut.h"
 #include "common/ui_strings.h"
+#include "library/capture_file.h"
 #include "library/file_scanner.h"
 #include "library/import_engine.h"
 #include "picture_view/folder_pane.h"
@@ -37,6 +38,9 @@ namespace {
 constexpr int kLibraryNotOpenString = 63133;
 // Set while the favourites a first start brings in are not all in the library.
 constexpr char kFavoritesImportUnfinished[] = "FavoritesImportUnfinished";
+// Set while a capture pass over every item has not come to its end: a kill, a crash or
+// a full disk cut it short. A stop the user chose (Esc, a close) ends the pass.
+constexpr char kWebCapturesUnfinished[] = "WebCapturesUnfinished";
 
 // The capture size of the web window's settings; without a web window the capture
 // program renders the smaller default.
@@ -243,7 +247,7 @@ void PictureWnd::OnImportIeFavorites()
     // The pages' captures would find no room where the shortcuts found none.
     if (!m_lastImportDiskFull && Prompter().AskYesNo(UiString(62033))) {
         SelectAllItems();
-        MakeWebThumbnails();
+        CaptureSelectedPagesRemembered();
     }
     m_selection.clear();
     update();
@@ -275,9 +279,47 @@ void PictureWnd::OnRegenerateAllWebThumbnails()
     if (!MayChangeLibrary() || !Prompter().AskYesNo(UiString(62033)))
         return;
     SelectAllItems();
+    CaptureSelectedPagesRemembered();
+}
+
+// The pass is remembered until it has come to its end, so that a start after a kill, a
+// crash or a full disk can offer the rest.
+void PictureWnd::CaptureSelectedPagesRemembered()
+{
+    Profile().WriteInt(kProgramDataSection, kWebCapturesUnfinished, 1);
     MakeWebThumbnails();
+    if (!m_lastImportDiskFull)
+        Profile().WriteInt(kProgramDataSection, kWebCapturesUnfinished, 0);
     m_selection.clear();
     update();
+}
+
+// A capture pass over every item that did not come to its end asks again, at the next
+// start that can write, for the items it left without their page's capture.
+void PictureWnd::OfferUnfinishedCaptures()
+{
+    if (!m_db.IsOpen() || m_db.IsReadOnly() || Profile().GetInt(kProgramDataSection, kWebCapturesUnfinished, 0) == 0)
+        return;
+    m_selection.clear();
+    for (int index = 0; index < m_db.Count(); ++index) {
+        if (LacksCapture(index))
+            m_selection.push_back(index);
+    }
+    if (!m_selection.empty() && Prompter().AskYesNo(UiString(62033))) {
+        CaptureSelectedPagesRemembered();
+        return;
+    }
+    m_selection.clear();
+    Profile().WriteInt(kProgramDataSection, kWebCapturesUnfinished, 0);
+}
+
+// The captures folder holds a capture once its item's record is committed with it.
+bool PictureWnd::LacksCapture(int index) const
+{
+    const PictureRecord& record = m_db.Record(index);
+    std::string capture;
+    return record.entry.kind == kKindFile && CaptureFileOf(record.path.Str(), m_screenShotsFolder, &capture) &&
+           !QFileInfo(NativePath(capture)).isFile();
 }
 
 void PictureWnd::SelectAllItems()
@@ -342,6 +384,7 @@ void PictureWnd::RestoreCameraPlace(const ViewCamera& kept)
 // library that cannot be written is only shown: the start has said why.
 void PictureWnd::ImportAtStartup()
 {
+    OfferUnfinishedCaptures();
     OfferFavoritesImportToEmptyLibrary();
     if (m_settings.m_NEXT_AUTORUN && !m_db.IsReadOnly())
         OpenImportDialog(true);

@@ -384,6 +384,9 @@ private:
     void OnImportIeFavorites();
     void OfferFavoritesImportToEmptyLibrary();
     void OnRegenerateAllWebThumbnails();
+    void CaptureSelectedPagesRemembered();
+    void OfferUnfinishedCaptures();
+    bool LacksCapture(int index) const;
     void SelectAllItems();
     void CreateTitleStrip();
     // The frame's band holds the bars and the title strip; a window without a frame keeps them.

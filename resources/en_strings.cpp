@@ -274,6 +274,7 @@ std::map<int, std::string> EnglishStrings()
         {63174, "The disk is full: the library in %s could not be written. What was saved before is kept; free some space on that disk."},
         {63186, "%d items of this import could not be saved; the first is %s."},
         {63189, "(%d files could not be copied into the library: %s)"},
+        {63187, "%d page captures of this import could not be saved; their items are kept as they were. The first is %s."},
         {63176, "The program folder %s cannot be written. The library is shown, but nothing changed in it can be saved."},
         {63177, "The disk of %s is full. The library is shown, but nothing changed in it can be saved; free some space on that disk and start Lorix again."},
         {63178, "The library's index %s is a folder, not a file. The library is shown from its other files, but nothing changed in it can be saved until that folder is moved elsewhere."},

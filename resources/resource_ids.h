@@ -95,8 +95,10 @@ constexpr int kDirFetchDialog = 150;
 // library keeps (told at its end, and on the status line), and on those whose URL it cut.
 constexpr int kImportTooLongPathsString = 63180;
 constexpr int kImportCutUrlsString = 63181;
-// Told with a full disk: the entries of an import it could not save.
+// Told with a full disk: the entries of an import it could not save, and the
+// captures of items already in the library.
 constexpr int kImportUnsavedString = 63186;
+constexpr int kCapturesUnsavedString = 63187;
 // Told at the end of an import: the files it could not copy into the library folder.
 constexpr int kImportNotCopiedString = 63189;
 // The application chosen to open items with is no file that can be run.

@@ -5,7 +5,8 @@
 // its capture, and one whose URL holds raw UTF-8 still captures its page. Favourites
 // named in another system's code page come in under their letters. A disk that
 // fills on the way costs nothing that was written and names the rest, which the next
-// start with room brings in; a kill costs the last batch of captures at most.
+// start with room brings in; a kill costs the last batch of captures at most, and the
+// next start takes the captures still missing.
 #include "common/ui_strings.h"
 #include "image/lorix_image.h"
 #include "library/picture_db.h"
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
@@ -57,6 +59,14 @@ QString PagePath(int page)
     return QStringLiteral("/page%1.html").arg(page);
 }
 
+std::string JoinedPrompts(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + " | ";
+    return all;
+}
+
 bool NearColour(RgbColor a, RgbColor b)
 {
     return std::abs(a.red - b.red) <= 24 && std::abs(a.green - b.green) <= 24 && std::abs(a.blue - b.blue) <= 24;
@@ -69,6 +79,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid() && temp.isValid());
+        InstallBuiltInResources();
+        LoadUiStrings();
         PrepareProgramFolder(dir.Path());
         InstallCountedHelper();
         QDir(home.path()).mkpath(QStringLiteral("Favorites"));
@@ -112,6 +124,8 @@ protected:
     }
 
     QString Starts() const { return temp.filePath(QStringLiteral("helper_starts.txt")); }
+    // Beside the program folder, whose disk may be full.
+    QString PromptLog() const { return temp.filePath(QStringLiteral("prompts.log")); }
     // The process ids of the helper's starts, in their order.
     QList<QByteArray> HelperStarts() const
     {
@@ -125,7 +139,7 @@ protected:
     void Start()
     {
         QProcessEnvironment environment =
-            ProgramEnvironment(dir.Path(), home.path(), temp.path(), dir.File(QStringLiteral("prompts.log")));
+            ProgramEnvironment(dir.Path(), home.path(), temp.path(), PromptLog());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         run.setProcessEnvironment(environment);
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -144,8 +158,7 @@ protected:
             return ::testing::AssertionSuccess();
         ::testing::AssertionResult failure = ::testing::AssertionFailure();
         if (run.state() == QProcess::NotRunning)
-            failure << "the program ended with " << run.exitCode() << ", prompts: "
-                    << ReadAll(dir.File(QStringLiteral("prompts.log"))).toStdString();
+            failure << "the program ended with " << run.exitCode() << ", prompts: " << ReadAll(PromptLog()).toStdString();
         return failure;
     }
 
@@ -179,6 +192,35 @@ protected:
         EXPECT_EQ(run.exitCode(), 0);
     }
 
+    // The program notes in its settings when a pass of captures has come to its end;
+    // closed before, the pass would stop as the user stops it.
+    void CloseWhenCapturesEnd()
+    {
+        ASSERT_TRUE(WaitFor([&] {
+            return ReadAll(dir.File(QStringLiteral("Lorix.ini"))).contains("WebCapturesUnfinished=0");
+        }));
+        CloseFrame();
+    }
+
+    // The question before the captures, as the prompt log holds it.
+    static std::string CaptureQuestion()
+    {
+        std::string question = UiString(62033);
+        std::replace(question.begin(), question.end(), '\n', ' ');
+        return question;
+    }
+
+    // Capture files that are there but hold nothing.
+    QStringList EmptyCaptures() const
+    {
+        QStringList empty;
+        for (const QFileInfo& file :
+             QDir(dir.File(QStringLiteral("ScreenShots"))).entryInfoList(QDir::Files | QDir::Hidden))
+            if (file.size() == 0)
+                empty << file.fileName();
+        return empty;
+    }
+
     // Every shortcut became an item, and every page but the lost one left a capture of
     // its own colour.
     void ExpectLibraryAndCaptures(const std::set<int>& lost)
@@ -207,10 +249,9 @@ protected:
     std::vector<std::string> Prompts() const
     {
         std::vector<std::string> lines;
-        const QString log = dir.File(QStringLiteral("prompts.log"));
-        if (!QFile::exists(log))
+        if (!QFile::exists(PromptLog()))
             return lines;
-        for (const QByteArray& line : ReadAll(log).split('\n')) {
+        for (const QByteArray& line : ReadAll(PromptLog()).split('\n')) {
             if (!line.isEmpty())
                 lines.push_back(line.toStdString());
         }
@@ -309,7 +350,7 @@ TEST_F(CaptureRun, AFavouriteWithRawUtf8InItsUrlCapturesItsPageAndTheNextStartIs
     const RgbColor centre = capture.GetPixel(capture.Width() / 2, capture.Height() / 2);
     EXPECT_TRUE(NearColour(centre, colour)) << int(centre.red) << "," << int(centre.green) << "," << int(centre.blue);
 
-    const QString log = dir.File(QStringLiteral("prompts.log"));
+    const QString log = PromptLog();
     QFile::remove(log);
     Start();
     ASSERT_NO_FATAL_FAILURE(CloseWhenCaptured(1));
@@ -466,7 +507,7 @@ TEST_P(FavouritesTreeRun, EachShortcutIsOneItemThatKeepsItsCapture)
 {
     Start();
     ASSERT_NO_FATAL_FAILURE(EndWhenCaptured(int(GetParam().shortcuts.size())));
-    EXPECT_EQ(ReadAll(dir.File(QStringLiteral("prompts.log"))).count('\n'), 2) << "both questions, answered yes";
+    EXPECT_EQ(ReadAll(PromptLog()).count('\n'), 2) << "both questions, answered yes";
     ExpectOneCapturedItemPerShortcut();
 }
 
@@ -564,8 +605,6 @@ protected:
         if (!disk->IsMounted())
             GTEST_SKIP() << "no tmpfs may be mounted here (" << disk->Error() << ")";
         CaptureRun::SetUp();
-        InstallBuiltInResources();
-        LoadUiStrings();
     }
 
     void AddFavourites(int pages)
@@ -578,13 +617,14 @@ protected:
     void MakeRoom() { ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("ballast")))); }
 
     // The one message of a full disk, naming how many entries of the import it could
-    // not save; -1 when the line is not that message.
-    static int UnsavedNamed(const std::string& line, int pages)
+    // not save in the words of the note given; -1 when the line is not that message or
+    // has no such note.
+    static int UnsavedNamed(const std::string& line, int noteId, int pages)
     {
         const std::string diskFull = UiString(63174);
         if (line.compare(0, diskFull.find('%'), diskFull, 0, diskFull.find('%')) != 0)
             return -1;
-        const std::string note = CurrentResources().String(kImportUnsavedString);
+        const std::string note = CurrentResources().String(noteId);
         const std::string head = note.substr(0, note.find("%s"));
         for (int unsaved = 1; unsaved <= pages; ++unsaved) {
             char text[256];
@@ -598,32 +638,58 @@ protected:
     std::unique_ptr<SmallDisk> disk;
 };
 
-// The disk fills while the pages are captured. The user hears it once, with the
-// number of items whose capture could not be saved; once there is room, a start finds
-// every shortcut an item, and each item the message did not name shows its capture.
-TEST_F(SmallDiskCaptureRun, ADiskThatFillsDuringTheCapturesKeepsEveryCaptureWrittenAndNamesTheRest)
+struct CaptureFillCase {
+    const char* name;
+    int64_t leftFree;  // bytes the disk keeps once seven pages are captured
+    friend void PrintTo(const CaptureFillCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// The disk fills while the pages are captured: with room for the commit that follows
+// the refused capture, or with none, so that the captures since the last commit are
+// lost from the library. Every item is in, so the user hears once how many captures
+// could not be saved, and no capture file is left empty; the next start with room asks
+// the capture question again and captures every page still without its capture.
+class CaptureFillRun : public SmallDiskCaptureRun, public ::testing::WithParamInterface<CaptureFillCase> {};
+
+TEST_P(CaptureFillRun, NamesTheCapturesNotSavedAndTheNextStartWithRoomTakesThem)
 {
     constexpr int kPagesHere = 20;
     AddFavourites(kPagesHere);
     Start();
     ASSERT_TRUE(WaitFor([&] { return Captures().size() >= 7; }));
-    disk->FillLeaving(96 * 1024);
+    disk->FillLeaving(GetParam().leftFree);
     ASSERT_TRUE(WaitFor([&] { return Prompts().size() >= 3; }));
     ASSERT_NO_FATAL_FAILURE(CloseFrame());
+    // With no room left at all, the close that follows cannot save the tabs either, and
+    // says so.
     const std::vector<std::string> prompts = Prompts();
-    ASSERT_EQ(prompts.size(), 3u) << "the import's and the captures' questions, then the full disk";
-    const int unsaved = UnsavedNamed(prompts[2], kPagesHere);
+    ASSERT_GE(prompts.size(), 3u) << "the import's and the captures' questions, then the full disk: "
+                                  << JoinedPrompts(prompts);
+    EXPECT_EQ(UnsavedNamed(prompts[2], kImportUnsavedString, kPagesHere), -1) << "every item is in: " << prompts[2];
+    const int unsaved = UnsavedNamed(prompts[2], kCapturesUnsavedString, kPagesHere);
     EXPECT_GT(unsaved, 0) << prompts[2];
-    EXPECT_LT(unsaved, kPagesHere - 7) << prompts[2];
+    EXPECT_LE(unsaved, kPagesHere - 5) << prompts[2];
+    EXPECT_EQ(EmptyCaptures(), QStringList());
+    const Library cut = ReadLibrary(kPagesHere);
+    EXPECT_EQ(cut.records, kPagesHere);
+    EXPECT_EQ(cut.captured, kPagesHere - unsaved);
 
     ASSERT_NO_FATAL_FAILURE(MakeRoom());
     Start();
-    ASSERT_NO_FATAL_FAILURE(CloseFrame());
-    EXPECT_EQ(Prompts().size(), 3u) << "the start with room asks nothing";
+    ASSERT_NO_FATAL_FAILURE(CloseWhenCapturesEnd());
+    EXPECT_EQ(Prompts(), [&] {
+        std::vector<std::string> asked = prompts;
+        asked.push_back(CaptureQuestion());
+        return asked;
+    }()) << "the capture question alone";
     const Library library = ReadLibrary(kPagesHere);
     EXPECT_EQ(library.records, kPagesHere);
-    EXPECT_EQ(library.captured, kPagesHere - unsaved);
+    EXPECT_EQ(library.captured, kPagesHere);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fills, CaptureFillRun, ::testing::Values(
+    CaptureFillCase{"RoomForTheCommit", 48 * 1024},
+    CaptureFillCase{"NoRoomForTheCommit", 0}));
 
 // Little room from the start: the shortcuts fill the disk before they are all in. The
 // message names those left out, no capture follows, and the next start with room
@@ -638,7 +704,7 @@ TEST_F(SmallDiskCaptureRun, ShortcutsTheDiskHadNoRoomForComeInAtTheNextStartWith
     ASSERT_NO_FATAL_FAILURE(CloseFrame());
     const std::vector<std::string> prompts = Prompts();
     ASSERT_EQ(prompts.size(), 2u) << "the import's question and the full disk, no capture question";
-    const int unsaved = UnsavedNamed(prompts[1], kPagesHere);
+    const int unsaved = UnsavedNamed(prompts[1], kImportUnsavedString, kPagesHere);
     EXPECT_GT(unsaved, 0) << prompts[1];
     EXPECT_LT(unsaved, kPagesHere) << prompts[1];
     EXPECT_EQ(ReadLibrary(kPagesHere).records, kPagesHere - unsaved);
@@ -652,19 +718,26 @@ TEST_F(SmallDiskCaptureRun, ShortcutsTheDiskHadNoRoomForComeInAtTheNextStartWith
     EXPECT_EQ(library.captured, kPagesHere);
 }
 
+struct KillCase {
+    int pages;
+    int seed;
+    friend void PrintTo(const KillCase& c, std::ostream* os) { *os << c.pages << "Pages_Seed" << c.seed; }
+};
+
 // The program killed at a random point of the captures (fixed seeds): every capture
 // saved before the last commit of the index is in the library at the next start, and
-// no more than the batch under way is lost.
-class KilledCaptureRun : public CaptureRun, public ::testing::WithParamInterface<int> {};
+// no more than the batch under way is lost. That start asks the capture question again
+// and captures every page still without its capture.
+class KilledCaptureRun : public CaptureRun, public ::testing::WithParamInterface<KillCase> {};
 
-TEST_P(KilledCaptureRun, LosesTheLastBatchOfCapturesAtMost)
+TEST_P(KilledCaptureRun, LosesTheLastBatchAtMostAndTheNextStartFinishesTheCaptures)
 {
-    constexpr int kPagesHere = 24;
+    const int pages = GetParam().pages;
     constexpr int kBatch = 5;
-    for (int page = 0; page < kPagesHere; ++page)
+    for (int page = 0; page < pages; ++page)
         AddFavourite(page, QStringLiteral("page%1.url").arg(page));
-    std::mt19937 random{uint32_t(GetParam())};
-    const int killAfter = std::uniform_int_distribution<int>(1, kPagesHere - 2)(random);
+    std::mt19937 random{uint32_t(GetParam().seed)};
+    const int killAfter = std::uniform_int_distribution<int>(1, pages - 2)(random);
     const int thenMs = std::uniform_int_distribution<int>(0, 1000)(random);
     Start();
     ASSERT_TRUE(WaitFor([&] { return Captures().size() >= killAfter; }));
@@ -677,19 +750,40 @@ TEST_P(KilledCaptureRun, LosesTheLastBatchOfCapturesAtMost)
 
     const QFileInfoList shots =
         QDir(dir.File(QStringLiteral("ScreenShots"))).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files);
-    const Library library = ReadLibrary(kPagesHere);
+    const Library killed = ReadLibrary(pages);
     // Read after the start's recovery, which may have finished the commit the kill cut.
     const QDateTime committed = QFileInfo(dir.File(QStringLiteral("lorix_idx.dat"))).lastModified();
     int shotBeforeCommit = 0;
     for (const QFileInfo& shot : shots)
         shotBeforeCommit += shot.lastModified() < committed;
-    std::fprintf(stderr, "seed %d: killed %d ms after capture %d; %d captured, %d kept, %d lost\n", GetParam(),
-                 thenMs, killAfter, int(shots.size()), library.captured, int(shots.size()) - library.captured);
-    EXPECT_EQ(library.records, kPagesHere);
-    EXPECT_GE(library.captured, shotBeforeCommit);
-    EXPECT_LE(int(shots.size()) - library.captured, kBatch);
+    EXPECT_EQ(killed.records, pages);
+    EXPECT_GE(killed.captured, shotBeforeCommit);
+    EXPECT_LE(int(shots.size()) - killed.captured, kBatch);
+
+    Start();
+    ASSERT_NO_FATAL_FAILURE(CloseWhenCapturesEnd());
+    const Library finished = ReadLibrary(pages);
+    std::fprintf(stderr, "seed %d: killed %d ms after capture %d; %d captured, %d kept, %d lost; %d/%d after the next start\n",
+                 GetParam().seed, thenMs, killAfter, int(shots.size()), killed.captured,
+                 int(shots.size()) - killed.captured, finished.captured, pages);
+    const std::vector<std::string> prompts = Prompts();
+    ASSERT_EQ(prompts.size(), 3u) << "the first start's two questions, then the capture question alone";
+    EXPECT_EQ(prompts[2], CaptureQuestion());
+    EXPECT_EQ(finished.records, pages);
+    EXPECT_EQ(finished.captured, pages);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, KilledCaptureRun, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Seeds, KilledCaptureRun, ::testing::Values(KillCase{24, 1}, KillCase{24, 2}, KillCase{24, 3}));
+
+// Many kills of a larger first start, counted by hand (--gtest_also_run_disabled_tests):
+// each line of the log gives the captures after the next start.
+std::vector<KillCase> ManyKills()
+{
+    std::vector<KillCase> cases;
+    for (int seed = 101; seed <= 120; ++seed)
+        cases.push_back({60, seed});
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(DISABLED_ManySeeds, KilledCaptureRun, ::testing::ValuesIn(ManyKills()));
 
 }  // namespace

@@ -1,10 +1,13 @@
 // A CSV import over items in subfolders, chosen from the real frame's menu bar: its
 // capture pass replaces the selected items' thumbnails with captures of their pages,
 // served on loopback, and adds no item, while the window paints the library in its
-// view's order between the import's steps.
+// view's order between the import's steps. Taken again once the disk is full, the
+// captures leave the ones saved before as they were.
 #include "library/db_format.h"
 #include "library/picture_db.h"
 #include "platform/native_path.h"
+#include "tests/library/library_fixture.h"
+#include "tests/library/small_disk.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/picture_frame_fixture.h"
 #include "tests/support/wait_for_value.h"
@@ -16,6 +19,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -57,7 +63,38 @@ protected:
             ASSERT_TRUE(AddItem(db, ItemRecord(path, 86400 * 400), Shortcut(server.Url(url))));
         }
         ASSERT_TRUE(db.Close());
+        WriteAll(CsvFile(), "FULLPATH,CAPTION,KEYWORDS\r\nDeep\\c.url,c,news\r\nCaf&#233;\\d.url,d,news\r\n");
         ASSERT_TRUE(StartProgram());
+    }
+
+    QString CsvFile() const { return dir.File(QStringLiteral("items.csv")); }
+
+    // The items in subfolders selected with the mouse, and the CSV import over them
+    // chosen from the menu bar. Something passes over the window at every round of
+    // events, a dialog or another window, and the window paints whatever the import
+    // has left it to paint.
+    ::testing::AssertionResult ImportCsvOverTheSubfolderItems(const std::function<bool()>& over)
+    {
+        QTest::mouseClick(picture, Qt::LeftButton, {}, CentreOf("Deep\\c.url"));
+        QTest::mouseClick(picture, Qt::LeftButton, Qt::ControlModifier, CentreOf("Caf&#233;\\d.url"));
+        if (picture->Selection().size() != 2u)
+            return ::testing::AssertionFailure() << picture->Selection().size() << " items selected";
+        prompts.AnswerPath(StoredPath(CsvFile()));
+        const QMetaObject::Connection exposing =
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, picture,
+                             [this] { picture->update(); });
+        ChooseFromMenuBar("ファイル(&F)", {"インポート", "CSVファイルよりインポート..."});
+        const bool ended = WaitFor(over, 120000);
+        QObject::disconnect(exposing);
+        if (!ended)
+            return ::testing::AssertionFailure() << "the import's pass did not end";
+        return ::testing::AssertionSuccess();
+    }
+
+    bool Captured() const
+    {
+        return QFile::exists(dir.File(QStringLiteral("ScreenShots/c.jpg"))) &&
+               QFile::exists(dir.File(QStringLiteral("ScreenShots/d.jpg")));
     }
 
     // Each item once, the items in subfolders showing their pages' captures and the
@@ -84,28 +121,7 @@ protected:
 
 TEST_F(CsvCaptureEndToEnd, ReplacesTheSelectedItemsThumbnailsAndAddsNone)
 {
-    QTest::mouseClick(picture, Qt::LeftButton, {}, CentreOf("Deep\\c.url"));
-    QTest::mouseClick(picture, Qt::LeftButton, Qt::ControlModifier, CentreOf("Caf&#233;\\d.url"));
-    ASSERT_EQ(picture->Selection().size(), 2u);
-    const QString csv = dir.File(QStringLiteral("items.csv"));
-    QFile file(csv);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("FULLPATH,CAPTION,KEYWORDS\r\nDeep\\c.url,c,news\r\nCaf&#233;\\d.url,d,news\r\n");
-    file.close();
-    prompts.AnswerPath(StoredPath(csv));
-
-    // Something passes over the window at every round of events, a dialog or another
-    // window, and the window paints whatever the import has left it to paint.
-    const QMetaObject::Connection exposing =
-        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, picture,
-                         [this] { picture->update(); });
-    ChooseFromMenuBar("ファイル(&F)", {"インポート", "CSVファイルよりインポート..."});
-    const auto captured = [&] {
-        return QFile::exists(dir.File(QStringLiteral("ScreenShots/c.jpg"))) &&
-               QFile::exists(dir.File(QStringLiteral("ScreenShots/d.jpg")));
-    };
-    ASSERT_TRUE(WaitFor(captured, 120000));
-    QObject::disconnect(exposing);
+    ASSERT_TRUE(ImportCsvOverTheSubfolderItems([this] { return Captured(); }));
     ASSERT_NO_FATAL_FAILURE(ExpectItems(picture->Db()));
 
     CloseProgram();
@@ -113,6 +129,41 @@ TEST_F(CsvCaptureEndToEnd, ReplacesTheSelectedItemsThumbnailsAndAddsNone)
     db.SetDbFolder(ProgramDir());
     ASSERT_TRUE(db.Connect());
     ExpectItems(db);
+}
+
+class CsvCaptureOnAFullDisk : public CsvCaptureEndToEnd {
+protected:
+    void SetUp() override
+    {
+        disk = std::make_unique<SmallDisk>(dir.Path(), 16 * 1024 * 1024);
+        if (!disk->IsMounted())
+            GTEST_SKIP() << "no tmpfs may be mounted here (" << disk->Error() << ")";
+        CsvCaptureEndToEnd::SetUp();
+    }
+
+    // The captures folder's files and their bytes.
+    std::map<QString, QByteArray> CaptureFiles() const
+    {
+        std::map<QString, QByteArray> files;
+        const QDir folder(dir.File(QStringLiteral("ScreenShots")));
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+            files[name] = ReadAll(folder.filePath(name));
+        return files;
+    }
+
+    std::unique_ptr<SmallDisk> disk;
+};
+
+TEST_F(CsvCaptureOnAFullDisk, KeepsTheCapturesSavedBefore)
+{
+    ASSERT_TRUE(ImportCsvOverTheSubfolderItems([this] { return Captured(); }));
+    const std::map<QString, QByteArray> before = CaptureFiles();
+    ASSERT_EQ(before.size(), 2u);
+
+    disk->FillLeaving(0);
+    ASSERT_TRUE(ImportCsvOverTheSubfolderItems([this] { return !prompts.Messages().empty(); }));
+    EXPECT_TRUE(CaptureFiles() == before) << "a capture the disk had no room for replaced the one saved before";
+    ASSERT_NO_FATAL_FAILURE(ExpectItems(picture->Db()));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "tools/dalweb_cui/page_capture.h"
 
 #include "platform/codepage.h"
+#include "platform/safe_file.h"
 
+#include <QBuffer>
 #include <QColor>
-#include <QFile>
 #include <QRegularExpression>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -92,13 +93,7 @@ std::string KeywordsLine(const QString& content)
 
 bool WriteKeywords(const QString& path, const std::string& line)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const std::string text = line + "\r\n";
-    const bool written = file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return WriteFileAtomically(path, line + "\r\n");
 }
 
 }  // namespace
@@ -251,7 +246,12 @@ bool PageCapture::WriteBitmap(const QImage& frame) const
     const QSize size(m_args.size, m_args.size);
     if (image.size() != size)  // a high-density screen grabs more pixels than asked
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return !image.isNull() && image.save(m_args.bmpPath, "BMP");
+    // The program takes whatever bitmap it finds for the capture: a bitmap cut short by
+    // a full disk would read as a page with its lower part missing.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    return !image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "BMP") &&
+           WriteFileAtomically(m_args.bmpPath, std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 // Until a later page has drawn, the engine goes on showing the last one. An empty

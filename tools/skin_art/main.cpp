@@ -1,15 +1,16 @@
 // Draws the picture window's button-bar skin "lorix_ui_1.bmp" and its two
 // backgrounds "lorix_ui_1_bg_jp.bmp" and "lorix_ui_1_bg_en.bmp" into the folder
 // named on the command line.
+#include "platform/safe_file.h"
 #include "tools/skin_art/pictograms.h"
 #include "tools/skin_art/skin_layout.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cstdio>
@@ -158,8 +159,10 @@ QImage DrawBackground(const QStringList& labels)
 
 bool SaveBmp(const QImage& image, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit()) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "BMP") ||
+        !WriteFileAtomically(path, std::string_view(bytes.constData(), size_t(bytes.size())))) {
         std::fprintf(stderr, "skin_art: cannot write %s\n", qPrintable(path));
         return false;
     }
