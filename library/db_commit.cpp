@@ -208,6 +208,16 @@ bool DbCommit::Stage(const char* name, std::string_view bytes)
     return false;
 }
 
+bool DbCommit::Vouch(const char* name)
+{
+    Staged whole{name, true};
+    if (!MeasureFile(m_files, m_folder + name, &whole.size, &whole.checksum))
+        return false;
+    std::erase_if(m_written, [&whole](const Staged& written) { return written.name == whole.name; });
+    m_written.push_back(whole);
+    return true;
+}
+
 bool DbCommit::Holds(const std::string& path, std::string_view bytes)
 {
     if (m_files.FileSize(path) != int64_t(bytes.size()))

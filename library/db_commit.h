@@ -40,6 +40,10 @@ public:
     // Stages the bytes, checked and synced; false when any of that failed. A file
     // that already holds exactly these bytes is left alone.
     bool Stage(const char* name, std::string_view bytes);
+    // Lists the file as it stands in the written record this unit leaves, without
+    // rewriting it: a start that found no record vouches so for files that passed
+    // their own checks. False when the file cannot be read.
+    bool Vouch(const char* name);
     // A staged write failed for want of space.
     bool DiskFull() const { return m_diskFull; }
     // The staging path of a file, for the work that writes it through Stage.

@@ -128,8 +128,9 @@ public:
     // have given come back from the carriers and the CSV backup.
     bool IsDamaged() const { return m_damage.found; }
     // What may be compacted at the end of the run: nothing of a damaged library whose
-    // files could not be copied aside, and never with the drop of vanished files.
-    bool MayCompact() const { return !m_damage.found || m_damage.setAside; }
+    // files could not be copied aside, nor a damaged data file no copy of it was kept
+    // of for want of room, and never with the drop of vanished files.
+    bool MayCompact() const { return MaySave() && !(m_damage.dataDamaged && m_damage.noRoomForData); }
     int DamagedRecords() const { return m_damage.records; }
     const std::vector<std::string>& DamageCopies() const { return m_damage.copies; }
     // Records a damaged index had lost that were rebuilt from their carriers, and
@@ -284,6 +285,9 @@ private:
     struct CompactionPlan;
 
     bool InRange(int index) const { return index >= 0 && index < Count(); }
+    // A damaged library is saved once its damaged files are set aside, or where the
+    // disk had no room for a copy, once that was said.
+    bool MaySave() const { return !m_damage.found || m_damage.setAside; }
     void NoteChange();
     void NoteReorder();
     std::string DbPath(const char* name) const { return m_dbFolder + name; }
@@ -292,6 +296,7 @@ private:
     bool HoldsIndexedFiles() const;
     bool ChangedOutside(std::string_view name) const;
     bool SaveAtClose();
+    void WriteRecordOfFiles();
     void ReadSideFiles();
     bool OpenDataFile();
     void CloseDataFile();
@@ -376,7 +381,8 @@ private:
     void MarkUnknown(int record, uint8_t unknown);
     bool LastSavedPaths(std::vector<std::string>& paths, int64_t& count);
     void ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved);
-    bool CopyFile(const std::string& from, const std::string& to);
+    bool CopyFile(const std::string& from, const std::string& to, bool* full);
+    int64_t RoomForSave(const DbSpace& space) const;
     void CheckAgreement(int64_t claimedCount, int64_t presentCount);
     std::vector<int> VerifyCarriers(int64_t dataSize, std::vector<int>& corrected);
     static bool EntryLooksWritten(const DbIndexEntry& entry);
@@ -461,7 +467,14 @@ private:
         std::vector<std::string> copies;
         // Damaged files that were gone, so no copy of them could be kept.
         std::vector<std::string> missing;
-        // Every damaged file there was is among the copies; a file gone leaves none.
+        // Damaged files the disk had no room to copy: the saves go on without them.
+        std::vector<std::string> noRoom;
+        // The data file itself may be damaged or hold carriers no record names: it is
+        // set aside with the index, and not rewritten where no copy of it was kept.
+        bool dataDamaged = false;
+        bool noRoomForData = false;
+        // Every damaged file there was is among the copies, but for those the disk had
+        // no room for; a file gone leaves none.
         bool setAside = false;
         // Side files that failed their check, by name, and for each record what of
         // its values they may not have given as written (kUnknown...).

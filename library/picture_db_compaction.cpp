@@ -141,26 +141,37 @@ bool PictureDb::SaveAll(int failureMessage)
 // be copied aside: they are all that is left of what it lost.
 bool PictureDb::FlushDb()
 {
-    return m_open && !IsReadOnly() && MayCompact() && SaveAll(kUiSaveIndexFailed);
+    return m_open && !IsReadOnly() && MaySave() && SaveAll(kUiSaveIndexFailed);
 }
 
 // In blocks, since the data file of a large library runs to hundreds of megabytes.
-bool PictureDb::CopyFile(const std::string& from, const std::string& to)
+// A copy that would leave no room to save the library is not begun: full says so.
+bool PictureDb::CopyFile(const std::string& from, const std::string& to, bool* full)
 {
+    *full = false;
     auto source = m_files.OpenForReading(from);
+    const int64_t size = source ? std::max<int64_t>(0, source->Size()) : 0;
+    const DbSpace space = m_files.SpaceOf(m_dbFolder);
+    if (source && space.free >= 0 && space.free < size + RoomForSave(space)) {
+        *full = true;
+        return false;
+    }
     auto target = source ? m_files.BeginReplace(to) : nullptr;
     if (!target)
         return false;
     // No bigger than the file: a small library's copy costs no 4 MB buffer.
-    const int64_t size = std::max<int64_t>(0, source->Size());
     std::vector<uint8_t> block(size_t(std::min<int64_t>(size, int64_t(4) << 20)));
     for (int64_t left = size; left > 0;) {
         const int64_t length = std::min<int64_t>(left, int64_t(block.size()));
-        if (source->Read(block.data(), length) != length || target->Write(block.data(), length) != length)
+        if (source->Read(block.data(), length) != length || target->Write(block.data(), length) != length) {
+            *full = target->DiskFull();
             return false;
+        }
         left -= length;
     }
-    return target->Commit();
+    const bool copied = target->Commit();
+    *full = !copied && target->DiskFull();
+    return copied;
 }
 
 // The new data file, the index pointing into it and the side files are committed

@@ -129,9 +129,10 @@ struct DamageCase {
 class LibraryDamageTest : public DamagedIndexTest, public ::testing::WithParamInterface<DamageCase> {};
 
 // Whatever disagrees, the files as they were are copied aside before anything can
-// rewrite them, the user hears of it once, and the records that remain read without
-// a message per record; the next opening finds an agreeing library.
-TEST_P(LibraryDamageTest, CopiesBothFilesAsideAndReportsOnce)
+// rewrite them (the data file only where it lost carriers), the user hears of it
+// once, and the records that remain read without a message per record; the next
+// opening finds an agreeing library.
+TEST_P(LibraryDamageTest, CopiesTheDamagedFilesAsideAndReportsOnce)
 {
     MakeThreeRecords();
     QByteArray index = ReadAll(File("lorix_idx.dat"));
@@ -143,11 +144,13 @@ TEST_P(LibraryDamageTest, CopiesBothFilesAsideAndReportsOnce)
     OpenLibrary();
     EXPECT_TRUE(db->IsDamaged());
     EXPECT_EQ(db->DamagedRecords(), GetParam().damagedRecords);
-    ASSERT_EQ(db->DamageCopies().size(), 2u);
+    const bool dataDamaged = std::string_view(GetParam().name).starts_with("DataFile");
+    ASSERT_EQ(db->DamageCopies().size(), dataDamaged ? 2u : 1u);
     EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[0])), index);
-    EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[1])), data);
+    if (dataDamaged)
+        EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[1])), data);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_NE(prompts.messages[0].find(ToCp932(NativePath(db->DamageCopies()[1]))), std::string::npos)
+    EXPECT_NE(prompts.messages[0].find(ToCp932(NativePath(db->DamageCopies().back()))), std::string::npos)
         << prompts.messages[0];
     ASSERT_EQ(db->Count(), GetParam().recordsKept);
     for (int i = 0; i < db->Count(); ++i)
