@@ -65,6 +65,14 @@ public:
     // earlier version, or a unit still to be finished): then nothing is known.
     static bool ChangedSinceWritten(DbFiles& files, const std::string& folder, std::vector<std::string>& changed);
 
+    // Notes the CSV backup at backupPath as listing what the files the written record
+    // vouches for hold: called once it was written after the last unit. Written only
+    // when it would differ.
+    static void NoteBackup(DbFiles& files, const std::string& folder, const std::string& backupPath);
+    // The CSV backup is the one noted, and no unit has committed since: only then does
+    // it hold what the library last committed, not an older state of it.
+    static bool BackupInStep(DbFiles& files, const std::string& folder, const std::string& backupPath);
+
 private:
     struct Staged {
         std::string name;

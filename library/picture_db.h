@@ -117,7 +117,9 @@ public:
     uint64_t ContentChangeCount() const { return m_contentChanges; }
     // The files hold exactly what the records hold: read by Connect or committed since
     // the last change, and no damage waiting to be written out.
-    bool SavedSinceLastChange() const { return m_savedAt == m_changes && !m_damage.found; }
+    bool SavedSinceLastChange() const { return FilesHoldRecords() && !m_damage.found; }
+    // The files hold exactly what the records hold, damage found at the opening or not.
+    bool FilesHoldRecords() const { return m_savedAt == m_changes; }
 
     // --- Damage --------------------------------------------------------------------
     // The index and the data file disagree (entries the index claims but does not
@@ -354,7 +356,14 @@ private:
         bool sound = false;
         int64_t count = -1;
         int64_t trustedBefore = 0;
+        // Of a file changed outside the library, by line number: whether a whole line
+        // gave that record its value (kLine...); empty where its lines were not read so.
+        std::vector<uint8_t> lines;
+        bool everyRecord = false;
+        // Records from here on that no whole line names may have lost their line.
+        int64_t noneKnownBefore = 0;
     };
+    enum : uint8_t { kLineNone, kLineGiven, kLineMoved, kLineBroken };
     // The values of a record that a damaged file may not have given as written.
     enum : uint8_t {
         kUnknownCaption = 1,
@@ -364,10 +373,15 @@ private:
         kUnknownColor = 16,
         // A record rebuilt from its carrier: its stars and open count were in the index.
         kUnknownEntry = 32,
+        // Not unknown: a record whose line stood out of its writer's order, affected
+        // by the damage though its value stands.
+        kMovedLine = 64,
         kUnknownTexts = kUnknownCaption | kUnknownKeywords | kUnknownUrl,
     };
     template <typename Apply>
     SideFileCheck ApplySideFile(LoadedSideFile& file, const char* magic, bool everyRecord, Apply apply);
+    template <typename Lines, typename Apply>
+    void ApplyWholeLines(Lines& lines, char* text, SideFileCheck& check, bool everyRecord, Apply apply);
     SideFileCheck ApplyKwdFile(LoadedSideFile& file);
     SideFileCheck ApplyFnmFile(LoadedSideFile& file);
     SideFileCheck ApplyTexts(LoadedSideFile& file, const char* magic, bool everyRecord,
@@ -377,7 +391,7 @@ private:
                    uint8_t unknown);
     void NoteSideFileCheck(const char* name, const SideFileCheck& check, uint8_t unknown);
     void NoteDamagedSideFile(const char* name);
-    void NoteChangedSideFile(const char* name, uint8_t unknown);
+    void NoteChangedSideFile(const char* name, const SideFileCheck& check, uint8_t unknown);
     void MarkUnknown(int record, uint8_t unknown);
     bool LastSavedPaths(std::vector<std::string>& paths, int64_t& count);
     void ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved);
@@ -396,7 +410,7 @@ private:
         uint32_t size = 0;
     };
     std::vector<FileState> ItemFileStates(int kept) const;
-    void TakeEntryValuesBack(int kept, std::vector<int>& corrected);
+    void TakeEntryValuesBack(int kept, const std::vector<int>& lost, std::vector<int>& corrected);
     void TakeUnknownPathsFromCarriers();
     void TakeTextsFromCsvBackup();
     bool BackupHoldsMore();

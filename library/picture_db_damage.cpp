@@ -108,7 +108,7 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
     }
     TakeTextsFromCsvBackup();
     if (indexDamaged)
-        TakeEntryValuesBack(kept, corrected);
+        TakeEntryValuesBack(kept, lost, corrected);
     KeepStoredCharactersOnly();
     CopyDamagedFilesAside();
     // The count is only a claim: the records affected are those that lost their
