@@ -30,6 +30,8 @@ struct PictureDb::CompactionPlan {
     std::vector<Step> steps;
     // Carriers move or are dropped: only then is the data file rewritten.
     bool rewrite = false;
+    // The size of the data file rewritten.
+    int64_t size = 0;
 };
 
 namespace {
@@ -186,6 +188,11 @@ bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool drop
     progress.oldSize = uint64_t(m_files.FileSize(m_dataFilePath));
     CompactionPlan plan;
     PlanCompaction(callback, progress, dropVanished, plan);
+    // A disk without room for the new data file beside the old one keeps the old one
+    // as it is, every carrier where it was: the records are saved all the same.
+    const DbSpace space = m_files.SpaceOf(m_dbFolder);
+    const bool keepDataFile = plan.rewrite && space.free >= 0 && space.free < plan.size + RoomForSave(space);
+    plan.rewrite = plan.rewrite && !keepDataFile;
     DbCommit unit(m_files, m_dbFolder);
     if (plan.rewrite && !WriteCompactedFile(unit, callback, progress, plan)) {
         ShowSaveFailure(UiString(kUiSaveIndexFailed));
@@ -200,7 +207,7 @@ bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool drop
         m_dataFile->Sync();
     // The common close: every carrier stays where it is, so the records stay as they
     // are, and the files need a commit only for what changed before.
-    if (!plan.rewrite && !ApplyChangesPaths(plan) && !ChangesEntries(plan)) {
+    if (keepDataFile || (!plan.rewrite && !ApplyChangesPaths(plan) && !ChangesEntries(plan))) {
         const bool saved = SavedSinceLastChange() || CommitLibrary(unit, CurrentEntries());
         if (!saved)
             ShowSaveFailure(UiString(kUiSaveIndexFailed));
@@ -461,6 +468,7 @@ void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, Compa
         report();
     }
     plan.rewrite = moves || end != m_files.FileSize(m_dataFilePath);
+    plan.size = end;
 }
 
 // Copies the carriers to the places the plan gave them, in reverse record order.

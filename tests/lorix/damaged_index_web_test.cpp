@@ -23,6 +23,7 @@
 #include <memory>
 #include <random>
 #include <semaphore>
+#include <set>
 #include <thread>
 
 namespace {
@@ -607,6 +608,82 @@ TEST_F(DamagedIndexRun, AStartWithoutTheWrittenRecordWritesItAndTheNextStartTell
             << prompts[0].toStdString();
         EXPECT_EQ(run->afterSecond.at("lorix_dat.csv"), backup) << "the CSV backup was written with less";
         ExpectEveryItem(run->folder.path());
+    }
+}
+
+// A run killed after a commit and before its close leaves the CSV backup older than
+// the library: five items got new captions and three stars since it was written. Then
+// the captions file cut at a line end (after those five), or one unused byte of one
+// index entry changed: the start tells it once, and the newer captions and stars that
+// are still whole where they stand stay; only what the damage took comes from the
+// backup.
+TEST_F(DamagedIndexRun, ANewerValueStillWholeWinsOverAnOlderCsvBackup)
+{
+    const auto dropLastFiveLines = [](QByteArray& b) {
+        for (int line = 0; line < 5; ++line)
+            b.truncate(b.lastIndexOf('\n', b.size() - 2) + 1);
+    };
+    const auto unusedEntryByte = [](QByteArray& b) { b[kDbHeaderSize + 10 * kIndexEntrySize + 56] ^= char(0x5a); };
+    const FileDamages damages = {
+        {"captions cut at a line end", {{"lorix_ttl.dat", dropLastFiveLines}}},
+        {"one unused byte of an index entry", {{"lorix_idx.dat", unusedEntryByte}}},
+    };
+    constexpr int kNewer = 5;
+    std::vector<std::unique_ptr<Case>> cases;
+    std::set<std::string> newer;
+    for (const auto& [name, files] : damages) {
+        auto run = Prepare(IndexDamage{name, nullptr, 0}, {});
+        {
+            // What the killed run committed: its close never wrote the backup.
+            RecordingPrompter quiet;
+            PictureDb db;
+            db.SetDbFolder(StoredPath(run->folder.path()) + "\\");
+            ASSERT_TRUE(db.Connect());
+            for (int i = 0; i < kNewer; ++i) {
+                PictureRecord record;
+                ASSERT_TRUE(db.GetRecord(i, record));
+                record.title = "newer " + record.path.Str();
+                record.SetStars(3);
+                db.SetRecord(i, record);
+                newer.insert(record.path.Str());
+            }
+            ASSERT_TRUE(db.Close());
+            ASSERT_TRUE(quiet.messages.empty());
+        }
+        for (const auto& [file, apply] : files) {
+            const QString path = run->folder.filePath(QLatin1String(file));
+            QByteArray bytes = ReadAll(path);
+            apply(bytes);
+            WriteAll(path, bytes);
+        }
+        cases.push_back(std::move(run));
+    }
+    ASSERT_EQ(newer.size(), size_t(kNewer));
+
+    StartEachTwice(cases);
+
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run->damage.name);
+        EXPECT_TRUE(run->first.frameShown && run->first.endedWell);
+        EXPECT_EQ(run->promptsAfterFirst.size(), 1) << run->promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(run->second.frameShown && run->second.endedWell);
+        EXPECT_EQ(run->Prompts(), run->promptsAfterFirst);
+        RecordingPrompter quiet;
+        PictureDb db;
+        db.SetDbFolder(StoredPath(run->folder.path()) + "\\");
+        ASSERT_TRUE(db.Connect());
+        EXPECT_FALSE(db.IsDamaged());
+        ASSERT_EQ(db.Count(), kDamagedItems);
+        for (int i = 0; i < kDamagedItems; ++i) {
+            SCOPED_TRACE(ItemPath(i));
+            const int index = db.FindPathLinear(ItemPath(i));
+            ASSERT_GE(index, 0);
+            const PictureRecord& record = db.Record(index);
+            const bool isNewer = newer.count(ItemPath(i)) > 0;
+            EXPECT_EQ(record.title, isNewer ? "newer " + ItemPath(i) : Caption(i));
+            EXPECT_EQ(record.Stars(), isNewer ? 3 : 0);
+            EXPECT_EQ(record.keywords, Keywords(i));
+        }
     }
 }
 
