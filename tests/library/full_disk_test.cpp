@@ -9,7 +9,11 @@
 #include "tests/library/small_disk.h"
 #include "tests/support/case_name.h"
 
+#include <QElapsedTimer>
+
+#include <cstdio>
 #include <functional>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -190,5 +194,74 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    false, true}),
     [](const auto& info) { return case_name::Identifier(info.param.name); });
+
+// A library of 100 000 items with captures, its index damaged by one unused byte of
+// one entry, on a disk with less room left than its data file. Only the index is set
+// aside, the start and close go through with one message, and the next start is
+// quiet. Run by hand (--gtest_also_run_disabled_tests): it prints the figures.
+TEST(LargeDamagedLibrary, DISABLED_AnIndexDamagedOnANearlyFullDiskSetsAsideTheIndexAlone)
+{
+    constexpr int kItems = 100000;
+    constexpr size_t kPayload = 3100;
+    TempProgramDir dir;
+    RecordingPrompter prompts;
+    SmallDisk disk(dir.Path(), int64_t(kItems) * 3300 + (int64_t(64) << 20));
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "no tmpfs may be mounted here (" << disk.Error() << ")";
+    InstallBuiltInResources();
+    LoadUiStrings();
+    QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
+    // The program's close, without the drop of vanished files: the items have no files.
+    const auto runOnce = [] {
+        PictureDb db;
+        if (!OpenProgramLibrary(db))
+            return false;
+        db.SortByPath();
+        if (db.MayCompact())
+            db.Compaction(nullptr, false);
+        WriteCsvBackup(db, ProgramDir() + kCsvBackupFileName);
+        return db.Close();
+    };
+    {
+        PictureDb db;
+        ASSERT_TRUE(OpenProgramLibrary(db));
+        std::vector<uint8_t> jpeg = JpegOfColor({40, 90, 200});
+        jpeg.resize(kPayload, 0);
+        for (int i = 0; i < kItems; ++i) {
+            char path[48];
+            std::snprintf(path, sizeof path, "f%03d\\item%06d.url", i % 100, i);
+            PictureRecord record = MakeRecord(path, 1000 + i);
+            record.title = "caption " + std::to_string(i);
+            ASSERT_TRUE(db.Add(path, jpeg, record, 640, 480, 128, 128, -1, false));
+        }
+        ASSERT_TRUE(db.Close());
+    }
+    ASSERT_TRUE(runOnce());
+    ASSERT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+    const int64_t dataSize = QFileInfo(dir.File(QStringLiteral("lorix_dat.dat"))).size();
+    disk.FillLeaving(dataSize / 4);
+    const QString indexPath = dir.File(QStringLiteral("lorix_idx.dat"));
+    QByteArray index = ReadAll(indexPath);
+    index[kDbHeaderSize + 4321 * kIndexEntrySize + 56] ^= char(0x5a);
+    WriteAll(indexPath, index);
+    const int64_t freeBefore = disk.FreeBytes();
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(runOnce());
+    const qint64 damagedRun = clock.elapsed();
+    const int64_t freeAfter = disk.FreeBytes();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const QStringList copies = QDir(dir.Path()).entryList({QStringLiteral("*.damaged-*")});
+    std::cout << "data file " << dataSize << " bytes, free before " << freeBefore << ", after " << freeAfter
+              << "; damaged start and close " << damagedRun << " ms; set aside: "
+              << copies.join(QLatin1Char(' ')).toStdString() << "\n";
+    EXPECT_EQ(copies.size(), 1);
+    EXPECT_TRUE(QDir(dir.Path()).entryList({QStringLiteral("lorix_dat.dat.damaged-*")}).isEmpty());
+    clock.restart();
+    EXPECT_TRUE(runOnce());
+    std::cout << "next start and close " << clock.elapsed() << " ms\n";
+    EXPECT_EQ(prompts.messages.size(), 1u) << prompts.messages.back();
+}
 
 }  // namespace
