@@ -2,10 +2,12 @@
 //
 // The end of every run compacts the data file down to the carriers the index points
 // to, so a damaged index would take every carrier it lost with it, and the next run
-// would overwrite the one backup. Before anything rewrites them, both files are
-// copied under names no later run reuses; only then are the carriers that are not
-// there forgotten, so the records keep their paths, captions and keywords. Records
-// the index itself lost are rebuilt from their carriers, which name their items.
+// would overwrite the one backup. Before anything rewrites them, the damaged files
+// are copied under names no later run reuses (the data file where it lost carriers
+// or holds some no record names); only then are the carriers that are not there
+// forgotten, so the records keep their paths, captions and keywords. Records the
+// index itself lost are rebuilt from their carriers, which name their items, or
+// from their files where the carriers are gone too.
 #include "library/picture_db.h"
 
 #include "library/csv_transfer.h"

@@ -101,23 +101,8 @@ protected:
             ASSERT_TRUE(db.Add(Path(i), jpeg, record, 640, 480, 128, 128, -1, false));
         }
         ASSERT_TRUE(db.Close());
-        RunOnce(nullptr);
+        RunThePictureWindowOnce();
         ASSERT_TRUE(prompts.messages.empty()) << prompts.messages.front();
-    }
-
-    // One start and close as the picture window makes them; change, when given, is
-    // what the user does in between.
-    void RunOnce(const std::function<void(PictureDb&)>& change)
-    {
-        PictureDb db;
-        ASSERT_TRUE(OpenProgramLibrary(db));
-        if (change)
-            change(db);
-        db.SortByPath();
-        if (db.MayCompact())
-            db.Compaction(nullptr, !db.IsDamaged());
-        WriteCsvBackup(db, ProgramDir() + kCsvBackupFileName);
-        db.Close();
     }
 
     QStringList Copies(const char* name) const
@@ -135,7 +120,7 @@ TEST_P(DamageOnASmallDiskTest, SetsAsideOnlyWhatIsDamagedAndGoesOnSaving)
     const QByteArray index = ReadAll(dir.File(QStringLiteral("lorix_idx.dat")));
     GetParam().apply(dir.Path(), *disk);
     const QByteArray data = ReadAll(dir.File(QStringLiteral("lorix_dat.dat")));
-    RunOnce([](PictureDb& db) {
+    RunThePictureWindowOnce([](PictureDb& db) {
         PictureRecord record;
         const int at = db.FindPathLinear(Path(7));
         ASSERT_TRUE(db.GetRecord(at, record));
@@ -152,7 +137,7 @@ TEST_P(DamageOnASmallDiskTest, SetsAsideOnlyWhatIsDamagedAndGoesOnSaving)
     const std::string noRoom = UiString(63197).substr(2, 20);
     EXPECT_EQ(message.find(noRoom) != std::string::npos, GetParam().noRoomForData) << message;
 
-    RunOnce(nullptr);
+    RunThePictureWindowOnce();
     EXPECT_EQ(prompts.messages.size(), 1u) << "the next start told the damage again: " << prompts.messages.back();
     PictureDb db;
     ASSERT_TRUE(OpenProgramLibrary(db));
@@ -212,16 +197,7 @@ TEST(LargeDamagedLibrary, DISABLED_AnIndexDamagedOnANearlyFullDiskSetsAsideTheIn
     LoadUiStrings();
     QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
     // The program's close, without the drop of vanished files: the items have no files.
-    const auto runOnce = [] {
-        PictureDb db;
-        if (!OpenProgramLibrary(db))
-            return false;
-        db.SortByPath();
-        if (db.MayCompact())
-            db.Compaction(nullptr, false);
-        WriteCsvBackup(db, ProgramDir() + kCsvBackupFileName);
-        return db.Close();
-    };
+    const auto runOnce = [] { return RunThePictureWindowOnce(nullptr, false); };
     {
         PictureDb db;
         ASSERT_TRUE(OpenProgramLibrary(db));
