@@ -17,9 +17,9 @@ struct MagicCase {
 };
 class MagicTest : public LibraryTest, public ::testing::WithParamInterface<MagicCase> {};
 
-// Another magic is damage like a cut index: both files are copied aside as they
-// were, and the records come back from their carriers with their texts; the data file
-// keeps every carrier.
+// Another magic is damage like a cut index: the index is copied aside as it was, and
+// the records come back from their carriers with their texts; the data file, which
+// lost nothing, keeps every carrier and is not copied.
 TEST_P(MagicTest, OnlyTheExactMagicIsAccepted)
 {
     for (const char* path : {"a.url", "b.url"}) {
@@ -50,7 +50,7 @@ TEST_P(MagicTest, OnlyTheExactMagicIsAccepted)
     EXPECT_TRUE(db->IsOpen());
     EXPECT_TRUE(db->IsDamaged());
     EXPECT_EQ(prompts.messages.size(), 1u);
-    ASSERT_EQ(db->DamageCopies().size(), 2u);
+    ASSERT_EQ(db->DamageCopies().size(), 1u);
     EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[0])), index);
     db->Close();
     EXPECT_EQ(QFileInfo(File("lorix_idx.dat")).size(), kDbHeaderSize + 2 * kIndexEntrySize);
