@@ -245,6 +245,16 @@ bool WouldLoseFromBackup(const QByteArray& present, const std::string& text)
     return false;
 }
 
+// A backup that lists what the files hold is noted so beside them: a later start
+// that finds a file damaged knows whether the backup is in step with the library or
+// older (a run killed between a commit and its close).
+bool NotedInStep(const PictureDb& db, const std::string& path)
+{
+    if (db.FilesHoldRecords())
+        DbCommit::NoteBackup(DefaultDbFiles(), db.DbFolder(), path);
+    return true;
+}
+
 }  // namespace
 
 // The backup is for restoring the texts by hand, so it only has to follow the
@@ -254,7 +264,7 @@ bool WouldLoseFromBackup(const QByteArray& present, const std::string& text)
 bool WriteCsvBackup(const PictureDb& db, const std::string& path)
 {
     if (BackupIsCurrent(db, path) || BackupNewerThanLibrary(db, path))
-        return true;
+        return NotedInStep(db, path);
     LastBackup() = BackupWritten{};
     std::string text = std::string(kCsvHeader) + std::string(kLineEnd);
     for (int i = 0; i < db.Count(); ++i) {
@@ -272,7 +282,7 @@ bool WriteCsvBackup(const PictureDb& db, const std::string& path)
     if (!same && !WriteFileAtomically(NativePath(path), text))
         return false;
     LastBackup() = BackupWritten{path, db.ChangeCount(), qint64(text.size())};
-    return true;
+    return NotedInStep(db, path);
 }
 
 std::vector<std::vector<std::string>> SplitCsvBackup(std::string text)

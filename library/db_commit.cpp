@@ -15,6 +15,7 @@ constexpr char kCommitMagic[] = "LORIX_COMMIT_002";
 // Records of earlier versions name their files only; theirs are installed unchecked.
 constexpr char kNamesOnlyMagic[] = "LORIX_COMMIT_001";
 constexpr char kWrittenMagic[] = "LORIX_SUM_001";
+constexpr char kBackupMagic[] = "LORIX_BKS_001";
 
 // Every file a unit may replace, for the clean-up of staging left by a killed run.
 constexpr const char* kUnitFiles[] = {kIndexFileName, kDataFileName,  kKeywordFileName, kPathFileName,
@@ -60,16 +61,23 @@ bool ParseEntry(std::string_view line, bool checked, RecordEntry& entry)
            std::from_chars(sizeEnd + 1, end, entry.checksum, 16).ptr == end;
 }
 
+// A record's text: its first 4096 bytes, which no record of ours outgrows.
+std::string ReadSmallFile(DbFiles& files, const std::string& path)
+{
+    auto file = files.OpenForReading(path);
+    if (!file)
+        return {};
+    std::string text(size_t(std::clamp<int64_t>(file->Size(), 0, 4096)), '\0');
+    text.resize(size_t(std::max<int64_t>(0, file->Read(text.data(), int64_t(text.size())))));
+    return text;
+}
+
 // The files a whole record of one of the given magics lists; empty when it is not one
 // of ours. Entries are checked where the record's magic is the first given.
 std::vector<RecordEntry> ReadRecord(DbFiles& files, const std::string& path,
                                     std::initializer_list<std::string_view> magics = {kCommitMagic, kNamesOnlyMagic})
 {
-    auto file = files.OpenForReading(path);
-    if (!file)
-        return {};
-    std::string text(size_t(std::max<int64_t>(0, std::min<int64_t>(file->Size(), 4096))), '\0');
-    text.resize(size_t(file->Read(text.data(), int64_t(text.size()))));
+    const std::string text = ReadSmallFile(files, path);
     std::vector<std::string_view> lines;
     for (size_t at = 0; at < text.size();) {
         size_t end = text.find("\r\n", at);
@@ -208,6 +216,16 @@ bool DbCommit::Stage(const char* name, std::string_view bytes)
     return false;
 }
 
+bool DbCommit::Vouch(const char* name)
+{
+    Staged whole{name, true};
+    if (!MeasureFile(m_files, m_folder + name, &whole.size, &whole.checksum))
+        return false;
+    std::erase_if(m_written, [&whole](const Staged& written) { return written.name == whole.name; });
+    m_written.push_back(whole);
+    return true;
+}
+
 bool DbCommit::Holds(const std::string& path, std::string_view bytes)
 {
     if (m_files.FileSize(path) != int64_t(bytes.size()))
@@ -319,4 +337,41 @@ bool DbCommit::ChangedSinceWritten(DbFiles& files, const std::string& folder, st
             changed.push_back(entry.name);
     }
     return !entries.empty();
+}
+
+namespace {
+
+// The backup's size and checksum with those of the written record; empty when either
+// cannot be read. A unit that commits rewrites the record, so the text then differs.
+std::string BackupStampText(DbFiles& files, const std::string& folder, const std::string& backupPath)
+{
+    int64_t backupSize = 0;
+    int64_t recordSize = 0;
+    uint32_t backupChecksum = 0;
+    uint32_t recordChecksum = 0;
+    if (!MeasureFile(files, backupPath, &backupSize, &backupChecksum) ||
+        !MeasureFile(files, folder + kWrittenFileName, &recordSize, &recordChecksum))
+        return {};
+    const size_t slash = backupPath.rfind('\\');
+    const std::string backupName = slash == std::string::npos ? backupPath : backupPath.substr(slash + 1);
+    return std::string(kBackupMagic) + "\r\n" + EntryLine(backupName, backupSize, backupChecksum) +
+           EntryLine(kWrittenFileName, recordSize, recordChecksum) + "END\r\n";
+}
+
+}  // namespace
+
+void DbCommit::NoteBackup(DbFiles& files, const std::string& folder, const std::string& backupPath)
+{
+    const std::string stamp = BackupStampText(files, folder, backupPath);
+    if (stamp.empty() || ReadSmallFile(files, folder + kBackupStampFileName) == stamp)
+        return;
+    auto file = files.BeginReplace(folder + kBackupStampFileName);
+    if (file && file->Write(stamp.data(), int64_t(stamp.size())) == int64_t(stamp.size()))
+        file->Commit();
+}
+
+bool DbCommit::BackupInStep(DbFiles& files, const std::string& folder, const std::string& backupPath)
+{
+    const std::string stamp = BackupStampText(files, folder, backupPath);
+    return !stamp.empty() && ReadSmallFile(files, folder + kBackupStampFileName) == stamp;
 }

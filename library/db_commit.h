@@ -40,6 +40,10 @@ public:
     // Stages the bytes, checked and synced; false when any of that failed. A file
     // that already holds exactly these bytes is left alone.
     bool Stage(const char* name, std::string_view bytes);
+    // Lists the file as it stands in the written record this unit leaves, without
+    // rewriting it: a start that found no record vouches so for files that passed
+    // their own checks. False when the file cannot be read.
+    bool Vouch(const char* name);
     // A staged write failed for want of space.
     bool DiskFull() const { return m_diskFull; }
     // The staging path of a file, for the work that writes it through Stage.
@@ -60,6 +64,14 @@ public:
     // unit left in them. False when there is no record to go by (a library of an
     // earlier version, or a unit still to be finished): then nothing is known.
     static bool ChangedSinceWritten(DbFiles& files, const std::string& folder, std::vector<std::string>& changed);
+
+    // Notes the CSV backup at backupPath as listing what the files the written record
+    // vouches for hold: called once it was written after the last unit. Written only
+    // when it would differ.
+    static void NoteBackup(DbFiles& files, const std::string& folder, const std::string& backupPath);
+    // The CSV backup is the one noted, and no unit has committed since: only then does
+    // it hold what the library last committed, not an older state of it.
+    static bool BackupInStep(DbFiles& files, const std::string& folder, const std::string& backupPath);
 
 private:
     struct Staged {

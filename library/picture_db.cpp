@@ -111,7 +111,7 @@ bool PictureDb::Connect()
     // A unit stopped half-way is finished by the next run that may write.
     if (m_readOnlyCause.empty())
         DbCommit::Recover(m_files, m_dbFolder);
-    DbCommit::ChangedSinceWritten(m_files, m_dbFolder, m_damage.changedOutside);
+    const bool recordKnown = DbCommit::ChangedSinceWritten(m_files, m_dbFolder, m_damage.changedOutside);
     int64_t claimedCount = 0;
     int64_t presentCount = 0;
     if (!ReadIndexFile(&claimedCount, &presentCount))
@@ -126,7 +126,24 @@ bool PictureDb::Connect()
     // are written once, so the library is whole again without that detour.
     if (m_earlierSave.empty())
         m_savedAt = m_changes;
+    if (!recordKnown && !m_damage.found && m_earlierSave.empty() && !IsReadOnly())
+        WriteRecordOfFiles();
     return true;
+}
+
+// Without the record of what was written, a file cut at a line end or with lines
+// swapped passes every check of its own, and a close with nothing to save would
+// leave it so for good. Files that passed their checks now are what the library
+// holds: the record is written of them at once.
+void PictureDb::WriteRecordOfFiles()
+{
+    DbCommit unit(m_files, m_dbFolder);
+    for (const char* name : DbCommit::UnitFiles()) {
+        if (name != std::string_view(kDataFileName) && name != std::string_view(kWrittenFileName) &&
+            m_files.Exists(DbPath(name)))
+            unit.Vouch(name);
+    }
+    unit.Commit();
 }
 
 void PictureDb::NoteChange()
@@ -250,7 +267,7 @@ bool PictureDb::SaveAtClose()
     // Nothing changed since the last commit of this opening: the files hold it all.
     // Damaged files that could not be copied aside are not written over.
     DbCommit unit(m_files, m_dbFolder);
-    return SavedSinceLastChange() || (MayCompact() && CommitLibrary(unit, CurrentEntries()));
+    return SavedSinceLastChange() || (MaySave() && CommitLibrary(unit, CurrentEntries()));
 }
 
 // Only an open library may lose its data file: after a failed open the old file may

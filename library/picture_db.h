@@ -117,7 +117,9 @@ public:
     uint64_t ContentChangeCount() const { return m_contentChanges; }
     // The files hold exactly what the records hold: read by Connect or committed since
     // the last change, and no damage waiting to be written out.
-    bool SavedSinceLastChange() const { return m_savedAt == m_changes && !m_damage.found; }
+    bool SavedSinceLastChange() const { return FilesHoldRecords() && !m_damage.found; }
+    // The files hold exactly what the records hold, damage found at the opening or not.
+    bool FilesHoldRecords() const { return m_savedAt == m_changes; }
 
     // --- Damage --------------------------------------------------------------------
     // The index and the data file disagree (entries the index claims but does not
@@ -128,8 +130,9 @@ public:
     // have given come back from the carriers and the CSV backup.
     bool IsDamaged() const { return m_damage.found; }
     // What may be compacted at the end of the run: nothing of a damaged library whose
-    // files could not be copied aside, and never with the drop of vanished files.
-    bool MayCompact() const { return !m_damage.found || m_damage.setAside; }
+    // files could not be copied aside, nor a damaged data file no copy of it was kept
+    // of for want of room, and never with the drop of vanished files.
+    bool MayCompact() const { return MaySave() && !(m_damage.dataDamaged && m_damage.noRoomForData); }
     int DamagedRecords() const { return m_damage.records; }
     const std::vector<std::string>& DamageCopies() const { return m_damage.copies; }
     // Records a damaged index had lost that were rebuilt from their carriers, and
@@ -284,6 +287,9 @@ private:
     struct CompactionPlan;
 
     bool InRange(int index) const { return index >= 0 && index < Count(); }
+    // A damaged library is saved once its damaged files are set aside, or where the
+    // disk had no room for a copy, once that was said.
+    bool MaySave() const { return !m_damage.found || m_damage.setAside; }
     void NoteChange();
     void NoteReorder();
     std::string DbPath(const char* name) const { return m_dbFolder + name; }
@@ -292,6 +298,7 @@ private:
     bool HoldsIndexedFiles() const;
     bool ChangedOutside(std::string_view name) const;
     bool SaveAtClose();
+    void WriteRecordOfFiles();
     void ReadSideFiles();
     bool OpenDataFile();
     void CloseDataFile();
@@ -349,7 +356,14 @@ private:
         bool sound = false;
         int64_t count = -1;
         int64_t trustedBefore = 0;
+        // Of a file changed outside the library, by line number: whether a whole line
+        // gave that record its value (kLine...); empty where its lines were not read so.
+        std::vector<uint8_t> lines;
+        bool everyRecord = false;
+        // Records from here on that no whole line names may have lost their line.
+        int64_t noneKnownBefore = 0;
     };
+    enum : uint8_t { kLineNone, kLineGiven, kLineMoved, kLineBroken };
     // The values of a record that a damaged file may not have given as written.
     enum : uint8_t {
         kUnknownCaption = 1,
@@ -359,10 +373,15 @@ private:
         kUnknownColor = 16,
         // A record rebuilt from its carrier: its stars and open count were in the index.
         kUnknownEntry = 32,
+        // Not unknown: a record whose line stood out of its writer's order, affected
+        // by the damage though its value stands.
+        kMovedLine = 64,
         kUnknownTexts = kUnknownCaption | kUnknownKeywords | kUnknownUrl,
     };
     template <typename Apply>
     SideFileCheck ApplySideFile(LoadedSideFile& file, const char* magic, bool everyRecord, Apply apply);
+    template <typename Lines, typename Apply>
+    void ApplyWholeLines(Lines& lines, char* text, SideFileCheck& check, bool everyRecord, Apply apply);
     SideFileCheck ApplyKwdFile(LoadedSideFile& file);
     SideFileCheck ApplyFnmFile(LoadedSideFile& file);
     SideFileCheck ApplyTexts(LoadedSideFile& file, const char* magic, bool everyRecord,
@@ -372,11 +391,12 @@ private:
                    uint8_t unknown);
     void NoteSideFileCheck(const char* name, const SideFileCheck& check, uint8_t unknown);
     void NoteDamagedSideFile(const char* name);
-    void NoteChangedSideFile(const char* name, uint8_t unknown);
+    void NoteChangedSideFile(const char* name, const SideFileCheck& check, uint8_t unknown);
     void MarkUnknown(int record, uint8_t unknown);
     bool LastSavedPaths(std::vector<std::string>& paths, int64_t& count);
     void ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved);
-    bool CopyFile(const std::string& from, const std::string& to);
+    bool CopyFile(const std::string& from, const std::string& to, bool* full);
+    int64_t RoomForSave(const DbSpace& space) const;
     void CheckAgreement(int64_t claimedCount, int64_t presentCount);
     std::vector<int> VerifyCarriers(int64_t dataSize, std::vector<int>& corrected);
     static bool EntryLooksWritten(const DbIndexEntry& entry);
@@ -390,7 +410,7 @@ private:
         uint32_t size = 0;
     };
     std::vector<FileState> ItemFileStates(int kept) const;
-    void TakeEntryValuesBack(int kept, std::vector<int>& corrected);
+    void TakeEntryValuesBack(int kept, const std::vector<int>& lost, std::vector<int>& corrected);
     void TakeUnknownPathsFromCarriers();
     void TakeTextsFromCsvBackup();
     bool BackupHoldsMore();
@@ -461,7 +481,14 @@ private:
         std::vector<std::string> copies;
         // Damaged files that were gone, so no copy of them could be kept.
         std::vector<std::string> missing;
-        // Every damaged file there was is among the copies; a file gone leaves none.
+        // Damaged files the disk had no room to copy: the saves go on without them.
+        std::vector<std::string> noRoom;
+        // The data file itself may be damaged or hold carriers no record names: it is
+        // set aside with the index, and not rewritten where no copy of it was kept.
+        bool dataDamaged = false;
+        bool noRoomForData = false;
+        // Every damaged file there was is among the copies, but for those the disk had
+        // no room for; a file gone leaves none.
         bool setAside = false;
         // Side files that failed their check, by name, and for each record what of
         // its values they may not have given as written (kUnknown...).

@@ -30,6 +30,8 @@ struct PictureDb::CompactionPlan {
     std::vector<Step> steps;
     // Carriers move or are dropped: only then is the data file rewritten.
     bool rewrite = false;
+    // The size of the data file rewritten.
+    int64_t size = 0;
 };
 
 namespace {
@@ -141,26 +143,37 @@ bool PictureDb::SaveAll(int failureMessage)
 // be copied aside: they are all that is left of what it lost.
 bool PictureDb::FlushDb()
 {
-    return m_open && !IsReadOnly() && MayCompact() && SaveAll(kUiSaveIndexFailed);
+    return m_open && !IsReadOnly() && MaySave() && SaveAll(kUiSaveIndexFailed);
 }
 
 // In blocks, since the data file of a large library runs to hundreds of megabytes.
-bool PictureDb::CopyFile(const std::string& from, const std::string& to)
+// A copy that would leave no room to save the library is not begun: full says so.
+bool PictureDb::CopyFile(const std::string& from, const std::string& to, bool* full)
 {
+    *full = false;
     auto source = m_files.OpenForReading(from);
+    const int64_t size = source ? std::max<int64_t>(0, source->Size()) : 0;
+    const DbSpace space = m_files.SpaceOf(m_dbFolder);
+    if (source && space.free >= 0 && space.free < size + RoomForSave(space)) {
+        *full = true;
+        return false;
+    }
     auto target = source ? m_files.BeginReplace(to) : nullptr;
     if (!target)
         return false;
     // No bigger than the file: a small library's copy costs no 4 MB buffer.
-    const int64_t size = std::max<int64_t>(0, source->Size());
     std::vector<uint8_t> block(size_t(std::min<int64_t>(size, int64_t(4) << 20)));
     for (int64_t left = size; left > 0;) {
         const int64_t length = std::min<int64_t>(left, int64_t(block.size()));
-        if (source->Read(block.data(), length) != length || target->Write(block.data(), length) != length)
+        if (source->Read(block.data(), length) != length || target->Write(block.data(), length) != length) {
+            *full = target->DiskFull();
             return false;
+        }
         left -= length;
     }
-    return target->Commit();
+    const bool copied = target->Commit();
+    *full = !copied && target->DiskFull();
+    return copied;
 }
 
 // The new data file, the index pointing into it and the side files are committed
@@ -175,6 +188,11 @@ bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool drop
     progress.oldSize = uint64_t(m_files.FileSize(m_dataFilePath));
     CompactionPlan plan;
     PlanCompaction(callback, progress, dropVanished, plan);
+    // A disk without room for the new data file beside the old one keeps the old one
+    // as it is, every carrier where it was: the records are saved all the same.
+    const DbSpace space = m_files.SpaceOf(m_dbFolder);
+    const bool keepDataFile = plan.rewrite && space.free >= 0 && space.free < plan.size + RoomForSave(space);
+    plan.rewrite = plan.rewrite && !keepDataFile;
     DbCommit unit(m_files, m_dbFolder);
     if (plan.rewrite && !WriteCompactedFile(unit, callback, progress, plan)) {
         ShowSaveFailure(UiString(kUiSaveIndexFailed));
@@ -189,7 +207,7 @@ bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool drop
         m_dataFile->Sync();
     // The common close: every carrier stays where it is, so the records stay as they
     // are, and the files need a commit only for what changed before.
-    if (!plan.rewrite && !ApplyChangesPaths(plan) && !ChangesEntries(plan)) {
+    if (keepDataFile || (!plan.rewrite && !ApplyChangesPaths(plan) && !ChangesEntries(plan))) {
         const bool saved = SavedSinceLastChange() || CommitLibrary(unit, CurrentEntries());
         if (!saved)
             ShowSaveFailure(UiString(kUiSaveIndexFailed));
@@ -450,6 +468,7 @@ void PictureDb::PlanCompaction(const CompactionProgressCallback& callback, Compa
         report();
     }
     plan.rewrite = moves || end != m_files.FileSize(m_dataFilePath);
+    plan.size = end;
 }
 
 // Copies the carriers to the places the plan gave them, in reverse record order.

@@ -2,10 +2,12 @@
 //
 // The end of every run compacts the data file down to the carriers the index points
 // to, so a damaged index would take every carrier it lost with it, and the next run
-// would overwrite the one backup. Before anything rewrites them, both files are
-// copied under names no later run reuses; only then are the carriers that are not
-// there forgotten, so the records keep their paths, captions and keywords. Records
-// the index itself lost are rebuilt from their carriers, which name their items.
+// would overwrite the one backup. Before anything rewrites them, the damaged files
+// are copied under names no later run reuses (the data file where it lost carriers
+// or holds some no record names); only then are the carriers that are not there
+// forgotten, so the records keep their paths, captions and keywords. Records the
+// index itself lost are rebuilt from their carriers, which name their items, or
+// from their files where the carriers are gone too.
 #include "library/picture_db.h"
 
 #include "library/csv_transfer.h"
@@ -34,6 +36,7 @@ constexpr int kUiSideFilesDamaged = 63194;
 constexpr int kUiTextsFromBackup = 63195;
 constexpr int kUiValuesCorrected = 63198;
 constexpr int kUiFileMissing = 63199;
+constexpr int kUiNoRoomForCopy = 63197;
 constexpr char kDamagedSuffix[] = ".damaged-";
 
 // A record without a carrier has the offset -1; no writer puts down another below 0.
@@ -87,6 +90,7 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
     const int kept = Count();
     const int rebuilt = indexDamaged ? RebuildLostRecords() : 0;
     const int vanished = m_damage.unrecovered;
+    m_damage.dataDamaged = m_damage.dataDamaged || vanished > 0;
     // A record whose carrier the index had lost and that did not get it back by its
     // name keeps its texts but has lost its thumbnail. One that no file gave a path
     // or a text either is no item at all: the item its carrier named came back
@@ -96,6 +100,9 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
         const PictureRecord& record = m_records[size_t(i)];
         if (record.entry.carrierOffset >= 0)
             continue;
+        // A carrier neither where the index put it nor under its name: the data file
+        // may be what is damaged.
+        m_damage.dataDamaged = true;
         if (record.path.empty() && record.title.empty() && record.keywords.empty() && record.url.empty())
             shell[size_t(i)] = true;
         else
@@ -103,7 +110,7 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
     }
     TakeTextsFromCsvBackup();
     if (indexDamaged)
-        TakeEntryValuesBack(kept, corrected);
+        TakeEntryValuesBack(kept, lost, corrected);
     KeepStoredCharactersOnly();
     CopyDamagedFilesAside();
     // The count is only a claim: the records affected are those that lost their
@@ -343,8 +350,8 @@ int32_t SaturatedSeconds(int64_t seconds)
 // files where their line names the same item, the dates from the item's file. Only
 // a paths file that gives every path of the last save can tell which carriers were
 // dropped since; without it every carrier comes back, and the texts of those whose
-// line it no longer gives are left to the CSV backup. Returns the number of records
-// rebuilt.
+// line it no longer gives are left to the CSV backup. With it, an item whose carrier
+// is gone too comes back from its file. Returns the number of records rebuilt.
 int PictureDb::RebuildLostRecords()
 {
     if (!m_dataFile)
@@ -377,9 +384,27 @@ int PictureDb::RebuildLostRecords()
         ++m_damage.recovered;
     }
     std::vector<int> rebuilt;
+    auto rebuild = [&](PictureRecord& record) {
+        const QFileInfo file(NativePath(m_libraryFolder + record.path));
+        if (record.entry.kind != kKindFusen && file.exists()) {
+            record.entry.time = SaturatedSeconds(file.lastModified().toSecsSinceEpoch());
+            record.entry.fileSize = uint32_t(std::clamp<int64_t>(file.size(), 0, UINT32_MAX));
+        }
+        record.histogram.MarkAbsent();
+        present.insert(record.path.Str());
+        m_records.push_back(std::move(record));
+        rebuilt.push_back(Count() - 1);
+        SplitRecordPath(Count() - 1);
+    };
     for (const auto& [name, carrier] : found) {
-        if (present.count(name) || used.count(carrier.offset) || (haveSaved && !savedNames.count(name)))
+        if (present.count(name) || used.count(carrier.offset))
             continue;
+        // A carrier the last save did not list goes with the next compaction: the data
+        // file is kept aside, as it may be an item the damage took.
+        if (haveSaved && !savedNames.count(name)) {
+            m_damage.dataDamaged = true;
+            continue;
+        }
         PictureRecord record;
         record.path = name;
         record.entry.carrierOffset = carrier.offset;
@@ -387,16 +412,21 @@ int PictureDb::RebuildLostRecords()
         record.entry.sourceWidth = carrier.header.sourceWidth;
         record.entry.sourceHeight = carrier.header.sourceHeight;
         record.entry.kind = PayloadKind(carrier.offset, kKindFile);
-        const QFileInfo file(NativePath(m_libraryFolder + name));
-        if (record.entry.kind != kKindFusen && file.exists()) {
-            record.entry.time = SaturatedSeconds(file.lastModified().toSecsSinceEpoch());
-            record.entry.fileSize = uint32_t(std::clamp<int64_t>(file.size(), 0, UINT32_MAX));
-        }
-        record.histogram.MarkAbsent();
-        m_records.push_back(std::move(record));
-        rebuilt.push_back(Count() - 1);
-        SplitRecordPath(Count() - 1);
-        present.insert(name);
+        rebuild(record);
+    }
+    // An item of the last save whose carrier is gone with the data file's damage and
+    // whose file is still there comes back without its thumbnail: its texts are in the
+    // side files, which the paths file ties to it by its path.
+    for (const std::string& name : haveSaved ? saved : std::vector<std::string>()) {
+        if (name.empty() || present.count(name))
+            continue;
+        m_damage.dataDamaged = true;
+        if (!m_files.Exists(m_libraryFolder + name))
+            continue;
+        PictureRecord record;
+        record.path = name;
+        record.entry.kind = kKindFile;
+        rebuild(record);
     }
     m_damage.recovered += int(rebuilt.size());
     m_damage.unrecovered += LostSinceLastSave(saved, haveSaved, savedCount, present);
@@ -450,12 +480,18 @@ void PictureDb::NoteUnreadableCarrier(int index)
 {
     if (!m_damage.found) {
         ReportDamage(CountUnreadableCarriers());
-    } else if (m_damage.sideFilesOnly) {
-        // Damage already told of, but only the side files were copied aside: the index
-        // and the data file follow before a compaction may drop what could not be read,
-        // and without their copies nothing is written over.
+    } else if (m_damage.sideFilesOnly || !m_damage.dataDamaged) {
+        // Damage already told of, but the index or the data file was not copied aside:
+        // they follow before a compaction may drop what could not be read, and without
+        // their copies nothing is written over.
+        std::vector<std::string> more;
+        if (m_damage.sideFilesOnly)
+            more.push_back(DbPath(kIndexFileName));
+        if (!m_damage.dataDamaged)
+            more.push_back(m_dataFilePath);
         m_damage.sideFilesOnly = false;
-        if (!CopyFilesAside({DbPath(kIndexFileName), m_dataFilePath})) {
+        m_damage.dataDamaged = true;
+        if (!CopyFilesAside(more)) {
             m_damage.copies.clear();
             m_damage.setAside = false;
         }
@@ -483,6 +519,7 @@ int PictureDb::CountUnreadableCarriers()
 void PictureDb::ReportDamage(int records)
 {
     m_damage.found = true;
+    m_damage.dataDamaged = true;
     m_damage.records = records;
     CopyDamagedFilesAside();
     ShowDamage();
@@ -498,6 +535,8 @@ void PictureDb::ShowDamage()
     // A file deleted outside the program left nothing to copy: it is named instead.
     for (const std::string& gone : m_damage.missing)
         where += "\n" + FormatDbMessage(UiString(kUiFileMissing).c_str(), ToCp932(NativePath(gone)).c_str());
+    for (const std::string& kept : m_damage.noRoom)
+        where += "\n" + FormatDbMessage(UiString(kUiNoRoomForCopy).c_str(), ToCp932(NativePath(kept)).c_str());
     if (where.empty())
         where = "\n-";
 // GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
@@ -526,15 +565,20 @@ void PictureDb::ShowDamage()
 }
 
 // The damaged files under one stamp, so the ones that belong together are plain to
-// see: the index and the data file where they disagree, each side file that failed
-// its check, and the CSV backup where it holds what the run could not take back.
+// see: the index where it is damaged, the data file where it may be too or holds
+// carriers no record names, each side file that failed its check, and the CSV backup
+// where it holds what the run could not take back. An undamaged data file is left
+// alone: it runs to hundreds of megabytes, and no rewrite drops a carrier a record
+// names.
 bool PictureDb::CopyDamagedFilesAside()
 {
     if (IsReadOnly())
         return false;
     std::vector<std::string> damaged;
     if (!m_damage.sideFilesOnly)
-        damaged = {DbPath(kIndexFileName), m_dataFilePath};
+        damaged.push_back(DbPath(kIndexFileName));
+    if (m_damage.dataDamaged)
+        damaged.push_back(m_dataFilePath);
     for (const std::string& name : m_damage.sideFiles)
         damaged.push_back(DbPath(name.c_str()));
     if (BackupHoldsMore())
@@ -542,7 +586,8 @@ bool PictureDb::CopyDamagedFilesAside()
     return CopyFilesAside(damaged);
 }
 
-// Adds the copies to those of the run only when every file was copied.
+// Adds the copies to those of the run only when every file was copied or, for want
+// of room, is named as kept without a copy.
 bool PictureDb::CopyFilesAside(const std::vector<std::string>& damaged)
 {
     const std::string stamp =
@@ -562,17 +607,25 @@ bool PictureDb::CopyFilesAside(const std::vector<std::string>& damaged)
         m_dataFile->Flush();
     std::vector<std::string> copies;
     std::vector<std::string> missing;
+    std::vector<std::string> noRoom;
     for (const std::string& original : damaged) {
         if (!m_files.Exists(original)) {
             missing.push_back(original);
             continue;
         }
-        if (!CopyFile(original, original + suffix))
+        bool full = false;
+        if (CopyFile(original, original + suffix, &full))
+            copies.push_back(original + suffix);
+        else if (full)
+            noRoom.push_back(original);
+        else
             return false;
-        copies.push_back(original + suffix);
     }
     m_damage.copies.insert(m_damage.copies.end(), copies.begin(), copies.end());
     m_damage.missing.insert(m_damage.missing.end(), missing.begin(), missing.end());
+    m_damage.noRoom.insert(m_damage.noRoom.end(), noRoom.begin(), noRoom.end());
+    m_damage.noRoomForData = m_damage.noRoomForData ||
+                             std::find(noRoom.begin(), noRoom.end(), m_dataFilePath) != noRoom.end();
     m_damage.setAside = true;
     return true;
 }

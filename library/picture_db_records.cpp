@@ -169,18 +169,27 @@ bool PictureDb::CheckRoomToAdd(size_t payloadBytes)
     const DbSpace space = m_files.SpaceOf(m_dbFolder);
     if (space.free < 0)
         return true;
-    auto blocks = [&space](int64_t bytes) { return (std::max<int64_t>(bytes, 0) / space.block + 1) * space.block; };
-    int64_t needed = blocks(int64_t(payloadBytes) + kCarrierHeaderSize + 32) + blocks(0);
-    for (const char* name : DbCommit::UnitFiles()) {
-        if (std::string_view(name) != kDataFileName)
-            needed += blocks(m_files.FileSize(DbPath(name)));
-    }
+    int64_t needed = (int64_t(payloadBytes + kCarrierHeaderSize + 32) / space.block + 1) * space.block +
+                     RoomForSave(space);
     needed += std::max<int64_t>(0, Count() + 1 - int64_t(m_indexHeader.count)) * kNewRecordBytes;
     if (space.free >= needed)
         return true;
     m_diskFull = true;
     ShowSaveFailure("Add error");
     return false;
+}
+
+// What a save of the records as they stand stages beside the files it replaces: each
+// file of a unit but the data file, rounded up to the disk's blocks, and the record.
+int64_t PictureDb::RoomForSave(const DbSpace& space) const
+{
+    auto blocks = [&space](int64_t bytes) { return (std::max<int64_t>(bytes, 0) / space.block + 1) * space.block; };
+    int64_t needed = blocks(0);
+    for (const char* name : DbCommit::UnitFiles()) {
+        if (std::string_view(name) != kDataFileName)
+            needed += blocks(m_files.FileSize(DbPath(name)));
+    }
+    return needed;
 }
 
 bool PictureDb::Add(std::string_view name, std::span<const uint8_t> payload, const PictureRecord& record,

@@ -167,6 +167,20 @@ bool SplitValueLine(std::string_view row, int64_t& index, std::string_view& valu
     return true;
 }
 
+// The file a text side file's magic heads.
+const char* SideFileName(const char* magic)
+{
+    const std::pair<const char*, const char*> files[] = {{kKeywordMagic, kKeywordFileName},
+                                                         {kPathMagic, kPathFileName},
+                                                         {kUrlMagic, kUrlFileName},
+                                                         {kTitleMagic, kTitleFileName}};
+    for (const auto& [known, name] : files) {
+        if (std::string_view(magic) == known)
+            return name;
+    }
+    return "";
+}
+
 // Follows the value lines of a text side file as the writers put them down: numbered
 // below the count, in rising order, each ended; the paths and URL files give every
 // record a line, the others only the records that have a value. The values before the
@@ -333,6 +347,10 @@ PictureDb::SideFileCheck PictureDb::ApplySideFile(LoadedSideFile& file, const ch
     if (!MatchesIndex(check.count))
         return check;
     check.applied = true;
+    if (ChangedOutside(SideFileName(magic))) {
+        ApplyWholeLines(lines, text, check, everyRecord, apply);
+        return check;
+    }
     SideFileLineCheck lineCheck(check.count, everyRecord);
     int64_t index = -1;
     std::string_view value;
@@ -352,6 +370,56 @@ PictureDb::SideFileCheck PictureDb::ApplySideFile(LoadedSideFile& file, const ch
     check.sound = lineCheck.Sound();
     check.trustedBefore = lineCheck.TrustedBefore();
     return check;
+}
+
+// A file unlike what the last commit wrote to it: a line cut short, with bytes no
+// writer puts down or naming a record another line named first is no value; every
+// whole line still names its record by its number, wherever the damage moved it, and
+// gives it its value. Which records then lack a line is for the caller to judge.
+template <typename Lines, typename Apply>
+void PictureDb::ApplyWholeLines(Lines& lines, char* text, SideFileCheck& check, bool everyRecord, Apply apply)
+{
+    check.everyRecord = everyRecord;
+    check.lines.assign(size_t(std::clamp<int64_t>(check.count, 0, int64_t(1) << 24)), kLineNone);
+    check.noneKnownBefore = -1;
+    int64_t previous = -1;
+    int64_t highest = -1;
+    int64_t index = -1;
+    std::string_view value;
+    for (std::string_view row; lines.Next(row);) {
+        const bool ended = lines.LastLineEnded();
+        const bool split = SplitValueLine(row, index, value) && index >= 0 && index < int64_t(check.lines.size());
+        const bool whole = split && ended && IsStoredText(value) && apply(-1, value);
+        if (!whole && check.noneKnownBefore < 0)
+            check.noneKnownBefore = highest + 1;
+        if (!split)
+            continue;
+        uint8_t& state = check.lines[size_t(index)];
+        if (state != kLineNone) {
+            if (state == kLineGiven)
+                state = kLineMoved;
+            continue;
+        }
+        // A line that is not whole still gives what it holds, for where no other copy
+        // has the value.
+        const int record = SideFileRecord(check.count, index);
+        if (record >= 0) {
+            text[value.data() + value.size() - text] = 0;
+            apply(record, value);
+        }
+        state = whole ? kLineGiven : kLineBroken;
+        if (!whole)
+            continue;
+        if (index < previous) {
+            state = kLineMoved;
+            if (check.lines[size_t(previous)] == kLineGiven)
+                check.lines[size_t(previous)] = kLineMoved;
+        }
+        previous = index;
+        highest = std::max(highest, index);
+    }
+    if (check.noneKnownBefore < 0)
+        check.noneKnownBefore = highest + 1;
 }
 
 PictureDb::SideFileCheck PictureDb::ApplyTexts(LoadedSideFile& file, const char* magic, bool everyRecord,
@@ -498,7 +566,7 @@ void PictureDb::ReadSideFilesByName(const std::vector<int>& rebuilt, const std::
 void PictureDb::NoteSideFileCheck(const char* name, const SideFileCheck& check, uint8_t unknown)
 {
     if (ChangedOutside(name)) {
-        NoteChangedSideFile(name, unknown);
+        NoteChangedSideFile(name, check, unknown);
         return;
     }
     if (!check.present || (check.headed && check.applied && check.sound))
@@ -517,11 +585,28 @@ void PictureDb::NoteSideFileCheck(const char* name, const SideFileCheck& check, 
     }
 }
 
-// A file unlike what the last commit wrote to it may give any record any value, however
-// sound its lines look, or none: every record it reaches takes its values from elsewhere.
-void PictureDb::NoteChangedSideFile(const char* name, uint8_t unknown)
+// A file unlike what the last commit wrote to it keeps the values of its whole lines:
+// each still names its record. A record no whole line named takes its value from
+// elsewhere where it may have had a line: in a file with a line for every record,
+// and past the last line before the damage. A file whose lines could not be read so
+// may give any record any value, or none: every record it reaches takes its values
+// from elsewhere.
+void PictureDb::NoteChangedSideFile(const char* name, const SideFileCheck& check, uint8_t unknown)
 {
     NoteDamagedSideFile(name);
+    if (!check.lines.empty()) {
+        for (int64_t line = 0; line < int64_t(check.lines.size()); ++line) {
+            const int record = SideFileRecord(check.count, line);
+            const uint8_t state = check.lines[size_t(line)];
+            if (record < 0 || state == kLineGiven)
+                continue;
+            if (state == kLineMoved)
+                MarkUnknown(record, kMovedLine);
+            else if (state == kLineBroken || check.everyRecord || line >= check.noneKnownBefore)
+                MarkUnknown(record, unknown);
+        }
+        return;
+    }
     const int64_t reach = m_linesByName ? int64_t(m_linesByName->size()) : Count();
     for (int64_t line = 0; line < reach; ++line) {
         const int record = m_linesByName ? (*m_linesByName)[size_t(line)] : int(line);

@@ -11,6 +11,7 @@
 #include "library/picture_db.h"
 
 #include "library/csv_transfer.h"
+#include "library/db_file_names.h"
 #include "platform/native_path.h"
 
 #include <QDateTime>
@@ -157,14 +158,24 @@ std::vector<PictureDb::FileState> PictureDb::ItemFileStates(int kept) const
 
 // The values of the first kept records that the carriers do not hold: the stars and
 // open count from the CSV backup where it lists the item, the size from the item's
-// file, and what nothing else knows brought back into its range. The program keeps
+// file, and what nothing else knows brought back into its range. A backup older than
+// the library (a run killed after a commit, before its close) gives them only where
+// the entry's own are provably wrong: its flags not as written, or its carrier not
+// where it said; a value in range beside a carrier that agrees is newer than the
+// backup's. The program keeps
 // an item's time on its file too, but a library copied without the files' times
 // keeps it only in the index: a file's time stands where most files still have the
 // times their entries give, and otherwise only for a time before 1970 or after today,
 // which no file has. The records whose entry changed are added to corrected.
-void PictureDb::TakeEntryValuesBack(int kept, std::vector<int>& corrected)
+void PictureDb::TakeEntryValuesBack(int kept, const std::vector<int>& lost, std::vector<int>& corrected)
 {
     const auto lines = CsvBackupLines();
+    const bool backupInStep = DbCommit::BackupInStep(m_files, m_dbFolder, DbPath(kCsvBackupFileName));
+    std::vector<bool> disagreed(size_t(std::max(kept, 0)), false);
+    for (int i : lost)
+        disagreed[size_t(i)] = true;
+    for (int i : corrected)
+        disagreed[size_t(i)] = true;
     const std::vector<FileState> files = ItemFileStates(kept);
     const auto withFiles = std::count_if(files.begin(), files.end(), [](const FileState& f) { return f.exists; });
     int64_t timesKept = 0;
@@ -176,9 +187,11 @@ void PictureDb::TakeEntryValuesBack(int kept, std::vector<int>& corrected)
         PictureRecord& record = m_records[size_t(i)];
         DbIndexEntry& entry = record.entry;
         const DbIndexEntry before = entry;
+        bool wrong = disagreed[size_t(i)];
         if ((entry.flags & ~kFlagsWritten) != 0) {
             // The byte is not as written, so neither is its lock bit: the item is left unlocked.
             entry.flags = 0;
+            wrong = true;
         }
         if (!IsKind(entry.kind))
             entry.kind = kKindFile;
@@ -193,7 +206,7 @@ void PictureDb::TakeEntryValuesBack(int kept, std::vector<int>& corrected)
         if (!IsPlacement(entry.depth))
             entry.depth = 0.0f;
         auto line = lines.find(record.path.Str());
-        if (line != lines.end()) {
+        if (line != lines.end() && (backupInStep || wrong)) {
             record.SetStars(std::clamp(std::atoi(line->second[3].c_str()), 0, 7));
             entry.openCount = uint16_t(std::clamp(std::atoi(line->second[4].c_str()), 0, 0xFFFF));
         }

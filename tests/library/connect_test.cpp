@@ -17,9 +17,9 @@ struct MagicCase {
 };
 class MagicTest : public LibraryTest, public ::testing::WithParamInterface<MagicCase> {};
 
-// Another magic is damage like a cut index: both files are copied aside as they
-// were, and the records come back from their carriers with their texts; the data file
-// keeps every carrier.
+// Another magic is damage like a cut index: the index is copied aside as it was, and
+// the records come back from their carriers with their texts; the data file, which
+// lost nothing, keeps every carrier and is not copied.
 TEST_P(MagicTest, OnlyTheExactMagicIsAccepted)
 {
     for (const char* path : {"a.url", "b.url"}) {
@@ -50,7 +50,7 @@ TEST_P(MagicTest, OnlyTheExactMagicIsAccepted)
     EXPECT_TRUE(db->IsOpen());
     EXPECT_TRUE(db->IsDamaged());
     EXPECT_EQ(prompts.messages.size(), 1u);
-    ASSERT_EQ(db->DamageCopies().size(), 2u);
+    ASSERT_EQ(db->DamageCopies().size(), 1u);
     EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[0])), index);
     db->Close();
     EXPECT_EQ(QFileInfo(File("lorix_idx.dat")).size(), kDbHeaderSize + 2 * kIndexEntrySize);
@@ -129,9 +129,10 @@ struct DamageCase {
 class LibraryDamageTest : public DamagedIndexTest, public ::testing::WithParamInterface<DamageCase> {};
 
 // Whatever disagrees, the files as they were are copied aside before anything can
-// rewrite them, the user hears of it once, and the records that remain read without
-// a message per record; the next opening finds an agreeing library.
-TEST_P(LibraryDamageTest, CopiesBothFilesAsideAndReportsOnce)
+// rewrite them (the data file only where it lost carriers), the user hears of it
+// once, and the records that remain read without a message per record; the next
+// opening finds an agreeing library.
+TEST_P(LibraryDamageTest, CopiesTheDamagedFilesAsideAndReportsOnce)
 {
     MakeThreeRecords();
     QByteArray index = ReadAll(File("lorix_idx.dat"));
@@ -143,11 +144,13 @@ TEST_P(LibraryDamageTest, CopiesBothFilesAsideAndReportsOnce)
     OpenLibrary();
     EXPECT_TRUE(db->IsDamaged());
     EXPECT_EQ(db->DamagedRecords(), GetParam().damagedRecords);
-    ASSERT_EQ(db->DamageCopies().size(), 2u);
+    const bool dataDamaged = std::string_view(GetParam().name).starts_with("DataFile");
+    ASSERT_EQ(db->DamageCopies().size(), dataDamaged ? 2u : 1u);
     EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[0])), index);
-    EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[1])), data);
+    if (dataDamaged)
+        EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[1])), data);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_NE(prompts.messages[0].find(ToCp932(NativePath(db->DamageCopies()[1]))), std::string::npos)
+    EXPECT_NE(prompts.messages[0].find(ToCp932(NativePath(db->DamageCopies().back()))), std::string::npos)
         << prompts.messages[0];
     ASSERT_EQ(db->Count(), GetParam().recordsKept);
     for (int i = 0; i < db->Count(); ++i)

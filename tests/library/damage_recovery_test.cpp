@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -248,17 +249,23 @@ TEST_P(DamageRecoveryTest, IntactCarriersComeBackWithTheirTexts)
     }
     EXPECT_EQ(lost > 0, cut);
 
-    // The set-aside copies hold the damaged files as they were.
-    int copies = 0;
+    // The set-aside copies hold the damaged files as they were. The data file of a
+    // damaged index is not copied: it lost nothing, and stays as it was.
+    std::set<QString> copied;
     QDirIterator it(dir.Path(), {QStringLiteral("*.damaged-*")}, QDir::Files);
     while (it.hasNext()) {
         const QString copy = it.next();
         const QString original = QFileInfo(copy).fileName().section(QStringLiteral(".damaged-"), 0, 0);
         ASSERT_TRUE(originals.count(original)) << original.toStdString();
         EXPECT_EQ(ReadAll(copy), originals.at(original)) << original.toStdString();
-        ++copies;
+        copied.insert(original);
     }
-    EXPECT_EQ(copies, 2);
+    const QString dataName = QString::fromLatin1(kDataFileName);
+    EXPECT_TRUE(copied.count(QString::fromLatin1(damage.file)));
+    EXPECT_EQ(copied.count(dataName) == 1, damage.file == std::string_view(kDataFileName));
+    if (!copied.count(dataName)) {
+        EXPECT_EQ(ReadAll(dir.File(dataName)), originals.at(dataName)) << "the data file was rewritten uncopied";
+    }
 
     db.Close();
     const std::map<QString, QByteArray> afterFirst = LibraryFiles();

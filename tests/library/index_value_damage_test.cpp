@@ -40,14 +40,7 @@ int32_t ItemTime(int i) { return 1500000000 + i * 86400 * 31 + i * 3671; }
 // One start and close of the library, as the picture window makes them.
 void RunTheProgram()
 {
-    PictureDb db;
-    if (!OpenProgramLibrary(db))
-        return;
-    db.SortByPath();
-    if (db.MayCompact())
-        db.Compaction(nullptr, !db.IsDamaged());
-    WriteCsvBackup(db, ProgramDir() + kCsvBackupFileName);
-    db.Close();
+    RunThePictureWindowOnce();
 }
 
 // What one start and close left wrong, item by item, and what its message said.

@@ -3,6 +3,7 @@
 // recorded instead of shown, and helpers that make real thumbnail payloads.
 #include "common/ui_strings.h"
 #include "image/lorix_image.h"
+#include "library/csv_transfer.h"
 #include "library/le_bytes.h"
 #include "library/picture_db.h"
 #include "platform/native_path.h"
@@ -105,6 +106,24 @@ inline bool OpenProgramLibrary(PictureDb& db)
 {
     db.SetDbFolder(ProgramDir());
     return db.CreateDbFiles() && db.Connect();
+}
+
+// One start and close of the program folder's library as the picture window makes
+// them: change, when given, is what the user does in between. A damaged library drops
+// no vanished item, nor one whose files the test never made.
+inline bool RunThePictureWindowOnce(const std::function<void(PictureDb&)>& change = nullptr,
+                                    bool dropVanished = true)
+{
+    PictureDb db;
+    if (!OpenProgramLibrary(db))
+        return false;
+    if (change)
+        change(db);
+    db.SortByPath();
+    if (db.MayCompact())
+        db.Compaction(nullptr, dropVanished && !db.IsDamaged());
+    WriteCsvBackup(db, ProgramDir() + kCsvBackupFileName);
+    return db.Close();
 }
 
 // Runs the body in a child process, as a run of the program of its own that may be

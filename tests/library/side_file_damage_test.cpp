@@ -236,9 +236,7 @@ TEST_P(SideFileDamageTest, EveryItemComesBackWithItsTextsAndNothingIsWrittenWith
     const qint64 dataBefore = QFileInfo(File(kDataFileName)).size();
     ASSERT_FALSE(csvBefore.isEmpty());
     std::map<QString, QByteArray> damaged;
-    bool indexDamaged = false;
     for (const FileDamage& damage : GetParam().damages) {
-        indexDamaged = indexDamaged || damage.file == std::string_view(kIndexFileName);
         if (damage.deleted) {
             ASSERT_TRUE(QFile::remove(File(damage.file)));
             continue;
@@ -272,8 +270,9 @@ TEST_P(SideFileDamageTest, EveryItemComesBackWithItsTextsAndNothingIsWrittenWith
         ASSERT_TRUE(copies.count(name)) << name.toStdString();
         EXPECT_EQ(copies.at(name), bytes) << name.toStdString();
     }
-    // The CSV backup lost nothing, so it stays where it is.
-    EXPECT_EQ(copies.size(), damaged.size() + (indexDamaged && !damaged.count(QString::fromLatin1(kDataFileName))));
+    // The CSV backup lost nothing, so it stays where it is; the data file lost no
+    // carrier and holds none no item names, so it is not copied either.
+    EXPECT_EQ(copies.size(), damaged.size());
     EXPECT_EQ(ReadAll(File(kCsvBackupFileName)), csvBefore) << "the CSV backup was written with less";
     EXPECT_GE(QFileInfo(File(kDataFileName)).size(), dataBefore);
 
@@ -323,41 +322,54 @@ TEST_F(SideFileDamageTest, ACaptionWithBytesNoWriterPutsDownIsKeptWithoutThemWhe
     EXPECT_TRUE(RunOnce().empty()) << "the damage was written back";
 }
 
-// A library written by an earlier version has no record of what was written: its
-// files are held to their own checks alone, as that version held them, and a file
-// cut at a line end passes them. Its first save writes the record.
-TEST_F(SideFileDamageTest, ALibraryWithoutTheWrittenRecordKeepsItsOwnChecksUntilItsNextSave)
+// A record of what was written that is gone, cut or garbage, as a library of an
+// earlier version has none: the start writes it again at once from the files as they
+// are, so that a caption or keyword file cut at a line end afterwards is told once and
+// loses no text, though no close since had anything to save.
+TEST_F(SideFileDamageTest, AStartWithoutAUsableWrittenRecordWritesItAgain)
 {
-    ASSERT_TRUE(QFile::remove(File(kWrittenFileName)));
-    QByteArray bytes = ReadAll(File(kTitleFileName));
-    DropLastFiveLines(bytes);
-    WriteAll(File(kTitleFileName), bytes);
+    const QByteArray record = ReadAll(File(kWrittenFileName));
+    const QByteArray csvBefore = ReadAll(File(kCsvBackupFileName));
+    ASSERT_FALSE(record.isEmpty());
+    const std::pair<const char*, Mutation> losses[] = {
+        {"deleted", nullptr},
+        {"cut", [](QByteArray& b) { b.truncate(b.size() / 2); }},
+        {"garbage", GarbleWhole},
+    };
+    const char* cutFiles[] = {kTitleFileName, kKeywordFileName};
+    for (const auto& [loss, apply] : losses) {
+        for (const char* cutFile : cutFiles) {
+            SCOPED_TRACE(std::string("record ") + loss + ", then " + cutFile + " cut at a line end");
+            if (apply) {
+                QByteArray bytes = record;
+                apply(bytes);
+                WriteAll(File(kWrittenFileName), bytes);
+            } else {
+                ASSERT_TRUE(QFile::remove(File(kWrittenFileName)));
+            }
+            EXPECT_TRUE(RunOnce().empty());
+            EXPECT_EQ(ReadAll(File(kWrittenFileName)), record) << "the record was not written again";
 
-    EXPECT_TRUE(RunOnce().empty());
-    EXPECT_FALSE(QFile::exists(File(kWrittenFileName))) << "a close with nothing to save wrote";
-    {
-        PictureDb db;
-        ASSERT_TRUE(OpenProgramLibrary(db));
-        PictureRecord record;
-        ASSERT_TRUE(db.GetRecord(0, record));
-        record.title = "changed";
-        db.SetRecord(0, record);
-        ASSERT_TRUE(db.Close());
+            QByteArray bytes = ReadAll(File(cutFile));
+            DropLastFiveLines(bytes);
+            WriteAll(File(cutFile), bytes);
+            EXPECT_EQ(RunOnce().size(), 1u) << "the cut file was not told";
+            EXPECT_EQ(ReadAll(File("opened.txt")).toStdString(), ExpectedListing());
+            EXPECT_EQ(ReadAll(File(kCsvBackupFileName)), csvBefore) << "the CSV backup was written with less";
+            EXPECT_TRUE(RunOnce().empty());
+        }
     }
-    EXPECT_TRUE(QFile::exists(File(kWrittenFileName)));
-    bytes = ReadAll(File(kKeywordFileName));
-    DropLastFiveLines(bytes);
-    WriteAll(File(kKeywordFileName), bytes);
-    EXPECT_EQ(RunOnce().size(), 1u);
 }
 
-// Items the damage took that nothing could bring back: the run keeps the CSV backup
-// as it was, and a copy of it beside the damaged files keeps them after the next
-// close, which finds the library sound and writes the backup as the library stands.
+// Items the damage took that nothing could bring back (the index and the paths file
+// gone, the data file cut): the run keeps the CSV backup as it was, and a copy of it
+// beside the damaged files keeps them after the next close, which finds the library
+// sound and writes the backup as the library stands.
 TEST_F(SideFileDamageTest, TheItemsNothingBroughtBackStayInACopyOfTheCsvBackup)
 {
     const QByteArray csvBefore = ReadAll(File(kCsvBackupFileName));
     ASSERT_TRUE(QFile::remove(File(kIndexFileName)));
+    ASSERT_TRUE(QFile::remove(File(kPathFileName)));
     QByteArray data = ReadAll(File(kDataFileName));
     data.truncate(data.size() / 2);
     WriteAll(File(kDataFileName), data);

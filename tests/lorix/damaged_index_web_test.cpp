@@ -23,6 +23,7 @@
 #include <memory>
 #include <random>
 #include <semaphore>
+#include <set>
 #include <thread>
 
 namespace {
@@ -32,8 +33,8 @@ constexpr int kThumbnailSide = 128;
 constexpr int kWaitMs = 180000;
 // Each run is a whole browser engine: a few at a time keep a busy machine moving.
 constexpr int kParallelRuns = 4;
-const char* const kLibraryFiles[] = {"lorix_idx.dat", "lorix_dat.dat", "lorix_kwd.dat", "lorix_fnm.dat",
-                                     "lorix_url.dat", "lorix_ttl.dat", "lorix_col.dat", "lorix_dat.csv"};
+const char* const kLibraryFiles[] = {"lorix_idx.dat", "lorix_dat.dat", "lorix_kwd.dat", "lorix_fnm.dat", "lorix_url.dat",
+                                     "lorix_ttl.dat", "lorix_col.dat", "lorix_sum.dat", "lorix_dat.csv"};
 
 std::string ItemPath(int i) { return "f" + std::to_string(i % 3) + "\\item" + std::to_string(i) + ".url"; }
 RgbColor ItemColor(int i) { return {uint8_t(i * 10), uint8_t(250 - i * 10), uint8_t(i % 2 ? 200 : 30)}; }
@@ -362,9 +363,12 @@ TEST_F(DamagedIndexRun, OneMessageThenTheWindowOnEveryRecoveredItemAndASecondRun
         } else {
             EXPECT_EQ(affected.captured(1), QString::number(run->damage.affected)) << message.toStdString();
         }
-        // The copies are named where the user finds them.
-        EXPECT_TRUE(message.contains(run->folder.filePath(QStringLiteral("lorix_dat.dat.damaged-"))))
+        // The copy of the index is named where the user finds it; the data file lost
+        // nothing, and is neither copied nor rewritten.
+        EXPECT_TRUE(message.contains(run->folder.filePath(QStringLiteral("lorix_idx.dat.damaged-"))))
             << message.toStdString();
+        EXPECT_TRUE(QDir(run->folder.path()).entryList({QStringLiteral("lorix_dat.dat.damaged-*")}).isEmpty());
+        EXPECT_EQ(run->afterFirst.at("lorix_dat.dat"), ReadAll(library->filePath(QStringLiteral("lorix_dat.dat"))));
         EXPECT_GE(QFileInfo(run->folder.filePath(QStringLiteral("lorix_dat.dat"))).size(), dataSize);
         EXPECT_TRUE(run->second.frameShown && run->second.endedWell);
         EXPECT_EQ(run->Prompts(), run->promptsAfterFirst);
@@ -542,15 +546,158 @@ TEST_F(DamagedIndexRun, AFileCutSwappedOrDeletedOutsideTheProgramIsToldOnceAndLo
     ExpectEachToldOnceAndWhole(cases, damages, dataSize, backup, true);
 }
 
-// Items the damage took that nothing brings back (the index gone, and the data file
-// cut with their carriers): the damaged run keeps the CSV backup as it was and puts a
-// copy of it beside the damaged files. The next close finds the library sound and
-// writes the backup as the library stands; the copy still lists every item and text.
+// The record of what the last close wrote deleted, cut or garbage (a library of an
+// earlier version has none): the start says nothing and writes it again at once, so a
+// caption or keyword file cut at a line end before the next start, with nothing saved
+// in between, is told once there and loses no text, and the CSV backup keeps every one.
+TEST_F(DamagedIndexRun, AStartWithoutTheWrittenRecordWritesItAndTheNextStartTellsACutFile)
+{
+    const QByteArray record = ReadAll(library->filePath(QStringLiteral("lorix_sum.dat")));
+    ASSERT_FALSE(record.isEmpty());
+    const auto dropLastFiveLines = [](QByteArray& b) {
+        for (int line = 0; line < 5; ++line)
+            b.truncate(b.lastIndexOf('\n', b.size() - 2) + 1);
+    };
+    const std::pair<std::string, std::function<void(QByteArray&)>> losses[] = {
+        {"deleted", nullptr},
+        {"cut", [](QByteArray& b) { b.truncate(b.size() / 2); }},
+        {"garbage", [](QByteArray& b) { b.fill('\x5a'); }},
+    };
+    std::vector<std::unique_ptr<Case>> cases;
+    std::vector<const char*> cutFiles;
+    for (const auto& [loss, apply] : losses) {
+        for (const char* file : {"lorix_ttl.dat", "lorix_kwd.dat"}) {
+            cases.push_back(Prepare(IndexDamage{"record " + loss + ", then " + file + " cut", nullptr, 0},
+                                    {{"lorix_sum.dat", apply}}));
+            cutFiles.push_back(file);
+        }
+    }
+    const QByteArray backup = ReadAll(library->filePath(QStringLiteral("lorix_dat.csv")));
+
+    // The first start and close; the file cut; the second start and close.
+    std::counting_semaphore<kParallelRuns> freeRuns(kParallelRuns);
+    std::vector<std::thread> workers;
+    for (size_t c = 0; c < cases.size(); ++c) {
+        workers.emplace_back([&, c] {
+            Case& run = *cases[c];
+            freeRuns.acquire();
+            StartAndClose(run.Environment(), run.first);
+            run.promptsAfterFirst = run.Prompts();
+            run.afterFirst = LibraryFiles(run.folder.path());
+            const QString cut = run.folder.filePath(QLatin1String(cutFiles[c]));
+            QByteArray bytes = ReadAll(cut);
+            dropLastFiveLines(bytes);
+            WriteAll(cut, bytes);
+            StartAndClose(run.Environment(), run.second);
+            run.afterSecond = LibraryFiles(run.folder.path());
+            freeRuns.release();
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run->damage.name);
+        EXPECT_TRUE(run->first.frameShown && run->first.endedWell);
+        EXPECT_TRUE(run->promptsAfterFirst.isEmpty()) << run->promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(run->afterFirst.at("lorix_sum.dat"), record) << "the record was not written again";
+        EXPECT_TRUE(run->second.frameShown && run->second.endedWell);
+        const QStringList prompts = run->Prompts();
+        ASSERT_EQ(prompts.size(), 1) << prompts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(prompts[0].contains(QRegularExpression(QStringLiteral("\\([1-9]\\d* items are affected\\)"))))
+            << prompts[0].toStdString();
+        EXPECT_EQ(run->afterSecond.at("lorix_dat.csv"), backup) << "the CSV backup was written with less";
+        ExpectEveryItem(run->folder.path());
+    }
+}
+
+// A run killed after a commit and before its close leaves the CSV backup older than
+// the library: five items got new captions and three stars since it was written. Then
+// the captions file cut at a line end (after those five), or one unused byte of one
+// index entry changed: the start tells it once, and the newer captions and stars that
+// are still whole where they stand stay; only what the damage took comes from the
+// backup.
+TEST_F(DamagedIndexRun, ANewerValueStillWholeWinsOverAnOlderCsvBackup)
+{
+    const auto dropLastFiveLines = [](QByteArray& b) {
+        for (int line = 0; line < 5; ++line)
+            b.truncate(b.lastIndexOf('\n', b.size() - 2) + 1);
+    };
+    const auto unusedEntryByte = [](QByteArray& b) { b[kDbHeaderSize + 10 * kIndexEntrySize + 56] ^= char(0x5a); };
+    const FileDamages damages = {
+        {"captions cut at a line end", {{"lorix_ttl.dat", dropLastFiveLines}}},
+        {"one unused byte of an index entry", {{"lorix_idx.dat", unusedEntryByte}}},
+    };
+    constexpr int kNewer = 5;
+    std::vector<std::unique_ptr<Case>> cases;
+    std::set<std::string> newer;
+    for (const auto& [name, files] : damages) {
+        auto run = Prepare(IndexDamage{name, nullptr, 0}, {});
+        {
+            // What the killed run committed: its close never wrote the backup.
+            RecordingPrompter quiet;
+            PictureDb db;
+            db.SetDbFolder(StoredPath(run->folder.path()) + "\\");
+            ASSERT_TRUE(db.Connect());
+            for (int i = 0; i < kNewer; ++i) {
+                PictureRecord record;
+                ASSERT_TRUE(db.GetRecord(i, record));
+                record.title = "newer " + record.path.Str();
+                record.SetStars(3);
+                db.SetRecord(i, record);
+                newer.insert(record.path.Str());
+            }
+            ASSERT_TRUE(db.Close());
+            ASSERT_TRUE(quiet.messages.empty());
+        }
+        for (const auto& [file, apply] : files) {
+            const QString path = run->folder.filePath(QLatin1String(file));
+            QByteArray bytes = ReadAll(path);
+            apply(bytes);
+            WriteAll(path, bytes);
+        }
+        cases.push_back(std::move(run));
+    }
+    ASSERT_EQ(newer.size(), size_t(kNewer));
+
+    StartEachTwice(cases);
+
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run->damage.name);
+        EXPECT_TRUE(run->first.frameShown && run->first.endedWell);
+        EXPECT_EQ(run->promptsAfterFirst.size(), 1) << run->promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(run->second.frameShown && run->second.endedWell);
+        EXPECT_EQ(run->Prompts(), run->promptsAfterFirst);
+        RecordingPrompter quiet;
+        PictureDb db;
+        db.SetDbFolder(StoredPath(run->folder.path()) + "\\");
+        ASSERT_TRUE(db.Connect());
+        EXPECT_FALSE(db.IsDamaged());
+        ASSERT_EQ(db.Count(), kDamagedItems);
+        for (int i = 0; i < kDamagedItems; ++i) {
+            SCOPED_TRACE(ItemPath(i));
+            const int index = db.FindPathLinear(ItemPath(i));
+            ASSERT_GE(index, 0);
+            const PictureRecord& record = db.Record(index);
+            const bool isNewer = newer.count(ItemPath(i)) > 0;
+            EXPECT_EQ(record.title, isNewer ? "newer " + ItemPath(i) : Caption(i));
+            EXPECT_EQ(record.Stars(), isNewer ? 3 : 0);
+            EXPECT_EQ(record.keywords, Keywords(i));
+        }
+    }
+}
+
+// Items the damage took that nothing brings back (the index and the paths file gone,
+// and the data file cut with their carriers): the damaged run keeps the CSV backup as
+// it was and puts a copy of it beside the damaged files. The next close finds the
+// library sound and writes the backup as the library stands; the copy still lists
+// every item and text.
 TEST_F(DamagedIndexRun, WhatNoRunCouldBringBackStaysInACopyOfTheCsvBackup)
 {
     std::vector<std::unique_ptr<Case>> cases;
-    cases.push_back(Prepare(IndexDamage{"index deleted and data file cut in half", nullptr, 0},
+    cases.push_back(Prepare(IndexDamage{"index and paths deleted and data file cut in half", nullptr, 0},
                             {{"lorix_idx.dat", nullptr},
+                             {"lorix_fnm.dat", nullptr},
                              {"lorix_dat.dat", [](QByteArray& b) { b.truncate(b.size() / 2); }}}));
     const QByteArray backup = ReadAll(library->filePath(QStringLiteral("lorix_dat.csv")));
 

@@ -119,8 +119,9 @@ struct DamagedRunCase {
 
 class DamagedLibraryRunTest : public ProgramRunTest, public ::testing::WithParamInterface<DamagedRunCase> {};
 
-// One message, the damaged pair kept byte for byte under names of its own, and a
-// second run that finds nothing more to lose.
+// One message, the damaged files kept byte for byte under names of its own (the data
+// file only where it was what lost carriers), and a second run that finds nothing
+// more to lose.
 TEST_P(DamagedLibraryRunTest, KeepsTheDamagedFilesAndLosesNothingMore)
 {
     MakeShortcutLibrary(dir, kItems);
@@ -134,10 +135,12 @@ TEST_P(DamagedLibraryRunTest, KeepsTheDamagedFilesAndLosesNothingMore)
     EXPECT_EQ(Prompts().size(), 1) << Prompts().join(QLatin1Char('|')).toStdString();
     const QStringList indexCopies = DamagedCopies("lorix_idx.dat");
     const QStringList dataCopies = DamagedCopies("lorix_dat.dat");
+    const bool dataDamaged = GetParam().file == std::string_view("lorix_dat.dat");
     ASSERT_EQ(indexCopies.size(), 1);
-    ASSERT_EQ(dataCopies.size(), 1);
+    ASSERT_EQ(dataCopies.size(), dataDamaged ? 1 : 0);
     EXPECT_EQ(ReadAll(dir.File(indexCopies[0])), index);
-    EXPECT_EQ(ReadAll(dir.File(dataCopies[0])), data);
+    if (dataDamaged)
+        EXPECT_EQ(ReadAll(dir.File(dataCopies[0])), data);
     const uint32_t kept = IndexFileCount(dir);
 
     ASSERT_TRUE(RunAndEnd(SIGTERM));
