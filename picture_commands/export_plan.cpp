@@ -1,5 +1,7 @@
 #include "picture_commands/export_plan.h"
 
+#include "platform/outside_files.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -42,9 +44,9 @@ ExportOutcome CopyFolderInto(const QString& source, const QString& target)
     while (files.hasNext()) {
         const QString file = files.next();
         const QString destination = target + u'/' + from.relativeFilePath(file);
-        const bool ready = QDir().mkpath(QFileInfo(destination).absolutePath()) &&
-                           (!QFileInfo(destination).isFile() || QFile::remove(destination));
-        if (ready && QFile::copy(file, destination))
+        // The user's own file at the target is replaced only by a whole copy: a copy cut
+        // short by a full disk leaves it as it was.
+        if (QDir().mkpath(QFileInfo(destination).absolutePath()) && CopyOutsideFile(QFile::encodeName(file), destination))
             ++outcome.copied;
         else
             ++outcome.failed;
