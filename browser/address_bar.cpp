@@ -79,10 +79,20 @@ AddressBar::AddressBar(QWidget* parent, BarOwner& owner)
     ColourUrlBox();
 }
 
+// The text the box shows already is not written again: that would drop the selection
+// Alt+D made for the user's typing to replace, and the typing would add to the address.
 void AddressBar::SetAddress(const std::string& text)
 {
-    m_urlBox->setEditText(FromCp932(text));
+    const QString address = FromCp932(text);
+    if (m_urlBox->currentText() != address)
+        m_urlBox->setEditText(address);
     UpdateGoButton();
+}
+
+bool AddressBar::Typing() const
+{
+    const QLineEdit* edit = m_urlBox->lineEdit();
+    return edit->hasFocus() && edit->isModified();
 }
 
 std::string AddressBar::Address() const
@@ -138,8 +148,10 @@ void AddressBar::OnButton(int id)
     }
 }
 
+// What the box holds is sent: the page it opens may show its own address there.
 void AddressBar::Report(int code)
 {
+    m_urlBox->lineEdit()->setModified(false);
     m_owner.OnAddressBar(code);
 }
 

@@ -38,6 +38,8 @@ public:
     // Shows the text in the URL box and sets the go button from it.
     void SetAddress(const std::string& text);
     std::string Address() const;
+    // The user has typed into the box, which still has the focus, and not sent it yet.
+    bool Typing() const;
     void FocusAddress();
     void UpdateGoButton();
     // The box's list, top line first.

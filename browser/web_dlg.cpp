@@ -680,15 +680,19 @@ void WebDlg::ApplyZoom(int percent, HtmlView* view)
         view->page()->setZoomFactor(std::max(percent * 0.01, kEngineMinZoom));
 }
 
-void WebDlg::SyncBars()
+void WebDlg::SyncBars(bool pageEvent)
 {
     if (m_searchBar) {
         m_searchBar->SelectEngine(m_settings.SearchEngineIndex);
         m_searchBar->SetHighlight(bHighlight);
         m_searchBar->SetQuery(m_settings.Query);
     }
-    if (m_addressBar)
-        m_addressBar->SetAddress(m_settings.Url);
+    if (m_addressBar) {
+        if (pageEvent && m_addressBar->Typing())
+            m_addressBar->UpdateGoButton();
+        else
+            m_addressBar->SetAddress(m_settings.Url);
+    }
     ShowTabZoom();
 }
 
@@ -1058,7 +1062,7 @@ void WebDlg::OnTitleChange(int serial)
 
 void WebDlg::OnCurrentTitleChange()
 {
-    SyncBars();
+    SyncBars(true);
     TitleSet();
 }
 
@@ -1086,7 +1090,7 @@ void WebDlg::OnCurrentDocumentComplete()
         return;
     bNavigationPending = false;
     m_settings.Url = view->URL();
-    SyncBars();
+    SyncBars(true);
     TitleSet();
     callback_highlight();
     CaptureWhenPainted(view, view->URL(), kFirstFrameLimitMs);

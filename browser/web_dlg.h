@@ -97,8 +97,9 @@ public:
     void PaintTabStrip();
     TabStrip* Strip() const { return m_strip; }
     bool PtInPageArea(const QPoint& screenPoint) const override;
-    // Writes the window's bar state into the search bar and the address bar.
-    void SyncBars();
+    // Writes the window's bar state into the search bar and the address bar. The current
+    // page's own events (its title, its load's end) leave an address the user is typing.
+    void SyncBars(bool pageEvent = false);
     // The current tab's page zoom in per cent; the tab's own zoom again does nothing.
     void SetTabZoom(int percent);
     // Zooms the tab's page through the engine; below the engine's smallest zoom the

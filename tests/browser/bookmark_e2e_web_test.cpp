@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -465,6 +466,52 @@ TEST_F(BookmarkEndToEnd, AnAddressTypedIntoANewTabOpensThere)
     }
     EXPECT_TRUE(prompter.Messages().empty());
 }
+
+// How much of the address the user has typed into the first tab of a run when its blank
+// page completes: the program's first page may take seconds to load.
+struct TypedWhenBlankCompletes {
+    const char* name;
+    qsizetype characters;
+};
+
+void PrintTo(const TypedWhenBlankCompletes& typed, std::ostream* out) { *out << typed.name; }
+
+class FirstTabAddress : public BookmarkEndToEnd, public ::testing::WithParamInterface<TypedWhenBlankCompletes> {};
+
+// Alt+D selects the blank page's address for the typing to replace, and the page's
+// completion leaves both the selection and what is typed as they are.
+TEST_P(FirstTabAddress, AnAddressWithoutSchemeTypedWhileTheBlankPageLoadsOpensThere)
+{
+    server.Serve("/yellow.html", TestPage("Yellow", "<style>body{background:#ffff00}</style>"));
+    const std::string yellow = server.Url("/yellow.html");
+    const QString typed = QString::fromStdString(yellow.substr(yellow.find("://") + 3));
+    StartProgram();
+    ASSERT_TRUE(web->Tabs().Empty());
+    bool blankComplete = false;
+    QObject::connect(web, &WebDlg::TabViewMade, web, [&](HtmlView* view) {
+        QObject::connect(view, &HtmlView::DocumentComplete, view, [&] { blankComplete = true; }, Qt::SingleShotConnection);
+    });
+
+    PressKey(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(web->Tabs().Count(), 1);
+    const QPointer<HtmlView> tab = web->CurrentView();
+    ASSERT_FALSE(blankComplete);
+    PressKey(Qt::Key_D, Qt::AltModifier);
+    QTest::keyClicks(QApplication::focusWidget(), typed.left(GetParam().characters));
+    ASSERT_TRUE(WaitFor([&] { return blankComplete; }, 60000));
+    QTest::keyClicks(QApplication::focusWidget(), typed.mid(GetParam().characters));
+    PressKey(Qt::Key_Return);
+
+    EXPECT_TRUE(WaitFor([&] { return Loaded(tab, yellow); }, 60000)) << (tab ? tab->URL() : "closed");
+    EXPECT_EQ(web->CurrentView(), tab.data());
+    EXPECT_EQ(web->Tabs().Count(), 1);
+    EXPECT_TRUE(prompter.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirstTabAddress,
+                         ::testing::Values(TypedWhenBlankCompletes{"NothingYet", 0},
+                                           TypedWhenBlankCompletes{"PartOfTheHost", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // F5 on a page that shows only its background: its capture waits for a frame, and Alt+D
 // pressed meanwhile still takes the user to the address, all of it selected.
