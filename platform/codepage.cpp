@@ -331,14 +331,17 @@ std::string Utf8ToCp932(std::string_view utf8)
     return EncodeChars(Utf8ToChars(utf8, kNoCharacter), Form::Text);
 }
 
-// A name may begin with U+FEFF (held as a reference): QString::fromUtf8 would take
-// it for a byte-order mark and drop it, so the decoder is told to keep it.
-QString FromCp932(std::string_view bytes)
+QString FromUtf8KeepingMark(std::string_view utf8)
 {
-    const std::string utf8 = Cp932ToUtf8(bytes);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless |
                                                      QStringConverter::Flag::ConvertInitialBom);
     return decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+// A name may begin with U+FEFF (held as a reference).
+QString FromCp932(std::string_view bytes)
+{
+    return FromUtf8KeepingMark(Cp932ToUtf8(bytes));
 }
 
 std::string ToCp932(const QString& text)

@@ -46,6 +46,10 @@ size_t CharacterReferenceLength(std::string_view text, size_t at);
 // CP932 bytes -> UTF-16. An invalid byte becomes U+FFFD; the rest still converts.
 QString FromCp932(std::string_view bytes);
 
+// UTF-8 -> UTF-16 keeping a leading U+FEFF, which QString::fromUtf8 drops as a
+// byte-order mark: in a name it is a letter like any other.
+QString FromUtf8KeepingMark(std::string_view utf8);
+
 // UTF-16 -> CP932 bytes. A lone surrogate, which is no character, becomes "?".
 std::string ToCp932(const QString& text);
 

@@ -346,10 +346,10 @@ bool OutsideTextIsUtf8(std::string_view bytes)
 QString OutsideFileName(std::string_view bytes)
 {
     if (IsUtf8(bytes))
-        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        return FromUtf8KeepingMark(bytes);
     std::string utf8;
     if (ReadsAsCp932(bytes, &utf8))
-        return QString::fromStdString(utf8);
+        return FromUtf8KeepingMark(utf8);
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 

@@ -268,7 +268,7 @@ class OutsideName : public ::testing::TestWithParam<OutsideNameCase> {};
 
 TEST_P(OutsideName, ReadsAsUtf8ElseCp932ElseLatin1)
 {
-    EXPECT_EQ(OutsideFileName(GetParam().bytes), QString::fromUtf16(GetParam().name));
+    EXPECT_EQ(OutsideFileName(GetParam().bytes), QString(reinterpret_cast<const QChar*>(GetParam().name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, OutsideName, ::testing::Values(
@@ -279,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Names, OutsideName, ::testing::Values(
     OutsideNameCase{"\x83\x5C\x83\x74\x83\x67", u"\u30BD\u30D5\u30C8"},  // a trail byte 0x5C
     OutsideNameCase{"caf\xE9.url", u"caf\u00E9.url"},
     OutsideNameCase{"na\xEFve", u"na\u00EFve"},  // 0xEF 0x76 is a pair CP932 has no character for
-    OutsideNameCase{"\x80\xA0\xFF", u"\u0080\u00A0\u00FF"}));
+    OutsideNameCase{"\x80\xA0\xFF", u"\u0080\u00A0\u00FF"},
+    OutsideNameCase{"\xEF\xBB\xBF", u"\uFEFF"}));  // U+FEFF is a letter of a name, no byte-order mark
 
 struct Utf8CutCase {
     std::string text;
