@@ -442,19 +442,21 @@ TEST_F(BookmarkEndToEnd, AnAddressTypedIntoANewTabOpensThere)
         const QPointer<HtmlView> tab = web->CurrentView();
         // The page that had the focus is hidden: the new one has it, not the search box.
         EXPECT_TRUE(tab->hasFocus()) << round;
-        bool typed = false;
         const auto typeAddress = [&] {
             PressKey(Qt::Key_D, Qt::AltModifier);
             QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(yellow));
             PressKey(Qt::Key_Return);
-            typed = true;
         };
         if (paused) {
-            // The user's pause, counted from the blank page's load: its capture begins a
-            // second after, and waits a second for a frame that never comes.
+            // The user pauses until the blank page's capture waits for a frame: the tab
+            // then holds the capture's look timer (named "firstFrameLook"). A capture
+            // that took a frame at once has its thumbnail already and keeps no look.
             ASSERT_TRUE(WaitFor([&] { return Loaded(tab, "about:blank"); }, 60000)) << round;
-            QTimer::singleShot(1500, frame, typeAddress);
-            ASSERT_TRUE(WaitFor([&] { return typed; }, 60000)) << round;
+            ASSERT_TRUE(WaitFor([&] {
+                return !tab || tab->HasThumbnail() ||
+                       tab->findChild<QTimer*>(QStringLiteral("firstFrameLook"), Qt::FindDirectChildrenOnly);
+            }, 60000)) << round;
+            typeAddress();
         } else {
             typeAddress();
         }
