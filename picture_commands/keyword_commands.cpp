@@ -64,13 +64,12 @@ KeywordCommands::KeywordCommands(PictureWnd& window, PictureDb& db) : m_window(w
 
 void KeywordCommands::Register()
 {
-    CommandTable& commands = m_window.CommandBindings();
-    commands.On(kCmdNewKeyword, [this] { AddKeywordsFromDialog(); });
-    commands.On(kCmdDeleteKeyword, [this] { OnDeleteKeyword(); });
-    commands.On(kCmdArrangeKeywords, [this] { OnArrangeKeywords(); });
-    commands.On(kCmdArrangeKeywordsByName, [this] { OnArrangeKeywordsByName(); });
-    commands.On(kCmdKeywordColour, [this] { SetMarkedKeywordColour(); });
-    commands.On(kCmdSearchViewByKeyword, [this] { OnSearchViewByKeyword(); });
+    m_window.BindProgramFolderChange(kCmdNewKeyword, [this] { AddKeywordsFromDialog(); });
+    m_window.BindProgramFolderChange(kCmdDeleteKeyword, [this] { OnDeleteKeyword(); });
+    m_window.BindProgramFolderChange(kCmdArrangeKeywords, [this] { OnArrangeKeywords(); });
+    m_window.BindProgramFolderChange(kCmdArrangeKeywordsByName, [this] { OnArrangeKeywordsByName(); });
+    m_window.BindProgramFolderChange(kCmdKeywordColour, [this] { SetMarkedKeywordColour(); });
+    m_window.CommandBindings().On(kCmdSearchViewByKeyword, [this] { OnSearchViewByKeyword(); });
 }
 
 void KeywordCommands::AddKeywordsFromDialog()

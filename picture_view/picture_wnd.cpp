@@ -416,6 +416,16 @@ void PictureWnd::BindLibraryChange(int id, CommandTable::Handler change)
     });
 }
 
+void PictureWnd::BindProgramFolderChange(int id, CommandTable::Handler change)
+{
+    m_commands.On(id, [change = std::move(change)] {
+        if (LibraryReadOnlyCause.empty())
+            change();
+        else
+            Prompter().MessageBox(LibraryReadOnlyCause, PromptButtons::kOk, PromptIcon::kWarning);
+    });
+}
+
 bool PictureWnd::SaveDatabase()
 {
     const bool saved = m_db.FlushDb();

@@ -3,7 +3,7 @@
 // opens it once it has found that: each change a user asks for (an import, a drop of
 // files, Ctrl+D, a move of items into a folder, a folder's rename, stars, a caption,
 // keywords, a place or the lock in the free view, the reset of the open counters, a
-// flush) is refused at once with the one message that names the cause, the window
+// flush, a new tag of the keyword pane) is refused at once with the one message that names the cause, the window
 // shows the item as it was, and no file of the folder changes. An open still opens,
 // and counts nothing that would be lost.
 #include "common/globals.h"
@@ -64,6 +64,7 @@ enum class Change {
     kLock,
     kResetCounters,
     kFlush,
+    kNewTag,
     kOpen,
 };
 
@@ -122,7 +123,10 @@ protected:
         if (!disk->IsMounted())
             GTEST_SKIP() << "no tmpfs may be mounted here (" << disk->Error() << ")";
         PreparePictureWindowFolder(dir);
-        ASSERT_TRUE(OpenWebTestIni("ThePaneMode=1\r\nSplitX=500\r\n"));
+        // The keyword pane shows beside the folders where a row works on its tags.
+        const bool tags = GetParam().change == Change::kNewTag;
+        ASSERT_TRUE(OpenWebTestIni(tags ? "ThePaneMode=1\r\nSplitX=500\r\n[ProgramData]\r\nm_PaneMode=3\r\n"
+                                        : "ThePaneMode=1\r\nSplitX=500\r\n"));
         server.Serve("/page.html", TestPage("Page"));
         MakeLibrary();
         if (GetParam().fullDisk)
@@ -313,6 +317,16 @@ protected:
         }
     }
 
+    // The pane's own menu, from a right click below its tags.
+    void ChooseFromKeywordPaneMenu(const char* entry)
+    {
+        const ViewCamera& camera = picture->FreeCamera();
+        ASSERT_GT(camera.marginRight, 0) << "no keyword pane";
+        const QPoint pane(camera.clientWidth - camera.marginRight / 2, picture->height() - 40);
+        ChooseFromNextMenu(frame, {QString::fromUtf8(entry)});
+        QTest::mouseClick(picture, Qt::RightButton, {}, pane);
+    }
+
     // In the directory view a drag of an item always goes to a folder.
     void MoveItemIntoFolder()
     {
@@ -388,6 +402,16 @@ protected:
         case Change::kFlush:
             ChooseFromMenuBar("ツール(&T)", {"データベース手動フラッシュ"});
             break;
+        case Change::kNewTag:
+            // Were the names asked for, they would be given.
+            WhenDialogOpens([](QDialog* dialog) {
+                if (QWidget* edit = dialog->focusWidget()) {
+                    QTest::keyClicks(edit, QStringLiteral("sea"));
+                    QTest::keyClick(edit, Qt::Key_Return);
+                }
+            });
+            ChooseFromKeywordPaneMenu("新規キーワード(&N)...");
+            break;
         case Change::kOpen:
             ASSERT_NO_FATAL_FAILURE(OpenPageByAddress());
             break;
@@ -409,9 +433,11 @@ TEST_P(ReadOnlyLibraryChange, IsRefusedAtOnceWithTheCauseAndWritesNothing)
     ASSERT_TRUE(prompter.Messages().empty()) << Joined(prompter.Messages());
     ASSERT_EQ(picture->Db().Count(), 1);
     const std::string item = Shown(Item());
+    const int tags = picture->KeywordTags().Count();
 
     ASSERT_NO_FATAL_FAILURE(Make(GetParam().change));
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{LibraryReadOnlyCause}) << Joined(prompter.Messages());
+    EXPECT_EQ(picture->KeywordTags().Count(), tags);
     EXPECT_EQ(picture->Db().Count(), 1);
     ASSERT_GE(picture->Db().FindPathLinear("x\\1.url"), 0);
     EXPECT_EQ(Shown(Item()), item);
@@ -446,7 +472,9 @@ INSTANTIATE_TEST_SUITE_P(Changes, ReadOnlyLibraryChange, ::testing::Values(
     ReadOnlyChangeCase{"FlushInAReadOnlyFolder", false, Change::kFlush},
     ReadOnlyChangeCase{"StarsByKeysOnAFullDisk", true, Change::kStarsByKeys, "★"},
     ReadOnlyChangeCase{"PlaceOnAFullDisk", true, Change::kPlace},
-    ReadOnlyChangeCase{"FlushOnAFullDisk", true, Change::kFlush}),
+    ReadOnlyChangeCase{"FlushOnAFullDisk", true, Change::kFlush},
+    ReadOnlyChangeCase{"NewTagInAReadOnlyFolder", false, Change::kNewTag},
+    ReadOnlyChangeCase{"NewTagOnAFullDisk", true, Change::kNewTag}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A page of the library opened from the address bar opens, and the library follows it
