@@ -162,11 +162,11 @@ std::vector<PictureDb::FileState> PictureDb::ItemFileStates(int kept) const
 // the library (a run killed after a commit, before its close) gives them only where
 // the entry's own are provably wrong: its flags not as written, or its carrier not
 // where it said; a value in range beside a carrier that agrees is newer than the
-// backup's. The program keeps
-// an item's time on its file too, but a library copied without the files' times
-// keeps it only in the index: a file's time stands where most files still have the
-// times their entries give, and otherwise only for a time before 1970 or after today,
-// which no file has. The records whose entry changed are added to corrected.
+// backup's. The program keeps an item's time on its file too, but a library copied
+// without the files' times keeps it only in the index: a file's time stands where most
+// files still have the times their entries give, and otherwise only for a time before
+// 1970 or after today, which no file has. The records whose entry changed are added to
+// corrected.
 void PictureDb::TakeEntryValuesBack(int kept, const std::vector<int>& lost, std::vector<int>& corrected)
 {
     const auto lines = CsvBackupLines();
