@@ -119,6 +119,8 @@ bool PictureDb::Connect()
     if (!OpenDataFile())
         return false;
     ReadSideFiles();
+    if (!recordKnown)
+        NoteTextsOnlyTheBackupHolds();
     m_open = true;
     CheckAgreement(claimedCount, presentCount);
     // Read back, the files give these records again: until something changes, a close

@@ -413,6 +413,7 @@ private:
     void TakeEntryValuesBack(int kept, const std::vector<int>& lost, std::vector<int>& corrected);
     void TakeUnknownPathsFromCarriers();
     void TakeTextsFromCsvBackup();
+    void NoteTextsOnlyTheBackupHolds();
     bool BackupHoldsMore();
     void KeepStoredCharactersOnly();
     void ForgetRecords();

@@ -277,6 +277,31 @@ void PictureDb::TakeTextsFromCsvBackup()
     NoteChange();
 }
 
+// Without the record of what was written, a caption or keyword file cut at a line end
+// passes its own check: the items past the cut simply show no text, and the close
+// would write the CSV backup without it too. Where the backup gives an item a text its
+// file does not, the file is taken as damaged for that item, and the text comes back
+// from the backup.
+void PictureDb::NoteTextsOnlyTheBackupHolds()
+{
+    const auto lines = CsvBackupLines();
+    for (int i = 0; i < Count() && !lines.empty(); ++i) {
+        const PictureRecord& record = m_records[size_t(i)];
+        const auto line = lines.find(record.path.Str());
+        if (line == lines.end())
+            continue;
+        const std::vector<std::string>& fields = line->second;
+        if (record.title.empty() && !fields[1].empty()) {
+            NoteDamagedSideFile(kTitleFileName);
+            MarkUnknown(i, kUnknownCaption);
+        }
+        if (record.keywords.empty() && !fields[2].empty()) {
+            NoteDamagedSideFile(kKeywordFileName);
+            MarkUnknown(i, kUnknownKeywords);
+        }
+    }
+}
+
 // A value a damaged file gave and nothing gave back stays as it was read, and so may
 // hold bytes no writer puts down: written as they are, they would make the next start
 // find the file damaged again. Such a value keeps its whole characters.

@@ -126,6 +126,12 @@ std::vector<SideDamageCase> SideDamages()
     cases.push_back({"index emptied and paths garbage", {{kIndexFileName, emptyIndex}, {kPathFileName, GarbleWhole}}});
     cases.push_back({"index emptied and captions cut in half",
                      {{kIndexFileName, emptyIndex}, {kTitleFileName, CutInHalf}}});
+    // Without the record of what the last close wrote, a cut at a line end is seen
+    // against the CSV backup.
+    for (const char* file : {kTitleFileName, kKeywordFileName}) {
+        cases.push_back({std::string("record deleted and ") + file + " cut at a line end",
+                         {{kWrittenFileName, nullptr, true}, {file, DropLastFiveLines}}});
+    }
     cases.push_back({"index magic flipped and keywords garbage",
                      {{kIndexFileName, FlipMagicBit}, {kKeywordFileName, GarbleWhole}}});
     cases.push_back({"index cut after ten entries and paths magic flipped",
