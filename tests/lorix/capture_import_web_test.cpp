@@ -581,13 +581,13 @@ TEST_F(OutsideNamesRun, FavouritesNamedInCp932OrLatin1ComeInAndOpenAndEveryOneLe
     const std::vector<std::string> prompts = Prompts();
     ASSERT_EQ(prompts.size(), 3u) << "the import's question, its message and the captures' question";
     EXPECT_NE(prompts[1].find(longName.toStdString()), std::string::npos) << prompts[1];
-    const auto named_with = [](const char16_t* relative, int reason) {
+    const auto namedWith = [](const char16_t* relative, int reason) {
         const std::string why = CurrentResources().String(reason);
         return ToCp932(QString::fromUtf16(relative)) + why.substr(why.find("%s") + 2);
     };
     for (const std::string& leftOut :
-         {named_with(u"\u00DCn\u00EFc\u00F6d\u00E9/\u65E5\u672C\u8A9E.url", kNotCopiedSameNameString),
-          named_with(u"News/pipe.url", kNotCopiedNoFileString), named_with(u"News/gone.url", kNotCopiedLinkToNothingString)})
+         {namedWith(u"\u00DCn\u00EFc\u00F6d\u00E9/\u65E5\u672C\u8A9E.url", kNotCopiedSameNameString),
+          namedWith(u"News/pipe.url", kNotCopiedNoFileString), namedWith(u"News/gone.url", kNotCopiedLinkToNothingString)})
         EXPECT_NE(prompts[1].find(leftOut), std::string::npos) << leftOut << " in " << prompts[1];
 
     const auto expectLibrary = [&] {

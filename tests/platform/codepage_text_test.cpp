@@ -228,21 +228,23 @@ INSTANTIATE_TEST_SUITE_P(Texts, OutsideText, ::testing::Values(
     OutsideTextCase{"\xCA\xB2\xC3\xB8 \xE6\x97\xA5", "&#690;&#248; \x93\xFA", u"\u02B2\u00F8 \u65E5"},  // a three-byte sequence
     OutsideTextCase{"\xCA\xB2\xC3\xB8 \x93\xFA", "\xCA\xB2\xC3\xB8 \x93\xFA", u"\uFF8A\uFF72\uFF83\uFF78 \u65E5"},  // a kanji UTF-8 lacks
     OutsideTextCase{"\xD0\xBC\xD0\xB8\xD1\x80", "\x84\x7D\x84\x79\x84\x82", u"\u043C\u0438\u0440"},  // pairs CP932 lacks
-    OutsideTextCase{"caf\xC3\xA9 \xD0\xBD", "caf\xC3\xA9 \xD0\xBD", u"caf\uFF83\uFF69 \uFF90\uFF7D"}));  // a tie stays CP932
+    // The lone letter of another alphabet outweighs the accent.
+    OutsideTextCase{"caf\xC3\xA9 \xD0\xBD", "caf\xC3\xA9 \xD0\xBD", u"caf\uFF83\uFF69 \uFF90\uFF7D"}));
 
 // Texts as people write them, each brought in once in UTF-8 and once in CP932 (a letter
 // CP932 lacks as the reference a CP932 writer leaves): both read as the letters
 // written. Many are well-formed in both code pages, and only how plausible each
 // reading is as text tells which one the writer meant.
-struct WrittenTextCase {
-    const char16_t* text;
-    friend void PrintTo(const WrittenTextCase& c, std::ostream* os) { *os << QString::fromUtf16(c.text).toUtf8().toPercentEncoding().toStdString(); }
+// Letters as someone wrote them, named by their UTF-8 per-cent encoded.
+struct Letters {
+    const char16_t* letters;
+    friend void PrintTo(const Letters& c, std::ostream* os) { *os << QString::fromUtf16(c.letters).toUtf8().toPercentEncoding().toStdString(); }
 };
-class WrittenText : public ::testing::TestWithParam<WrittenTextCase> {};
+class WrittenText : public ::testing::TestWithParam<Letters> {};
 
 TEST_P(WrittenText, ReadsAsWrittenInUtf8AndInCp932)
 {
-    const QString text = QString::fromUtf16(GetParam().text);
+    const QString text = QString::fromUtf16(GetParam().letters);
     const QByteArray utf8 = text.toUtf8();
     const HeapBytes utf8Bytes(std::string_view(utf8.constData(), size_t(utf8.size())));
     EXPECT_EQ(FromCp932(OutsideTextToCp932(utf8Bytes.View())), text) << "UTF-8";
@@ -251,18 +253,18 @@ TEST_P(WrittenText, ReadsAsWrittenInUtf8AndInCp932)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, WrittenText, ::testing::Values(
-    WrittenTextCase{u"25\u00B0C"}, WrittenTextCase{u"caf\u00E9 (\u00A33)"}, WrittenTextCase{u"10 \u00B5m"},
-    WrittenTextCase{u"\u00B15"}, WrittenTextCase{u"\u00A92024 M\u00FCller"}, WrittenTextCase{u"x\u00B2"},
-    WrittenTextCase{u"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1"}, WrittenTextCase{u"\u041A\u0438\u0457\u0432"},
-    WrittenTextCase{u"\u05E2\u05D1\u05E8\u05D9\u05EA"}, WrittenTextCase{u"\u00E9"},
-    WrittenTextCase{u"Z\u00FCrich 19\u00B0C\r\nZ\u00FCrich 21\u00B0C\r\nZ\u00FCrich 18\u00B0C\r\n"},
-    WrittenTextCase{u"\u00BD \u00BFQu\u00E9? \u00A1S\u00ED! \u00A73"}, WrittenTextCase{u"\u00ABMa\u00F1ana\u00BB"},
-    WrittenTextCase{u"na\u00EFve Gr\u00F6\u00DFe"}, WrittenTextCase{u"\u041C\u043E\u0441\u043A\u0432\u0430 \u0438 \u041A\u0438\u0457\u0432"},
+    Letters{u"25\u00B0C"}, Letters{u"caf\u00E9 (\u00A33)"}, Letters{u"10 \u00B5m"},
+    Letters{u"\u00B15"}, Letters{u"\u00A92024 M\u00FCller"}, Letters{u"x\u00B2"},
+    Letters{u"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1"}, Letters{u"\u041A\u0438\u0457\u0432"},
+    Letters{u"\u05E2\u05D1\u05E8\u05D9\u05EA"}, Letters{u"\u00E9"},
+    Letters{u"Z\u00FCrich 19\u00B0C\r\nZ\u00FCrich 21\u00B0C\r\nZ\u00FCrich 18\u00B0C\r\n"},
+    Letters{u"\u00BD \u00BFQu\u00E9? \u00A1S\u00ED! \u00A73"}, Letters{u"\u00ABMa\u00F1ana\u00BB"},
+    Letters{u"na\u00EFve Gr\u00F6\u00DFe"}, Letters{u"\u041C\u043E\u0441\u043A\u0432\u0430 \u0438 \u041A\u0438\u0457\u0432"},
     // Half-width kana in CP932, which UTF-8 would read as "ʲø", "н" and "н k".
-    WrittenTextCase{u"\uFF8A\uFF72\uFF83\uFF78"}, WrittenTextCase{u"\uFF90\uFF7D"}, WrittenTextCase{u"\uFF90\uFF7D k"},
-    WrittenTextCase{u"\u8868\u793A\uFF83\uFF7D\uFF84"}, WrittenTextCase{u"Windows\u7528\uFF82\uFF70\uFF99"},
-    WrittenTextCase{u"a.jpg,\uFF8A\uFF72\uFF83\uFF78,\uFF90\uFF7D\r\n"}, WrittenTextCase{u"\uFF8A\uFF9E\uFF72\uFF78"},
-    WrittenTextCase{u"\uFF7B\uFF70\uFF8A\uFF9E 2"}, WrittenTextCase{u"\u65E5\u672C\u8A9E \uFF83\uFF7D\uFF84"}));
+    Letters{u"\uFF8A\uFF72\uFF83\uFF78"}, Letters{u"\uFF90\uFF7D"}, Letters{u"\uFF90\uFF7D k"},
+    Letters{u"\u8868\u793A\uFF83\uFF7D\uFF84"}, Letters{u"Windows\u7528\uFF82\uFF70\uFF99"},
+    Letters{u"a.jpg,\uFF8A\uFF72\uFF83\uFF78,\uFF90\uFF7D\r\n"}, Letters{u"\uFF8A\uFF9E\uFF72\uFF78"},
+    Letters{u"\uFF7B\uFF70\uFF8A\uFF9E 2"}, Letters{u"\u65E5\u672C\u8A9E \uFF83\uFF7D\uFF84"}));
 
 // A URL keeps opening the page it names: UTF-8 goes percent-encoded, as the browser
 // sends it, CP932 keeps its characters, and a byte that is no character of either is
@@ -320,15 +322,11 @@ INSTANTIATE_TEST_SUITE_P(Names, OutsideName, ::testing::Values(
 // Names as people give them, each written in UTF-8, in CP932 where CP932 holds its
 // letters and in Latin-1 where Latin-1 does: every way reads as the name given, though
 // CP932 reads most Latin-1 names and UTF-8 most half-width kana as something.
-struct WrittenNameCase {
-    const char16_t* name;
-    friend void PrintTo(const WrittenNameCase& c, std::ostream* os) { *os << QString::fromUtf16(c.name).toUtf8().toPercentEncoding().toStdString(); }
-};
-class WrittenName : public ::testing::TestWithParam<WrittenNameCase> {};
+class WrittenName : public ::testing::TestWithParam<Letters> {};
 
 TEST_P(WrittenName, ReadsAsGivenInEachCodePageThatHoldsIt)
 {
-    const QString name = QString::fromUtf16(GetParam().name);
+    const QString name = QString::fromUtf16(GetParam().letters);
     const QByteArray utf8 = name.toUtf8();
     EXPECT_EQ(OutsideFileName(std::string_view(utf8.constData(), size_t(utf8.size()))), name) << "UTF-8";
     const std::string cp932 = ToCp932(name);
@@ -342,18 +340,18 @@ TEST_P(WrittenName, ReadsAsGivenInEachCodePageThatHoldsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, WrittenName, ::testing::Values(
-    WrittenNameCase{u"Fran\u00E7ais.url"}, WrittenNameCase{u"Cr\u00E8me br\u00FBl\u00E9e.url"},
-    WrittenNameCase{u"M\u00E9nage.url"}, WrittenNameCase{u"Gen\u00E8ve.url"}, WrittenNameCase{u"P\u00E2tisserie.url"},
-    WrittenNameCase{u"\u00C9lys\u00E9e.url"}, WrittenNameCase{u"\u00DCber uns.url"}, WrittenNameCase{u"Bj\u00F6rk.url"},
-    WrittenNameCase{u"Ma\u00F1ana.url"}, WrittenNameCase{u"Se\u00F1or.url"}, WrittenNameCase{u"Caf\u00E9.url"},
-    WrittenNameCase{u"Na\u00EFve.url"}, WrittenNameCase{u"Z\u00FCrich"}, WrittenNameCase{u"S\u00E3o Paulo.url"},
-    WrittenNameCase{u"\u00C5ngstr\u00F6m.url"}, WrittenNameCase{u"Sm\u00F6rg\u00E5sbord.url"},
-    WrittenNameCase{u"\u00DCn\u00EFc\u00F6d\u00E9"}, WrittenNameCase{u"\u00E0 la carte.url"},
-    WrittenNameCase{u"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1.url"}, WrittenNameCase{u"\u041A\u0438\u0457\u0432.url"},
-    WrittenNameCase{u"\uFF8A\uFF72\uFF83\uFF78.url"}, WrittenNameCase{u"\uFF90\uFF7D.url"},
-    WrittenNameCase{u"\uFF83\uFF7D\uFF84.url"}, WrittenNameCase{u"\uFF71\uFF72\uFF73"},
-    WrittenNameCase{u"\u8868\u793A\uFF83\uFF7D\uFF84.url"}, WrittenNameCase{u"Windows\u7528\uFF82\uFF70\uFF99.url"},
-    WrittenNameCase{u"\u65E5\u672C\u8A9E.url"}, WrittenNameCase{u"\u30C7\u30FC\u30BF.url"}));
+    Letters{u"Fran\u00E7ais.url"}, Letters{u"Cr\u00E8me br\u00FBl\u00E9e.url"},
+    Letters{u"M\u00E9nage.url"}, Letters{u"Gen\u00E8ve.url"}, Letters{u"P\u00E2tisserie.url"},
+    Letters{u"\u00C9lys\u00E9e.url"}, Letters{u"\u00DCber uns.url"}, Letters{u"Bj\u00F6rk.url"},
+    Letters{u"Ma\u00F1ana.url"}, Letters{u"Se\u00F1or.url"}, Letters{u"Caf\u00E9.url"},
+    Letters{u"Na\u00EFve.url"}, Letters{u"Z\u00FCrich"}, Letters{u"S\u00E3o Paulo.url"},
+    Letters{u"\u00C5ngstr\u00F6m.url"}, Letters{u"Sm\u00F6rg\u00E5sbord.url"},
+    Letters{u"\u00DCn\u00EFc\u00F6d\u00E9"}, Letters{u"\u00E0 la carte.url"},
+    Letters{u"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1.url"}, Letters{u"\u041A\u0438\u0457\u0432.url"},
+    Letters{u"\uFF8A\uFF72\uFF83\uFF78.url"}, Letters{u"\uFF90\uFF7D.url"},
+    Letters{u"\uFF83\uFF7D\uFF84.url"}, Letters{u"\uFF71\uFF72\uFF73"},
+    Letters{u"\u8868\u793A\uFF83\uFF7D\uFF84.url"}, Letters{u"Windows\u7528\uFF82\uFF70\uFF99.url"},
+    Letters{u"\u65E5\u672C\u8A9E.url"}, Letters{u"\u30C7\u30FC\u30BF.url"}));
 
 struct Utf8CutCase {
     std::string text;
