@@ -89,15 +89,15 @@ std::vector<LeftOutFile> CopyTree(const QString& source, const QString& target)
     QSet<QString> copies;
     for (const OutsideFile& file : files) {
         const QString copy = target + QLatin1Char('/') + file.relative;
-        const std::string shown = StoredPath(source + QLatin1Char('/') + file.relative);
+        const std::string stored = StoredPath(source + QLatin1Char('/') + file.relative);
         // Two names that read alike (one in UTF-8, one in CP932 or Latin-1) would share one copy.
         if (file.kind == OutsideFile::Kind::kFile && copies.contains(copy))
-            notCopied.push_back({shown, kNotCopiedSameNameString});
+            notCopied.push_back({stored, kNotCopiedSameNameString});
         else if (file.kind == OutsideFile::Kind::kFile && QDir().mkpath(QFileInfo(copy).path())
                  && CopyOutsideFile(file.path, copy))
             copies.insert(copy);
         else
-            notCopied.push_back({shown, NotCopiedReason(file.kind)});
+            notCopied.push_back({stored, NotCopiedReason(file.kind)});
     }
     return notCopied;
 }
