@@ -257,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, WrittenText, ::testing::Values(
     Letters{u"\u00B15"}, Letters{u"\u00A92024 M\u00FCller"}, Letters{u"x\u00B2"},
     Letters{u"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1"}, Letters{u"\u041A\u0438\u0457\u0432"},
     Letters{u"\u05E2\u05D1\u05E8\u05D9\u05EA"}, Letters{u"\u00E9"},
-    Letters{u"Z\u00FCrich 19\u00B0C\r\nZ\u00FCrich 21\u00B0C\r\nZ\u00FCrich 18\u00B0C\r\n"},
+    Letters{u"Z\u00FCrich 19\u00B0C\r\nZ\u00FCrich 21\u00B0C\r\nZ\u00FCrich 18\u00B0C\r\n"
+            u"Z\u00FCrich 17\u00B0C\r\nZ\u00FCrich 20\u00B0C\r\nZ\u00FCrich 22\u00B0C\r\n"},
     Letters{u"\u00BD \u00BFQu\u00E9? \u00A1S\u00ED! \u00A73"}, Letters{u"\u00ABMa\u00F1ana\u00BB"},
     Letters{u"na\u00EFve Gr\u00F6\u00DFe"}, Letters{u"\u041C\u043E\u0441\u043A\u0432\u0430 \u0438 \u041A\u0438\u0457\u0432"},
     // Half-width kana in CP932, which UTF-8 would read as "ʲø", "н" and "н k".
