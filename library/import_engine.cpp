@@ -124,10 +124,28 @@ std::string PathsNote(int id, const std::vector<std::string>& paths)
 #pragma GCC diagnostic pop
 }
 
-// What the run left out and why, for its one message.
-std::string LeftOutNote(const ImportResult& result, const std::vector<std::string>& notCopied)
+// Every file, one a line with why where the caller knows it: a file left out must be
+// one the user can find, and the first alone would leave the others unnamed.
+std::string EveryFileNote(int id, const std::vector<LeftOutFile>& files)
 {
-    return PathsNote(kImportNotCopiedString, notCopied) + PathsNote(kImportTooLongPathsString, result.tooLongPaths);
+    if (files.empty())
+        return {};
+    std::string list;
+    for (const LeftOutFile& file : files) {
+        const std::string shown = ShownPath(file.path);
+        list += '\n';
+        list += file.reasonId != 0 ? Format(CurrentResources().String(file.reasonId), shown.c_str()) : shown;
+    }
+    return " " + Format(CurrentResources().String(id), int(files.size()), list.c_str());
+}
+
+// What the run left out and why, for its one message.
+std::string LeftOutNote(const ImportResult& result, const std::vector<LeftOutFile>& notCopied)
+{
+    std::vector<LeftOutFile> tooLong;
+    for (const std::string& path : result.tooLongPaths)
+        tooLong.push_back({path});
+    return EveryFileNote(kImportNotCopiedString, notCopied) + EveryFileNote(kImportTooLongPathsString, tooLong);
 }
 
 std::string ImportNote(const ImportResult& result)

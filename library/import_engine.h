@@ -68,6 +68,12 @@ public:
     virtual int DayOfMonth(int64_t time) const;
 };
 
+// A file left out of an import, named in its message.
+struct LeftOutFile {
+    std::string path;  // stored form
+    int reasonId = 0;  // the string that says why, "%s" for the path; 0 names the path alone
+};
+
 struct ImportOptions {
     int jpegQuality = 95;
     bool keepStoredTime = false;  // a replaced item keeps its time and the file gets it back
@@ -75,9 +81,9 @@ struct ImportOptions {
     std::vector<std::string> otherExtensions;  // upper case, without dots
     bool webCapture = false;
     std::string screenShotsFolder;  // stored form, ending in "\"
-    // Files the caller could not bring into the library folder for this run (stored
-    // form): the run's one message names them with those it leaves out itself.
-    std::vector<std::string> notCopied;
+    // Files the caller could not bring into the library folder for this run: the run's
+    // one message names every one with those it leaves out itself.
+    std::vector<LeftOutFile> notCopied;
 };
 
 struct ImportResult {

@@ -108,6 +108,31 @@ std::string ItemFile(PictureDb& db, int index)
     return db.LibraryFolder() + path;
 }
 
+bool HoldsReference(std::string_view text)
+{
+    for (size_t at = 0; at < text.size(); at += SjisCharLength(text, at)) {
+        if (CharacterReferenceLength(text, at) > 0)
+            return true;
+    }
+    return false;
+}
+
+// Other programs show a comment's bytes as they stand, and a reference for a letter
+// CP932 lacks would stand there as "&#252;": such a text goes out in UTF-8, which they
+// read, and which the comment reader here takes back as written (with the byte-order
+// mark where the text alone would read the likelier as CP932). Other text keeps the
+// CP932 the program has always written.
+std::string CommentBytes(const std::string& text)
+{
+    if (!HoldsReference(text))
+        return text;
+    const std::string utf8 = Cp932ToUtf8(text);
+    if (OutsideTextToCp932(utf8) == text)
+        return utf8;
+    const std::string signedUtf8 = "\xEF\xBB\xBF" + utf8;
+    return OutsideTextToCp932(signedUtf8) == text ? signedUtf8 : text;
+}
+
 bool IsPictureItem(PictureDb& db, int index)
 {
     PictureRecord record;
@@ -184,7 +209,7 @@ bool SyncJpegComment(PictureDb& db, int index)
     PictureRecord record;
     if (!IsPictureItem(db, index) || !db.GetRecord(index, record) || record.keywords.empty())
         return false;
-    return SetJpegCommentIfDifferent(ItemFile(db, index), JpegCommentText(record.title, record.keywords));
+    return SetJpegCommentIfDifferent(ItemFile(db, index), CommentBytes(JpegCommentText(record.title, record.keywords)));
 }
 
 bool TitleKeywordsFromComment(PictureDb& db, int index)

@@ -31,6 +31,7 @@ bool SetJpegCommentIfDifferent(const std::string& path, const std::string& text)
 std::string JpegCommentText(std::string_view caption, const KeywordList& keywords);
 
 // Items of kind 1 only. An item without keywords is left alone, whatever its caption.
+// A text with a letter CP932 cannot hold is written in UTF-8, other text in CP932.
 bool SyncJpegComment(PictureDb& db, int index);
 // Takes caption and keywords from the item's comment; a comment of one word sets the
 // caption and keeps the keywords. Without a comment nothing changes. The comment may

@@ -65,25 +65,39 @@ std::string ImportFormatsText()
     return UiString(62257) + ":\n" + "URL";
 }
 
+// Why a favourite was not copied, for the import's message.
+int NotCopiedReason(OutsideFile::Kind kind)
+{
+    switch (kind) {
+    case OutsideFile::Kind::kNoFile: return kNotCopiedNoFileString;
+    case OutsideFile::Kind::kLinkToNothing: return kNotCopiedLinkToNothingString;
+    case OutsideFile::Kind::kLinkToFolder: return kNotCopiedLinkToFolderString;
+    case OutsideFile::Kind::kUnreadableFolder: return kNotCopiedUnreadableFolderString;
+    default: return kNotCopiedFailedString;
+    }
+}
+
 // Copies every file below source into target, keeping the tree and the files' times,
 // replacing files of the same name. A name another system wrote in its code page is
 // copied under the letters it reads as, so the library's stored path opens the copy.
-// Returns the files it could not copy, in stored form.
-std::vector<std::string> CopyTree(const QString& source, const QString& target)
+// Returns what it could not copy, each with why.
+std::vector<LeftOutFile> CopyTree(const QString& source, const QString& target)
 {
     std::vector<OutsideFile> files;
     ListOutsideFiles(source, &files);
-    std::vector<std::string> notCopied;
+    std::vector<LeftOutFile> notCopied;
     QSet<QString> copies;
     for (const OutsideFile& file : files) {
         const QString copy = target + QLatin1Char('/') + file.relative;
-        // Two names that read alike (one in UTF-8, one in Latin-1) would share one copy.
-        const bool copied = !copies.contains(copy) && QDir().mkpath(QFileInfo(copy).path())
-                            && CopyOutsideFile(file.path, copy);
-        if (copied)
+        const std::string stored = StoredPath(source + QLatin1Char('/') + file.relative);
+        // Two names that read alike (one in UTF-8, one in CP932 or Latin-1) would share one copy.
+        if (file.kind == OutsideFile::Kind::kFile && copies.contains(copy))
+            notCopied.push_back({stored, kNotCopiedSameNameString});
+        else if (file.kind == OutsideFile::Kind::kFile && QDir().mkpath(QFileInfo(copy).path())
+                 && CopyOutsideFile(file.path, copy))
             copies.insert(copy);
         else
-            notCopied.push_back(StoredPath(source + QLatin1Char('/') + file.relative));
+            notCopied.push_back({stored, NotCopiedReason(file.kind)});
     }
     return notCopied;
 }
@@ -171,7 +185,7 @@ void PictureWnd::OpenImportDialog(bool startAtOnce)
 }
 
 bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool force, const LorixImage* handedCapture,
-                               const std::vector<std::string>& notCopied)
+                               const std::vector<LeftOutFile>& notCopied)
 {
     m_lastImportX = -1.0;
     m_lastImportDiskFull = false;
@@ -229,7 +243,7 @@ bool PictureWnd::ImportIeFavorites()
         return false;
     }
     const QString target = NativePath(ProgramDir() + "Favorites");
-    std::vector<std::string> notCopied;
+    std::vector<LeftOutFile> notCopied;
     // A program folder in the home folder would copy the favourites onto themselves.
     if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath())
         notCopied = CopyTree(source, target);

@@ -167,9 +167,9 @@ public:
     // A handed capture stands in for the capture program's, for the one shortcut the
     // import takes; with it the shortcut gets a page capture whatever the window's switch.
     // notCopied: files the caller could not bring into the library folder for this
-    // import, which its message names (stored form).
+    // import, which its message names.
     bool ImportFileList(const std::vector<std::string>& paths, bool force, const LorixImage* handedCapture = nullptr,
-                        const std::vector<std::string>& notCopied = {});
+                        const std::vector<LeftOutFile>& notCopied = {});
     bool ImportIeFavorites();
     void MakeWebThumbnails();
 

@@ -280,77 +280,274 @@ bool HasLongUtf8Sequence(std::string_view bytes)
     return std::any_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0xE0; });
 }
 
-bool IsAccentedLatin(char32_t c)
-{
-    const QChar::Category category = QChar::category(c);
-    if (category == QChar::Mark_NonSpacing)
-        return true;
-    return QChar::script(c) == QChar::Script_Latin
-           && (category == QChar::Letter_Lowercase || category == QChar::Letter_Uppercase
-               || category == QChar::Letter_Titlecase);
-}
+// What a reading of outside bytes gives, as far as telling the readings apart goes.
+enum class Kind {
+    kAscii,
+    kHalfWidthKana,
+    kHalfWidthPunctuation,  // ｡｢｣､･
+    kWide,                  // kanji, kana, full-width forms, general punctuation
+    kLetter,                // a letter of an alphabet, accented Latin ones included
+    kOddLetter,             // a letter or mark of a block text seldom uses
+    kSymbol,                // the Latin-1 signs: ° £ µ ± © ² ½ ¿ ¡ § × ÷
+    kOther,
+    kNoText,                // C1 controls, private use, U+FFFD
+};
 
 bool IsAsciiLetter(char32_t c)
 {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
-// Weighs the words of the text as UTF-8 reads it: one of plain letters with accented
-// ones among them speaks for UTF-8; a word without plain letters or with letters of
-// another script, and a character outside words, for CP932.
-bool MostlyAccentedLatinWords(std::u32string_view chars)
+// Blocks whose letters a two-byte UTF-8 reading of half-width kana lands in, and that
+// ordinary text seldom holds: the last Latin letters before IPA (after the Romanian
+// ones), IPA, modifier letters, Coptic in the Greek block, the historic Cyrillic
+// letters, Syriac, Thaana, NKo and Samaritan.
+bool IsOddBlock(char32_t c)
 {
-    int latinWords = 0;
-    int otherPieces = 0;
-    const auto inWord = [](char32_t c) { return c >= 0x80 ? QChar::isLetter(c) || QChar::isMark(c) : IsAsciiLetter(c); };
-    for (size_t at = 0; at < chars.size();) {
-        if (!inWord(chars[at])) {
-            otherPieces += chars[at] >= 0x80;
-            ++at;
+    return (c >= 0x220 && c <= 0x2FF) || (c >= 0x3E2 && c <= 0x3EF) || (c >= 0x460 && c <= 0x489)
+           || (c >= 0x700 && c <= 0x74F) || (c >= 0x780 && c <= 0x83F);
+}
+
+Kind KindOf(char32_t c)
+{
+    if (c < 0x80)
+        return Kind::kAscii;
+    if (c < 0xA0 || c == 0xFFFD || (c >= 0xE000 && c <= 0xF8FF) || (c >= 0xF0000 && c <= 0x10FFFF))
+        return Kind::kNoText;
+    if (c >= 0xFF61 && c <= 0xFF65)
+        return Kind::kHalfWidthPunctuation;
+    if (c >= 0xFF66 && c <= 0xFF9F)
+        return Kind::kHalfWidthKana;
+    if (c < 0xC0 || c == 0xD7 || c == 0xF7)
+        return Kind::kSymbol;
+    if (IsOddBlock(c))
+        return Kind::kOddLetter;
+    if (c >= 0x2000)
+        return Kind::kWide;
+    if (QChar::isLetter(c))
+        return Kind::kLetter;
+    return QChar::isMark(c) ? Kind::kOddLetter : Kind::kOther;
+}
+
+bool IsKana(char32_t c, char32_t first, char32_t last)
+{
+    return c >= first && c <= last;
+}
+
+// Whether a half-width kana may follow the one before it in a katakana word: small
+// kana only after the kana they soften, the sound marks only after the kana they
+// voice, the long mark and the small tsu after any kana.
+bool KanaFollows(char32_t previous, char32_t c)
+{
+    const auto among = [previous](std::u32string_view set) { return set.find(previous) != std::u32string_view::npos; };
+    switch (c) {
+    case U'ｧ': return among(U"ﾌｳﾂ");
+    case U'ｨ': return among(U"ﾃｳﾌｼﾁﾂｽｸﾞ");
+    case U'ｩ': return among(U"ｳﾌﾄﾂﾞ");
+    case U'ｪ': return among(U"ｼﾁｲｳﾌﾂﾞ");
+    case U'ｫ': return among(U"ｳﾌﾂｸ");
+    case U'ｬ': case U'ｭ': case U'ｮ': return among(U"ｷｼﾁﾆﾋﾐﾘﾃﾌﾞﾟ");
+    case U'ｯ': case U'ｰ': return !among(U"ｦｧｨｩｪｫｬｭｮｯｰ");
+    case U'ﾞ': return previous == U'ｳ' || IsKana(previous, U'ｶ', U'ﾄ') || IsKana(previous, U'ﾊ', U'ﾎ');
+    case U'ﾟ': return IsKana(previous, U'ﾊ', U'ﾎ');
+    default: return true;
+    }
+}
+
+// A run of half-width kana: a katakana word where it has two kana or more that follow
+// each other as katakana do; one alone, or one that cannot follow its neighbour, is
+// what a reading of other bytes leaves.
+int KanaRunScore(std::u32string_view run)
+{
+    if (run.size() == 1)
+        return -2;
+    int score = int(run.size());
+    if (!KanaFollows(U'ｱ', run[0]) || run[0] == U'ｰ' || run[0] == U'ｯ')
+        score -= 3;
+    for (size_t at = 1; at < run.size(); ++at)
+        score -= KanaFollows(run[at - 1], run[at]) ? 0 : 3;
+    return score;
+}
+
+bool IsLatin1Capital(char32_t c)
+{
+    return c >= 0xC0 && c <= 0xDF;
+}
+
+// Whether the character at `at` has a Latin-1 sign at `beside` (which may lie outside).
+bool BesideSymbol(std::u32string_view chars, size_t at, size_t beside)
+{
+    return beside < chars.size() && beside != at && KindOf(chars[beside]) == Kind::kSymbol;
+}
+
+// A word as one reading gives it, letters and marks together: letters of one alphabet,
+// accented Latin ones among plain ones included, speak for the reading; a lone letter
+// of another alphabet, two alphabets mixed, a letter of a block seldom used, a Latin
+// run of capitals or one glued to a Latin-1 sign, against it.
+int WordScore(std::u32string_view chars, size_t begin, size_t end)
+{
+    bool ascii = false;
+    bool odd = false;
+    bool glued = false;
+    int letters = 0;
+    int capitals = 0;
+    QChar::Script script = QChar::Script_Unknown;
+    bool scripts = false;
+    for (size_t at = begin; at < end; ++at) {
+        const char32_t c = chars[at];
+        if (c < 0x80) {
+            ascii = true;
             continue;
         }
-        bool plain = false;
-        bool accented = false;
-        bool foreign = false;
-        for (; at < chars.size() && inWord(chars[at]); ++at) {
-            const char32_t c = chars[at];
-            if (c < 0x80)
-                plain = true;
-            else if (IsAccentedLatin(c))
-                accented = true;
-            else
-                foreign = true;
+        if (QChar::isMark(c) && (at == begin || !QChar::isLetter(chars[at - 1]))) {
+            odd = true;  // a combining mark without a letter to sit on
+            continue;
         }
-        if (plain && accented && !foreign)
-            ++latinWords;
-        else if (accented || foreign)
-            ++otherPieces;
+        if (QChar::isMark(c))
+            continue;
+        odd = odd || KindOf(c) == Kind::kOddLetter;
+        glued = glued || (IsLatin1Capital(c) && (BesideSymbol(chars, at, at - 1) || BesideSymbol(chars, at, at + 1)));
+        ++letters;
+        capitals += QChar::isUpper(c);
+        const QChar::Script own = QChar::script(c);
+        scripts = scripts || (script != QChar::Script_Unknown && own != script);
+        script = own;
     }
-    return latinWords > otherPieces;
+    if (letters == 0)
+        return odd ? -4 : 0;
+    const bool latin = script == QChar::Script_Latin;
+    if (odd || glued || scripts || (ascii && !latin))
+        return -4 * letters;
+    // A lone accented letter weighs no more than two kana that follow each other: "ø"
+    // and "ﾃｸ" are the same bytes, and a word of two kana is the likelier text.
+    if (latin && !ascii && letters == 1)
+        return 2;
+    if (latin)
+        return ascii || capitals <= 1 ? 4 * letters : -2 * letters;
+    return letters >= 2 ? 4 * letters : -4;
+}
+
+// A Latin-1 sign beside digits, blanks, plain or small letters ("25°C", "£3", "x²",
+// "«élan»") speaks for its reading; beside another sign or a capital of the upper half
+// of Latin-1 it is a piece of something else, as Latin-1 reads half-width kana.
+int SymbolScore(std::u32string_view chars, size_t at)
+{
+    const auto fits = [&chars](size_t k) {
+        if (k >= chars.size())
+            return true;
+        const Kind kind = KindOf(chars[k]);
+        return kind == Kind::kAscii || (kind == Kind::kLetter && !IsLatin1Capital(chars[k]));
+    };
+    return (at == 0 || fits(at - 1)) && fits(at + 1) ? 4 : -2;
+}
+
+// A kanji or other wide character: in Japanese text wide characters stand together or
+// beside kana and blanks; one inside a word of plain letters ("Fran軋is"), or between
+// two single kana, is what a reading of other bytes leaves.
+int WideScore(std::u32string_view chars, size_t at)
+{
+    const auto kind = [&chars](size_t k) { return k < chars.size() ? KindOf(chars[k]) : Kind::kOther; };
+    const auto letter = [&chars](size_t k) { return k < chars.size() && IsAsciiLetter(chars[k]); };
+    const bool before = at > 0 && letter(at - 1);
+    const bool after = letter(at + 1);
+    if (before && after)
+        return -4;
+    if (at > 0 && kind(at - 1) == Kind::kHalfWidthKana && kind(at + 1) == Kind::kHalfWidthKana)
+        return -2;
+    return before || after ? 1 : 3;
+}
+
+// How plausible the characters are as text someone wrote: the higher, the likelier
+// the reading that gave them. Only what differs between readings is weighed; plain
+// ASCII weighs nothing.
+int TextPlausibility(std::u32string_view chars)
+{
+    const auto inWord = [](char32_t c) {
+        const Kind kind = KindOf(c);
+        return kind == Kind::kAscii ? IsAsciiLetter(c) : kind == Kind::kLetter || kind == Kind::kOddLetter;
+    };
+    int score = 0;
+    for (size_t at = 0; at < chars.size();) {
+        const Kind kind = KindOf(chars[at]);
+        size_t end = at + 1;
+        if (inWord(chars[at])) {
+            while (end < chars.size() && inWord(chars[end]))
+                ++end;
+            score += WordScore(chars, at, end);
+        } else if (kind == Kind::kHalfWidthKana) {
+            while (end < chars.size() && KindOf(chars[end]) == Kind::kHalfWidthKana)
+                ++end;
+            score += KanaRunScore(chars.substr(at, end - at));
+        } else if (kind == Kind::kSymbol) {
+            score += SymbolScore(chars, at);
+        } else if (kind == Kind::kWide) {
+            score += WideScore(chars, at);
+        } else if (kind == Kind::kNoText) {
+            score -= 8;
+        } else if (kind == Kind::kOther) {
+            score -= 1;
+        }
+        at = end;
+    }
+    return score;
+}
+
+int TextPlausibility(std::string_view utf8)
+{
+    return TextPlausibility(Utf8ToChars(utf8, 0xFFFD));
+}
+
+std::u32string Latin1ToChars(std::string_view bytes)
+{
+    std::u32string chars;
+    chars.reserve(bytes.size());
+    for (const char byte : bytes)
+        chars += char32_t(static_cast<unsigned char>(byte));
+    return chars;
+}
+
+enum class Reading { kUtf8, kCp932, kLatin1 };
+
+// The one decision for outside text and file names: UTF-8 where the bytes say so (a
+// byte-order mark in a text) or leave no doubt (ASCII alone, a sequence of three or
+// four bytes, pairs CP932 cannot read), else the likelier of the UTF-8 and the CP932
+// reading, a tie going to CP932, the program's own. Bytes that are no UTF-8 are CP932;
+// a name, which holds no references, may be Latin-1 as well (every byte a letter), and
+// is Latin-1 where CP932 cannot read it or reads it less plausibly.
+Reading OutsideReading(std::string_view bytes, bool name, std::string* cp932AsUtf8)
+{
+    if (!name && bytes.starts_with(kUtf8Signature))
+        return Reading::kUtf8;
+    const bool cp932 = ReadsAsCp932(bytes, cp932AsUtf8);
+    if (IsUtf8(bytes)) {
+        if (!cp932 || IsAscii(bytes) || HasLongUtf8Sequence(bytes))
+            return Reading::kUtf8;
+        return TextPlausibility(bytes) > TextPlausibility(*cp932AsUtf8) ? Reading::kUtf8 : Reading::kCp932;
+    }
+    if (!name)
+        return Reading::kCp932;
+    if (!cp932)
+        return Reading::kLatin1;
+    return TextPlausibility(Latin1ToChars(bytes)) > TextPlausibility(*cp932AsUtf8) ? Reading::kLatin1
+                                                                                  : Reading::kCp932;
 }
 
 }  // namespace
 
 bool OutsideTextIsUtf8(std::string_view bytes)
 {
-    if (bytes.starts_with(kUtf8Signature))
-        return true;
-    if (!IsUtf8(bytes))
-        return false;
-    std::string cp932Read;
-    if (IsAscii(bytes) || HasLongUtf8Sequence(bytes) || !ReadsAsCp932(bytes, &cp932Read))
-        return true;
-    return MostlyAccentedLatinWords(Utf8ToChars(bytes, kIllFormed));
+    std::string cp932AsUtf8;
+    return OutsideReading(bytes, false, &cp932AsUtf8) == Reading::kUtf8;
 }
 
 QString OutsideFileName(std::string_view bytes)
 {
-    if (IsUtf8(bytes))
-        return FromUtf8KeepingMark(bytes);
-    std::string utf8;
-    if (ReadsAsCp932(bytes, &utf8))
-        return FromUtf8KeepingMark(utf8);
-    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    std::string cp932AsUtf8;
+    switch (OutsideReading(bytes, true, &cp932AsUtf8)) {
+    case Reading::kUtf8: return FromUtf8KeepingMark(bytes);
+    case Reading::kCp932: return FromUtf8KeepingMark(cp932AsUtf8);
+    default: return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    }
 }
 
 bool IsUtf8(std::string_view bytes)

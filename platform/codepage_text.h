@@ -64,13 +64,12 @@ bool IsUtf8(std::string_view bytes);
 // whole character before the limit, or npos when the text is not well-formed UTF-8
 // up to there (a character the limit cuts off is not looked into).
 size_t Utf8CutLength(std::string_view text, size_t limit);
-// Whether text from outside is read as UTF-8: where it says so (a byte-order mark), or
-// is well-formed UTF-8 and CP932 would read it otherwise or not at all (a byte pair
-// CP932 lacks, a sequence of three or four bytes). Text both read, ASCII and byte pairs
-// alone, is CP932 unless most of what UTF-8 makes of it are accented letters in words
-// of plain ones ("café"): half-width kana, the CP932 such text is made of, read as
-// UTF-8 give lone or mixed letters of other scripts ("ﾐｽ" reads "н", "ﾊｲﾃｸ" "ʲø"),
-// and the program's own CP932 must read back as written.
+// Whether text from outside is read as UTF-8: where it says so (a byte-order mark) or
+// leaves no doubt (ASCII alone, a sequence of three or four bytes, a pair CP932 cannot
+// read), else where its UTF-8 reading is the more plausible text of the two. Such text
+// is made of byte pairs, and UTF-8 and CP932 read most of them as something: "25°C"
+// reads "25ﾂｰC" as CP932, the half-width kana "ﾊｲﾃｸ" and "ﾐｽ" read "ʲø" and "н" as
+// UTF-8. A tie is CP932, the program's own, so that its comments read back as written.
 bool OutsideTextIsUtf8(std::string_view bytes);
 // Read as UTF-8 where OutsideTextIsUtf8 says so (a byte-order mark is dropped), as
 // CP932 otherwise. UTF-8 converts as Utf8ToCp932, CP932 keeps
@@ -83,7 +82,8 @@ std::string OutsideTextToCp932(std::string_view bytes);
 // control character but the tab, and a byte that is no character, is percent-encoded.
 std::string OutsideUrlToCp932(std::string_view bytes);
 
-// A file name's bytes as another system wrote them: UTF-8 where they are well-formed
-// UTF-8, else CP932 where CP932 reads them all (a Japanese Windows system's name), else
-// Latin-1, which reads every byte, so that each name comes in as letters.
+// A file name's bytes as another system wrote them, read by the same weighing as text:
+// UTF-8 or CP932 where the bytes are both, and a name that is no UTF-8 as CP932 or
+// Latin-1 (which reads every byte, so that each name comes in as letters), whichever
+// reads the more plausibly: "Fran\xE7ais" is valid CP932 too, as "Fran軋is".
 QString OutsideFileName(std::string_view bytes);

@@ -33,6 +33,16 @@ private:
     int m_fd;
 };
 
+OutsideFile::Kind KindOf(const QByteArray& path, const struct stat& link)
+{
+    struct stat target;
+    if (::stat(path.constData(), &target) != 0)
+        return S_ISLNK(link.st_mode) ? OutsideFile::Kind::kLinkToNothing : OutsideFile::Kind::kNoFile;
+    if (S_ISDIR(target.st_mode))
+        return OutsideFile::Kind::kLinkToFolder;
+    return S_ISREG(target.st_mode) ? OutsideFile::Kind::kFile : OutsideFile::Kind::kNoFile;
+}
+
 bool ListInto(const QByteArray& folder, const QString& relative, std::vector<OutsideFile>* files)
 {
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.constData()), ::closedir);
@@ -44,13 +54,12 @@ bool ListInto(const QByteArray& folder, const QString& relative, std::vector<Out
         const QByteArray path = folder + '/' + entry->d_name;
         const QString name = relative + OutsideFileName(entry->d_name);
         struct stat link;
-        struct stat target;
-        if (::lstat(path.constData(), &link) != 0 || ::stat(path.constData(), &target) != 0)
-            continue;
-        if (S_ISDIR(link.st_mode))
-            ListInto(path, name + QLatin1Char('/'), files);
-        else if (S_ISREG(target.st_mode))
-            files->push_back({path, name});
+        if (::lstat(path.constData(), &link) != 0)
+            files->push_back({path, name, OutsideFile::Kind::kFile});  // gone or unreadable: its copy fails and says so
+        else if (!S_ISDIR(link.st_mode))
+            files->push_back({path, name, KindOf(path, link)});
+        else if (!ListInto(path, name + QLatin1Char('/'), files))
+            files->push_back({path, name, OutsideFile::Kind::kUnreadableFolder});
     }
     return true;
 }

@@ -9,14 +9,22 @@
 #include <vector>
 
 struct OutsideFile {
+    // What stands at the path: only a regular file is copied; the others are listed so
+    // that what is left out can be named.
+    enum class Kind {
+        kFile,
+        kNoFile,            // a FIFO, socket or device, whose first read would block
+        kLinkToNothing,
+        kLinkToFolder,      // not followed: one may lead back into its own tree
+        kUnreadableFolder,  // a folder below that cannot be listed
+    };
     QByteArray path;   // the native path, byte for byte as the file system holds it
     QString relative;  // below the folder, each name as OutsideFileName reads it, "/" between
+    Kind kind = Kind::kFile;
 };
 
-// Every regular file below the folder, hidden ones too, in byte order of their paths.
-// Links to folders are not followed (one may lead back into its own tree), and FIFOs,
-// sockets and devices are left out (their first read would block). False when the
-// folder cannot be listed.
+// Everything below the folder but the folders themselves, hidden entries too, in byte
+// order of their paths. False when the folder itself cannot be listed.
 bool ListOutsideFiles(const QString& folder, std::vector<OutsideFile>* files);
 
 // Copies the file to target with its modification time. A file at target is replaced

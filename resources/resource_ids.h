@@ -101,6 +101,15 @@ constexpr int kImportUnsavedString = 63186;
 constexpr int kCapturesUnsavedString = 63187;
 // Told at the end of an import: the files it could not copy into the library folder.
 constexpr int kImportNotCopiedString = 63189;
+// Why one of them was not copied ("%s" is its path): its name reads as the same letters
+// as another file's, it is no file, a link to nothing or to a folder, a folder that
+// cannot be listed, or its copy failed.
+constexpr int kNotCopiedSameNameString = 63271;
+constexpr int kNotCopiedNoFileString = 63272;
+constexpr int kNotCopiedLinkToNothingString = 63273;
+constexpr int kNotCopiedLinkToFolderString = 63274;
+constexpr int kNotCopiedUnreadableFolderString = 63275;
+constexpr int kNotCopiedFailedString = 63276;
 // The application chosen to open items with is no file that can be run.
 constexpr int kNotExecutableString = 63182;
 // The favourites import finds no favourites folder to copy.

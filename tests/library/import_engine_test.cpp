@@ -655,10 +655,15 @@ TEST_P(LongPathImportTest, APathTheLibraryCannotKeepIsLeftOutWithANote)
     std::vector<std::string> status;
     engine->statusText = [&status](const std::string& text) { status.push_back(text); };
     const std::string notCopied = ProgramDir() + "home\\caf&#233;.url";
-    engine->options.notCopied = {notCopied};
+    const std::string sameName = ProgramDir() + "home\\Fran&#231;ais.url";
+    engine->options.notCopied = {{notCopied}, {sameName, kNotCopiedSameNameString}};
     const ImportResult result = ImportLibrary();
     ASSERT_EQ(prompts.messages.size(), 1u);
+    // Every one is named, the second with why.
     EXPECT_NE(prompts.messages[0].find(Shown(notCopied)), std::string::npos) << prompts.messages[0];
+    const std::string why = CurrentResources().String(kNotCopiedSameNameString);
+    EXPECT_NE(prompts.messages[0].find(Shown(sameName) + why.substr(why.find("%s") + 2)), std::string::npos)
+        << prompts.messages[0];
     EXPECT_EQ(prompts.messages[0].find(Shown(Library() + relative)) != std::string::npos, !GetParam().kept)
         << prompts.messages[0];
     ASSERT_TRUE(db->Compaction(nullptr, true));

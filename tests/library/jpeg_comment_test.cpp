@@ -3,6 +3,7 @@
 #include "library/jpeg_comment.h"
 
 #include "tests/library/library_fixture.h"
+#include "tests/support/case_name.h"
 
 #include <sys/stat.h>
 
@@ -195,18 +196,37 @@ TEST_F(JpegCommentItemTest, CaptionAndKeywordsTravelThroughTheFile)
     EXPECT_EQ(db->Record(0).keywords, (std::vector<std::string>{"red", "sky"}));
 }
 
-// The program writes the comment in CP932; half-width kana there are often well-formed
-// UTF-8 as well ("ﾐｽ" is "н") and still read back as written.
-TEST_F(JpegCommentItemTest, ACommentTheProgramWroteInHalfWidthKanaReadsBackAsWritten)
+// What the program writes into a comment other programs show: a caption with a letter
+// CP932 cannot hold goes out in UTF-8, not as the reference it is stored as, and every
+// comment the program writes reads back as the caption and keywords it was written from.
+struct WrittenCommentCase {
+    std::string caption;  // stored form
+    std::vector<std::string> keywords;
+    std::string comment;  // the bytes in the file
+    friend void PrintTo(const WrittenCommentCase& c, std::ostream* os) { case_name::PrintText(c.comment, os); }
+};
+class WrittenComment : public JpegCommentItemTest, public ::testing::WithParamInterface<WrittenCommentCase> {};
+
+TEST_P(WrittenComment, OtherProgramsReadItAndItReadsBackAsWritten)
 {
-    Set("\xD0\xBD", {"k", "\xCA\xB2\xC3\xB8"});
+    Set(GetParam().caption, GetParam().keywords);
     ASSERT_TRUE(SyncJpegComment(*db, 0));
-    EXPECT_EQ(Comment(), "\xD0\xBD k \xCA\xB2\xC3\xB8");
+    EXPECT_EQ(Comment(), GetParam().comment);
     Set("", {});
     ASSERT_TRUE(TitleKeywordsFromComment(*db, 0));
-    EXPECT_EQ(db->Record(0).title, "\xD0\xBD");
-    EXPECT_EQ(db->Record(0).keywords, (std::vector<std::string>{"k", "\xCA\xB2\xC3\xB8"}));
+    EXPECT_EQ(db->Record(0).title, GetParam().caption);
+    EXPECT_EQ(db->Record(0).keywords, GetParam().keywords);
 }
+
+INSTANTIATE_TEST_SUITE_P(Captions, WrittenComment, ::testing::Values(
+    WrittenCommentCase{"Z&#252;rich", {"19\x81\x8B" "C"}, "Z\xC3\xBCrich 19\xC2\xB0" "C"},
+    WrittenCommentCase{"caf&#233;", {"\xCA\xB2\xC3\xB8"}, "caf\xC3\xA9 \xEF\xBE\x8A\xEF\xBD\xB2\xEF\xBE\x83\xEF\xBD\xB8"},
+    // Alone, the UTF-8 of an old Cyrillic letter reads likelier as the CP932 "ﾑ｣": the
+    // byte-order mark says which it is.
+    WrittenCommentCase{"&#1123;", {"k"}, "\xEF\xBB\xBF\xD1\xA3 k"},
+    // Without such a letter the comment stays the CP932 the program has always written.
+    WrittenCommentCase{"\xD0\xBD", {"k", "\xCA\xB2\xC3\xB8"}, "\xD0\xBD k \xCA\xB2\xC3\xB8"},
+    WrittenCommentCase{"25\x81\x8B" "C", {"\x93\xFA\x96\x7B"}, "25\x81\x8B" "C \x93\xFA\x96\x7B"}));
 
 TEST_F(JpegCommentItemTest, OneWordSetsTheCaptionAndKeepsTheKeywords)
 {
@@ -228,7 +248,7 @@ TEST_F(JpegCommentItemTest, ItemWithoutKeywordsIsLeftAlone)
 
 
 // A comment another program wrote in UTF-8 comes in as CP932, and the library reads
-// back whole; one the program wrote itself in CP932 keeps its bytes.
+// back whole; written back, it is UTF-8 again.
 TEST_F(JpegCommentItemTest, CommentInUtf8ComesInAsCp932AndReadsBackWhole)
 {
     Set("", {"k"});
@@ -245,7 +265,7 @@ TEST_F(JpegCommentItemTest, CommentInUtf8ComesInAsCp932AndReadsBackWhole)
     EXPECT_EQ(db->Record(0).keywords, keywords);
 
     ASSERT_TRUE(SyncJpegComment(*db, 0));
-    EXPECT_EQ(Comment(), "\x93\xFA\x96\x7B\x8C\xEA voil&#224; &#128512;");
+    EXPECT_EQ(Comment(), "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E voil\xC3\xA0 \xF0\x9F\x98\x80");
     ASSERT_TRUE(TitleKeywordsFromComment(*db, 0));
     EXPECT_EQ(db->Record(0).title, "\x93\xFA\x96\x7B\x8C\xEA");
     EXPECT_EQ(db->Record(0).keywords, keywords);

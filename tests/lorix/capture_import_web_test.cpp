@@ -540,10 +540,13 @@ protected:
     }
 };
 
-// Each comes in under the letters its name reads as, its copy in the library named so
-// that the stored path opens it; one whose path the library cannot keep is named in
-// the import's message; the next start is quiet and brings nothing twice.
-TEST_F(OutsideNamesRun, FavouritesNamedInCp932OrLatin1ComeInAndOpenAndOneLeftOutIsNamed)
+// Each comes in under the letters its name reads as, though CP932 reads most Latin-1
+// names and UTF-8 half-width kana as something else, its copy in the library named so
+// that the stored path opens it; every file left out is named in the import's message
+// with why: a path the library cannot keep, a second name that reads as the letters of
+// one copied, a FIFO and a link to nothing. The next start is quiet and brings nothing
+// twice.
+TEST_F(OutsideNamesRun, FavouritesNamedInCp932OrLatin1ComeInAndOpenAndEveryOneLeftOutIsNamed)
 {
     struct Named {
         QByteArray shortcut;  // below ~/Favorites, byte for byte
@@ -556,17 +559,36 @@ TEST_F(OutsideNamesRun, FavouritesNamedInCp932OrLatin1ComeInAndOpenAndOneLeftOut
         {"\x83\x5C\x83\x74\x83\x67/\x83\x7E\x83\x58.url", "\x83\x5C\x83\x74\x83\x67\\\x83\x7E\x83\x58.url",
          u"\u30BD\u30D5\u30C8/\u30DF\u30B9.url"},
         {"News/na\xEFve.url", "News\\na&#239;ve.url", u"News/na\u00EFve.url"},
+        {"Fran\xE7" "ais.url", "Fran&#231;ais.url", u"Fran\u00E7ais.url"},
+        {"Cr\xE8me br\xFBl\xE9" "e.url", "Cr&#232;me br&#251;l&#233;e.url", u"Cr\u00E8me br\u00FBl\u00E9" "e.url"},
+        {"\xDC" "ber uns/Bj\xF6rk.url", "&#220;ber uns\\Bj&#246;rk.url", u"\u00DC" "ber uns/Bj\u00F6rk.url"},
+        {"\xCA\xB2\xC3\xB8.url", "\xCA\xB2\xC3\xB8.url", u"\uFF8A\uFF72\uFF83\uFF78.url"},
+        {"\xC3\x9Cn\xC3\xAF" "c\xC3\xB6" "d\xC3\xA9/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.url",
+         "&#220;n&#239;c&#246;d&#233;\\\x93\xFA\x96\x7B\x8C\xEA.url", u"\u00DCn\u00EFc\u00F6d\u00E9/\u65E5\u672C\u8A9E.url"},
     };
     for (size_t page = 0; page < named.size(); ++page)
         ASSERT_NO_FATAL_FAILURE(AddFavouriteNamed(int(page), named[page].shortcut));
     const QByteArray longName = QByteArray(250, 'x') + ".url";
     ASSERT_NO_FATAL_FAILURE(AddFavouriteNamed(int(named.size()), "News/" + longName));
+    // The same letters as the UTF-8 "Ünïcödé/日本語.url", in Latin-1 and CP932.
+    ASSERT_NO_FATAL_FAILURE(AddFavouriteNamed(int(named.size()) + 1, "\xDCn\xEF" "c\xF6" "d\xE9/\x93\xFA\x96\x7B\x8C\xEA.url"));
+    const QByteArray news = QFile::encodeName(QDir(home.path()).filePath(QStringLiteral("Favorites/News/")));
+    ASSERT_EQ(::mkfifo(news + "pipe.url", 0644), 0);
+    ASSERT_EQ(::symlink(news + "gone", news + "gone.url"), 0);
 
     Start();
     ASSERT_NO_FATAL_FAILURE(CloseWhenCaptured(int(named.size())));
     const std::vector<std::string> prompts = Prompts();
     ASSERT_EQ(prompts.size(), 3u) << "the import's question, its message and the captures' question";
     EXPECT_NE(prompts[1].find(longName.toStdString()), std::string::npos) << prompts[1];
+    const auto namedWith = [](const char16_t* relative, int reason) {
+        const std::string why = CurrentResources().String(reason);
+        return ToCp932(QString::fromUtf16(relative)) + why.substr(why.find("%s") + 2);
+    };
+    for (const std::string& leftOut :
+         {namedWith(u"\u00DCn\u00EFc\u00F6d\u00E9/\u65E5\u672C\u8A9E.url", kNotCopiedSameNameString),
+          namedWith(u"News/pipe.url", kNotCopiedNoFileString), namedWith(u"News/gone.url", kNotCopiedLinkToNothingString)})
+        EXPECT_NE(prompts[1].find(leftOut), std::string::npos) << leftOut << " in " << prompts[1];
 
     const auto expectLibrary = [&] {
         PictureDb db;

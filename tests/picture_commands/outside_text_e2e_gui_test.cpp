@@ -1,6 +1,8 @@
 // Text that another program wrote in UTF-8, brought in as a user brings it: a shortcut
 // whose URL holds raw UTF-8, opened from the window; a CSV file chosen from the menu
-// bar; a JPEG comment taken in by the comment tool from the item's menu. Half-width
+// bar; a JPEG comment taken in by the comment tool from the item's menu. Ordinary
+// UTF-8 that CP932 reads as well comes in as the UTF-8 it is, and a caption the tool
+// writes out with a letter CP932 lacks goes into the comment as UTF-8. Half-width
 // kana in CP932 that are well-formed UTF-8 as well come in as the CP932 they are. The real
 // program's next start on that library is quiet, and the texts and the address are as
 // they came: the address still opens the same page on loopback.
@@ -21,10 +23,13 @@
 
 namespace {
 
-enum class Door { kOpenShortcut, kCsvImport, kJpegCommentTool };
+// The comment tool reads a picture's comment into the library, or writes the item's
+// caption and keywords into it.
+enum class Door { kOpenShortcut, kCsvImport, kJpegCommentTool, kJpegCommentToolWriting };
 
 // The address a browser sends for the shortcut's URL below.
 constexpr char kPageTarget[] = "/p3.html?q=%E6%97%A5%E6%9C%AC%E8%AA%9E&x=voil%C3%A0";
+constexpr char kSignPageTarget[] = "/w?t=25%C2%B0C";
 constexpr char kPage[] = "<html><body>p3</body></html>";
 
 struct OutsideTextCase {
@@ -36,6 +41,7 @@ struct OutsideTextCase {
     std::string caption;     // CP932, as the library keeps them afterwards
     std::vector<std::string> keywords;
     bool opensPage;          // the stored URL is the shortcut's page
+    std::string written = {};  // the comment the writing tool leaves in the picture, as other programs read it
     friend void PrintTo(const OutsideTextCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -55,6 +61,7 @@ protected:
     {
         PictureFrameTest::SetUp();
         server.Serve(kPageTarget, kPage);
+        server.Serve(kSignPageTarget, kPage);
     }
 
     QByteArray ItemFileBytes() const
@@ -62,6 +69,11 @@ protected:
         std::string text = GetParam().fileText;
         if (GetParam().door == Door::kJpegCommentTool)
             return JpegWithComment(text);
+        if (GetParam().door == Door::kJpegCommentToolWriting) {
+            QByteArray jpeg;
+            LorixImage(16, 16).Encode(jpeg, kFormatJpg, 90);
+            return jpeg;
+        }
         const size_t at = text.find("{url}");
         if (at != std::string::npos)
             text.replace(at, 5, server.Url(""));
@@ -75,6 +87,11 @@ protected:
         PictureRecord record = ItemRecord(GetParam().item, 86400 * 400);
         if (GetParam().door == Door::kJpegCommentTool)
             record.entry.kind = kKindPicture;
+        if (GetParam().door == Door::kJpegCommentToolWriting) {
+            record.entry.kind = kKindPicture;
+            record.title = GetParam().caption;
+            record.keywords = GetParam().keywords;
+        }
         ASSERT_TRUE(AddItem(db, record, ItemFileBytes()));
         ASSERT_TRUE(db.Close());
     }
@@ -101,13 +118,15 @@ protected:
             ASSERT_TRUE(WaitFor([this] { return !prompts.Records().empty(); }, 60000)) << "the import did not ask";
             break;
         }
-        case Door::kJpegCommentTool: {
+        case Door::kJpegCommentTool:
+        case Door::kJpegCommentToolWriting: {
             bool ran = false;
-            WhenDialogOpens([&ran](QDialog* dialog) {
+            const int direction = c.door == Door::kJpegCommentTool ? kJpegCommentFirstDirection : kJpegCommentSecondDirection;
+            WhenDialogOpens([&ran, direction](QDialog* dialog) {
                 auto* tool = qobject_cast<JpegCommentDlg*>(dialog);
                 if (!tool)
                     return;
-                QTest::mouseClick(tool->Control(kJpegCommentFirstDirection), Qt::LeftButton);
+                QTest::mouseClick(tool->Control(direction), Qt::LeftButton);
                 QTest::mouseClick(tool->Control(kJpegCommentStartButton), Qt::LeftButton);
                 QTest::mouseClick(tool->Control(kJpegCommentCloseButton), Qt::LeftButton);
                 ran = true;
@@ -173,11 +192,23 @@ TEST_P(OutsideTextEndToEnd, TheNextStartIsQuietAndTheTextsAreAsBroughtIn)
     const PictureRecord& record = db.Record(index);
     EXPECT_EQ(record.title, GetParam().caption);
     EXPECT_EQ(record.keywords, GetParam().keywords);
-    if (GetParam().opensPage)
+    if (GetParam().door == Door::kJpegCommentToolWriting) {
+        std::string comment;
+        ASSERT_TRUE(ReadJpegComment(ProgramDir() + "Favorites\\" + GetParam().item, comment));
+        EXPECT_EQ(comment, GetParam().written);
+    }
+    if (GetParam().opensPage) {
         EXPECT_EQ(Fetch(record.url.Str()), kPage) << record.url;
+    }
 }
 
 const std::string kUtf8Url = "{url}/p3.html?q=\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E&x=voil\xC3\xA0";
+
+// The stored form of letters.
+std::string Stored(const char16_t* text)
+{
+    return ToCp932(QString::fromUtf16(text));
+}
 
 INSTANTIATE_TEST_SUITE_P(Doors, OutsideTextEndToEnd, ::testing::Values(
     OutsideTextCase{"Shortcut", Door::kOpenShortcut, "p3.url", "[InternetShortcut]\r\nURL=" + kUtf8Url + "\r\n", "",
@@ -194,6 +225,31 @@ INSTANTIATE_TEST_SUITE_P(Doors, OutsideTextEndToEnd, ::testing::Values(
                     "FULLPATH,CAPTION,KEYWORDS\r\n" "a.jpg,\xCA\xB2\xC3\xB8,\xD0\xBD k\r\n",
                     "\xCA\xB2\xC3\xB8", {"\xD0\xBD", "k"}, false},
     OutsideTextCase{"JpegCommentCp932HalfWidthKana", Door::kJpegCommentTool, "a.jpg", "\xD0\xBD k", "",
-                    "\xD0\xBD", {"k"}, false}));
+                    "\xD0\xBD", {"k"}, false},
+    // Ordinary UTF-8 of byte pairs alone, which CP932 reads as well: signs beside digits,
+    // accents in Latin words, words of other alphabets, a lone accented letter.
+    OutsideTextCase{"CsvImportUtf8SignsAndAlphabets", Door::kCsvImport, "a.jpg", "",
+                    "FULLPATH,CAPTION,KEYWORDS\r\n" "a.jpg,Z\xC3\xBCrich 19\xC2\xB0" "C,"
+                    "25\xC2\xB0" "C caf\xC3\xA9 \xC2\xA3" "3 \xC2\xB5m \xC2\xB1" "5 \xC2\xA9" "2024 M\xC3\xBCller x\xC2\xB2 "
+                    "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 \xD0\x9A\xD0\xB8\xD1\x97\xD0\xB2 "
+                    "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA \xC3\xA9\r\n",
+                    Stored(u"Z\u00FCrich 19\u00B0C"),
+                    {Stored(u"25\u00B0C"), Stored(u"caf\u00E9"), Stored(u"\u00A33"), Stored(u"\u00B5m"), Stored(u"\u00B15"),
+                     Stored(u"\u00A92024"), Stored(u"M\u00FCller"), Stored(u"x\u00B2"),
+                     Stored(u"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1"), Stored(u"\u041A\u0438\u0457\u0432"),
+                     Stored(u"\u05E2\u05D1\u05E8\u05D9\u05EA"), Stored(u"\u00E9")}, false},
+    // The same file's CP932 counterparts: half-width kana beside kanji and ASCII.
+    OutsideTextCase{"CsvImportCp932KanaBesideKanjiAndAscii", Door::kCsvImport, "a.jpg", "",
+                    "FULLPATH,CAPTION,KEYWORDS\r\n" "a.jpg,\x95\x5C\x8E\xA6\xC3\xBD\xC4,Windows\x97\x70\xC2\xB0\xD9 \xCA\xB2\xC3\xB8\r\n",
+                    "\x95\x5C\x8E\xA6\xC3\xBD\xC4", {"Windows\x97\x70\xC2\xB0\xD9", "\xCA\xB2\xC3\xB8"}, false},
+    OutsideTextCase{"JpegCommentUtf8Signs", Door::kJpegCommentTool, "a.jpg",
+                    "Z\xC3\xBCrich 19\xC2\xB0" "C \xC2\xB1" "5", "", Stored(u"Z\u00FCrich"),
+                    {Stored(u"19\u00B0C"), Stored(u"\u00B15")}, false},
+    // A caption with a letter CP932 cannot hold goes into the comment as UTF-8, which other
+    // programs read, where the stored reference would show as it stands.
+    OutsideTextCase{"JpegCommentWrittenInUtf8", Door::kJpegCommentToolWriting, "a.jpg", "", "", Stored(u"Z\u00FCrich"),
+                    {Stored(u"19\u00B0C")}, false, "Z\xC3\xBCrich 19\xC2\xB0" "C"},
+    OutsideTextCase{"ShortcutUtf8Sign", Door::kOpenShortcut, "w.url",
+                    "[InternetShortcut]\r\nURL={url}/w?t=25\xC2\xB0" "C\r\n", "", "", {}, true}));
 
 }  // namespace

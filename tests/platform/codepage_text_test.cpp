@@ -228,7 +228,44 @@ INSTANTIATE_TEST_SUITE_P(Texts, OutsideText, ::testing::Values(
     OutsideTextCase{"\xCA\xB2\xC3\xB8 \xE6\x97\xA5", "&#690;&#248; \x93\xFA", u"\u02B2\u00F8 \u65E5"},  // a three-byte sequence
     OutsideTextCase{"\xCA\xB2\xC3\xB8 \x93\xFA", "\xCA\xB2\xC3\xB8 \x93\xFA", u"\uFF8A\uFF72\uFF83\uFF78 \u65E5"},  // a kanji UTF-8 lacks
     OutsideTextCase{"\xD0\xBC\xD0\xB8\xD1\x80", "\x84\x7D\x84\x79\x84\x82", u"\u043C\u0438\u0440"},  // pairs CP932 lacks
-    OutsideTextCase{"caf\xC3\xA9 \xD0\xBD", "caf\xC3\xA9 \xD0\xBD", u"caf\uFF83\uFF69 \uFF90\uFF7D"}));  // a tie stays CP932
+    // The lone letter of another alphabet outweighs the accent.
+    OutsideTextCase{"caf\xC3\xA9 \xD0\xBD", "caf\xC3\xA9 \xD0\xBD", u"caf\uFF83\uFF69 \uFF90\uFF7D"}));
+
+// Texts as people write them, each brought in once in UTF-8 and once in CP932 (a letter
+// CP932 lacks as the reference a CP932 writer leaves): both read as the letters
+// written. Many are well-formed in both code pages, and only how plausible each
+// reading is as text tells which one the writer meant.
+// Letters as someone wrote them, named by their UTF-8 per-cent encoded.
+struct Letters {
+    const char16_t* letters;
+    friend void PrintTo(const Letters& c, std::ostream* os) { *os << QString::fromUtf16(c.letters).toUtf8().toPercentEncoding().toStdString(); }
+};
+class WrittenText : public ::testing::TestWithParam<Letters> {};
+
+TEST_P(WrittenText, ReadsAsWrittenInUtf8AndInCp932)
+{
+    const QString text = QString::fromUtf16(GetParam().letters);
+    const QByteArray utf8 = text.toUtf8();
+    const HeapBytes utf8Bytes(std::string_view(utf8.constData(), size_t(utf8.size())));
+    EXPECT_EQ(FromCp932(OutsideTextToCp932(utf8Bytes.View())), text) << "UTF-8";
+    const HeapBytes cp932Bytes(ToCp932(text));
+    EXPECT_EQ(FromCp932(OutsideTextToCp932(cp932Bytes.View())), text) << "CP932";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WrittenText, ::testing::Values(
+    Letters{u"25\u00B0C"}, Letters{u"caf\u00E9 (\u00A33)"}, Letters{u"10 \u00B5m"},
+    Letters{u"\u00B15"}, Letters{u"\u00A92024 M\u00FCller"}, Letters{u"x\u00B2"},
+    Letters{u"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1"}, Letters{u"\u041A\u0438\u0457\u0432"},
+    Letters{u"\u05E2\u05D1\u05E8\u05D9\u05EA"}, Letters{u"\u00E9"},
+    Letters{u"Z\u00FCrich 19\u00B0C\r\nZ\u00FCrich 21\u00B0C\r\nZ\u00FCrich 18\u00B0C\r\n"
+            u"Z\u00FCrich 17\u00B0C\r\nZ\u00FCrich 20\u00B0C\r\nZ\u00FCrich 22\u00B0C\r\n"},
+    Letters{u"\u00BD \u00BFQu\u00E9? \u00A1S\u00ED! \u00A73"}, Letters{u"\u00ABMa\u00F1ana\u00BB"},
+    Letters{u"na\u00EFve Gr\u00F6\u00DFe"}, Letters{u"\u041C\u043E\u0441\u043A\u0432\u0430 \u0438 \u041A\u0438\u0457\u0432"},
+    // Half-width kana in CP932, which UTF-8 would read as "ʲø", "н" and "н k".
+    Letters{u"\uFF8A\uFF72\uFF83\uFF78"}, Letters{u"\uFF90\uFF7D"}, Letters{u"\uFF90\uFF7D k"},
+    Letters{u"\u8868\u793A\uFF83\uFF7D\uFF84"}, Letters{u"Windows\u7528\uFF82\uFF70\uFF99"},
+    Letters{u"a.jpg,\uFF8A\uFF72\uFF83\uFF78,\uFF90\uFF7D\r\n"}, Letters{u"\uFF8A\uFF9E\uFF72\uFF78"},
+    Letters{u"\uFF7B\uFF70\uFF8A\uFF9E 2"}, Letters{u"\u65E5\u672C\u8A9E \uFF83\uFF7D\uFF84"}));
 
 // A URL keeps opening the page it names: UTF-8 goes percent-encoded, as the browser
 // sends it, CP932 keeps its characters, and a byte that is no character of either is
@@ -256,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(Urls, OutsideUrl, ::testing::Values(
     OutsideUrlCase{"http://h/a\x01\tb\x7F", "http://h/a%01\tb%7F"},
     OutsideUrlCase{"http://h/\x93\xFA\x96\x7B\xB1", "http://h/\x93\xFA\x96\x7B\xB1"},
     OutsideUrlCase{"http://h/\x93\xFA\x80\xA0\xFF\x83", "http://h/\x93\xFA%80%A0%FF%83"},
-    OutsideUrlCase{"http://h/\xCA\xB2\xC3\xB8?q=\xD0\xBD", "http://h/\xCA\xB2\xC3\xB8?q=\xD0\xBD"}));  // kana
+    OutsideUrlCase{"http://h/\xCA\xB2\xC3\xB8?q=\xD0\xBD", "http://h/\xCA\xB2\xC3\xB8?q=\xD0\xBD"},  // kana
+    OutsideUrlCase{"http://h/w?t=25\xC2\xB0" "C", "http://h/w?t=25%C2%B0C"}));
 
 // A file name another system wrote comes in as letters whatever its code page.
 struct OutsideNameCase {
@@ -266,7 +304,7 @@ struct OutsideNameCase {
 };
 class OutsideName : public ::testing::TestWithParam<OutsideNameCase> {};
 
-TEST_P(OutsideName, ReadsAsUtf8ElseCp932ElseLatin1)
+TEST_P(OutsideName, ReadsAsTheLikeliestOfUtf8Cp932AndLatin1)
 {
     EXPECT_EQ(OutsideFileName(GetParam().bytes), QString(reinterpret_cast<const QChar*>(GetParam().name)));
 }
@@ -274,13 +312,47 @@ TEST_P(OutsideName, ReadsAsUtf8ElseCp932ElseLatin1)
 INSTANTIATE_TEST_SUITE_P(Names, OutsideName, ::testing::Values(
     OutsideNameCase{"plain.url", u"plain.url"},
     OutsideNameCase{"caf\xC3\xA9.url", u"caf\u00E9.url"},
-    OutsideNameCase{"\xCA\xB2.url", u"\u02B2.url"},  // well-formed UTF-8 is taken as this system's own
+    OutsideNameCase{"\xCA\xB2.url", u"\uFF8A\uFF72.url"},  // UTF-8 would read "ʲ", a letter no name is made of
     OutsideNameCase{"\x93\xFA\x96\x7B\x8C\xEA.url", u"\u65E5\u672C\u8A9E.url"},
     OutsideNameCase{"\x83\x5C\x83\x74\x83\x67", u"\u30BD\u30D5\u30C8"},  // a trail byte 0x5C
     OutsideNameCase{"caf\xE9.url", u"caf\u00E9.url"},
     OutsideNameCase{"na\xEFve", u"na\u00EFve"},  // 0xEF 0x76 is a pair CP932 has no character for
     OutsideNameCase{"\x80\xA0\xFF", u"\u0080\u00A0\u00FF"},
     OutsideNameCase{"\xEF\xBB\xBF", u"\uFEFF"}));  // U+FEFF is a letter of a name, no byte-order mark
+
+// Names as people give them, each written in UTF-8, in CP932 where CP932 holds its
+// letters and in Latin-1 where Latin-1 does: every way reads as the name given, though
+// CP932 reads most Latin-1 names and UTF-8 most half-width kana as something.
+class WrittenName : public ::testing::TestWithParam<Letters> {};
+
+TEST_P(WrittenName, ReadsAsGivenInEachCodePageThatHoldsIt)
+{
+    const QString name = QString::fromUtf16(GetParam().letters);
+    const QByteArray utf8 = name.toUtf8();
+    EXPECT_EQ(OutsideFileName(std::string_view(utf8.constData(), size_t(utf8.size()))), name) << "UTF-8";
+    const std::string cp932 = ToCp932(name);
+    if (FromCp932(cp932) == name && cp932.find("&#") == std::string::npos) {
+        EXPECT_EQ(OutsideFileName(cp932), name) << "CP932";
+    }
+    const QByteArray latin1 = name.toLatin1();
+    if (QString::fromLatin1(latin1) == name) {
+        EXPECT_EQ(OutsideFileName(std::string_view(latin1.constData(), size_t(latin1.size()))), name) << "Latin-1";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WrittenName, ::testing::Values(
+    Letters{u"Fran\u00E7ais.url"}, Letters{u"Cr\u00E8me br\u00FBl\u00E9e.url"},
+    Letters{u"M\u00E9nage.url"}, Letters{u"Gen\u00E8ve.url"}, Letters{u"P\u00E2tisserie.url"},
+    Letters{u"\u00C9lys\u00E9e.url"}, Letters{u"\u00DCber uns.url"}, Letters{u"Bj\u00F6rk.url"},
+    Letters{u"Ma\u00F1ana.url"}, Letters{u"Se\u00F1or.url"}, Letters{u"Caf\u00E9.url"},
+    Letters{u"Na\u00EFve.url"}, Letters{u"Z\u00FCrich"}, Letters{u"S\u00E3o Paulo.url"},
+    Letters{u"\u00C5ngstr\u00F6m.url"}, Letters{u"Sm\u00F6rg\u00E5sbord.url"},
+    Letters{u"\u00DCn\u00EFc\u00F6d\u00E9"}, Letters{u"\u00E0 la carte.url"},
+    Letters{u"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1.url"}, Letters{u"\u041A\u0438\u0457\u0432.url"},
+    Letters{u"\uFF8A\uFF72\uFF83\uFF78.url"}, Letters{u"\uFF90\uFF7D.url"},
+    Letters{u"\uFF83\uFF7D\uFF84.url"}, Letters{u"\uFF71\uFF72\uFF73"},
+    Letters{u"\u8868\u793A\uFF83\uFF7D\uFF84.url"}, Letters{u"Windows\u7528\uFF82\uFF70\uFF99.url"},
+    Letters{u"\u65E5\u672C\u8A9E.url"}, Letters{u"\u30C7\u30FC\u30BF.url"}));
 
 struct Utf8CutCase {
     std::string text;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,25 +50,48 @@ protected:
     QTemporaryDir target;
 };
 
-TEST_F(OutsideFilesTest, ListsEveryRegularFileUnderTheLettersItsNameReadsAs)
+// Every entry but the folders is listed, so that what is not copied can be named; a
+// link to a folder is not followed, and a folder below that cannot be read is listed as such.
+TEST_F(OutsideFilesTest, ListsEveryEntryUnderTheLettersItsNameReadsAsWithWhatItIs)
 {
     WriteRaw("\x93\xFA\x96\x7B\x8C\xEA.url", "a");
-    WriteRaw("caf\xE9.url", "b");
+    WriteRaw("Fran\xE7" "ais.url", "b");
     WriteRaw(".hidden.url", "c");
     MakeRawFolder("\x83\x5C\x83\x74\x83\x67");
     WriteRaw("\x83\x5C\x83\x74\x83\x67/na\xEFve.url", "d");
     ASSERT_EQ(::symlink(Raw().constData(), (Raw() + "/loop").constData()), 0);  // back into its own tree
+    ASSERT_EQ(::symlink((Raw() + "/gone").constData(), (Raw() + "/dangling.url").constData()), 0);
     ASSERT_EQ(::mkfifo((Raw() + "/pipe.url").constData(), 0644), 0);
+    MakeRawFolder("closed");
+    WriteRaw("closed/e.url", "e");
+    ASSERT_EQ(::chmod((Raw() + "/closed").constData(), 0), 0);
+    const bool unreadable = ::access((Raw() + "/closed/e.url").constData(), F_OK) != 0;  // not so for root
 
     std::vector<OutsideFile> files;
     ASSERT_TRUE(ListOutsideFiles(source.path(), &files));
-    QStringList names = Relatives(files);
-    names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral(".hidden.url"), QString::fromUtf8("caf\u00E9.url"),
-                                  QString::fromUtf8("\u30BD\u30D5\u30C8/na\u00EFve.url"),
-                                  QString::fromUtf8("\u65E5\u672C\u8A9E.url")}));
-    for (const OutsideFile& file : files)
-        EXPECT_EQ(::access(file.path.constData(), R_OK), 0) << file.path.toStdString();
+    ::chmod((Raw() + "/closed").constData(), 0755);
+    std::map<QString, OutsideFile::Kind> kinds;
+    for (const OutsideFile& file : files) {
+        kinds[file.relative] = file.kind;
+        if (file.kind == OutsideFile::Kind::kFile) {
+            EXPECT_EQ(::access(file.path.constData(), R_OK), 0) << file.path.toStdString();
+        }
+    }
+    using Kind = OutsideFile::Kind;
+    std::map<QString, OutsideFile::Kind> expected{
+        {QStringLiteral(".hidden.url"), Kind::kFile},
+        {QString::fromUtf8("Fran\u00E7ais.url"), Kind::kFile},
+        {QString::fromUtf8("\u30BD\u30D5\u30C8/na\u00EFve.url"), Kind::kFile},
+        {QString::fromUtf8("\u65E5\u672C\u8A9E.url"), Kind::kFile},
+        {QStringLiteral("loop"), Kind::kLinkToFolder},
+        {QStringLiteral("dangling.url"), Kind::kLinkToNothing},
+        {QStringLiteral("pipe.url"), Kind::kNoFile},
+    };
+    if (unreadable)
+        expected[QStringLiteral("closed")] = Kind::kUnreadableFolder;
+    else
+        expected[QStringLiteral("closed/e.url")] = Kind::kFile;
+    EXPECT_EQ(kinds, expected);
     EXPECT_FALSE(ListOutsideFiles(source.filePath(QStringLiteral("none")), &files));
 }
 
