@@ -3,16 +3,23 @@
 // opens it once it has found that: each change a user asks for (an import, a drop of
 // files, Ctrl+D, a move of items into a folder, a folder's rename, stars, a caption,
 // keywords, a place or the lock in the free view, the reset of the open counters, a
-// flush, a new tag of the keyword pane) is refused at once with the one message that names the cause, the window
-// shows the item as it was, and no file of the folder changes. An open still opens,
-// and counts nothing that would be lost.
+// flush, a new tag of the keyword pane) is refused at once with the one message that
+// names the cause, the window shows the item as it was, and no file of the folder
+// changes. So are the changes of the program folder outside the library, which the
+// run could only hold until its close: the preferences, the web window's settings
+// dialogs and security switches, the deletion of the visit history and a page added to
+// the full-text search; no dialog or question comes first. An open still opens, and
+// counts nothing that would be lost.
 #include "common/globals.h"
 #include "common/ui_strings.h"
 #include "shell/main_frame.h"
 #include "browser/address_bar.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
+#include "browser_tools/page_settings_bar.h"
+#include "browser_tools/zone_settings.h"
 #include "library/picture_db.h"
+#include "lorix/browser_tools_wiring.h"
 #include "lorix/picture_wiring.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
@@ -28,6 +35,7 @@
 #include "tests/support/web_fixture.h"
 #include "tests/support/wait_for_value.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDirIterator>
@@ -65,6 +73,14 @@ enum class Change {
     kResetCounters,
     kFlush,
     kNewTag,
+    kPreferences,
+    kRssSettings,
+    kTabSettings,
+    kGestureSettings,
+    kScriptByMenu,
+    kScriptByBar,
+    kDeleteHistory,
+    kFullTextSearch,
     kOpen,
 };
 
@@ -156,6 +172,11 @@ protected:
         for (const char* folder : {"Favorites/x", "Favorites/to", "Favorites/in"})
             ASSERT_TRUE(QDir(dir.Path()).mkpath(QString::fromLatin1(folder)));
         WriteAll(dir.File(QStringLiteral("Favorites/in/new.url")), Shortcut());
+        // The visit history a deletion would take.
+        for (const char* cache : {"GraphCache", "TextCache"}) {
+            ASSERT_TRUE(QDir(dir.Path()).mkpath(QString::fromLatin1(cache)));
+            WriteAll(dir.File(QString::fromLatin1(cache) + QStringLiteral("/visited.dat")), "page");
+        }
         PictureDb db;
         db.SetDbFolder(ProgramDir());
         ASSERT_TRUE(db.CreateDbFiles() && db.Connect());
@@ -177,10 +198,15 @@ protected:
     void StartProgram()
     {
         FramePanes panes;
-        panes.makeWebWindow = [this](ShellServices& shell) -> WebPane* { return web = new WebDlg(&shell, {}); };
+        panes.makeWebWindow = [this](ShellServices& shell) -> WebPane* {
+            web = new WebDlg(&shell, {});
+            WireBrowserTools(web);
+            return web;
+        };
         panes.makePictureWindow = [this](WebPane* pane, ShellServices& shell) -> PicturePane* {
             return picture = static_cast<PictureWnd*>(MakePictureWindow(pane, shell));
         };
+        panes.makePageSettingsBar = [this](QWidget* statusBar) { return bar = MakePageSettingsBar(statusBar, web); };
         frame = new CMainFrame(panes);
         ASSERT_TRUE(frame->Create());
         ASSERT_NE(picture, nullptr);
@@ -339,6 +365,31 @@ protected:
         QTest::mouseRelease(picture, Qt::LeftButton, {}, to);
     }
 
+    // What the security switches hold, in the zone and on the page settings bar.
+    std::string Switches()
+    {
+        ZoneSettings zone;
+        zone.Read();
+        std::ostringstream text;
+        text << zone.ScriptAllowed << zone.JavaAllowed << zone.SignedActiveXDownloadAllowed << zone.ActiveXAllowed;
+        if (bar) {
+            for (int id : {kPageJavaScriptCheck, kPageJavaCheck, kPageActiveXCheck, kPageActiveXDownloadCheck})
+                text << ' ' << qobject_cast<QCheckBox*>(bar->Control(id))->isChecked();
+        }
+        return text.str();
+    }
+
+    // Were the settings dialog to open, it would be given a line and its OK.
+    static void AcceptNextDialog()
+    {
+        WhenDialogOpens([](QDialog* dialog) {
+            if (QWidget* edit = dialog->focusWidget())
+                QTest::keyClicks(edit, QStringLiteral("1"));
+            if (QWidget* ok = ControlById(dialog, kIdOk))
+                QTest::mouseClick(ok, Qt::LeftButton);
+        });
+    }
+
     void Make(Change change)
     {
         switch (change) {
@@ -412,6 +463,36 @@ protected:
             });
             ChooseFromKeywordPaneMenu("新規キーワード(&N)...");
             break;
+        case Change::kPreferences:
+            AcceptNextDialog();
+            ChooseFromMenuBar("ツール(&T)", {"環境設定(&C)..."});
+            break;
+        case Change::kRssSettings:
+            AcceptNextDialog();
+            ChooseFromMenuBar("ツール(&T)", {"RSS受信設定..."});
+            break;
+        case Change::kTabSettings:
+            AcceptNextDialog();
+            ChooseFromMenuBar("ツール(&T)", {"タブ設定..."});
+            break;
+        case Change::kGestureSettings:
+            AcceptNextDialog();
+            ChooseFromMenuBar("ツール(&T)", {"マウスジェスチャ設定..."});
+            break;
+        case Change::kScriptByMenu:
+            ChooseFromMenuBar("セキュリティ(&S)", {"Java スクリプト(&S)"});
+            break;
+        case Change::kScriptByBar:
+            ASSERT_NE(bar, nullptr);
+            QTest::mouseClick(bar->Control(kPageJavaScriptCheck), Qt::LeftButton);
+            break;
+        case Change::kDeleteHistory:
+            ChooseFromMenuBar("セキュリティ(&S)", {"訪問履歴データ削除..."});
+            break;
+        case Change::kFullTextSearch:
+            ASSERT_NO_FATAL_FAILURE(OpenPageByAddress());
+            ChooseFromMenuBar("タブ(&T)", {"全文検索に強制追加"});
+            break;
         case Change::kOpen:
             ASSERT_NO_FATAL_FAILURE(OpenPageByAddress());
             break;
@@ -426,6 +507,7 @@ protected:
     QPointer<CMainFrame> frame;
     WebDlg* web = nullptr;
     PictureWnd* picture = nullptr;
+    PageSettingsBar* bar = nullptr;
 };
 
 TEST_P(ReadOnlyLibraryChange, IsRefusedAtOnceWithTheCauseAndWritesNothing)
@@ -434,10 +516,12 @@ TEST_P(ReadOnlyLibraryChange, IsRefusedAtOnceWithTheCauseAndWritesNothing)
     ASSERT_EQ(picture->Db().Count(), 1);
     const std::string item = Shown(Item());
     const int tags = picture->KeywordTags().Count();
+    const std::string switches = Switches();
 
     ASSERT_NO_FATAL_FAILURE(Make(GetParam().change));
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{LibraryReadOnlyCause}) << Joined(prompter.Messages());
     EXPECT_EQ(picture->KeywordTags().Count(), tags);
+    EXPECT_EQ(Switches(), switches);
     EXPECT_EQ(picture->Db().Count(), 1);
     ASSERT_GE(picture->Db().FindPathLinear("x\\1.url"), 0);
     EXPECT_EQ(Shown(Item()), item);
@@ -474,7 +558,19 @@ INSTANTIATE_TEST_SUITE_P(Changes, ReadOnlyLibraryChange, ::testing::Values(
     ReadOnlyChangeCase{"PlaceOnAFullDisk", true, Change::kPlace},
     ReadOnlyChangeCase{"FlushOnAFullDisk", true, Change::kFlush},
     ReadOnlyChangeCase{"NewTagInAReadOnlyFolder", false, Change::kNewTag},
-    ReadOnlyChangeCase{"NewTagOnAFullDisk", true, Change::kNewTag}),
+    ReadOnlyChangeCase{"NewTagOnAFullDisk", true, Change::kNewTag},
+    ReadOnlyChangeCase{"PreferencesInAReadOnlyFolder", false, Change::kPreferences},
+    ReadOnlyChangeCase{"RssSettingsInAReadOnlyFolder", false, Change::kRssSettings},
+    ReadOnlyChangeCase{"TabSettingsInAReadOnlyFolder", false, Change::kTabSettings},
+    ReadOnlyChangeCase{"GestureSettingsInAReadOnlyFolder", false, Change::kGestureSettings},
+    ReadOnlyChangeCase{"ScriptByMenuInAReadOnlyFolder", false, Change::kScriptByMenu},
+    ReadOnlyChangeCase{"ScriptByBarInAReadOnlyFolder", false, Change::kScriptByBar},
+    ReadOnlyChangeCase{"DeleteHistoryInAReadOnlyFolder", false, Change::kDeleteHistory},
+    ReadOnlyChangeCase{"FullTextSearchInAReadOnlyFolder", false, Change::kFullTextSearch},
+    ReadOnlyChangeCase{"PreferencesOnAFullDisk", true, Change::kPreferences},
+    ReadOnlyChangeCase{"RssSettingsOnAFullDisk", true, Change::kRssSettings},
+    ReadOnlyChangeCase{"ScriptByBarOnAFullDisk", true, Change::kScriptByBar},
+    ReadOnlyChangeCase{"DeleteHistoryOnAFullDisk", true, Change::kDeleteHistory}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A page of the library opened from the address bar opens, and the library follows it
