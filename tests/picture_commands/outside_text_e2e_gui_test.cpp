@@ -173,8 +173,9 @@ TEST_P(OutsideTextEndToEnd, TheNextStartIsQuietAndTheTextsAreAsBroughtIn)
     const PictureRecord& record = db.Record(index);
     EXPECT_EQ(record.title, GetParam().caption);
     EXPECT_EQ(record.keywords, GetParam().keywords);
-    if (GetParam().opensPage)
+    if (GetParam().opensPage) {
         EXPECT_EQ(Fetch(record.url.Str()), kPage) << record.url;
+    }
 }
 
 const std::string kUtf8Url = "{url}/p3.html?q=\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E&x=voil\xC3\xA0";
