@@ -379,6 +379,16 @@ protected:
         return text.str();
     }
 
+    static const char* SettingsEntry(Change change)
+    {
+        switch (change) {
+        case Change::kPreferences: return "環境設定(&C)...";
+        case Change::kRssSettings: return "RSS受信設定...";
+        case Change::kTabSettings: return "タブ設定...";
+        default: return "マウスジェスチャ設定...";
+        }
+    }
+
     // Were the settings dialog to open, it would be given a line and its OK.
     static void AcceptNextDialog()
     {
@@ -464,20 +474,11 @@ protected:
             ChooseFromKeywordPaneMenu("新規キーワード(&N)...");
             break;
         case Change::kPreferences:
-            AcceptNextDialog();
-            ChooseFromMenuBar("ツール(&T)", {"環境設定(&C)..."});
-            break;
         case Change::kRssSettings:
-            AcceptNextDialog();
-            ChooseFromMenuBar("ツール(&T)", {"RSS受信設定..."});
-            break;
         case Change::kTabSettings:
-            AcceptNextDialog();
-            ChooseFromMenuBar("ツール(&T)", {"タブ設定..."});
-            break;
         case Change::kGestureSettings:
             AcceptNextDialog();
-            ChooseFromMenuBar("ツール(&T)", {"マウスジェスチャ設定..."});
+            ChooseFromMenuBar("ツール(&T)", {SettingsEntry(change)});
             break;
         case Change::kScriptByMenu:
             ChooseFromMenuBar("セキュリティ(&S)", {"Java スクリプト(&S)"});
