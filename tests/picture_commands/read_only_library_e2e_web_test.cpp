@@ -7,8 +7,9 @@
 // names the cause, the window shows the item as it was, and no file of the folder
 // changes. So are the changes of the program folder outside the library, which the
 // run could only hold until its close: the preferences, the web window's settings
-// dialogs and security switches, the deletion of the visit history and a page added to
-// the full-text search; no dialog or question comes first. An open still opens, and
+// dialogs and security switches, the deletion of the visit history, a page added to
+// the full-text search, and the quick-link chips added, deleted, edited, coloured,
+// arranged, dragged or resized; no dialog or question comes first. An open still opens, and
 // counts nothing that would be lost.
 #include "common/globals.h"
 #include "common/ui_strings.h"
@@ -17,6 +18,7 @@
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
 #include "browser_tools/page_settings_bar.h"
+#include "browser_tools/quick_link_pane.h"
 #include "browser_tools/zone_settings.h"
 #include "library/picture_db.h"
 #include "lorix/browser_tools_wiring.h"
@@ -24,6 +26,7 @@
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
 #include "platform/dialog_builder.h"
+#include "platform/ini_profile.h"
 #include "platform/native_path.h"
 #include "resources/resource_ids.h"
 #include "tests/library/library_fixture.h"
@@ -81,6 +84,13 @@ enum class Change {
     kScriptByBar,
     kDeleteHistory,
     kFullTextSearch,
+    kChipAdd,
+    kChipDelete,
+    kChipProperties,
+    kChipColour,
+    kChipArrange,
+    kChipDrag,
+    kChipResize,
     kOpen,
 };
 
@@ -115,6 +125,16 @@ std::map<QString, QByteArray> FolderFiles(const QString& folder)
     return files;
 }
 
+// Where each chip stands, what it says and opens, in its colour.
+std::string ChipsText(const LinkChipList& chips)
+{
+    std::ostringstream text;
+    for (const LinkChip& chip : chips.Chips)
+        text << chip.Address << " [" << chip.Label << "] " << chip.Colour << ' ' << chip.Rect.left << ','
+             << chip.Rect.top << ',' << chip.Rect.right << ',' << chip.Rect.bottom << '|';
+    return text.str();
+}
+
 std::string Joined(const std::vector<std::string>& lines)
 {
     std::string all;
@@ -141,8 +161,12 @@ protected:
         PreparePictureWindowFolder(dir);
         // The keyword pane shows beside the folders where a row works on its tags.
         const bool tags = GetParam().change == Change::kNewTag;
+        // A plain chip off the chips' grid, and a feed chip, whose edges resize it.
         ASSERT_TRUE(OpenWebTestIni(tags ? "ThePaneMode=1\r\nSplitX=500\r\n[ProgramData]\r\nm_PaneMode=3\r\n"
-                                        : "ThePaneMode=1\r\nSplitX=500\r\n"));
+                                        : "ThePaneMode=1\r\nSplitX=500\r\n",
+                                   "U0=http://127.0.0.1:1/\r\nT0=loopback\r\nC0=16777215\r\nX0=7\r\nY0=3\r\n"
+                                   "U1=http://127.0.0.1:1/news.rss\r\nT1=news_of_the_day\r\nC1=16777215\r\n"
+                                   "X1=300\r\nY1=3\r\n"));
         server.Serve("/page.html", TestPage("Page"));
         MakeLibrary();
         if (GetParam().fullDisk)
@@ -389,6 +413,45 @@ protected:
         }
     }
 
+    QuickLinkPane* Pane() const { return web->GetToolbarHost()->findChild<QuickLinkPane*>(); }
+
+    // The chips as the settings file keeps them.
+    static std::string StoredChips()
+    {
+        IniProfile stored;
+        if (!stored.Open(WebTestProgramDir().File(QStringLiteral("Lorix.ini"))))
+            return "unread";
+        LinkChipList chips;
+        chips.Load(stored);
+        return ChipsText(chips);
+    }
+
+    QPoint ChipCentre(int index)
+    {
+        const ChipRect& rect = Pane()->ChipList().Chips.at(index).Rect;
+        return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    }
+
+    void ChooseFromChipMenu(QPoint at, const char* entry)
+    {
+        QuickLinkPane* pane = Pane();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pane->isVisible());
+        ChooseFromNextMenu(frame, {QString::fromUtf8(entry)});
+        QTest::mouseClick(pane, Qt::RightButton, {}, at);
+    }
+
+    void DragInPane(QPoint from, QPoint by)
+    {
+        QuickLinkPane* pane = Pane();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pane->isVisible());
+        QTest::mousePress(pane, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(pane, from + by * step / 8);
+        QTest::mouseRelease(pane, Qt::LeftButton, {}, from + by);
+    }
+
     // Were the settings dialog to open, it would be given a line and its OK.
     static void AcceptNextDialog()
     {
@@ -494,6 +557,29 @@ protected:
             ASSERT_NO_FATAL_FAILURE(OpenPageByAddress());
             ChooseFromMenuBar("タブ(&T)", {"全文検索に強制追加"});
             break;
+        case Change::kChipAdd:
+            ChooseFromChipMenu(QPoint(Pane()->width() - 40, 20), "ここへ現在のタブのURLを追加");
+            break;
+        case Change::kChipDelete:
+            ChooseFromChipMenu(ChipCentre(0), "削除");
+            break;
+        case Change::kChipProperties:
+            AcceptNextDialog();
+            ChooseFromChipMenu(ChipCentre(0), "プロパティ...");
+            break;
+        case Change::kChipColour:
+            prompter.AnswerColor(0x0000FF);
+            ChooseFromChipMenu(ChipCentre(0), "色...");
+            break;
+        case Change::kChipArrange:
+            ChooseFromChipMenu(QPoint(Pane()->width() - 40, 20), "整列");
+            break;
+        case Change::kChipDrag:
+            DragInPane(ChipCentre(0), QPoint(80, 10));
+            break;
+        case Change::kChipResize:
+            DragInPane(QPoint(Pane()->ChipList().Chips.at(1).Rect.right - 1, ChipCentre(1).y()), QPoint(-40, 0));
+            break;
         case Change::kOpen:
             ASSERT_NO_FATAL_FAILURE(OpenPageByAddress());
             break;
@@ -518,11 +604,15 @@ TEST_P(ReadOnlyLibraryChange, IsRefusedAtOnceWithTheCauseAndWritesNothing)
     const std::string item = Shown(Item());
     const int tags = picture->KeywordTags().Count();
     const std::string switches = Switches();
+    ASSERT_NE(Pane(), nullptr);
+    const std::string chips = ChipsText(Pane()->ChipList());
+    const std::string stored = StoredChips();
 
     ASSERT_NO_FATAL_FAILURE(Make(GetParam().change));
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{LibraryReadOnlyCause}) << Joined(prompter.Messages());
     EXPECT_EQ(picture->KeywordTags().Count(), tags);
     EXPECT_EQ(Switches(), switches);
+    EXPECT_EQ(ChipsText(Pane()->ChipList()), chips);
     EXPECT_EQ(picture->Db().Count(), 1);
     ASSERT_GE(picture->Db().FindPathLinear("x\\1.url"), 0);
     EXPECT_EQ(Shown(Item()), item);
@@ -534,6 +624,7 @@ TEST_P(ReadOnlyLibraryChange, IsRefusedAtOnceWithTheCauseAndWritesNothing)
     delete frame.data();
     EXPECT_EQ(prompter.Messages().size(), 1u) << Joined(prompter.Messages());
     EXPECT_TRUE(FolderFiles(dir.Path()) == before) << "the folder's files changed";
+    EXPECT_EQ(StoredChips(), stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ReadOnlyLibraryChange, ::testing::Values(
@@ -571,7 +662,16 @@ INSTANTIATE_TEST_SUITE_P(Changes, ReadOnlyLibraryChange, ::testing::Values(
     ReadOnlyChangeCase{"PreferencesOnAFullDisk", true, Change::kPreferences},
     ReadOnlyChangeCase{"RssSettingsOnAFullDisk", true, Change::kRssSettings},
     ReadOnlyChangeCase{"ScriptByBarOnAFullDisk", true, Change::kScriptByBar},
-    ReadOnlyChangeCase{"DeleteHistoryOnAFullDisk", true, Change::kDeleteHistory}),
+    ReadOnlyChangeCase{"DeleteHistoryOnAFullDisk", true, Change::kDeleteHistory},
+    ReadOnlyChangeCase{"ChipAddInAReadOnlyFolder", false, Change::kChipAdd},
+    ReadOnlyChangeCase{"ChipDeleteInAReadOnlyFolder", false, Change::kChipDelete},
+    ReadOnlyChangeCase{"ChipPropertiesInAReadOnlyFolder", false, Change::kChipProperties},
+    ReadOnlyChangeCase{"ChipColourInAReadOnlyFolder", false, Change::kChipColour},
+    ReadOnlyChangeCase{"ChipArrangeInAReadOnlyFolder", false, Change::kChipArrange},
+    ReadOnlyChangeCase{"ChipDragInAReadOnlyFolder", false, Change::kChipDrag},
+    ReadOnlyChangeCase{"ChipResizeInAReadOnlyFolder", false, Change::kChipResize},
+    ReadOnlyChangeCase{"ChipAddOnAFullDisk", true, Change::kChipAdd},
+    ReadOnlyChangeCase{"ChipDragOnAFullDisk", true, Change::kChipDrag}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A page of the library opened from the address bar opens, and the library follows it
