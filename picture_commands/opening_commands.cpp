@@ -28,6 +28,7 @@ namespace {
 
 // Opening many items asks first, and again after every so many tabs.
 constexpr int kTabsPerQuestion = 30;
+constexpr int kNoApplicationOpensString = 63183;
 
 template <typename Value>
 std::string Format(const std::string& format, Value value)
@@ -134,8 +135,11 @@ bool OpeningCommands::OpenPicture(int index, bool activate)
     std::string url;
     WebPane* web = m_window.WebWindow();
     if (!IsUrlShortcut(path) || !web || !ReadUrlShortcut(file, &url)) {
-        OpenOnDesktop(FileUrl(file));
-        return true;
+        // The desktop tells only that nothing took the file, never why.
+        if (OpenOnDesktop(FileUrl(file)))
+            return true;
+        Prompter().Error(Format(UiString(kNoApplicationOpensString), file.c_str()));
+        return false;
     }
     // A script runs on the page in front; in a new blank tab it would do nothing.
     const bool script = url.starts_with("javascript");
