@@ -10,7 +10,6 @@
 #include "picture_view/group_label.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
-#include "platform/desktop_opener.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "resources/command_ids.h"
@@ -28,7 +27,6 @@ namespace {
 
 // Opening many items asks first, and again after every so many tabs.
 constexpr int kTabsPerQuestion = 30;
-constexpr int kNoApplicationOpensString = 63183;
 
 template <typename Value>
 std::string Format(const std::string& format, Value value)
@@ -42,11 +40,6 @@ bool IsUrlShortcut(const std::string& path)
 {
     const size_t dot = path.rfind('.');
     return dot != std::string::npos && SjisCompareNoCase(std::string_view(path).substr(dot), ".url") == 0;
-}
-
-QUrl FileUrl(const std::string& file)
-{
-    return QUrl::fromLocalFile(QFileInfo(NativePath(file)).absoluteFilePath());
 }
 
 // The setting is a command line of its own: a program and the arguments the user gave
@@ -135,11 +128,7 @@ bool OpeningCommands::OpenPicture(int index, bool activate)
     std::string url;
     WebPane* web = m_window.WebWindow();
     if (!IsUrlShortcut(path) || !web || !ReadUrlShortcut(file, &url)) {
-        // The desktop tells only that nothing took the file, never why.
-        if (OpenOnDesktop(FileUrl(file)))
-            return true;
-        Prompter().Error(Format(UiString(kNoApplicationOpensString), file.c_str()));
-        return false;
+        return OpenOnDesktopOrTell(file);
     }
     // A script runs on the page in front; in a new blank tab it would do nothing.
     const bool script = url.starts_with("javascript");
@@ -271,7 +260,7 @@ bool OpeningCommands::DragOutSelection(const QPoint&)
         std::string path;
         if (m_db.GetRecord(index, record) && record.entry.kind != kKindFusen && m_db.GetPath(index, path) &&
             !path.empty())
-            files << FileUrl(m_db.LibraryFolder() + path);
+            files << LocalFileUrl(m_db.LibraryFolder() + path);
     }
     if (files.isEmpty()) {
         Prompter().MessageBox(UiString(62181), PromptButtons::kOk, PromptIcon::kNone);

@@ -240,26 +240,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     }
 
-    // The middle of the folder's label, found by the pane's own hit test.
-    QPoint FolderLabel(const std::string& relative)
-    {
-        picture->repaint();
-        const std::string path = picture->Db().LibraryFolder() + relative;
-        for (int node = 0; node < picture->Folders().NodeCount(); ++node) {
-            FolderNode found;
-            if (!picture->Folders().GetNode(node, found) || found.path != path)
-                continue;
-            QRect label;
-            for (int y = picture->ClientTop(); y < picture->height(); ++y)
-                for (int x = 0; x < picture->FreeCamera().marginLeft; ++x)
-                    if (picture->HitTestFolderPane(x, y) == 2 * node + 1)
-                        label |= QRect(x, y, 1, 1);
-            if (label.isValid())
-                return label.center();
-        }
-        ADD_FAILURE() << "no row for " << relative;
-        return {};
-    }
+    QPoint FolderLabel(const std::string& relative) { return FolderPanePoint(*picture, relative, 1); }
 
     QPoint PointOver(const std::string& path)
     {

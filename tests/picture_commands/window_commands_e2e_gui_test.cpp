@@ -1,7 +1,7 @@
 // The preferences reached from the menu bar of the running program, typed into and
 // confirmed with the mouse: what lands in the settings file is what a user would find.
-// The read-me opened from the Help menu, and a picture item opened from the item area,
-// on a desktop that may have no application for them.
+// The read-me opened from the Help menu, a picture item opened from the item area and a
+// folder opened from the folder pane, on a desktop that may have no application for them.
 #include "common/ui_strings.h"
 #include "platform/desktop_opener.h"
 #include "platform/dialog_builder.h"
@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -102,17 +101,19 @@ TEST_F(HelpMenuEndToEnd, AReadMeNoApplicationOpensIsSaidAsAFailedShellOpen)
     EXPECT_EQ(prompts.Messages().size(), 1u);
 }
 
-enum class PictureOpen { kDoubleClick, kOpenEntry, kAssociatedAppEntry };
+enum class PictureOpen { kDoubleClick, kOpenEntry, kAssociatedAppEntry, kExploreFolder };
 
 struct PictureOpenCase {
     const char* name;
     PictureOpen how;
-    bool plainOpen;  // else the failure keeps the shell's own message
+    const char* path;  // what the desktop is given, below the library folder
+    bool plainOpen;    // else the failure keeps the shell's own message
     friend void PrintTo(const PictureOpenCase& c, std::ostream* os) { *os << c.name; }
 };
 
-// A picture file of the library, opened by a user on a desktop that has no application
-// for it: the failure is told, once, and where the desktop takes it nothing is said.
+// A picture file of the library, or its folder, opened by a user on a desktop that has
+// no application for it: the failure is told, once, and where the desktop takes it
+// nothing is said.
 class PictureOpenEndToEnd : public PictureFrameTest, public ::testing::WithParamInterface<PictureOpenCase> {
 protected:
     void SetUp() override
@@ -120,7 +121,8 @@ protected:
         PictureFrameTest::SetUp();
         PictureDb db;
         ASSERT_TRUE(CreateLibrary(db));
-        ASSERT_TRUE(AddItem(db, ItemRecord("p.jpg", 86400 * 400), ThumbnailJpeg()));
+        ASSERT_TRUE(QDir().mkpath(LibraryFile("pics")));
+        ASSERT_TRUE(AddItem(db, ItemRecord("pics\\p.jpg", 86400 * 400), ThumbnailJpeg()));
         ASSERT_TRUE(db.Close());
         SetDesktopOpener([this](const QUrl& url) {
             opened.push_back(url.toLocalFile());
@@ -138,7 +140,7 @@ protected:
 
     void Open()
     {
-        const QPoint item = CentreOf("p.jpg");
+        const QPoint item = CentreOf("pics\\p.jpg");
         switch (GetParam().how) {
         case PictureOpen::kDoubleClick:
             QTest::mouseDClick(picture, Qt::LeftButton, {}, item);
@@ -151,6 +153,10 @@ protected:
             ClickInNextMenu(frame, QString::fromUtf8("関連付けで開く(&A)"));
             QTest::mouseClick(picture, Qt::RightButton, {}, item);
             break;
+        case PictureOpen::kExploreFolder:
+            ClickInNextMenu(frame, QString::fromUtf8("エクスプローラから開く(&E)..."));
+            QTest::mouseClick(picture, Qt::RightButton, {}, FolderPoint("pics\\", 1));
+            break;
         }
     }
 
@@ -160,14 +166,10 @@ protected:
 
 TEST_P(PictureOpenEndToEnd, NoApplicationIsToldAndAnApplicationOpensQuietly)
 {
-    const QString file = QFileInfo(LibraryFile("p.jpg")).absoluteFilePath();
-    std::string told = "Shell execute error: 0";
-    if (GetParam().plainOpen) {
-        const std::string stored = picture->Db().LibraryFolder() + "p.jpg";
-        char text[1024];
-        std::snprintf(text, sizeof text, UiString(63183).c_str(), stored.c_str());
-        told = text;
-    }
+    const QString file = QFileInfo(LibraryFile(GetParam().path)).absoluteFilePath();
+    const std::string told = GetParam().plainOpen
+                                 ? FormatWithText(UiString(63183), picture->Db().LibraryFolder() + GetParam().path)
+                                 : "Shell execute error: 0";
 
     Open();
     ASSERT_TRUE(WaitFor([this] { return !prompts.Messages().empty(); }));
@@ -182,9 +184,10 @@ TEST_P(PictureOpenEndToEnd, NoApplicationIsToldAndAnApplicationOpensQuietly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PictureOpenEndToEnd, ::testing::Values(
-    PictureOpenCase{"DoubleClick", PictureOpen::kDoubleClick, true},
-    PictureOpenCase{"OpenEntry", PictureOpen::kOpenEntry, true},
-    PictureOpenCase{"AssociatedAppEntry", PictureOpen::kAssociatedAppEntry, false}),
+    PictureOpenCase{"DoubleClick", PictureOpen::kDoubleClick, "pics\\p.jpg", true},
+    PictureOpenCase{"OpenEntry", PictureOpen::kOpenEntry, "pics\\p.jpg", true},
+    PictureOpenCase{"AssociatedAppEntry", PictureOpen::kAssociatedAppEntry, "pics\\p.jpg", false},
+    PictureOpenCase{"ExploreFolder", PictureOpen::kExploreFolder, "pics", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
