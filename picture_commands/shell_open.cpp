@@ -1,6 +1,7 @@
 #include "picture_commands/shell_open.h"
 
 #include "common/ui_strings.h"
+#include "platform/codepage.h"
 #include "platform/desktop_opener.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
@@ -28,10 +29,12 @@ bool ShellOpenFile(const std::string& file)
     return false;
 }
 
+// The message names the path as the desktop was given it, not in the library's own form.
 bool OpenOnDesktopOrTell(const std::string& path)
 {
-    if (OpenOnDesktop(LocalFileUrl(path)))
+    const QUrl url = LocalFileUrl(path);
+    if (OpenOnDesktop(url))
         return true;
-    Prompter().Error(FormatWithText(UiString(kNoApplicationOpensString), path));
+    Prompter().Error(FormatWithText(UiString(kNoApplicationOpensString), ToCp932(url.toLocalFile())));
     return false;
 }

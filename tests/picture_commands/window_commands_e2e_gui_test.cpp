@@ -3,6 +3,7 @@
 // The read-me opened from the Help menu, a picture item opened from the item area and a
 // folder opened from the folder pane, on a desktop that may have no application for them.
 #include "common/ui_strings.h"
+#include "platform/codepage.h"
 #include "platform/desktop_opener.h"
 #include "platform/dialog_builder.h"
 #include "resources/resource_ids.h"
@@ -167,9 +168,8 @@ protected:
 TEST_P(PictureOpenEndToEnd, NoApplicationIsToldAndAnApplicationOpensQuietly)
 {
     const QString file = QFileInfo(LibraryFile(GetParam().path)).absoluteFilePath();
-    const std::string told = GetParam().plainOpen
-                                 ? FormatWithText(UiString(63183), picture->Db().LibraryFolder() + GetParam().path)
-                                 : "Shell execute error: 0";
+    const std::string told =
+        GetParam().plainOpen ? FormatWithText(UiString(63183), ToCp932(file)) : "Shell execute error: 0";
 
     Open();
     ASSERT_TRUE(WaitFor([this] { return !prompts.Messages().empty(); }));
