@@ -1,5 +1,6 @@
 #include "browser_tools/feed_reader.h"
 
+#include "common/read_only_run.h"
 #include "common/csv.h"
 #include "common/globals.h"
 #include "resources/command_ids.h"
@@ -31,7 +32,7 @@ FeedReader::FeedReader(WebDlg& web) : QObject(&web), m_web(web)
 {
     CommandTable& commands = m_web.ExtendCommands();
     commands.On(kCmdOpenHeadline, [this] { OpenHeadline(); });
-    commands.On(kCmdRssSettings, [this] { OnRssSettings(); });
+    commands.On(kCmdRssSettings, ProgramFolderChange([this] { OnRssSettings(); }));
     commands.On(kCmdReceiveFeedsNow, [this] { OnForceReceiveRss(); });
     connect(&m_web, &WebDlg::HeadlineDue, this, &FeedReader::ShowNextHeadline);
     connect(&m_web, &WebDlg::HeadlineFeedsDue, this, &FeedReader::ReceiveAllFeeds);

@@ -1,5 +1,6 @@
 #include "browser_tools/gesture_tools.h"
 
+#include "common/read_only_run.h"
 #include "resources/command_ids.h"
 #include "common/shell_services.h"
 #include "common/ui_strings.h"
@@ -112,7 +113,7 @@ MouseGestures::MouseGestures(WebDlg& web)
 {
     m_gestures.SetFilePath(ProgramDir() + "lorix_gesture.dat");
     LoadGestureTable(m_gestures);
-    m_web.ExtendCommands().On(kCmdGestureSettings, [this] { OnGestureSettings(); });
+    m_web.ExtendCommands().On(kCmdGestureSettings, ProgramFolderChange([this] { OnGestureSettings(); }));
     m_web.RefusalMark = [this](int kind) { ShowRefusalMark(kind); };
     m_markTimer.setSingleShot(true);
     connect(&m_markTimer, &QTimer::timeout, this, &MouseGestures::EndRefusalMark);

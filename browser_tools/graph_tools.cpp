@@ -1,5 +1,6 @@
 #include "browser_tools/graph_tools.h"
 
+#include "common/read_only_run.h"
 #include "browser/html_view.h"
 #include "browser/link_extraction.h"
 #include "browser/web_dlg.h"
@@ -86,7 +87,7 @@ void GraphTools::BindCommands()
     CommandTable& commands = m_web.ExtendCommands();
     commands.On(kCmdShowGraph, [this] { ShowGraph(); });
     commands.OnUpdate(kCmdShowGraph, [this](CommandUi& ui) { ui.SetCheck(m_web.Settings().m_NaviDlg != 0); });
-    commands.On(kCmdAddToFullTextSearch, [this] { OnAddToFullTextSearch(); });
+    commands.On(kCmdAddToFullTextSearch, ProgramFolderChange([this] { OnAddToFullTextSearch(); }));
 }
 
 // Each reopened tab starts from its own page, then takes what its graph file holds.

@@ -1,5 +1,6 @@
 #include "browser_tools/history_tools.h"
 
+#include "common/read_only_run.h"
 #include "common/ui_strings.h"
 #include "browser/web_dlg.h"
 #include "browser/web_dlg_settings.h"
@@ -87,8 +88,8 @@ FaviconViewerDlg::FaviconViewerDlg(QWidget* parent) : TemplateDialog(DialogTempl
 HistoryTools::HistoryTools(WebDlg& web) : QObject(&web), m_web(web)
 {
     CommandTable& commands = m_web.ExtendCommands();
-    commands.On(kCmdTabSettings, [this] { OnTabSettings(); });
-    commands.On(kCmdDeleteHistory, [this] { OnDeleteHistory(); });
+    commands.On(kCmdTabSettings, ProgramFolderChange([this] { OnTabSettings(); }));
+    commands.On(kCmdDeleteHistory, ProgramFolderChange([this] { OnDeleteHistory(); }));
     commands.On(kCmdFaviconViewer, [this] { OnFaviconViewer(); });
     connect(&m_web, &WebDlg::WebWindowClosing, this, &HistoryTools::OnWindowClosing);
 }

@@ -1,5 +1,6 @@
 #include "browser_tools/page_settings_bar.h"
 
+#include "common/read_only_run.h"
 #include "common/ui_strings.h"
 #include "browser/address_bar.h"
 #include "browser/html_view.h"
@@ -185,16 +186,18 @@ void PageSettingsBar::OnResetZoom()
     CallOwner(kZoomChanged);
 }
 
+// The checks then show what the owner kept, which a run that cannot keep a switch
+// leaves as it was.
 void PageSettingsBar::OnZoneCheck()
 {
     UpdateData(true);
     CallOwner(kZoneChanged);
+    UpdateData(false);
 }
 
 void PageSettingsBar::OnJavaScript()
 {
-    UpdateData(true);
-    CallOwner(kZoneChanged);
+    OnZoneCheck();
     UpdateZoomEnable();
 }
 
@@ -230,13 +233,20 @@ bool PageSettingsCallback(PageSettingsBar& bar, WebDlg* web, ZoneSettings* zone,
         if (web)
             web->SetTabZoom(bar.Zoom() * 10);
     } else if (code == PageSettingsBar::kZoneChanged && web && zone) {
-        zone->JavaAllowed = bar.m_Java != 0;
-        zone->ScriptAllowed = bar.m_JavaScript != 0;
-        zone->ActiveXAllowed = bar.m_ActiveX != 0;
-        zone->SignedActiveXDownloadAllowed = bar.m_ActiveXDownload != 0;
-        zone->CookieLevel = bar.CookieIndex;
-        zone->Apply();
+        // The cookie level is never written back, so only a switch can be refused.
         zone->Read();
+        const bool switched = zone->JavaAllowed != (bar.m_Java != 0) || zone->ScriptAllowed != (bar.m_JavaScript != 0) ||
+                              zone->ActiveXAllowed != (bar.m_ActiveX != 0) ||
+                              zone->SignedActiveXDownloadAllowed != (bar.m_ActiveXDownload != 0);
+        if (!switched || MayChangeProgramFolder()) {
+            zone->JavaAllowed = bar.m_Java != 0;
+            zone->ScriptAllowed = bar.m_JavaScript != 0;
+            zone->ActiveXAllowed = bar.m_ActiveX != 0;
+            zone->SignedActiveXDownloadAllowed = bar.m_ActiveXDownload != 0;
+            zone->CookieLevel = bar.CookieIndex;
+            zone->Apply();
+            zone->Read();
+        }
         bar.m_Java = zone->JavaAllowed;
         bar.m_JavaScript = zone->ScriptAllowed;
         bar.m_ActiveX = zone->ActiveXAllowed;

@@ -3,6 +3,7 @@
 #include "common/color_helpers.h"
 #include "resources/command_ids.h"
 #include "common/math_helpers.h"
+#include "common/read_only_run.h"
 #include "common/sjis_text.h"
 #include "common/ui_strings.h"
 #include "browser/tab_strip.h"
@@ -106,14 +107,16 @@ void QuickLinkPane::OnCreate()
 
 void QuickLinkPane::BindCommands()
 {
-    m_commands.On(kCmdDeleteChip, [this] { OnDeleteChip(); });
-    m_commands.On(kCmdChipProperties, [this] { OnChipProperties(); });
-    m_commands.On(kCmdAddCurrentPage, [this] { OnAddCurrentPage(); });
+    // The chips are kept in the program folder: a run that cannot write it refuses a
+    // change of them before a dialog opens or a chip moves.
+    m_commands.On(kCmdDeleteChip, ProgramFolderChange([this] { OnDeleteChip(); }));
+    m_commands.On(kCmdChipProperties, ProgramFolderChange([this] { OnChipProperties(); }));
+    m_commands.On(kCmdAddCurrentPage, ProgramFolderChange([this] { OnAddCurrentPage(); }));
     m_commands.On(kCmdSelectAllChips, [this] { OnSelectAll(); });
-    m_commands.On(kCmdChipColour, [this] { OnChipColour(); });
+    m_commands.On(kCmdChipColour, ProgramFolderChange([this] { OnChipColour(); }));
     m_commands.On(kCmdOpenChip, [this] { OnOpenChip(); });
     m_commands.On(kCmdOpenChipInNewTab, [this] { OnOpenChipInNewTab(); });
-    m_commands.On(kCmdArrangeChips, [this] { OnArrange(); });
+    m_commands.On(kCmdArrangeChips, ProgramFolderChange([this] { OnArrange(); }));
 }
 
 // A chip beyond the settings file's slots would be lost at the next start, so it is
@@ -282,12 +285,16 @@ void QuickLinkPane::OnLButtonDown(bool control, QPoint point)
         m_bandStart = point;
         m_bandRect = {point.x(), point.y(), point.x(), point.y()};
     } else if (NearRightEdge(m_clickedChip, point)) {
+        if (!MayReshapeChips())
+            return;
         setCursor(Qt::SizeHorCursor);
         m_mouseMode = kChipResizeRight;
         m_resizeStartX = point.x();
         m_resizeStartWidth = m_chips.Chips[m_clickedChip].Rect.Width();
         m_resizeChip = m_clickedChip;
     } else if (NearLeftEdge(m_clickedChip, point)) {
+        if (!MayReshapeChips())
+            return;
         setCursor(Qt::SizeHorCursor);
         m_mouseMode = kChipResizeLeft;
         m_resizeChip = m_clickedChip;
@@ -321,7 +328,7 @@ void QuickLinkPane::mouseMoveEvent(QMouseEvent* event)
         m_lastHoverChip = m_hoverChip;
         break;
     case kChipPressed:
-        if (ManhattanDistance(m_pressPoint, point) >= kDragDistance) {
+        if (ManhattanDistance(m_pressPoint, point) >= kDragDistance && MayReshapeChips()) {
             m_mouseMode = kChipDragging;
             setCursor(Qt::SizeAllCursor);
         }
@@ -384,6 +391,18 @@ void QuickLinkPane::OnLButtonUp(QPoint point)
     if (m_mouseMode == kChipDragging)
         unsetCursor();
     EndGesture();
+}
+
+// A drag or a resize changes where a chip stands or what its label keeps, so a run
+// that cannot keep the chips refuses it as it starts; the gesture ends then, and the
+// release that follows opens nothing.
+bool QuickLinkPane::MayReshapeChips()
+{
+    if (MayChangeProgramFolder())
+        return true;
+    unsetCursor();
+    EndGesture();
+    return false;
 }
 
 void QuickLinkPane::EndGesture()

@@ -2,7 +2,8 @@
 // The quick-link pane in the web window's band: chips the user places freely, each
 // opening its address on a click; feed chips run their feed's titles as a ticker.
 // The chips reach the "QuickLink" section after every added chip and when the pane
-// goes; moving, editing and deleting change only memory until then.
+// goes; moving, editing and deleting change only memory until then. A run that cannot
+// write the program folder refuses every such change at once.
 #include "browser_tools/link_chip_list.h"
 #include "image/lorix_image.h"
 #include "platform/command_router.h"
@@ -87,6 +88,7 @@ private:
     void ShowChipMenu(int popup, QPoint globalPoint);
     bool Open(const std::string& url, bool newTab, bool activate);
     void UpdateAllChipGeometry();
+    bool MayReshapeChips();
     void EndGesture();
     bool NearRightEdge(int index, QPoint point) const;
     bool NearLeftEdge(int index, QPoint point) const;

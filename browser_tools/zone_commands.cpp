@@ -1,5 +1,6 @@
 #include "browser_tools/zone_commands.h"
 
+#include "common/read_only_run.h"
 #include "resources/command_ids.h"
 #include "common/shell_services.h"
 #include "browser/web_dlg.h"
@@ -33,7 +34,7 @@ ZoneCommands::ZoneCommands(WebDlg& web, ZoneStore& store) : QObject(&web), m_web
         {kCmdToggleActiveX, &ZoneCommands::OnToggleActiveX, &ZoneSettings::ActiveXAllowed},
     };
     for (const Toggle& toggle : toggles) {
-        commands.On(toggle.command, [this, run = toggle.run] { (this->*run)(); });
+        commands.On(toggle.command, ProgramFolderChange([this, run = toggle.run] { (this->*run)(); }));
         commands.OnUpdate(toggle.command, [this, flag = toggle.flag](CommandUi& ui) {
             m_zone.Read();
             ui.SetCheck(m_zone.*flag ? 1 : 0);

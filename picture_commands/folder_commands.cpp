@@ -5,9 +5,9 @@
 #include "common/ui_strings.h"
 #include "picture_commands/folder_dlgs.h"
 #include "picture_commands/folder_plan.h"
+#include "picture_commands/shell_open.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
-#include "platform/desktop_opener.h"
 #include "platform/message_pump.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
@@ -198,7 +197,7 @@ void FolderCommands::Explore()
     if (folder.empty())
         return;
     WaitCursor wait;
-    OpenOnDesktop(QUrl::fromLocalFile(NativePath(WithoutFinalBackslash(folder))));
+    OpenOnDesktopOrTell(WithoutFinalBackslash(folder));
 }
 
 void FolderCommands::OnExploreFolder()

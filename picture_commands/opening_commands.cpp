@@ -10,7 +10,6 @@
 #include "picture_view/group_label.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
-#include "platform/desktop_opener.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "resources/command_ids.h"
@@ -41,11 +40,6 @@ bool IsUrlShortcut(const std::string& path)
 {
     const size_t dot = path.rfind('.');
     return dot != std::string::npos && SjisCompareNoCase(std::string_view(path).substr(dot), ".url") == 0;
-}
-
-QUrl FileUrl(const std::string& file)
-{
-    return QUrl::fromLocalFile(QFileInfo(NativePath(file)).absoluteFilePath());
 }
 
 // The setting is a command line of its own: a program and the arguments the user gave
@@ -134,8 +128,7 @@ bool OpeningCommands::OpenPicture(int index, bool activate)
     std::string url;
     WebPane* web = m_window.WebWindow();
     if (!IsUrlShortcut(path) || !web || !ReadUrlShortcut(file, &url)) {
-        OpenOnDesktop(FileUrl(file));
-        return true;
+        return OpenOnDesktopOrTell(file);
     }
     // A script runs on the page in front; in a new blank tab it would do nothing.
     const bool script = url.starts_with("javascript");
@@ -267,7 +260,7 @@ bool OpeningCommands::DragOutSelection(const QPoint&)
         std::string path;
         if (m_db.GetRecord(index, record) && record.entry.kind != kKindFusen && m_db.GetPath(index, path) &&
             !path.empty())
-            files << FileUrl(m_db.LibraryFolder() + path);
+            files << LocalFileUrl(m_db.LibraryFolder() + path);
     }
     if (files.isEmpty()) {
         Prompter().MessageBox(UiString(62181), PromptButtons::kOk, PromptIcon::kNone);

@@ -18,6 +18,8 @@ public:
     // Enter and drag out.
     void Register();
 
+    // A shortcut opens its page in the web window, any other item on the desktop; false
+    // when nothing on the desktop took the file, which the user is told.
     bool OpenPicture(int index, bool activate);
     bool OpenSelection(int index);
     void OpenSelected();

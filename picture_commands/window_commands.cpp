@@ -77,7 +77,7 @@ WindowCommands::WindowCommands(PictureWnd& window, PictureDb& db)
 void WindowCommands::Register()
 {
     CommandTable& commands = m_window.CommandBindings();
-    commands.On(kCmdPreferences, [this] { OnPreferences(); });
+    m_window.BindProgramFolderChange(kCmdPreferences, [this] { OnPreferences(); });
     commands.On(kCmdProperties, [this] { EditUrlProperties(); });
     commands.On(kCmdExportToFavorites, [this] { OnExportToIeFavorites(); });
     commands.On(kCmdReadMe, [this] { OnOpenReadMe(); });

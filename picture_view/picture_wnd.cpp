@@ -1,6 +1,7 @@
 #include "picture_view/picture_wnd.h"
 
 #include "common/globals.h"
+#include "common/read_only_run.h"
 #include "resources/command_ids.h"
 #include "common/shell_services.h"
 #include "common/ui_strings.h"
@@ -402,10 +403,7 @@ int PictureWnd::NextPictureIndex(int index) const
 // library, or in the library and gone at the close, a change would leave the two apart.
 bool PictureWnd::MayChangeLibrary()
 {
-    if (!m_db.IsReadOnly())
-        return true;
-    Prompter().MessageBox(m_db.ReadOnlyCause(), PromptButtons::kOk, PromptIcon::kWarning);
-    return false;
+    return !m_db.IsReadOnly() || MayChange(m_db.ReadOnlyCause());
 }
 
 void PictureWnd::BindLibraryChange(int id, CommandTable::Handler change)
@@ -418,12 +416,7 @@ void PictureWnd::BindLibraryChange(int id, CommandTable::Handler change)
 
 void PictureWnd::BindProgramFolderChange(int id, CommandTable::Handler change)
 {
-    m_commands.On(id, [change = std::move(change)] {
-        if (LibraryReadOnlyCause.empty())
-            change();
-        else
-            Prompter().MessageBox(LibraryReadOnlyCause, PromptButtons::kOk, PromptIcon::kWarning);
-    });
+    m_commands.On(id, ProgramFolderChange(std::move(change)));
 }
 
 bool PictureWnd::SaveDatabase()

@@ -106,8 +106,8 @@ public:
     // A command that changes the library: in a run that cannot save the change it is
     // refused at once, as MayChangeLibrary says, before it asks or shows anything.
     void BindLibraryChange(int id, CommandTable::Handler change);
-    // A change of the keyword pane's tags, which are kept in the program folder apart
-    // from the library: refused at once only in a run that cannot write that folder.
+    // A change kept in the program folder apart from the library (the keyword pane's
+    // tags, the preferences): refused at once only in a run that cannot write that folder.
     void BindProgramFolderChange(int id, CommandTable::Handler change);
     PictureActions& Actions() { return m_actions; }
 

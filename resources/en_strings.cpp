@@ -316,6 +316,7 @@ std::map<int, std::string> EnglishStrings()
         {63180, "(%d items left out, their path is longer than the library keeps: %s)"},
         {63181, "(%d URLs longer than 64 KiB were cut: %s)"},
         {63182, "This file cannot be run as a program:\n"},
+        {63183, "%s could not be opened: no application on this computer took it."},
         {63190, "The library's index could not be read (%d items are affected). Copies of the damaged files as they were are kept here:"},
         {63191, "The main window could not be created."},
         {63192, "The settings file \"Lorix.ini\" cannot be read. Lorix starts with the default settings."},

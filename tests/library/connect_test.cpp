@@ -147,8 +147,9 @@ TEST_P(LibraryDamageTest, CopiesTheDamagedFilesAsideAndReportsOnce)
     const bool dataDamaged = std::string_view(GetParam().name).starts_with("DataFile");
     ASSERT_EQ(db->DamageCopies().size(), dataDamaged ? 2u : 1u);
     EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[0])), index);
-    if (dataDamaged)
+    if (dataDamaged) {
         EXPECT_EQ(ReadAll(NativePath(db->DamageCopies()[1])), data);
+    }
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_NE(prompts.messages[0].find(ToCp932(NativePath(db->DamageCopies().back()))), std::string::npos)
         << prompts.messages[0];

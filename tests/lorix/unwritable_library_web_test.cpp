@@ -266,8 +266,9 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        if (first->run.state() == QProcess::Running)
+        if (first->run.state() == QProcess::Running) {
             EXPECT_TRUE(first->CloseAndEnd());
+        }
         delete disk;
         delete first;
         disk = nullptr;

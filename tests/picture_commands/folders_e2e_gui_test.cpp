@@ -32,25 +32,6 @@ protected:
         ASSERT_TRUE(db.Close());
     }
 
-    // A point on the folder's expander box (part 0) or label (part 1), found by the
-    // pane's own hit test.
-    QPoint FolderPoint(const std::string& relative, int part)
-    {
-        picture->repaint();
-        const std::string path = picture->Db().LibraryFolder() + relative;
-        for (int node = 0; node < picture->Folders().NodeCount(); ++node) {
-            FolderNode found;
-            if (!picture->Folders().GetNode(node, found) || found.path != path)
-                continue;
-            for (int y = picture->ClientTop(); y < picture->height(); ++y)
-                for (int x = 0; x < picture->FreeCamera().marginLeft; ++x)
-                    if (picture->HitTestFolderPane(x, y) == 2 * node + part)
-                        return {x + 1, y + 1};
-        }
-        ADD_FAILURE() << "no row for " << relative;
-        return {};
-    }
-
     QPoint PointOver(const std::string& path)
     {
         picture->repaint();

@@ -3,20 +3,30 @@
 // opens it once it has found that: each change a user asks for (an import, a drop of
 // files, Ctrl+D, a move of items into a folder, a folder's rename, stars, a caption,
 // keywords, a place or the lock in the free view, the reset of the open counters, a
-// flush, a new tag of the keyword pane) is refused at once with the one message that names the cause, the window
-// shows the item as it was, and no file of the folder changes. An open still opens,
-// and counts nothing that would be lost.
+// flush, a new tag of the keyword pane) is refused at once with the one message that
+// names the cause, the window shows the item as it was, and no file of the folder
+// changes. So are the changes of the program folder outside the library, which the
+// run could only hold until its close: the preferences, the web window's settings
+// dialogs and security switches, the deletion of the visit history, a page added to
+// the full-text search, and the quick-link chips added, deleted, edited, coloured,
+// arranged, dragged or resized; no dialog or question comes first. An open still opens, and
+// counts nothing that would be lost.
 #include "common/globals.h"
 #include "common/ui_strings.h"
 #include "shell/main_frame.h"
 #include "browser/address_bar.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
+#include "browser_tools/page_settings_bar.h"
+#include "browser_tools/quick_link_pane.h"
+#include "browser_tools/zone_settings.h"
 #include "library/picture_db.h"
+#include "lorix/browser_tools_wiring.h"
 #include "lorix/picture_wiring.h"
 #include "picture_view/picture_wnd.h"
 #include "platform/codepage.h"
 #include "platform/dialog_builder.h"
+#include "platform/ini_profile.h"
 #include "platform/native_path.h"
 #include "resources/resource_ids.h"
 #include "tests/library/library_fixture.h"
@@ -28,6 +38,7 @@
 #include "tests/support/web_fixture.h"
 #include "tests/support/wait_for_value.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDirIterator>
@@ -65,6 +76,21 @@ enum class Change {
     kResetCounters,
     kFlush,
     kNewTag,
+    kPreferences,
+    kRssSettings,
+    kTabSettings,
+    kGestureSettings,
+    kScriptByMenu,
+    kScriptByBar,
+    kDeleteHistory,
+    kFullTextSearch,
+    kChipAdd,
+    kChipDelete,
+    kChipProperties,
+    kChipColour,
+    kChipArrange,
+    kChipDrag,
+    kChipResize,
     kOpen,
 };
 
@@ -99,6 +125,16 @@ std::map<QString, QByteArray> FolderFiles(const QString& folder)
     return files;
 }
 
+// Where each chip stands, what it says and opens, in its colour.
+std::string ChipsText(const LinkChipList& chips)
+{
+    std::ostringstream text;
+    for (const LinkChip& chip : chips.Chips)
+        text << chip.Address << " [" << chip.Label << "] " << chip.Colour << ' ' << chip.Rect.left << ','
+             << chip.Rect.top << ',' << chip.Rect.right << ',' << chip.Rect.bottom << '|';
+    return text.str();
+}
+
 std::string Joined(const std::vector<std::string>& lines)
 {
     std::string all;
@@ -125,8 +161,12 @@ protected:
         PreparePictureWindowFolder(dir);
         // The keyword pane shows beside the folders where a row works on its tags.
         const bool tags = GetParam().change == Change::kNewTag;
+        // A plain chip off the chips' grid, and a feed chip, whose edges resize it.
         ASSERT_TRUE(OpenWebTestIni(tags ? "ThePaneMode=1\r\nSplitX=500\r\n[ProgramData]\r\nm_PaneMode=3\r\n"
-                                        : "ThePaneMode=1\r\nSplitX=500\r\n"));
+                                        : "ThePaneMode=1\r\nSplitX=500\r\n",
+                                   "U0=http://127.0.0.1:1/\r\nT0=loopback\r\nC0=16777215\r\nX0=7\r\nY0=3\r\n"
+                                   "U1=http://127.0.0.1:1/news.rss\r\nT1=news_of_the_day\r\nC1=16777215\r\n"
+                                   "X1=300\r\nY1=3\r\n"));
         server.Serve("/page.html", TestPage("Page"));
         MakeLibrary();
         if (GetParam().fullDisk)
@@ -156,6 +196,11 @@ protected:
         for (const char* folder : {"Favorites/x", "Favorites/to", "Favorites/in"})
             ASSERT_TRUE(QDir(dir.Path()).mkpath(QString::fromLatin1(folder)));
         WriteAll(dir.File(QStringLiteral("Favorites/in/new.url")), Shortcut());
+        // The visit history a deletion would take.
+        for (const char* cache : {"GraphCache", "TextCache"}) {
+            ASSERT_TRUE(QDir(dir.Path()).mkpath(QString::fromLatin1(cache)));
+            WriteAll(dir.File(QString::fromLatin1(cache) + QStringLiteral("/visited.dat")), "page");
+        }
         PictureDb db;
         db.SetDbFolder(ProgramDir());
         ASSERT_TRUE(db.CreateDbFiles() && db.Connect());
@@ -177,10 +222,15 @@ protected:
     void StartProgram()
     {
         FramePanes panes;
-        panes.makeWebWindow = [this](ShellServices& shell) -> WebPane* { return web = new WebDlg(&shell, {}); };
+        panes.makeWebWindow = [this](ShellServices& shell) -> WebPane* {
+            web = new WebDlg(&shell, {});
+            WireBrowserTools(web);
+            return web;
+        };
         panes.makePictureWindow = [this](WebPane* pane, ShellServices& shell) -> PicturePane* {
             return picture = static_cast<PictureWnd*>(MakePictureWindow(pane, shell));
         };
+        panes.makePageSettingsBar = [this](QWidget* statusBar) { return bar = MakePageSettingsBar(statusBar, web); };
         frame = new CMainFrame(panes);
         ASSERT_TRUE(frame->Create());
         ASSERT_NE(picture, nullptr);
@@ -190,26 +240,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     }
 
-    // The middle of the folder's label, found by the pane's own hit test.
-    QPoint FolderLabel(const std::string& relative)
-    {
-        picture->repaint();
-        const std::string path = picture->Db().LibraryFolder() + relative;
-        for (int node = 0; node < picture->Folders().NodeCount(); ++node) {
-            FolderNode found;
-            if (!picture->Folders().GetNode(node, found) || found.path != path)
-                continue;
-            QRect label;
-            for (int y = picture->ClientTop(); y < picture->height(); ++y)
-                for (int x = 0; x < picture->FreeCamera().marginLeft; ++x)
-                    if (picture->HitTestFolderPane(x, y) == 2 * node + 1)
-                        label |= QRect(x, y, 1, 1);
-            if (label.isValid())
-                return label.center();
-        }
-        ADD_FAILURE() << "no row for " << relative;
-        return {};
-    }
+    QPoint FolderLabel(const std::string& relative) { return FolderPanePoint(*picture, relative, 1); }
 
     QPoint PointOver(const std::string& path)
     {
@@ -339,6 +370,80 @@ protected:
         QTest::mouseRelease(picture, Qt::LeftButton, {}, to);
     }
 
+    // What the security switches hold, in the zone and on the page settings bar.
+    std::string Switches()
+    {
+        ZoneSettings zone;
+        zone.Read();
+        std::ostringstream text;
+        text << zone.ScriptAllowed << zone.JavaAllowed << zone.SignedActiveXDownloadAllowed << zone.ActiveXAllowed;
+        if (bar) {
+            for (int id : {kPageJavaScriptCheck, kPageJavaCheck, kPageActiveXCheck, kPageActiveXDownloadCheck})
+                text << ' ' << qobject_cast<QCheckBox*>(bar->Control(id))->isChecked();
+        }
+        return text.str();
+    }
+
+    static const char* SettingsEntry(Change change)
+    {
+        switch (change) {
+        case Change::kPreferences: return "環境設定(&C)...";
+        case Change::kRssSettings: return "RSS受信設定...";
+        case Change::kTabSettings: return "タブ設定...";
+        default: return "マウスジェスチャ設定...";
+        }
+    }
+
+    QuickLinkPane* Pane() const { return web->GetToolbarHost()->findChild<QuickLinkPane*>(); }
+
+    // The chips as the settings file keeps them.
+    static std::string StoredChips()
+    {
+        IniProfile stored;
+        if (!stored.Open(WebTestProgramDir().File(QStringLiteral("Lorix.ini"))))
+            return "unread";
+        LinkChipList chips;
+        chips.Load(stored);
+        return ChipsText(chips);
+    }
+
+    QPoint ChipCentre(int index)
+    {
+        const ChipRect& rect = Pane()->ChipList().Chips.at(index).Rect;
+        return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    }
+
+    void ChooseFromChipMenu(QPoint at, const char* entry)
+    {
+        QuickLinkPane* pane = Pane();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pane->isVisible());
+        ChooseFromNextMenu(frame, {QString::fromUtf8(entry)});
+        QTest::mouseClick(pane, Qt::RightButton, {}, at);
+    }
+
+    void DragInPane(QPoint from, QPoint by)
+    {
+        QuickLinkPane* pane = Pane();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pane->isVisible());
+        QTest::mousePress(pane, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(pane, from + by * step / 8);
+        QTest::mouseRelease(pane, Qt::LeftButton, {}, from + by);
+    }
+
+    // Were the settings dialog to open, it would be given a line and its OK.
+    static void AcceptNextDialog()
+    {
+        WhenDialogOpens([](QDialog* dialog) {
+            if (QWidget* edit = dialog->focusWidget())
+                QTest::keyClicks(edit, QStringLiteral("1"));
+            if (QWidget* ok = ControlById(dialog, kIdOk))
+                QTest::mouseClick(ok, Qt::LeftButton);
+        });
+    }
+
     void Make(Change change)
     {
         switch (change) {
@@ -412,6 +517,50 @@ protected:
             });
             ChooseFromKeywordPaneMenu("新規キーワード(&N)...");
             break;
+        case Change::kPreferences:
+        case Change::kRssSettings:
+        case Change::kTabSettings:
+        case Change::kGestureSettings:
+            AcceptNextDialog();
+            ChooseFromMenuBar("ツール(&T)", {SettingsEntry(change)});
+            break;
+        case Change::kScriptByMenu:
+            ChooseFromMenuBar("セキュリティ(&S)", {"Java スクリプト(&S)"});
+            break;
+        case Change::kScriptByBar:
+            ASSERT_NE(bar, nullptr);
+            QTest::mouseClick(bar->Control(kPageJavaScriptCheck), Qt::LeftButton);
+            break;
+        case Change::kDeleteHistory:
+            ChooseFromMenuBar("セキュリティ(&S)", {"訪問履歴データ削除..."});
+            break;
+        case Change::kFullTextSearch:
+            ASSERT_NO_FATAL_FAILURE(OpenPageByAddress());
+            ChooseFromMenuBar("タブ(&T)", {"全文検索に強制追加"});
+            break;
+        case Change::kChipAdd:
+            ChooseFromChipMenu(QPoint(Pane()->width() - 40, 20), "ここへ現在のタブのURLを追加");
+            break;
+        case Change::kChipDelete:
+            ChooseFromChipMenu(ChipCentre(0), "削除");
+            break;
+        case Change::kChipProperties:
+            AcceptNextDialog();
+            ChooseFromChipMenu(ChipCentre(0), "プロパティ...");
+            break;
+        case Change::kChipColour:
+            prompter.AnswerColor(0x0000FF);
+            ChooseFromChipMenu(ChipCentre(0), "色...");
+            break;
+        case Change::kChipArrange:
+            ChooseFromChipMenu(QPoint(Pane()->width() - 40, 20), "整列");
+            break;
+        case Change::kChipDrag:
+            DragInPane(ChipCentre(0), QPoint(80, 10));
+            break;
+        case Change::kChipResize:
+            DragInPane(QPoint(Pane()->ChipList().Chips.at(1).Rect.right - 1, ChipCentre(1).y()), QPoint(-40, 0));
+            break;
         case Change::kOpen:
             ASSERT_NO_FATAL_FAILURE(OpenPageByAddress());
             break;
@@ -426,6 +575,7 @@ protected:
     QPointer<CMainFrame> frame;
     WebDlg* web = nullptr;
     PictureWnd* picture = nullptr;
+    PageSettingsBar* bar = nullptr;
 };
 
 TEST_P(ReadOnlyLibraryChange, IsRefusedAtOnceWithTheCauseAndWritesNothing)
@@ -434,10 +584,16 @@ TEST_P(ReadOnlyLibraryChange, IsRefusedAtOnceWithTheCauseAndWritesNothing)
     ASSERT_EQ(picture->Db().Count(), 1);
     const std::string item = Shown(Item());
     const int tags = picture->KeywordTags().Count();
+    const std::string switches = Switches();
+    ASSERT_NE(Pane(), nullptr);
+    const std::string chips = ChipsText(Pane()->ChipList());
+    const std::string stored = StoredChips();
 
     ASSERT_NO_FATAL_FAILURE(Make(GetParam().change));
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{LibraryReadOnlyCause}) << Joined(prompter.Messages());
     EXPECT_EQ(picture->KeywordTags().Count(), tags);
+    EXPECT_EQ(Switches(), switches);
+    EXPECT_EQ(ChipsText(Pane()->ChipList()), chips);
     EXPECT_EQ(picture->Db().Count(), 1);
     ASSERT_GE(picture->Db().FindPathLinear("x\\1.url"), 0);
     EXPECT_EQ(Shown(Item()), item);
@@ -449,6 +605,7 @@ TEST_P(ReadOnlyLibraryChange, IsRefusedAtOnceWithTheCauseAndWritesNothing)
     delete frame.data();
     EXPECT_EQ(prompter.Messages().size(), 1u) << Joined(prompter.Messages());
     EXPECT_TRUE(FolderFiles(dir.Path()) == before) << "the folder's files changed";
+    EXPECT_EQ(StoredChips(), stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ReadOnlyLibraryChange, ::testing::Values(
@@ -474,7 +631,28 @@ INSTANTIATE_TEST_SUITE_P(Changes, ReadOnlyLibraryChange, ::testing::Values(
     ReadOnlyChangeCase{"PlaceOnAFullDisk", true, Change::kPlace},
     ReadOnlyChangeCase{"FlushOnAFullDisk", true, Change::kFlush},
     ReadOnlyChangeCase{"NewTagInAReadOnlyFolder", false, Change::kNewTag},
-    ReadOnlyChangeCase{"NewTagOnAFullDisk", true, Change::kNewTag}),
+    ReadOnlyChangeCase{"NewTagOnAFullDisk", true, Change::kNewTag},
+    ReadOnlyChangeCase{"PreferencesInAReadOnlyFolder", false, Change::kPreferences},
+    ReadOnlyChangeCase{"RssSettingsInAReadOnlyFolder", false, Change::kRssSettings},
+    ReadOnlyChangeCase{"TabSettingsInAReadOnlyFolder", false, Change::kTabSettings},
+    ReadOnlyChangeCase{"GestureSettingsInAReadOnlyFolder", false, Change::kGestureSettings},
+    ReadOnlyChangeCase{"ScriptByMenuInAReadOnlyFolder", false, Change::kScriptByMenu},
+    ReadOnlyChangeCase{"ScriptByBarInAReadOnlyFolder", false, Change::kScriptByBar},
+    ReadOnlyChangeCase{"DeleteHistoryInAReadOnlyFolder", false, Change::kDeleteHistory},
+    ReadOnlyChangeCase{"FullTextSearchInAReadOnlyFolder", false, Change::kFullTextSearch},
+    ReadOnlyChangeCase{"PreferencesOnAFullDisk", true, Change::kPreferences},
+    ReadOnlyChangeCase{"RssSettingsOnAFullDisk", true, Change::kRssSettings},
+    ReadOnlyChangeCase{"ScriptByBarOnAFullDisk", true, Change::kScriptByBar},
+    ReadOnlyChangeCase{"DeleteHistoryOnAFullDisk", true, Change::kDeleteHistory},
+    ReadOnlyChangeCase{"ChipAddInAReadOnlyFolder", false, Change::kChipAdd},
+    ReadOnlyChangeCase{"ChipDeleteInAReadOnlyFolder", false, Change::kChipDelete},
+    ReadOnlyChangeCase{"ChipPropertiesInAReadOnlyFolder", false, Change::kChipProperties},
+    ReadOnlyChangeCase{"ChipColourInAReadOnlyFolder", false, Change::kChipColour},
+    ReadOnlyChangeCase{"ChipArrangeInAReadOnlyFolder", false, Change::kChipArrange},
+    ReadOnlyChangeCase{"ChipDragInAReadOnlyFolder", false, Change::kChipDrag},
+    ReadOnlyChangeCase{"ChipResizeInAReadOnlyFolder", false, Change::kChipResize},
+    ReadOnlyChangeCase{"ChipAddOnAFullDisk", true, Change::kChipAdd},
+    ReadOnlyChangeCase{"ChipDragOnAFullDisk", true, Change::kChipDrag}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A page of the library opened from the address bar opens, and the library follows it

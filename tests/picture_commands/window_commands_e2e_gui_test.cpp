@@ -1,6 +1,9 @@
 // The preferences reached from the menu bar of the running program, typed into and
 // confirmed with the mouse: what lands in the settings file is what a user would find.
-// The read-me opened from the Help menu on a desktop that may have no application for it.
+// The read-me opened from the Help menu, a picture item opened from the item area and a
+// folder opened from the folder pane, on a desktop that may have no application for them.
+#include "common/ui_strings.h"
+#include "platform/codepage.h"
 #include "platform/desktop_opener.h"
 #include "platform/dialog_builder.h"
 #include "resources/resource_ids.h"
@@ -13,6 +16,10 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,5 +101,93 @@ TEST_F(HelpMenuEndToEnd, AReadMeNoApplicationOpensIsSaidAsAFailedShellOpen)
     ASSERT_TRUE(WaitFor([this] { return opened.size() == 2; }));
     EXPECT_EQ(prompts.Messages().size(), 1u);
 }
+
+enum class PictureOpen { kDoubleClick, kOpenEntry, kAssociatedAppEntry, kExploreFolder };
+
+struct PictureOpenCase {
+    const char* name;
+    PictureOpen how;
+    const char* path;  // what the desktop is given, below the library folder
+    bool plainOpen;    // else the failure keeps the shell's own message
+    friend void PrintTo(const PictureOpenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// A picture file of the library, or its folder, opened by a user on a desktop that has
+// no application for it: the failure is told, once, and where the desktop takes it
+// nothing is said.
+class PictureOpenEndToEnd : public PictureFrameTest, public ::testing::WithParamInterface<PictureOpenCase> {
+protected:
+    void SetUp() override
+    {
+        PictureFrameTest::SetUp();
+        PictureDb db;
+        ASSERT_TRUE(CreateLibrary(db));
+        ASSERT_TRUE(QDir().mkpath(LibraryFile("pics")));
+        ASSERT_TRUE(AddItem(db, ItemRecord("pics\\p.jpg", 86400 * 400), ThumbnailJpeg()));
+        ASSERT_TRUE(db.Close());
+        SetDesktopOpener([this](const QUrl& url) {
+            opened.push_back(url.toLocalFile());
+            return desktopHasAnApplication;
+        });
+        ASSERT_TRUE(StartProgram());
+        picture->repaint();
+    }
+
+    void TearDown() override
+    {
+        PictureFrameTest::TearDown();
+        SetDesktopOpener({});
+    }
+
+    void Open()
+    {
+        const QPoint item = CentreOf("pics\\p.jpg");
+        switch (GetParam().how) {
+        case PictureOpen::kDoubleClick:
+            QTest::mouseDClick(picture, Qt::LeftButton, {}, item);
+            break;
+        case PictureOpen::kOpenEntry:
+            ClickInNextMenu(frame, QString::fromUtf8("開く(&O)"));
+            QTest::mouseClick(picture, Qt::RightButton, {}, item);
+            break;
+        case PictureOpen::kAssociatedAppEntry:
+            ClickInNextMenu(frame, QString::fromUtf8("関連付けで開く(&A)"));
+            QTest::mouseClick(picture, Qt::RightButton, {}, item);
+            break;
+        case PictureOpen::kExploreFolder:
+            ClickInNextMenu(frame, QString::fromUtf8("エクスプローラから開く(&E)..."));
+            QTest::mouseClick(picture, Qt::RightButton, {}, FolderPoint("pics\\", 1));
+            break;
+        }
+    }
+
+    std::vector<QString> opened;
+    bool desktopHasAnApplication = false;
+};
+
+TEST_P(PictureOpenEndToEnd, NoApplicationIsToldAndAnApplicationOpensQuietly)
+{
+    const QString file = QFileInfo(LibraryFile(GetParam().path)).absoluteFilePath();
+    const std::string told =
+        GetParam().plainOpen ? FormatWithText(UiString(63183), ToCp932(file)) : "Shell execute error: 0";
+
+    Open();
+    ASSERT_TRUE(WaitFor([this] { return !prompts.Messages().empty(); }));
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{told});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(QFileInfo(opened[0]).absoluteFilePath(), file);
+
+    desktopHasAnApplication = true;
+    Open();
+    ASSERT_TRUE(WaitFor([this] { return opened.size() == 2; }));
+    EXPECT_EQ(prompts.Messages().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PictureOpenEndToEnd, ::testing::Values(
+    PictureOpenCase{"DoubleClick", PictureOpen::kDoubleClick, "pics\\p.jpg", true},
+    PictureOpenCase{"OpenEntry", PictureOpen::kOpenEntry, "pics\\p.jpg", true},
+    PictureOpenCase{"AssociatedAppEntry", PictureOpen::kAssociatedAppEntry, "pics\\p.jpg", false},
+    PictureOpenCase{"ExploreFolder", PictureOpen::kExploreFolder, "pics", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QPoint>
+#include <QRect>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 inline void InstallPictureWindowResources()
 {
@@ -41,5 +43,27 @@ inline QPoint CellCentre(PictureWnd& window, int index)
             return QPoint(window.FreeCamera().marginLeft + (hit.rect.left + hit.rect.right) / 2,
                           window.ClientTop() + (hit.rect.top + hit.rect.bottom) / 2);
     ADD_FAILURE() << "record " << index << " has no cell";
+    return {};
+}
+
+// The middle of a folder row's expander box (part 0) or label (part 1), the folder
+// given below the library folder, found by the folder pane's own hit test.
+inline QPoint FolderPanePoint(PictureWnd& window, const std::string& relative, int part)
+{
+    window.repaint();
+    const std::string path = window.Db().LibraryFolder() + relative;
+    for (int node = 0; node < window.Folders().NodeCount(); ++node) {
+        FolderNode found;
+        if (!window.Folders().GetNode(node, found) || found.path != path)
+            continue;
+        QRect area;
+        for (int y = window.ClientTop(); y < window.height(); ++y)
+            for (int x = 0; x < window.FreeCamera().marginLeft; ++x)
+                if (window.HitTestFolderPane(x, y) == 2 * node + part)
+                    area |= QRect(x, y, 1, 1);
+        if (area.isValid())
+            return area.center();
+    }
+    ADD_FAILURE() << "no row for " << relative;
     return {};
 }

@@ -139,8 +139,9 @@ TEST_P(DamagedLibraryRunTest, KeepsTheDamagedFilesAndLosesNothingMore)
     ASSERT_EQ(indexCopies.size(), 1);
     ASSERT_EQ(dataCopies.size(), dataDamaged ? 1 : 0);
     EXPECT_EQ(ReadAll(dir.File(indexCopies[0])), index);
-    if (dataDamaged)
+    if (dataDamaged) {
         EXPECT_EQ(ReadAll(dir.File(dataCopies[0])), data);
+    }
     const uint32_t kept = IndexFileCount(dir);
 
     ASSERT_TRUE(RunAndEnd(SIGTERM));

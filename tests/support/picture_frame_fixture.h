@@ -144,6 +144,8 @@ protected:
     QPoint CentreOf(int index) { return CellCentre(*picture, index); }
     QPoint CentreOf(const std::string& path) { return CentreOf(picture->Db().FindPathLinear(path)); }
 
+    QPoint FolderPoint(const std::string& relative, int part) { return FolderPanePoint(*picture, relative, part); }
+
     // Whether the window's next paint draws the item.
     bool Drawn(int index)
     {
