@@ -99,6 +99,7 @@ void PictureDb::ForgetRecords()
         DropImages(record);
     m_records.clear();
     m_texts.Clear();
+    m_damagedThumbnails.clear();
 }
 
 bool PictureDb::Connect()
