@@ -71,33 +71,6 @@ void DropLastFiveLines(QByteArray& b)
     for (int line = 0; line < 5; ++line)
         b.truncate(b.lastIndexOf('\n', b.size() - 2) + 1);
 }
-// Every line still whole, its number kept: two values swapped, one letter of a value
-// changed, or a line of the middle gone.
-QByteArray ValueOf(const QByteArray& line) { return line.mid(line.indexOf(' ') + 1); }
-QByteArray NumberOf(const QByteArray& line) { return line.left(line.indexOf(' ') + 1); }
-void SwapTwoValues(QByteArray& b)
-{
-    QList<QByteArray> lines = b.split('\n');
-    const QByteArray fifth = ValueOf(lines[5]);
-    lines[5] = NumberOf(lines[5]) + ValueOf(lines[6]);
-    lines[6] = NumberOf(lines[6]) + fifth;
-    b = lines.join('\n');
-}
-void ChangeOneLetter(QByteArray& b)
-{
-    QList<QByteArray> lines = b.split('\n');
-    qsizetype at = lines[7].indexOf(' ') + 1;
-    while (!(lines[7][at] >= 'a' && lines[7][at] < 'z'))
-        ++at;
-    lines[7][at] = char(lines[7][at] + 1);
-    b = lines.join('\n');
-}
-void DropAMiddleLine(QByteArray& b)
-{
-    QList<QByteArray> lines = b.split('\n');
-    lines.removeAt(lines.size() / 2);
-    b = lines.join('\n');
-}
 void SwapTwoColorRecords(QByteArray& b)
 {
     constexpr qsizetype kHeader = 272;
