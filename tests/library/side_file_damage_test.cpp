@@ -250,6 +250,22 @@ protected:
 
     QString File(const char* name) const { return dir.File(QString::fromLatin1(name)); }
 
+    // The case's damage done to the files; each damaged file's bytes by its name.
+    void ApplyDamages(std::map<QString, QByteArray>& damaged) const
+    {
+        for (const FileDamage& damage : GetParam().damages) {
+            if (damage.deleted) {
+                ASSERT_TRUE(QFile::remove(File(damage.file)));
+                continue;
+            }
+            QByteArray bytes = ReadAll(File(damage.file));
+            damage.apply(bytes);
+            ASSERT_NE(bytes, ReadAll(File(damage.file)));
+            WriteAll(File(damage.file), bytes);
+            damaged[QString::fromLatin1(damage.file)] = bytes;
+        }
+    }
+
     TempProgramDir dir;
     RecordingPrompter prompts;
     std::map<std::string, ColorHistogram> histograms;
@@ -261,17 +277,7 @@ TEST_P(SideFileDamageTest, EveryItemComesBackWithItsTextsAndNothingIsWrittenWith
     const qint64 dataBefore = QFileInfo(File(kDataFileName)).size();
     ASSERT_FALSE(csvBefore.isEmpty());
     std::map<QString, QByteArray> damaged;
-    for (const FileDamage& damage : GetParam().damages) {
-        if (damage.deleted) {
-            ASSERT_TRUE(QFile::remove(File(damage.file)));
-            continue;
-        }
-        QByteArray bytes = ReadAll(File(damage.file));
-        damage.apply(bytes);
-        ASSERT_NE(bytes, ReadAll(File(damage.file)));
-        WriteAll(File(damage.file), bytes);
-        damaged[QString::fromLatin1(damage.file)] = bytes;
-    }
+    ASSERT_NO_FATAL_FAILURE(ApplyDamages(damaged));
 
     // The counts are read from the message's own words.
     if (GetParam().changedItems >= 0)
@@ -435,15 +441,8 @@ class UnlikeBackupTest : public SideFileDamageTest {};
 TEST_P(UnlikeBackupTest, TheItemsAreNamedAndTheBackupIsKeptAside)
 {
     const QByteArray csvBefore = ReadAll(File(kCsvBackupFileName));
-    for (const FileDamage& damage : GetParam().damages) {
-        if (damage.deleted) {
-            ASSERT_TRUE(QFile::remove(File(damage.file)));
-            continue;
-        }
-        QByteArray bytes = ReadAll(File(damage.file));
-        damage.apply(bytes);
-        WriteAll(File(damage.file), bytes);
-    }
+    std::map<QString, QByteArray> damaged;
+    ASSERT_NO_FATAL_FAILURE(ApplyDamages(damaged));
 
     LoadMessageTexts();
     const std::vector<std::string> messages = RunOnce();
