@@ -421,7 +421,7 @@ private:
     void TakeUnknownPathsFromCarriers();
     void TakeTextsFromCsvBackup();
     void NoteTextsOnlyTheBackupHolds();
-    void NoteValuesUnlikeABackupInStep();
+    void NoteValuesUnlikeTheBackup();
     bool BackupHoldsMore();
     void KeepStoredCharactersOnly();
     void ForgetRecords();

@@ -90,7 +90,7 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
     for (int i : lost)
         ForgetCarrier(m_records[size_t(i)].entry);
     TakeUnknownPathsFromCarriers();
-    NoteValuesUnlikeABackupInStep();
+    NoteValuesUnlikeTheBackup();
     const int kept = Count();
     const int rebuilt = indexDamaged ? RebuildLostRecords() : 0;
     const int vanished = m_damage.unrecovered;
@@ -332,22 +332,34 @@ void PictureDb::NoteTextsOnlyTheBackupHolds()
 // A backup in step with the written record lists what the last commit wrote: a caption,
 // keywords or URL of a file changed since that differs from it is provably wrong,
 // however whole its line looks, and one that agrees is right wherever its line stood.
-void PictureDb::NoteValuesUnlikeABackupInStep()
+// An older backup (a run killed before its close) gives only what such a file no
+// longer gives at all: a whole value there may be newer than the backup's.
+void PictureDb::NoteValuesUnlikeTheBackup()
 {
     const uint8_t changed = (ChangedOutside(kTitleFileName) ? kUnknownCaption : 0) |
                             (ChangedOutside(kKeywordFileName) ? kUnknownKeywords : 0) |
                             (ChangedOutside(kUrlFileName) ? kUnknownUrl : 0);
-    if (!changed || !DbCommit::BackupInStep(m_files, m_dbFolder, DbPath(kCsvBackupFileName)))
+    if (!changed)
         return;
+    const bool inStep = DbCommit::BackupInStep(m_files, m_dbFolder, DbPath(kCsvBackupFileName));
     const auto lines = CsvBackupLines();
     for (int i = 0; i < Count(); ++i) {
-        const auto line = lines.find(m_records[size_t(i)].path.Str());
+        const PictureRecord& record = m_records[size_t(i)];
+        const auto line = lines.find(record.path.Str());
         if (line == lines.end())
             continue;
+        const std::vector<std::string>& fields = line->second;
+        if (!inStep) {
+            const uint8_t missing = (record.title.empty() && !fields[1].empty() ? kUnknownCaption : 0) |
+                                    (record.keywords.empty() && !fields[2].empty() ? kUnknownKeywords : 0) |
+                                    (record.url.empty() && !fields[5].empty() ? kUnknownUrl : 0);
+            if (missing & changed)
+                MarkUnknown(i, missing & changed);
+            continue;
+        }
         if (size_t(i) < m_damage.unknown.size())
             m_damage.unknown[size_t(i)] &= uint8_t(~changed);
-        const uint8_t unlike = TextsUnlike(m_records[size_t(i)], line->second, kUnknownCaption, kUnknownKeywords,
-                                           kUnknownUrl) & changed;
+        const uint8_t unlike = TextsUnlike(record, fields, kUnknownCaption, kUnknownKeywords, kUnknownUrl) & changed;
         if (unlike)
             MarkUnknown(i, unlike);
     }

@@ -634,10 +634,10 @@ TEST_F(DamagedIndexRun, AStartWithoutTheWrittenRecordWritesItAndTheNextStartTell
 
 // A run killed after a commit and before its close leaves the CSV backup older than
 // the library: five items got new captions and three stars since it was written. Then
-// the captions file cut at a line end (after those five), or one unused byte of one
-// index entry changed: the start tells it once, and the newer captions and stars that
-// are still whole where they stand stay; only what the damage took comes from the
-// backup.
+// the captions file cut at a line end (after those five), a caption or keywords line
+// of the middle gone, or one unused byte of one index entry changed: the start tells
+// it once, and the newer captions and stars that are still whole where they stand
+// stay; only what the damage took comes from the backup.
 TEST_F(DamagedIndexRun, ANewerValueStillWholeWinsOverAnOlderCsvBackup)
 {
     const auto dropLastFiveLines = [](QByteArray& b) {
@@ -647,6 +647,8 @@ TEST_F(DamagedIndexRun, ANewerValueStillWholeWinsOverAnOlderCsvBackup)
     const auto unusedEntryByte = [](QByteArray& b) { b[kDbHeaderSize + 10 * kIndexEntrySize + 56] ^= char(0x5a); };
     const FileDamages damages = {
         {"captions cut at a line end", {{"lorix_ttl.dat", dropLastFiveLines}}},
+        {"a caption line of the middle gone", {{"lorix_ttl.dat", DropAMiddleLine}}},
+        {"a keywords line of the middle gone", {{"lorix_kwd.dat", DropAMiddleLine}}},
         {"one unused byte of an index entry", {{"lorix_idx.dat", unusedEntryByte}}},
     };
     constexpr int kNewer = 5;
