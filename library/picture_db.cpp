@@ -100,6 +100,7 @@ void PictureDb::ForgetRecords()
     m_records.clear();
     m_texts.Clear();
     m_damagedThumbnails.clear();
+    m_damagedThumbnailsNoted.clear();
 }
 
 bool PictureDb::Connect()

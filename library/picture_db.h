@@ -472,6 +472,7 @@ private:
     std::string m_libraryFolder = ".\\Favorites\\";
     int m_loadedThumbnails = 0;
     std::vector<std::string> m_damagedThumbnails;
+    std::unordered_set<std::string> m_damagedThumbnailsNoted;
     // Where the records of a save stopped before its side files were all written
     // went in the index read (see EarlierSave); empty for a library saved whole.
     std::vector<int> m_earlierSave;

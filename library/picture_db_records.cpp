@@ -348,14 +348,14 @@ bool PictureDb::ReadCheckedPayload(int index, std::vector<uint8_t>& payload)
     return true;
 }
 
-// Noted by path, since a sort moves the record before the window makes it again. A
-// library only read keeps its carriers as they are.
+// Noted by path, since a sort moves the record before the window makes it again; once
+// an opening, so that a thumbnail nothing could make again is not told again each time
+// it is read. A library only read keeps its carriers as they are.
 void PictureDb::NoteDamagedThumbnail(int index)
 {
-    const std::string path = m_records[size_t(index)].path.Str();
-    if (!IsReadOnly() && !path.empty() &&
-        std::find(m_damagedThumbnails.begin(), m_damagedThumbnails.end(), path) == m_damagedThumbnails.end())
-        m_damagedThumbnails.push_back(path);
+    std::string path = m_records[size_t(index)].path.Str();
+    if (!IsReadOnly() && !path.empty() && m_damagedThumbnailsNoted.insert(path).second)
+        m_damagedThumbnails.push_back(std::move(path));
 }
 
 std::vector<std::string> PictureDb::TakeDamagedThumbnails()

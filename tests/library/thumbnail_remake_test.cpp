@@ -27,9 +27,9 @@ using RemakeCarrierDamage = std::function<void(QByteArray& index, QByteArray& da
 struct RemakeCase {
     std::string name;
     RemakeCarrierDamage damage;
-    // Where the thumbnail comes back from: the page capture, or the item's file itself
-    // (a picture with no capture).
-    bool fromCapture = true;
+    // Where the thumbnail comes back from: the page capture, the item's file itself (a
+    // picture with no capture), or nowhere.
+    enum Source { kCapture, kPictureFile, kNone } source = kCapture;
     friend void PrintTo(const RemakeCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -60,7 +60,8 @@ std::vector<RemakeCase> RemakeCaseTable()
         {"payload changed inside", changeMiddle},
         {"earlier carrier whose JPEG no longer decodes", earlierAndHeaderGone},
         {"carrier lost", lost},
-        {"picture file without a capture, payload changed inside", changeMiddle, false},
+        {"picture file without a capture, payload changed inside", changeMiddle, RemakeCase::kPictureFile},
+        {"neither capture nor picture, payload changed inside", changeMiddle, RemakeCase::kNone},
     };
 }
 
@@ -72,9 +73,9 @@ protected:
         QDir(dir.Path()).mkdir(QStringLiteral("ScreenShots"));
         const std::vector<uint8_t> capture = JpegOfColor(kRemakeCaptureColor, 400);
         const QByteArray bytes(reinterpret_cast<const char*>(capture.data()), qsizetype(capture.size()));
-        if (GetParam().fromCapture)
+        if (GetParam().source == RemakeCase::kCapture)
             WriteAll(dir.File(QStringLiteral("ScreenShots/item%1.jpg").arg(kRemakeDamagedItem)), bytes);
-        else
+        else if (GetParam().source == RemakeCase::kPictureFile)
             WriteAll(dir.File(QStringLiteral("Favorites/item%1.url").arg(kRemakeDamagedItem)), bytes);
         QByteArray index = ReadAll(dir.File(QLatin1String(kIndexFileName)));
         QByteArray data = ReadAll(dir.File(QLatin1String(kDataFileName)));
@@ -105,6 +106,17 @@ TEST_P(ThumbnailRemakeTest, TheThumbnailIsMadeAgainFromItsSourceAndToldOnce)
         for (int i = 0; i < db.Count(); ++i)
             ASSERT_TRUE(db.LoadThumbnail(i));
         const ThumbnailRemake remake = RemakeLostThumbnails(db, ProgramDir() + "ScreenShots\\", 90);
+        prompts.messages.clear();
+        TellThumbnailRemake(remake);
+        EXPECT_EQ(prompts.messages.size(), 1u);
+        if (GetParam().source == RemakeCase::kNone) {
+            EXPECT_EQ(remake.remade, 0);
+            EXPECT_EQ(remake.failed, 1);
+            // Read again, it is not noted again: the user heard of it once.
+            MiddleOf(db, kRemakeDamagedItem);
+            EXPECT_FALSE(db.HasDamagedThumbnails());
+            return;
+        }
         EXPECT_EQ(remake.remade, 1);
         EXPECT_EQ(remake.failed, 0);
         EXPECT_FALSE(db.HasDamagedThumbnails());
@@ -113,9 +125,6 @@ TEST_P(ThumbnailRemakeTest, TheThumbnailIsMadeAgainFromItsSourceAndToldOnce)
         EXPECT_NEAR(shown[1], kRemakeCaptureColor.green, 12);
         EXPECT_NEAR(shown[2], kRemakeCaptureColor.blue, 12);
         EXPECT_NEAR(MiddleOf(db, 1)[1], 90, 12) << "another item's thumbnail changed";
-        prompts.messages.clear();
-        TellThumbnailRemake(remake);
-        EXPECT_EQ(prompts.messages.size(), 1u);
         ASSERT_TRUE(db.Close());
     }
     // The next opening finds every thumbnail whole, and nothing to make again.
