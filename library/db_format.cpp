@@ -3,6 +3,8 @@
 #include "library/le_bytes.h"
 #include "platform/codepage.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 
 namespace {
@@ -23,7 +25,7 @@ static_assert(kReserved60 + 4 == kIndexEntrySize);
 }  // namespace entry_at
 
 namespace carrier_at {
-constexpr int kSignature = 0, kHeaderSize = 2, kReserved4 = 4, kPayloadLength = 8, kSourceWidth = 12,
+constexpr int kSignature = 0, kHeaderSize = 2, kPayloadChecksum = 4, kPayloadLength = 8, kSourceWidth = 12,
               kSourceHeight = 14, kStoredWidth = 16, kStoredHeight = 18, kReserved20 = 20, kName = 48;
 static_assert(kReserved20 + 28 == kName);
 static_assert(kName + kCarrierNameSize == kCarrierHeaderSize);
@@ -62,6 +64,17 @@ bool IsWholeCarrier(const DbCarrierHeader& header, int64_t at, int64_t size)
     return header.signature[0] == 'D' && header.signature[1] == 'A' && header.headerSize == kCarrierHeaderSize &&
            header.payloadLength <= kMaxPayloadLength &&
            int64_t(header.payloadLength) <= size - at - kCarrierHeaderSize && !header.Name().empty();
+}
+
+uint32_t PayloadChecksum(const uint8_t* payload, size_t length)
+{
+    const uint32_t checksum = uint32_t(crc32(0L, payload, uInt(length)));
+    return checksum != 0 ? checksum : 1;
+}
+
+bool PayloadMatchesChecksum(const DbCarrierHeader& header, const uint8_t* payload, size_t length)
+{
+    return header.payloadChecksum == 0 || header.payloadChecksum == PayloadChecksum(payload, length);
 }
 
 bool NameIsPath(const std::string& name, std::string_view path)
@@ -159,7 +172,7 @@ void WriteCarrierHeader(const DbCarrierHeader& h, uint8_t* out)
     using namespace carrier_at;
     std::copy(h.signature.begin(), h.signature.end(), out + kSignature);
     le::PutU16(out + kHeaderSize, h.headerSize);
-    std::copy(h.reserved4.begin(), h.reserved4.end(), out + kReserved4);
+    le::PutU32(out + kPayloadChecksum, h.payloadChecksum);
     le::PutU32(out + kPayloadLength, h.payloadLength);
     le::PutU16(out + kSourceWidth, h.sourceWidth);
     le::PutU16(out + kSourceHeight, h.sourceHeight);
@@ -175,7 +188,7 @@ DbCarrierHeader ReadCarrierHeader(const uint8_t* in)
     DbCarrierHeader h;
     std::copy(in + kSignature, in + kSignature + 2, h.signature.begin());
     h.headerSize = le::GetU16(in + kHeaderSize);
-    std::copy(in + kReserved4, in + kReserved4 + 4, h.reserved4.begin());
+    h.payloadChecksum = le::GetU32(in + kPayloadChecksum);
     h.payloadLength = le::GetU32(in + kPayloadLength);
     h.sourceWidth = le::GetU16(in + kSourceWidth);
     h.sourceHeight = le::GetU16(in + kSourceHeight);

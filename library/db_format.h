@@ -73,7 +73,10 @@ struct DbIndexEntry {
 struct DbCarrierHeader {
     std::array<uint8_t, 2> signature{{'D', 'A'}};
     uint16_t headerSize = kCarrierHeaderSize;
-    std::array<uint8_t, 4> reserved4{};
+    // CRC-32 of the payload, so that a thumbnail changed inside the data file is known
+    // as damaged; 0 where none was kept (carriers of earlier versions, whose field was
+    // reserved and zero).
+    uint32_t payloadChecksum = 0;
     uint32_t payloadLength = 0;
     uint16_t sourceWidth = 0;
     uint16_t sourceHeight = 0;
@@ -98,6 +101,11 @@ struct FusenHeader {
     std::array<float, 4> backColor{{0, 0, 0, 1.0f}};
     int32_t textLength = 0;
 };
+
+// The payload checksum a carrier header keeps; never 0, which stands for none kept.
+uint32_t PayloadChecksum(const uint8_t* payload, size_t length);
+// The payload is as its carrier was written, as far as the header can tell.
+bool PayloadMatchesChecksum(const DbCarrierHeader& header, const uint8_t* payload, size_t length);
 
 // A carrier header as the program writes it, lying whole inside a data file of this size.
 bool IsWholeCarrier(const DbCarrierHeader& header, int64_t at, int64_t size);

@@ -99,6 +99,8 @@ void PictureDb::ForgetRecords()
         DropImages(record);
     m_records.clear();
     m_texts.Clear();
+    m_damagedThumbnails.clear();
+    m_damagedThumbnailsNoted.clear();
 }
 
 bool PictureDb::Connect()

@@ -191,6 +191,11 @@ public:
     void ReleaseImageCaches();
     // Thumbnail buffers in memory, counted exactly.
     int LoadedThumbnailCount() const { return m_loadedThumbnails; }
+    // Items whose thumbnail read this run was no longer as its carrier was written (its
+    // checksum differs, or it is no picture), by path: they show grey until made again
+    // from their source. Handed out once.
+    bool HasDamagedThumbnails() const { return !m_damagedThumbnails.empty(); }
+    std::vector<std::string> TakeDamagedThumbnails();
 
     // --- Select marks, open ranks, sticky-note names ------------------------------
     void ClearSelectMarks();
@@ -313,7 +318,9 @@ private:
     bool WriteCarrierName(int index, const std::string& name);
     bool AppendCarrier(std::span<const uint8_t> payload, const DbCarrierHeader& header, int64_t* offset);
     bool ReadPayload(int index, std::vector<uint8_t>& payload);
-    std::shared_ptr<const ThumbnailBuffer> DecodeJpegThumbnail(const std::vector<uint8_t>& payload) const;
+    bool ReadCheckedPayload(int index, std::vector<uint8_t>& payload);
+    void NoteDamagedThumbnail(int index);
+    std::shared_ptr<const ThumbnailBuffer> DecodeJpegThumbnail(const std::vector<uint8_t>& payload, bool* decoded) const;
     std::shared_ptr<const ThumbnailBuffer> FusenText(const std::vector<uint8_t>& payload) const;
     void SetThumbnail(PictureRecord& record, std::shared_ptr<const ThumbnailBuffer> thumbnail);
     void DropImages(PictureRecord& record);
@@ -414,6 +421,7 @@ private:
     void TakeUnknownPathsFromCarriers();
     void TakeTextsFromCsvBackup();
     void NoteTextsOnlyTheBackupHolds();
+    void NoteValuesUnlikeTheBackup();
     bool BackupHoldsMore();
     void KeepStoredCharactersOnly();
     void ForgetRecords();
@@ -463,6 +471,8 @@ private:
     uint32_t m_folderTitleRankCount = 0;
     std::string m_libraryFolder = ".\\Favorites\\";
     int m_loadedThumbnails = 0;
+    std::vector<std::string> m_damagedThumbnails;
+    std::unordered_set<std::string> m_damagedThumbnailsNoted;
     // Where the records of a save stopped before its side files were all written
     // went in the index read (see EarlierSave); empty for a library saved whole.
     std::vector<int> m_earlierSave;
@@ -503,6 +513,9 @@ private:
         // and those it did not list.
         int textsRestored = 0;
         int textsMissing = 0;
+        // Without the written record, items whose caption, keywords or URL differ from
+        // the CSV backup's, by path: which of the two is newer cannot be told.
+        std::vector<std::string> unlikeBackup;
         // Records the index still held, some of whose values it gave wrong and the
         // carriers, the items' files or the CSV backup gave back.
         int valuesCorrected = 0;

@@ -37,6 +37,9 @@ constexpr int kUiTextsFromBackup = 63195;
 constexpr int kUiValuesCorrected = 63198;
 constexpr int kUiFileMissing = 63199;
 constexpr int kUiNoRoomForCopy = 63197;
+constexpr int kUiUnlikeBackup = 63184;
+// The items an unlike backup is told with are named up to this many.
+constexpr size_t kUnlikeNamed = 10;
 constexpr char kDamagedSuffix[] = ".damaged-";
 
 // A record without a carrier has the offset -1; no writer puts down another below 0.
@@ -76,7 +79,7 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
         lost.push_back(i);
     const bool indexDamaged = claimedCount != presentCount || !lost.empty() || !corrected.empty() ||
                               m_damage.unreadableIndex || m_damage.indexChanged || !EntriesLookWritten();
-    if (!indexDamaged && m_damage.sideFiles.empty())
+    if (!indexDamaged && m_damage.sideFiles.empty() && m_damage.unlikeBackup.empty())
         return;
     m_damage.found = true;
     m_damage.sideFilesOnly = !indexDamaged;
@@ -87,6 +90,7 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
     for (int i : lost)
         ForgetCarrier(m_records[size_t(i)].entry);
     TakeUnknownPathsFromCarriers();
+    NoteValuesUnlikeTheBackup();
     const int kept = Count();
     const int rebuilt = indexDamaged ? RebuildLostRecords() : 0;
     const int vanished = m_damage.unrecovered;
@@ -277,11 +281,28 @@ void PictureDb::TakeTextsFromCsvBackup()
     NoteChange();
 }
 
+namespace {
+
+// The CSV backup's fields of an item's caption, keywords and URL that differ from the
+// record's, as the kUnknown... bits of those values.
+uint8_t TextsUnlike(const PictureRecord& record, const std::vector<std::string>& fields, uint8_t caption,
+                    uint8_t keywords, uint8_t url)
+{
+    KeywordList listed;
+    listed.Add(fields[2]);
+    return (record.title.View() != fields[1] ? caption : 0) | (record.keywords.Text() != listed.Text() ? keywords : 0) |
+           (record.url.View() != fields[5] ? url : 0);
+}
+
+}  // namespace
+
 // Without the record of what was written, a caption or keyword file cut at a line end
 // passes its own check: the items past the cut simply show no text, and the close
 // would write the CSV backup without it too. Where the backup gives an item a text its
 // file does not, the file is taken as damaged for that item, and the text comes back
-// from the backup.
+// from the backup. A text both give differently may be a newer one of a run killed
+// before its close, or a changed one: it stays, and the user hears of it while the
+// backup is kept aside.
 void PictureDb::NoteTextsOnlyTheBackupHolds()
 {
     const auto lines = CsvBackupLines();
@@ -299,6 +320,48 @@ void PictureDb::NoteTextsOnlyTheBackupHolds()
             NoteDamagedSideFile(kKeywordFileName);
             MarkUnknown(i, kUnknownKeywords);
         }
+        const uint8_t given = (record.title.empty() ? 0 : kUnknownCaption) |
+                              (record.keywords.empty() ? 0 : kUnknownKeywords) | (record.url.empty() ? 0 : kUnknownUrl);
+        const uint8_t listed = (fields[1].empty() ? 0 : kUnknownCaption) | (fields[2].empty() ? 0 : kUnknownKeywords) |
+                               (fields[5].empty() ? 0 : kUnknownUrl);
+        if (TextsUnlike(record, fields, kUnknownCaption, kUnknownKeywords, kUnknownUrl) & given & listed)
+            m_damage.unlikeBackup.push_back(record.path.Str());
+    }
+}
+
+// A backup in step with the written record lists what the last commit wrote: a caption,
+// keywords or URL of a file changed since that differs from it is provably wrong,
+// however whole its line looks, and one that agrees is right wherever its line stood.
+// An older backup (a run killed before its close) gives only what such a file no
+// longer gives at all: a whole value there may be newer than the backup's.
+void PictureDb::NoteValuesUnlikeTheBackup()
+{
+    const uint8_t changed = (ChangedOutside(kTitleFileName) ? kUnknownCaption : 0) |
+                            (ChangedOutside(kKeywordFileName) ? kUnknownKeywords : 0) |
+                            (ChangedOutside(kUrlFileName) ? kUnknownUrl : 0);
+    if (!changed)
+        return;
+    const bool inStep = DbCommit::BackupInStep(m_files, m_dbFolder, DbPath(kCsvBackupFileName));
+    const auto lines = CsvBackupLines();
+    for (int i = 0; i < Count(); ++i) {
+        const PictureRecord& record = m_records[size_t(i)];
+        const auto line = lines.find(record.path.Str());
+        if (line == lines.end())
+            continue;
+        const std::vector<std::string>& fields = line->second;
+        if (!inStep) {
+            const uint8_t missing = (record.title.empty() && !fields[1].empty() ? kUnknownCaption : 0) |
+                                    (record.keywords.empty() && !fields[2].empty() ? kUnknownKeywords : 0) |
+                                    (record.url.empty() && !fields[5].empty() ? kUnknownUrl : 0);
+            if (missing & changed)
+                MarkUnknown(i, missing & changed);
+            continue;
+        }
+        if (size_t(i) < m_damage.unknown.size())
+            m_damage.unknown[size_t(i)] &= uint8_t(~changed);
+        const uint8_t unlike = TextsUnlike(record, fields, kUnknownCaption, kUnknownKeywords, kUnknownUrl) & changed;
+        if (unlike)
+            MarkUnknown(i, unlike);
     }
 }
 
@@ -574,7 +637,23 @@ void PictureDb::ShowDamage()
     if (m_damage.textsRestored > 0 || m_damage.textsMissing > 0)
         where += "\n" + FormatDbMessage(UiString(kUiTextsFromBackup).c_str(), m_damage.textsRestored,
                                         m_damage.textsMissing);
+    std::string unlike;
+    if (!m_damage.unlikeBackup.empty()) {
+        unlike = FormatDbMessage(UiString(kUiUnlikeBackup).c_str(), int(m_damage.unlikeBackup.size()));
+        for (size_t k = 0; k < m_damage.unlikeBackup.size() && k < kUnlikeNamed; ++k)
+            unlike += "\n  " + m_damage.unlikeBackup[k];
+        if (m_damage.unlikeBackup.size() > kUnlikeNamed)
+            unlike += "\n  ...";
+    }
 #pragma GCC diagnostic pop
+    // Values that only differ from the backup are no damage of any item: they are
+    // what the message says, not a count of zero.
+    if (m_damage.sideFilesOnly && m_damage.records == 0 && !unlike.empty()) {
+        ShowDbMessage(unlike + where, PromptIcon::kWarning);
+        return;
+    }
+    if (!unlike.empty())
+        where += "\n" + unlike;
     if (m_damage.sideFilesOnly) {
         ShowDbMessage(FormatDbMessage(UiString(kUiSideFilesDamaged).c_str(), m_damage.records) + where,
                       PromptIcon::kWarning);
@@ -606,7 +685,7 @@ bool PictureDb::CopyDamagedFilesAside()
         damaged.push_back(m_dataFilePath);
     for (const std::string& name : m_damage.sideFiles)
         damaged.push_back(DbPath(name.c_str()));
-    if (BackupHoldsMore())
+    if (!m_damage.unlikeBackup.empty() || BackupHoldsMore())
         damaged.push_back(DbPath(kCsvBackupFileName));
     return CopyFilesAside(damaged);
 }

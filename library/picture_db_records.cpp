@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -208,6 +209,7 @@ bool PictureDb::Add(std::string_view name, std::span<const uint8_t> payload, con
     header.storedWidth = uint16_t(storedWidth);
     header.storedHeight = uint16_t(storedHeight);
     header.SetName(name, kAppendNameLimit);
+    header.payloadChecksum = PayloadChecksum(payload.data(), payload.size());
     int64_t offset = -1;
     if (!AppendCarrier(payload, header, &offset)) {
         ShowSaveFailure("Add error");
@@ -332,6 +334,35 @@ bool PictureDb::ReadPayload(int index, std::vector<uint8_t>& payload)
     return GetDataWO(index, payload.data(), int(payload.size()));
 }
 
+// The payload with its carrier's header, which tells whether it is still as written;
+// one that is not comes back empty.
+bool PictureDb::ReadCheckedPayload(int index, std::vector<uint8_t>& payload)
+{
+    std::vector<uint8_t> carrier(size_t(kCarrierHeaderSize) + m_records[size_t(index)].entry.payloadLength);
+    if (!GetData(index, carrier.data(), int(carrier.size())))
+        return false;
+    const DbCarrierHeader header = ReadCarrierHeader(carrier.data());
+    payload.assign(carrier.begin() + kCarrierHeaderSize, carrier.end());
+    if (!PayloadMatchesChecksum(header, payload.data(), payload.size()))
+        payload.clear();
+    return true;
+}
+
+// Noted by path, since a sort moves the record before the window makes it again; once
+// an opening, so that a thumbnail nothing could make again is not told again each time
+// it is read. A library only read keeps its carriers as they are.
+void PictureDb::NoteDamagedThumbnail(int index)
+{
+    std::string path = m_records[size_t(index)].path.Str();
+    if (!IsReadOnly() && !path.empty() && m_damagedThumbnailsNoted.insert(path).second)
+        m_damagedThumbnails.push_back(std::move(path));
+}
+
+std::vector<std::string> PictureDb::TakeDamagedThumbnails()
+{
+    return std::exchange(m_damagedThumbnails, {});
+}
+
 bool PictureDb::LoadThumbnail(int index)
 {
     if (!InRange(index))
@@ -342,13 +373,15 @@ bool PictureDb::LoadThumbnail(int index)
 }
 
 // A payload that decodes to another size is scaled to the thumbnail's; one that
-// does not decode at all shows mid grey.
-std::shared_ptr<const ThumbnailBuffer> PictureDb::DecodeJpegThumbnail(const std::vector<uint8_t>& payload) const
+// does not decode at all shows mid grey, and *decoded is false.
+std::shared_ptr<const ThumbnailBuffer> PictureDb::DecodeJpegThumbnail(const std::vector<uint8_t>& payload,
+                                                                      bool* decoded) const
 {
     auto pixels = std::make_shared<ThumbnailBuffer>(size_t(LorixImage::kThumbnailBytes), kGrey);
     LorixImage image;
     QByteArrayView data(reinterpret_cast<const char*>(payload.data()), qsizetype(payload.size()));
-    if (!image.Decode(data, kFormatJpg))
+    *decoded = image.Decode(data, kFormatJpg);
+    if (!*decoded)
         return pixels;
     constexpr int kSide = LorixImage::kThumbnailSide;
     if ((image.Width() != kSide || image.Height() != kSide) && !image.Resample(kSide, kSide))
@@ -382,9 +415,12 @@ bool PictureDb::UpdateList(int index)
         bool hasCarrier = record.entry.carrierOffset >= 0 && record.entry.payloadLength > 0;
         // A carrier that cannot be read was reported with the library's damage; the
         // item shows grey rather than asking again at every prefetch.
-        if (hasCarrier && !ReadPayload(index, payload))
+        if (hasCarrier && !ReadCheckedPayload(index, payload))
             payload.clear();
-        SetThumbnail(record, DecodeJpegThumbnail(payload));
+        bool decoded = false;
+        SetThumbnail(record, DecodeJpegThumbnail(payload, &decoded));
+        if (hasCarrier && !decoded)
+            NoteDamagedThumbnail(index);
         record.fileExists = m_files.Exists(m_libraryFolder + record.path) ? 1 : 0;
     } else if (record.entry.kind == kKindFusen) {
         if (!ReadPayload(index, payload))

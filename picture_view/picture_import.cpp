@@ -10,6 +10,7 @@
 #include "library/capture_file.h"
 #include "library/file_scanner.h"
 #include "library/import_engine.h"
+#include "library/thumbnail_remake.h"
 #include "picture_view/folder_pane.h"
 #include "platform/codepage.h"
 #include "platform/ini_profile.h"
@@ -327,6 +328,16 @@ void PictureWnd::OfferUnfinishedCaptures()
     Profile().WriteInt(kProgramDataSection, kWebCapturesUnfinished, 0);
 }
 
+// Items that came back from damage without their carrier, or whose thumbnail showed
+// damaged when it was drawn, get it again from their capture or picture file.
+void PictureWnd::RemakeLostThumbnails()
+{
+    const ThumbnailRemake remake = ::RemakeLostThumbnails(m_db, m_screenShotsFolder, m_settings.m_JPEGQUALITY);
+    if (remake.remade > 0)
+        update();
+    TellThumbnailRemake(remake);
+}
+
 // The captures folder holds a capture once its item's record is committed with it.
 bool PictureWnd::LacksCapture(int index) const
 {
@@ -398,6 +409,7 @@ void PictureWnd::RestoreCameraPlace(const ViewCamera& kept)
 // library that cannot be written is only shown: the start has said why.
 void PictureWnd::ImportAtStartup()
 {
+    RemakeLostThumbnails();
     OfferUnfinishedCaptures();
     OfferFavoritesImportToEmptyLibrary();
     if (m_settings.m_NEXT_AUTORUN && !m_db.IsReadOnly())

@@ -389,6 +389,7 @@ private:
     void OnRegenerateAllWebThumbnails();
     void CaptureSelectedPagesRemembered();
     void OfferUnfinishedCaptures();
+    void RemakeLostThumbnails();
     bool LacksCapture(int index) const;
     void SelectAllItems();
     void CreateTitleStrip();

@@ -53,6 +53,9 @@ void PictureWnd::OnTimer(int id)
     hold.libraryClosed = !m_db.IsOpen();
     hold.mouseOperation = m_mouseMode != 0;
     m_prefetch.OnTick(hold, m_drawnItems, m_settings.m_NUMBEROFCACHE);
+    // Found while drawing, where no message may open: made again on the next tick.
+    if (m_db.HasDamagedThumbnails() && !m_busy && m_mouseMode == 0)
+        RemakeLostThumbnails();
 }
 
 FolderPaneView PictureWnd::FolderPane() const

@@ -76,7 +76,8 @@ TEST_F(LibraryTest, EntryAndCarrierHaveExactBytes)
     ASSERT_EQ(data.size(), 256 + 352);  // 304 + 37 = 341, padded to 352
     QByteArray carrier = data.mid(256);
     EXPECT_EQ(carrier.left(48).toHex(), QByteArray::fromHex(
-        "4441" "3001" "00000000" "25000000" "8002" "e001" "8000" "8000"
+        // The checksum is the CRC-32 of the 37 payload bytes, 0xE199878F.
+        "4441" "3001" "8f8799e1" "25000000" "8002" "e001" "8000" "8000"
         "00000000000000000000000000000000000000000000000000000000").toHex());
     EXPECT_EQ(carrier.mid(48, 8), QByteArray("a\\b.url\0", 8));
     EXPECT_EQ(carrier.mid(56, 248), QByteArray(248, '\0'));

@@ -101,6 +101,34 @@ inline std::vector<int> MessageNumbers(int formatId, const std::string& shown)
     return numbers;
 }
 
+// Changes to a text side file that leave every line whole, its number kept: two values
+// swapped, one letter of a value changed, or a line of the middle gone.
+inline QByteArray ValueOf(const QByteArray& line) { return line.mid(line.indexOf(' ') + 1); }
+inline QByteArray NumberOf(const QByteArray& line) { return line.left(line.indexOf(' ') + 1); }
+inline void SwapTwoValues(QByteArray& b)
+{
+    QList<QByteArray> lines = b.split('\n');
+    const QByteArray fifth = ValueOf(lines[5]);
+    lines[5] = NumberOf(lines[5]) + ValueOf(lines[6]);
+    lines[6] = NumberOf(lines[6]) + fifth;
+    b = lines.join('\n');
+}
+inline void ChangeOneLetter(QByteArray& b)
+{
+    QList<QByteArray> lines = b.split('\n');
+    qsizetype at = lines[7].indexOf(' ') + 1;
+    while (!(lines[7][at] >= 'a' && lines[7][at] < 'z'))
+        ++at;
+    lines[7][at] = char(lines[7][at] + 1);
+    b = lines.join('\n');
+}
+inline void DropAMiddleLine(QByteArray& b)
+{
+    QList<QByteArray> lines = b.split('\n');
+    lines.removeAt(lines.size() / 2);
+    b = lines.join('\n');
+}
+
 // The program folder's library opened as the program opens it at start.
 inline bool OpenProgramLibrary(PictureDb& db)
 {

@@ -8,6 +8,8 @@
 // to tell or to write. Damage that leaves every line as a writer puts it down (a file
 // cut at a line end, two lines or records swapped, garbage of the same length, a file
 // gone) is told from the record of what the last close wrote.
+#include "common/ui_strings.h"
+#include "resources/builtin_resources.h"
 #include "library/csv_transfer.h"
 #include "library/db_file_names.h"
 #include "library/db_messages.h"
@@ -25,6 +27,8 @@ namespace {
 constexpr int kSideItems = 25;
 constexpr int kUiRecordsRecoveredText = 63175;
 constexpr int kUiTextsFromBackupText = 63195;
+constexpr int kUiSideFilesDamagedText = 63194;
+constexpr int kUiUnlikeBackupText = 63184;
 
 std::string SideItemPath(int i) { return "f" + std::to_string(i % 3) + "\\item" + std::to_string(i) + ".url"; }
 RgbColor SideItemColor(int i) { return {uint8_t(i * 10), uint8_t(250 - i * 10), uint8_t(i % 2 ? 200 : 30)}; }
@@ -33,6 +37,13 @@ std::vector<std::string> SideKeywords(int i) { return {"k" + std::to_string(i), 
 std::string SideUrl(int i) { return "http://example.com/" + std::to_string(i); }
 
 using Mutation = std::function<void(QByteArray&)>;
+
+// The program's texts, for counts read from a message's own words.
+void LoadMessageTexts()
+{
+    InstallBuiltInResources();
+    LoadUiStrings();
+}
 
 void FlipMagicBit(QByteArray& b) { b[1] = char(b[1] ^ 0x04); }
 void CutInHalf(QByteArray& b) { b.truncate(b.size() / 2); }
@@ -78,6 +89,9 @@ struct FileDamage {
 struct SideDamageCase {
     std::string name;
     std::vector<FileDamage> damages;
+    // Where the damage leaves every line whole beside a CSV backup in step: the items
+    // whose values it changed, which the message counts; -1 where not counted so.
+    int changedItems = -1;
     friend void PrintTo(const SideDamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -106,6 +120,11 @@ std::vector<SideDamageCase> SideDamages()
     for (const char* file : {kTitleFileName, kKeywordFileName, kUrlFileName, kPathFileName}) {
         cases.push_back({std::string(file) + " cut at a line end", {{file, DropLastFiveLines}}});
         cases.push_back({std::string(file) + " with two lines swapped", {{file, SwapTwoLines}}});
+    }
+    for (const char* file : {kTitleFileName, kKeywordFileName, kUrlFileName}) {
+        cases.push_back({std::string(file) + " with two values swapped", {{file, SwapTwoValues}}, 2});
+        cases.push_back({std::string(file) + " with one letter changed", {{file, ChangeOneLetter}}, 1});
+        cases.push_back({std::string(file) + " with a middle line gone", {{file, DropAMiddleLine}}, 1});
     }
     for (const char* file : {kTitleFileName, kKeywordFileName, kUrlFileName, kPathFileName, kColorFileName})
         cases.push_back({std::string(file) + " deleted", {{file, nullptr, true}}});
@@ -231,6 +250,22 @@ protected:
 
     QString File(const char* name) const { return dir.File(QString::fromLatin1(name)); }
 
+    // The case's damage done to the files; each damaged file's bytes by its name.
+    void ApplyDamages(std::map<QString, QByteArray>& damaged) const
+    {
+        for (const FileDamage& damage : GetParam().damages) {
+            if (damage.deleted) {
+                ASSERT_TRUE(QFile::remove(File(damage.file)));
+                continue;
+            }
+            QByteArray bytes = ReadAll(File(damage.file));
+            damage.apply(bytes);
+            ASSERT_NE(bytes, ReadAll(File(damage.file)));
+            WriteAll(File(damage.file), bytes);
+            damaged[QString::fromLatin1(damage.file)] = bytes;
+        }
+    }
+
     TempProgramDir dir;
     RecordingPrompter prompts;
     std::map<std::string, ColorHistogram> histograms;
@@ -242,18 +277,11 @@ TEST_P(SideFileDamageTest, EveryItemComesBackWithItsTextsAndNothingIsWrittenWith
     const qint64 dataBefore = QFileInfo(File(kDataFileName)).size();
     ASSERT_FALSE(csvBefore.isEmpty());
     std::map<QString, QByteArray> damaged;
-    for (const FileDamage& damage : GetParam().damages) {
-        if (damage.deleted) {
-            ASSERT_TRUE(QFile::remove(File(damage.file)));
-            continue;
-        }
-        QByteArray bytes = ReadAll(File(damage.file));
-        damage.apply(bytes);
-        ASSERT_NE(bytes, ReadAll(File(damage.file)));
-        WriteAll(File(damage.file), bytes);
-        damaged[QString::fromLatin1(damage.file)] = bytes;
-    }
+    ASSERT_NO_FATAL_FAILURE(ApplyDamages(damaged));
 
+    // The counts are read from the message's own words.
+    if (GetParam().changedItems >= 0)
+        LoadMessageTexts();
     const std::vector<std::string> messages = RunOnce();
     ASSERT_EQ(messages.size(), 1u) << "the damage is told once";
     // Nothing was really lost, and the message says so.
@@ -264,6 +292,12 @@ TEST_P(SideFileDamageTest, EveryItemComesBackWithItsTextsAndNothingIsWrittenWith
         }
     }
     EXPECT_EQ(ReadAll(File("opened.txt")).toStdString(), ExpectedListing()) << "after the start";
+    if (GetParam().changedItems >= 0) {
+        EXPECT_EQ(MessageNumbers(kUiSideFilesDamagedText, messages[0]), std::vector<int>{GetParam().changedItems})
+            << messages[0];
+        EXPECT_EQ(MessageNumbers(kUiTextsFromBackupText, messages[0]), (std::vector<int>{GetParam().changedItems, 0}))
+            << messages[0];
+    }
 
     // Each damaged file is kept aside as it was, and nothing else is.
     std::map<QString, QByteArray> copies;
@@ -396,6 +430,55 @@ TEST_F(SideFileDamageTest, TheItemsNothingBroughtBackStayInACopyOfTheCsvBackup)
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, SideFileDamageTest, ::testing::ValuesIn(SideDamages()),
+                         [](const auto& info) { return case_name::Identifier(info.param.name); });
+
+// The record of what was written lost in the same stretch as values changed with every
+// line whole: which of the file and the CSV backup is newer cannot be told (a run killed
+// before its close leaves newer values too). The values stay, but the start names the
+// items that differ, and keeps the backup aside before the close rewrites it.
+class UnlikeBackupTest : public SideFileDamageTest {};
+
+TEST_P(UnlikeBackupTest, TheItemsAreNamedAndTheBackupIsKeptAside)
+{
+    const QByteArray csvBefore = ReadAll(File(kCsvBackupFileName));
+    std::map<QString, QByteArray> damaged;
+    ASSERT_NO_FATAL_FAILURE(ApplyDamages(damaged));
+
+    LoadMessageTexts();
+    const std::vector<std::string> messages = RunOnce();
+    ASSERT_EQ(messages.size(), 1u) << "the start was silent";
+    EXPECT_EQ(MessageNumbers(kUiUnlikeBackupText, messages[0]), std::vector<int>{GetParam().changedItems})
+        << messages[0];
+    const std::string opened = ReadAll(File("opened.txt")).toStdString();
+    EXPECT_NE(opened, ExpectedListing()) << "the file's values were not kept";
+    int named = 0;
+    for (int i = 0; i < kSideItems; ++i)
+        named += messages[0].find("\n  " + SideItemPath(i) + "\n") != std::string::npos ||
+                 messages[0].ends_with("\n  " + SideItemPath(i));
+    EXPECT_EQ(named, GetParam().changedItems) << messages[0];
+    const QStringList copies = QDir(dir.Path()).entryList({QStringLiteral("lorix_dat.csv.damaged-*")});
+    ASSERT_EQ(copies.size(), 1) << messages[0];
+    EXPECT_EQ(ReadAll(dir.File(copies[0])), csvBefore);
+    EXPECT_NE(messages[0].find(ToCp932(NativePath(ProgramDir() + copies[0].toStdString()))), std::string::npos)
+        << messages[0];
+
+    EXPECT_TRUE(RunOnce().empty());
+    EXPECT_EQ(ReadAll(File("opened.txt")).toStdString(), opened);
+}
+
+std::vector<SideDamageCase> UnlikeBackupDamages()
+{
+    std::vector<SideDamageCase> cases;
+    for (const char* file : {kTitleFileName, kKeywordFileName, kUrlFileName}) {
+        cases.push_back({std::string("record deleted and ") + file + " with two values swapped",
+                         {{kWrittenFileName, nullptr, true}, {file, SwapTwoValues}}, 2});
+        cases.push_back({std::string("record deleted and ") + file + " with one letter changed",
+                         {{kWrittenFileName, nullptr, true}, {file, ChangeOneLetter}}, 1});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, UnlikeBackupTest, ::testing::ValuesIn(UnlikeBackupDamages()),
                          [](const auto& info) { return case_name::Identifier(info.param.name); });
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -70,6 +72,21 @@ std::map<std::string, QByteArray> LibraryFiles(const QString& folder)
     for (const char* name : kLibraryFiles)
         files[name] = ReadAll(QDir(folder).filePath(QLatin1String(name)));
     return files;
+}
+
+// Read from the index's bytes, not through the library: as many entries as its header
+// counts, and each points at a carrier past the data file's header.
+void ExpectEveryCarrierInTheIndex(const QByteArray& index)
+{
+    ASSERT_GE(index.size(), kDbHeaderSize);
+    const char* bytes = index.constData();
+    const uint32_t count = qFromLittleEndian<quint32>(bytes + 12);
+    EXPECT_EQ(count, uint32_t(kDamagedItems));
+    ASSERT_EQ(index.size(), kDbHeaderSize + qsizetype(count) * kIndexEntrySize);
+    for (uint32_t i = 0; i < count; ++i) {
+        const qint64 offset = qFromLittleEndian<qint64>(bytes + kDbHeaderSize + i * kIndexEntrySize);
+        EXPECT_GE(offset, kDbHeaderSize) << "entry " << i;
+    }
 }
 
 xcb_window_t WaitForWindow(xcb_connection_t* connection, QProcess& run, xcb_window_t other)
@@ -496,10 +513,11 @@ TEST_F(DamagedIndexRun, RandomBytesOverTheIndexLeaveEveryValueAsItWas)
 }
 
 // Damage each file's own checks cannot see: a file cut at a line end, two of its
-// lines or records swapped, garbage of its length, the file gone. The start tells it
-// from what the last close wrote, says so once, and brings every text back from the
-// CSV backup and the carriers; neither that close nor the next writes the backup with
-// less.
+// lines or records swapped, two values swapped or one letter changed with every line
+// whole, a line of the middle gone, garbage of its length, the file gone. The start
+// tells it from what the last close wrote, says so once, and brings every text back
+// from the CSV backup, which is in step with the record, and the carriers; neither
+// that close nor the next writes the backup with less.
 TEST_F(DamagedIndexRun, AFileCutSwappedOrDeletedOutsideTheProgramIsToldOnceAndLosesNoText)
 {
     const auto dropLastFiveLines = [](QByteArray& b) {
@@ -530,6 +548,9 @@ TEST_F(DamagedIndexRun, AFileCutSwappedOrDeletedOutsideTheProgramIsToldOnceAndLo
         damages.push_back({std::string(file) + " cut at a line end", {{file, dropLastFiveLines}}});
         damages.push_back({std::string(file) + " with two lines swapped", {{file, swapTwoLines}}});
         damages.push_back({std::string(file) + " deleted", {{file, nullptr}}});
+        damages.push_back({std::string(file) + " with two values swapped", {{file, SwapTwoValues}}});
+        damages.push_back({std::string(file) + " with one letter changed", {{file, ChangeOneLetter}}});
+        damages.push_back({std::string(file) + " with a middle line gone", {{file, DropAMiddleLine}}});
     }
     damages.push_back({"lorix_col.dat garbage of its length", {{"lorix_col.dat", garbleTheHistograms}}});
     damages.push_back({"lorix_col.dat with two records swapped", {{"lorix_col.dat", swapTwoHistograms}}});
@@ -613,10 +634,10 @@ TEST_F(DamagedIndexRun, AStartWithoutTheWrittenRecordWritesItAndTheNextStartTell
 
 // A run killed after a commit and before its close leaves the CSV backup older than
 // the library: five items got new captions and three stars since it was written. Then
-// the captions file cut at a line end (after those five), or one unused byte of one
-// index entry changed: the start tells it once, and the newer captions and stars that
-// are still whole where they stand stay; only what the damage took comes from the
-// backup.
+// the captions file cut at a line end (after those five), a caption or keywords line
+// of the middle gone, or one unused byte of one index entry changed: the start tells
+// it once, and the newer captions and stars that are still whole where they stand
+// stay; only what the damage took comes from the backup.
 TEST_F(DamagedIndexRun, ANewerValueStillWholeWinsOverAnOlderCsvBackup)
 {
     const auto dropLastFiveLines = [](QByteArray& b) {
@@ -626,6 +647,8 @@ TEST_F(DamagedIndexRun, ANewerValueStillWholeWinsOverAnOlderCsvBackup)
     const auto unusedEntryByte = [](QByteArray& b) { b[kDbHeaderSize + 10 * kIndexEntrySize + 56] ^= char(0x5a); };
     const FileDamages damages = {
         {"captions cut at a line end", {{"lorix_ttl.dat", dropLastFiveLines}}},
+        {"a caption line of the middle gone", {{"lorix_ttl.dat", DropAMiddleLine}}},
+        {"a keywords line of the middle gone", {{"lorix_kwd.dat", DropAMiddleLine}}},
         {"one unused byte of an index entry", {{"lorix_idx.dat", unusedEntryByte}}},
     };
     constexpr int kNewer = 5;
@@ -685,6 +708,117 @@ TEST_F(DamagedIndexRun, ANewerValueStillWholeWinsOverAnOlderCsvBackup)
             EXPECT_EQ(record.keywords, Keywords(i));
         }
     }
+}
+
+// The items in the order the side files list them: by path.
+std::vector<std::string> ItemsInPathOrder()
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < kDamagedItems; ++i)
+        paths.push_back(ItemPath(i));
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// The record of what the last close wrote lost, and in the same stretch two captions
+// swapped or one letter of a keyword changed with every line whole: nothing tells
+// whether the file or the CSV backup is newer. The start names the items whose values
+// differ from the backup and keeps the backup aside as it was, before the close writes
+// it with the values the library kept.
+TEST_F(DamagedIndexRun, ValuesUnlikeTheBackupWithTheRecordLostAreNamedAndTheBackupKeptAside)
+{
+    const std::vector<std::string> order = ItemsInPathOrder();
+    const FileDamages damages = {
+        {"record deleted and two captions swapped", {{"lorix_sum.dat", nullptr}, {"lorix_ttl.dat", SwapTwoValues}}},
+        {"record deleted and a letter of a keyword changed",
+         {{"lorix_sum.dat", nullptr}, {"lorix_kwd.dat", ChangeOneLetter}}},
+    };
+    // SwapTwoValues changes the fourth and fifth value line, ChangeOneLetter the sixth.
+    const std::vector<std::vector<std::string>> changed = {{order[3], order[4]}, {order[5]}};
+    std::vector<std::unique_ptr<Case>> cases;
+    for (const auto& [name, files] : damages)
+        cases.push_back(Prepare(IndexDamage{name, nullptr, 0}, files));
+    const QByteArray backup = ReadAll(library->filePath(QStringLiteral("lorix_dat.csv")));
+
+    StartEachTwice(cases);
+
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const Case& run = *cases[c];
+        SCOPED_TRACE(run.damage.name);
+        EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
+        ASSERT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+        const QString message = run.promptsAfterFirst[0];
+        EXPECT_TRUE(message.contains(QStringLiteral("%1 items differ from the CSV backup").arg(changed[c].size())))
+            << message.toStdString();
+        for (const std::string& path : changed[c])
+            EXPECT_TRUE(message.contains(QString::fromStdString(" " + path))) << path << " not named: " << message.toStdString();
+        const QStringList copies = QDir(run.folder.path()).entryList({QStringLiteral("lorix_dat.csv.damaged-*")});
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_TRUE(message.contains(run.folder.filePath(copies[0]))) << message.toStdString();
+        EXPECT_EQ(ReadAll(run.folder.filePath(copies[0])), backup);
+        EXPECT_NE(run.afterFirst.at("lorix_dat.csv"), backup) << "the library's values were not kept";
+        EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
+        EXPECT_EQ(run.Prompts(), run.promptsAfterFirst) << "the second start was not quiet";
+    }
+}
+
+// The index deleted and the data file cut to its header: every item comes back with
+// its texts and, made again from its page capture, its thumbnail; the user hears of
+// both once. Read from the index directly, every item has a carrier after the close.
+TEST_F(DamagedIndexRun, ItemsBackWithoutTheirCarriersGetTheirThumbnailsAgainFromTheCaptures)
+{
+    std::vector<std::unique_ptr<Case>> cases;
+    cases.push_back(Prepare(IndexDamage{"index deleted and data file cut to its header", nullptr, 0},
+                            {{"lorix_idx.dat", nullptr},
+                             {"lorix_dat.dat", [](QByteArray& b) { b.truncate(kDbHeaderSize); }}}));
+
+    StartEachTwice(cases);
+
+    const Case& run = *cases[0];
+    EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
+    ASSERT_EQ(run.promptsAfterFirst.size(), 2) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(run.promptsAfterFirst[1].contains(
+        QStringLiteral("The thumbnails of %1 items were lost or damaged and were made again").arg(kDamagedItems)))
+        << run.promptsAfterFirst[1].toStdString();
+    EXPECT_TRUE(run.promptsAfterFirst[1].contains(QStringLiteral("; 0 could not be made again")));
+    EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
+    EXPECT_EQ(run.Prompts(), run.promptsAfterFirst) << "the second start was not quiet";
+    ExpectEveryCarrierInTheIndex(run.afterSecond.at("lorix_idx.dat"));
+    ExpectEveryItem(run.folder.path());
+}
+
+// 64 bytes changed inside one thumbnail's JPEG in the data file: when the item is
+// drawn, its thumbnail is known damaged, made again from its capture, and the user
+// told once.
+TEST_F(DamagedIndexRun, AThumbnailChangedInsideTheDataFileIsMadeAgainFromItsCapture)
+{
+    const QByteArray index = ReadAll(library->filePath(QStringLiteral("lorix_idx.dat")));
+    const qsizetype entry = kDbHeaderSize + 10 * kIndexEntrySize;
+    const qint64 carrier = qFromLittleEndian<qint64>(index.constData() + entry);
+    const int payload = qFromLittleEndian<quint16>(index.constData() + entry + 36);
+    ASSERT_GE(carrier, kDbHeaderSize);
+    ASSERT_GT(payload, 256);
+    std::vector<std::unique_ptr<Case>> cases;
+    cases.push_back(Prepare(IndexDamage{"64 bytes of one thumbnail", nullptr, 0},
+                            {{"lorix_dat.dat", [carrier, payload](QByteArray& b) {
+                                  for (qsizetype at = carrier + kCarrierHeaderSize + payload / 2, end = at + 64; at < end; ++at)
+                                      b[at] = char(b[at] ^ 0x5a);
+                              }}}));
+    Case& run = *cases[0];
+
+    StartAndClose(run.Environment(), run.first, [&] { return !run.Prompts().isEmpty(); });
+    run.promptsAfterFirst = run.Prompts();
+    run.afterFirst = LibraryFiles(run.folder.path());
+    StartAndClose(run.Environment(), run.second);
+
+    EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
+    ASSERT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(run.promptsAfterFirst[0].contains(QStringLiteral("The thumbnails of 1 items were lost or damaged")))
+        << run.promptsAfterFirst[0].toStdString();
+    EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
+    EXPECT_EQ(run.Prompts(), run.promptsAfterFirst) << "the second start was not quiet";
+    ExpectEveryCarrierInTheIndex(run.afterFirst.at("lorix_idx.dat"));
+    ExpectEveryItem(run.folder.path());
 }
 
 // Items the damage took that nothing brings back (the index and the paths file gone,
