@@ -2,8 +2,8 @@
 // selected after the program is closed and started again in the same program folder:
 // for folder names with CP932 trail bytes that read as "\", with letters CP932 cannot
 // hold, one level down, and after the item of the folder was deleted.
-#include "picture_view/folder_pane.h"
 #include "platform/codepage.h"
+#include "tests/picture_view/folder_rows.h"
 #include "tests/support/picture_frame_fixture.h"
 #include "tests/support/wait_for_value.h"
 
@@ -74,23 +74,8 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    int Row(const std::string& path) const
-    {
-        FolderNode node;
-        for (int i = 0; picture->Folders().GetNode(i, node); ++i)
-            if (node.path == path)
-                return i;
-        return -1;
-    }
-
-    // The middle of the row's label or of its expander box, as the pane lays it out now.
-    QPoint RowPoint(int row, bool expander) const
-    {
-        const FolderRow layout = LayoutFolderRow(picture->Folders(), row, 0);
-        const FolderBox& box = expander ? layout.expander : layout.labelBox;
-        const int top = picture->ClientTop() + kFolderRowPitch * row - int(picture->FreeCamera().folderPaneY);
-        return QPoint(box.left + 3, top + kFolderRowPitch / 2);
-    }
+    int Row(const std::string& path) const { return FolderRowOf(*picture, path); }
+    QPoint RowPoint(int row, bool expander) const { return FolderRowPoint(*picture, row, expander); }
 
     // What the user sees: the row's label filled with the selection's colour, just
     // inside its frame and before its text.
