@@ -1,13 +1,16 @@
-// The folder the user selects in the folder pane with a click is the one the pane shows
-// selected after the program is closed and started again in the same program folder:
-// for folder names with CP932 trail bytes that read as "\", with letters CP932 cannot
-// hold, one level down, and after the item of the folder was deleted.
+// The folder the user selects in the folder pane with a click, which the status line names
+// with "/" between its folders, is the one the pane shows selected after the program is
+// closed and started again in the same program folder: for folder names with CP932 trail
+// bytes that read as "\", with letters CP932 cannot hold, one level down, and after the
+// item of the folder was deleted.
 #include "platform/codepage.h"
 #include "tests/picture_view/folder_rows.h"
 #include "tests/support/picture_frame_fixture.h"
 #include "tests/support/wait_for_value.h"
 
 #include <QImage>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <ostream>
@@ -107,6 +110,10 @@ TEST_P(FolderPaneRestart, TheSelectedFolderIsSelectedAgainAfterARestart)
     ASSERT_GT(row, 0);
     QTest::mouseClick(picture, Qt::LeftButton, {}, RowPoint(row, false));
     ASSERT_EQ(picture->CurrentFolderPath(), folder);
+    // The status line names the folder opened as the user reads paths.
+    const QString said = frame->statusBar()->findChild<QLabel*>()->text();
+    EXPECT_TRUE(said.contains(NativePath(folder))) << said.toStdString();
+    EXPECT_FALSE(said.contains(u'\\')) << said.toStdString();
     if (GetParam().deleteItem) {
         const std::string item = Stored(Folder()) + "item.url";
         picture->repaint();
