@@ -333,12 +333,16 @@ void WebDlg::MakeProgramFolders()
 }
 
 // The locks are set once every saved tab is open, so each lands on its own tab.
-// Restored tabs are there at once, without growing in.
+// Restored tabs are there at once, without growing in. Their first pages are what the
+// user left, not pages asked for now: they count no open and leave the library's
+// selection, and the folder pane's, as the last run left them.
 void WebDlg::ReopenSavedTabs()
 {
     for (const SavedTab& saved : m_settings.SavedTabs) {
-        if (HtmlView* view = GetTab(NewTab(-1, saved.URL, {.append = true})))
+        if (HtmlView* view = GetTab(NewTab(-1, saved.URL, {.append = true}))) {
             view->SetAnimation(view->SpinnerTicks(), 1.0);
+            m_reopenedLoads.insert(view->Serial);
+        }
     }
     for (size_t i = 0; i < m_settings.SavedTabs.size(); ++i) {
         if (TabEntry* tab = m_tabs.GetTab(static_cast<int>(i)))
@@ -1171,7 +1175,8 @@ void WebDlg::OnBeforeNavigate(int serial, NavigationRequest& request)
     }
     // A redirect goes on with the load it belongs to.
     if (request.type != QWebEnginePage::NavigationTypeRedirect) {
-        if (!request.cancel && entry == m_tabs.CurrentTab() && IsUserNavigation(request.type))
+        const bool reopened = m_reopenedLoads.erase(serial) > 0;
+        if (!request.cancel && !reopened && entry == m_tabs.CurrentTab() && IsUserNavigation(request.type))
             m_userLoads.insert(serial);
         else
             m_userLoads.erase(serial);

@@ -350,6 +350,8 @@ private:
     TabModel m_tabs;
     // The tabs loading a page the user asked for in the tab in front, by serial.
     std::unordered_set<int> m_userLoads;
+    // The saved tabs reopened at the start whose first page has not begun to load.
+    std::unordered_set<int> m_reopenedLoads;
     std::map<int, QPointer<HtmlView>> m_views;  // by serial
     CurrentTabRelay m_currentTab;
     WebDlgSettings m_settings;

@@ -11,10 +11,12 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Graph;
@@ -82,6 +84,8 @@ public:
     bool IsDocked() const { return docked; }
     QRect FloatingRect() const { return floatingRect; }
     QRect DockButtonRect() const { return dockButtonRect; }
+    // The help's lines as the last paint placed them, each with its place.
+    const std::vector<std::pair<QRect, QString>>& HelpLines() const { return helpLines; }
     int CurrentNode() const { return currentNode; }
     int PanX() const { return panX; }
     int PanY() const { return panY; }
@@ -111,6 +115,7 @@ private:
     void DrawOverview(QPainter& painter, const Graph& graph);
     void DrawLinks(QPainter& painter, const Graph& graph);
     void DrawNodes(QPainter& painter, const Graph& graph);
+    void DrawHelpLines(QPainter& painter);
     void DrawDockButton(QPainter& painter);
     void OnLeftDown(const QPoint& point, Qt::KeyboardModifiers modifiers);
     void OnRightUp(const QPoint& point);
@@ -138,6 +143,7 @@ private:
     std::vector<int32_t> dragSet;
     QPoint lastDragPoint;
     QRect dockButtonRect;
+    std::vector<std::pair<QRect, QString>> helpLines;
     ColourField colourField;
     int panTargetX = 0, panTargetY = 0;
     bool docked = false;

@@ -18,6 +18,9 @@ constexpr int kStringDock = 62021;
 constexpr int kStringUndock = 62022;
 constexpr int kStringHelpDrag = 62027;
 constexpr int kStringHelpClick = 62028;
+constexpr int kHelpMargin = 5;
+// Room between the dock button's caption and each edge of its frame.
+constexpr int kDockButtonPadding = 6;
 constexpr int kOverviewScale = 24;
 constexpr int kOverviewShiftX = 1000;
 constexpr int kOverviewShiftY = 200;
@@ -117,9 +120,7 @@ void NaviDlg::DrawGraph(QPainter& painter)
     DrawOverview(painter, *graph);
     currentNode = graph->FindNodeExact(currentUrl);
     DrawLinks(painter, *graph);
-    painter.setPen(QColor(80, 80, 80));
-    painter.drawText(QPoint(5, h - 30 + painter.fontMetrics().ascent()), FromCp932(UiString(kStringHelpDrag)));
-    painter.drawText(QPoint(5, h - 15 + painter.fontMetrics().ascent()), FromCp932(UiString(kStringHelpClick)));
+    DrawHelpLines(painter);
     DrawNodes(painter, *graph);
     DrawDockButton(painter);
 }
@@ -261,9 +262,35 @@ void NaviDlg::DrawNodes(QPainter& painter, const Graph& graph)
     }
 }
 
+// The help stands at the window's foot, wrapped into the window's width in the face the
+// window draws with: the floating window is narrower than one line of it, and a
+// substitute face's lines are taller than the fixed steps the lines once took.
+void NaviDlg::DrawHelpLines(QPainter& painter)
+{
+    const int room = std::max(1, width() - 2 * kHelpMargin);
+    QStringList lines;
+    for (int id : {kStringHelpDrag, kStringHelpClick})
+        lines << WrappedLines(FromCp932(UiString(id)), painter.font(), painter.device(), room);
+    const int pitch = painter.fontMetrics().lineSpacing();
+    int top = height() - kHelpMargin / 2 - int(lines.size()) * pitch;
+    helpLines.clear();
+    painter.setPen(QColor(80, 80, 80));
+    for (const QString& line : lines) {
+        const QRect place(kHelpMargin, top, room, pitch);
+        painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+        helpLines.emplace_back(place, line);
+        top += pitch;
+    }
+}
+
+// The button grows from its old size to hold its caption in the window's face.
 void NaviDlg::DrawDockButton(QPainter& painter)
 {
-    dockButtonRect = QRect(width() - 85, 5, 80, 23);
+    const QString caption = FromCp932(UiString(docked ? kStringUndock : kStringDock));
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QSize size(std::max(80, metrics.horizontalAdvance(caption) + 2 * kDockButtonPadding),
+                     std::max(23, metrics.height() + kDockButtonPadding));
+    dockButtonRect = QRect(QPoint(width() - 5 - size.width(), 5), size);
     ColorRef top = docked ? MakeColorRef(255, 255, 255) : MakeColorRef(240, 240, 240);
     ColorRef bottom = docked ? MakeColorRef(192, 192, 192) : MakeColorRef(150, 150, 150);
     if (hoverNode == kHitDockButton)
@@ -271,6 +298,5 @@ void NaviDlg::DrawDockButton(QPainter& painter)
     FillVerticalGradient(painter, dockButtonRect, top, bottom, 2, MakeColorRef(255, 255, 255));
     FrameRect(painter, dockButtonRect, Qt::black);
     painter.setPen(Qt::black);
-    painter.drawText(dockButtonRect, Qt::AlignCenter | Qt::TextSingleLine,
-                     FromCp932(UiString(docked ? kStringUndock : kStringDock)));
+    painter.drawText(dockButtonRect, Qt::AlignCenter | Qt::TextSingleLine, caption);
 }

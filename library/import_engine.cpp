@@ -99,12 +99,6 @@ private:
     bool* m_busy;
 };
 
-// The user reads a path as this system writes it; the stored form stays inside.
-std::string ShownPath(const std::string& stored)
-{
-    return ToCp932(NativePath(stored));
-}
-
 void PollEscape(ImportProgress& progress)
 {
     if (AbortRequested())

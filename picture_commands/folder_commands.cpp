@@ -91,12 +91,6 @@ std::string Format(const std::string& format, Args... args)
     return out;
 }
 
-// The user reads a path as this system writes it; the stored form stays inside.
-std::string ShownPath(const std::string& stored)
-{
-    return ToCp932(NativePath(stored));
-}
-
 std::string WithoutFinalBackslash(std::string path)
 {
     if (!path.empty() && path.back() == '\\')

@@ -182,7 +182,7 @@ bool OpeningCommands::OpenWithAssociatedApp(int index)
         return true;
     const std::string file = m_db.LibraryFolder() + path;
     if (!QFileInfo::exists(NativePath(file))) {
-        Prompter().Error(Format(UiString(62154), file.c_str()));
+        Prompter().Error(Format(UiString(62154), ShownPath(file).c_str()));
         return false;
     }
     ShellOpenFile(file);
@@ -196,7 +196,7 @@ bool OpeningCommands::OpenWithChosenApp(int index, const std::string& applicatio
         return true;
     const std::string file = m_db.LibraryFolder() + path;
     if (!QFileInfo::exists(NativePath(file))) {
-        Prompter().Error(Format(UiString(62155), file.c_str()));
+        Prompter().Error(Format(UiString(62155), ShownPath(file).c_str()));
         return false;
     }
     if (!StartChosenApp(application, file)) {

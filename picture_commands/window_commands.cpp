@@ -59,10 +59,11 @@ std::string ItemInfo(const PictureRecord& record)
         minute = local.tm_min;
         second = local.tm_sec;
     }
-    const int size = std::snprintf(nullptr, 0, UiString(kUiItemInfo).c_str(), record.path.c_str(),
+    const std::string shownPath = ShownPath(record.path.View());
+    const int size = std::snprintf(nullptr, 0, UiString(kUiItemInfo).c_str(), shownPath.c_str(),
                                    int(record.entry.openCount), year, month, day, hour, minute, second);
     std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, UiString(kUiItemInfo).c_str(), record.path.c_str(),
+    std::snprintf(text.data(), text.size() + 1, UiString(kUiItemInfo).c_str(), shownPath.c_str(),
                   int(record.entry.openCount), year, month, day, hour, minute, second);
     return text;
 }

@@ -404,9 +404,9 @@ void PictureWnd::RestoreCameraPlace(const ViewCamera& kept)
     m_freeCamera.zoom = kept.zoom;
 }
 
-// The folder pane's last folder is opened again, its row brought to the middle of
-// the pane, and imported again, so shortcuts added there meanwhile show at once. A
-// library that cannot be written is only shown: the start has said why.
+// The folder pane's last folder is selected again. With the reopen option it is also
+// imported again, so shortcuts added there meanwhile show at once. A library that
+// cannot be written is only shown: the start has said why.
 void PictureWnd::ImportAtStartup()
 {
     RemakeLostThumbnails();
@@ -415,13 +415,8 @@ void PictureWnd::ImportAtStartup()
     if (m_settings.m_NEXT_AUTORUN && !m_db.IsReadOnly())
         OpenImportDialog(true);
     m_drawCamera = m_freeCamera;
-    if (!m_settings.m_CHECK_REOPEN_TREE || m_settings.ReopenTreeItemDirName.empty())
+    if (!ReselectReopenFolder() || !m_settings.m_CHECK_REOPEN_TREE)
         return;
-    const int node = m_folders.ExpandToPath(m_settings.ReopenTreeItemDirName);
-    if (node < 0)
-        return;
-    m_folderPaneNode = node;
-    m_freeCamera.folderPaneY = kFolderRowPitch * node - m_freeCamera.viewHeight / 2;
     std::vector<std::string> paths;
     if (m_db.IsReadOnly() || !ListFolderPictures(m_settings.ReopenTreeItemDirName, m_settings.OtherExtensions, &paths) ||
         paths.empty())

@@ -314,6 +314,21 @@ void PictureWnd::RememberReopenFolder()
     m_settings.ReopenTreeItemDirName = m_folders.GetNode(m_folderPaneNode, node) ? node.path : std::string();
 }
 
+// Every start, whatever the reopen option says: the pane shows the folder the user
+// left selected, which is where Ctrl+D files the next bookmark. A folder gone since
+// leaves the library folder selected.
+bool PictureWnd::ReselectReopenFolder()
+{
+    if (m_settings.ReopenTreeItemDirName.empty())
+        return false;
+    const int node = m_folders.ExpandToPath(m_settings.ReopenTreeItemDirName);
+    if (node < 0)
+        return false;
+    m_folderPaneNode = node;
+    ScrollFolderRowIntoView(node);
+    return true;
+}
+
 void PictureWnd::LoadSettings()
 {
     m_settings.Load(Profile(), ProgramDir() + "Favorites\\", std::time(nullptr));

@@ -370,6 +370,7 @@ private:
     void SaveDatabaseAtExit();
     void RememberFreeCamera();
     void RememberReopenFolder();
+    bool ReselectReopenFolder();
     void TogglePane(int bit);
     void FillFolderTree();
     void ReloadFolderTree();

@@ -5,6 +5,7 @@
 #include "library/file_scanner.h"
 #include "picture_view/group_label.h"
 #include "picture_view/picture_wnd.h"
+#include "platform/native_path.h"
 #include "platform/codepage.h"
 #include "platform/wait_cursor.h"
 #include "resources/command_ids.h"
@@ -27,12 +28,12 @@ constexpr int kUiChangingFolder = 62149;
 constexpr int kUiFolderChanged = 62150;
 constexpr int kUiNothingToImport = 62151;
 
-// The path goes in as text, never as a format of its own.
+// The path goes in as text, never as a format of its own, and as the user reads paths.
 std::string WithPath(std::string text, const std::string& path)
 {
     const size_t at = text.find("%s");
     if (at != std::string::npos)
-        text.replace(at, 2, path);
+        text.replace(at, 2, ShownPath(path));
     return text;
 }
 

@@ -143,13 +143,26 @@ bool WrapsText(const DialogControl& control, const QRect& rect, const QFontMetri
     return (control.style & kMultiLine) || rect.height() >= 2 * metrics.height();
 }
 
+// The widest of the lines the text breaks itself.
+int WidestOwnLine(const QString& text, const QFontMetrics& metrics)
+{
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// A wrapping static still keeps whole each line its text breaks itself: the template
+// broke them where they read well, and a face wider than the template's own would
+// otherwise carry a line's last word, or its last letter, alone onto a line of its own.
 QSize StaticNeed(const QLabel* label, const DialogControl& control, const QRect& rect)
 {
     const QFontMetrics metrics(label->font());
     const int frame = 2 * label->frameWidth();
     const int indent = label->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
-    const int room = std::max(1, rect.width() - frame - indent);
     const bool wraps = WrapsText(control, rect, metrics);
+    const bool ownLines = wraps && label->text().contains(u'\n');
+    const int room = std::max(rect.width() - frame - indent, ownLines ? WidestOwnLine(label->text(), metrics) + 1 : 1);
     const QRect text = metrics.boundingRect(QRect(0, 0, wraps ? room : INT_MAX / 2, INT_MAX / 2),
                                             label->alignment() | (wraps ? Qt::TextWordWrap : 0), label->text());
     return QSize(text.width() + frame + indent + 1, text.height() + frame);

@@ -40,6 +40,11 @@ QString NativePath(std::string_view stored)
     return native + FromCp932(stored.substr(start));
 }
 
+std::string ShownPath(std::string_view stored)
+{
+    return ToCp932(NativePath(stored));
+}
+
 namespace {
 
 QString ProgramFolderNative()

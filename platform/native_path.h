@@ -9,6 +9,10 @@
 // "/". A relative stored path stays relative (to the current folder).
 QString NativePath(std::string_view stored);
 
+// A stored path as the user reads it on this system, "/" between the names; CP932
+// like every text the program shows.
+std::string ShownPath(std::string_view stored);
+
 // Native path -> stored path. Every native name maps to one stored name and back:
 // what CP932 cannot hold, and a "\" or a control character inside a name, are
 // character references (FileNameToCp932).

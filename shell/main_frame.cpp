@@ -36,6 +36,8 @@
 namespace {
 
 const int kStatusPaneIds[] = {61204, 61205};
+// The status bar draws each pane's sunken frame this far beside it.
+const int kStatusPaneFrameMargin = 2;
 const int kMenuBarPositions = 8;
 const int kHeadlinePosition = 7;
 // The tool bar is the frame's top band: the picture window's two bars and the web
@@ -155,6 +157,7 @@ bool CMainFrame::CreatePanes()
             // The strip lies on the status bar, outside its layout: the status bar is at
             // least as tall, so the window's bottom edge cuts none of the strip's controls.
             statusBar()->setMinimumHeight(m_pageSettingsBar->Widget()->height());
+            KeepRoomForPageSettingsBar();
             SyncPageSettingsBar();
         }
     }
@@ -270,6 +273,7 @@ bool CMainFrame::CreateStatusBar()
         pane->setFrameShape(QFrame::Panel);
         pane->setFrameShadow(QFrame::Sunken);
         bar->addPermanentWidget(pane);
+        m_statusPanes.push_back(pane);
     }
     return true;
 }
@@ -576,12 +580,23 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
     PlaceBandBars();
 }
 
+// The strip's room in the status bar's layout is one pane of its width, so the status
+// text ends where the strip begins; the pane's frame lies under the strip. The panes'
+// blanks, sized for the fonts the strip was made for, left a sunken box showing beside
+// the strip in other fonts.
+void CMainFrame::KeepRoomForPageSettingsBar()
+{
+    for (size_t i = 1; i < m_statusPanes.size(); ++i)
+        m_statusPanes[i]->hide();
+    m_statusPanes.front()->setFixedWidth(m_pageSettingsBar->Widget()->width() - 2 * kStatusPaneFrameMargin);
+}
+
 void CMainFrame::PlacePageSettingsBar()
 {
     if (!m_pageSettingsBar)
         return;
     QWidget* bar = m_pageSettingsBar->Widget();
-    bar->move(width() - bar->width() - 28, 0);
+    bar->move(m_statusPanes.front()->x() - kStatusPaneFrameMargin, 0);
     bar->update();
 }
 
@@ -605,10 +620,15 @@ void CMainFrame::focusInEvent(QFocusEvent* event)
 // web window opens.
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    // The picture window's search bar keeps to the pane wherever the split puts it.
-    if (m_pictureWindow && watched == m_pictureWindow->Widget() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+    // The picture window's search bar keeps to the pane wherever the split puts it, and
+    // the page settings strip to its room in the status bar.
+    const bool placed = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (placed && m_pictureWindow && watched == m_pictureWindow->Widget()) {
         PlaceBandBars();
+        return false;
+    }
+    if (placed && !m_statusPanes.empty() && watched == m_statusPanes.front()) {
+        PlacePageSettingsBar();
         return false;
     }
     if (!m_webWindow || watched != windowHandle())

@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include <string>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -79,6 +80,7 @@ private:
     bool CreateStatusBar();
     void CreateToolBar();
     void PlacePageSettingsBar();
+    void KeepRoomForPageSettingsBar();
     void PlaceBandBars();
     int PlaceToolBarButtons(int top);
     void BindFrameCommands();
@@ -97,6 +99,7 @@ private:
     PageSettingsPane* m_pageSettingsBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_statusText = nullptr;
+    std::vector<QLabel*> m_statusPanes;
     QRect m_placedFrame;
     int m_pageHoverState = 0;
 };

@@ -4,7 +4,8 @@
 // and slider of every bar of the top band lies wholly inside the frame, uncovered by
 // the other bars, every button is wide enough for its whole text, every quick-link chip
 // lies inside the pane and the frame, and a word typed into each box of the bars shows
-// whole. A second CTest entry runs it at scale 2.
+// whole, and the status bar shows no empty pane beside the page settings strip. A second
+// CTest entry runs it at scale 2.
 #include "shell/main_frame.h"
 #include "common/ui_strings.h"
 #include "browser/address_bar.h"
@@ -26,6 +27,7 @@
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -165,11 +167,37 @@ protected:
         return faults;
     }
 
+    // The status bar's panes lie under the page settings strip, frames and all, and the
+    // status text ends before it: a pane's sunken frame beside the strip is an empty box.
+    std::vector<std::string> PanesBesideTheStrip() const
+    {
+        const QStatusBar* status = frame->findChild<QStatusBar*>();
+        const PageSettingsBar* strip = status ? status->findChild<PageSettingsBar*>() : nullptr;
+        if (!strip || !status->isVisible())
+            return {};
+        std::vector<std::string> faults;
+        for (const QLabel* pane : status->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (!pane->isVisible())
+                continue;
+            // The status bar frames each of its panes two pixels wide of it and one high.
+            const QRect framed = pane->geometry().adjusted(-2, -1, 2, 1);
+            const bool sunken = pane->frameShape() != QFrame::NoFrame;
+            if (sunken && !strip->geometry().contains(framed))
+                faults.push_back("a pane at " + Describe(framed) + " shows beside the strip at " + Describe(strip->geometry()));
+            if (!sunken && framed.intersects(strip->geometry()))
+                faults.push_back("the status text at " + Describe(framed) + " runs under the strip at " +
+                                 Describe(strip->geometry()));
+        }
+        return faults;
+    }
+
     // What a user would find wrong with the bars' controls; empty when every one is
     // whole and every button shows its text.
     std::vector<std::string> Faults() const
     {
         std::vector<std::string> faults = CutChips();
+        for (const std::string& fault : PanesBesideTheStrip())
+            faults.push_back(fault);
         for (const QWidget* bar : Bars()) {
             if (!bar || !bar->isVisible())
                 continue;

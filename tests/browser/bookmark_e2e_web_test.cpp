@@ -18,6 +18,7 @@
 #include "platform/native_path.h"
 #include "tests/library/library_fixture.h"
 #include "tests/picture_view/bar_buttons.h"
+#include "tests/picture_view/folder_rows.h"
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/scripted_prompter.h"
@@ -396,6 +397,43 @@ TEST_F(BookmarkEndToEnd, APageFoundInTheLibraryShowsItsFolderSoCtrlDFilesThere)
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     QTest::keyClick(frame->windowHandle(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_TRUE(QFile::exists(WebTestProgramDir().File(QStringLiteral("Favorites/f55/Found.url"))));
+}
+
+// The saved tab in front reopens at the next start on an item's page without counting an
+// open of the item, and the folder pane keeps the folder the user clicked last, not the
+// item's own.
+TEST_F(BookmarkEndToEnd, AReopenedTabCountsNoOpenAndLeavesTheFolderTheUserSelected)
+{
+    // Never from the engine's cache: the next start asks the server again.
+    LoopbackHttpServer::Response page;
+    page.body = "<html><body>a</body></html>";
+    page.headers = {{"Cache-Control", "no-store"}};
+    server.Serve("/a.html", page);
+    MakeLibrary({{"one\\a.url", "/a.html"}, {"two\\b.url", "/b.html"}});
+    StartProgram();
+    frame->ShowAndStart();
+    TypeAddress(server.Url("/a.html"));
+    const std::string one = ProgramDir() + "Favorites\\one\\";
+    const std::string two = ProgramDir() + "Favorites\\two\\";
+    ASSERT_TRUE(WaitFor([&] { return picture->CurrentFolderPath() == one; }, 60000));
+    ASSERT_EQ(OpenCount("one\\a.url"), 1);
+    picture->repaint();
+    QTest::mouseClick(picture, Qt::LeftButton, {}, FolderRowPoint(*picture, FolderRowOf(*picture, two)));
+    ASSERT_EQ(picture->CurrentFolderPath(), two);
+
+    frame->close();
+    ASSERT_TRUE(WaitFor([&] { return frame.isNull(); }, 60000));
+    // The page comes slowly, so its load ends with the picture window there to follow it.
+    page.chunkBytes = 1;
+    page.chunkPauseMs = 50;
+    server.Serve("/a.html", page);
+    StartProgram();
+    QSignalSpy reopened(web->CurrentView(), &HtmlView::DocumentComplete);
+    frame->ShowAndStart();
+    ASSERT_TRUE(WaitFor([&] { return reopened.count() > 0 && Loaded(web->CurrentView(), server.Url("/a.html")); }, 60000));
+    ASSERT_EQ(server.RequestCount("/a.html"), 2);
+    EXPECT_EQ(OpenCount("one\\a.url"), 1);
+    EXPECT_EQ(picture->CurrentFolderPath(), two);
 }
 
 // Button 15 turns quick-tab mode on with a real click, and a tab that was never shown

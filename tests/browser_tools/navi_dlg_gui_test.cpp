@@ -2,6 +2,7 @@
 
 #include "common/ui_strings.h"
 #include "browser_tools/graph.h"
+#include "platform/codepage.h"
 #include "platform/native_path.h"
 #include "platform/prompter.h"
 #include "resources/builtin_resources.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -235,5 +237,48 @@ INSTANTIATE_TEST_SUITE_P(Places, NaviDlgPlaceTest, ::testing::Values(
                       true},
     FloatingPlaceCase{"LargerThanTheScreen", [](const QRect& a) { return a.adjusted(-20, -20, 300, 300); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the user reads of the window is whole: the dock button's caption inside its frame
+// and the help's lines inside the window, one under the other, every word of the help
+// on one of them. The floating default is 110 pixels wide, narrower than a help line.
+class NaviDlgTextFitTest : public NaviDlgTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    void ExpectTextsFit(const char* state)
+    {
+        SCOPED_TRACE(state);
+        window->repaint();
+        const QFontMetrics metrics(window->font());
+        const QRect button = window->DockButtonRect();
+        const QString caption = FromCp932(UiString(window->IsDocked() ? 62022 : 62021));
+        EXPECT_GE(button.width() - 2, metrics.horizontalAdvance(caption));
+        EXPECT_GE(button.height() - 2, metrics.height());
+        EXPECT_TRUE(window->rect().contains(button));
+        QString shown;
+        QRect above;
+        for (const auto& [place, line] : window->HelpLines()) {
+            EXPECT_TRUE(window->rect().contains(place)) << line.toStdString();
+            EXPECT_LE(metrics.horizontalAdvance(line), place.width()) << line.toStdString();
+            EXPECT_GE(place.height(), metrics.height());
+            EXPECT_GE(place.top(), above.bottom() + 1) << line.toStdString();
+            above = place;
+            shown += line;
+        }
+        const QString help = FromCp932(UiString(62027) + UiString(62028));
+        EXPECT_EQ(shown.remove(u' '), QString(help).remove(u' '));
+    }
+};
+
+TEST_P(NaviDlgTextFitTest, TheDockButtonAndTheHelpShowWhole)
+{
+    window->resize(GetParam());
+    ASSERT_TRUE(WaitFor([&] { return window->size() == GetParam(); }));
+    ExpectTextsFit("floating");
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->DockButtonRect().center());
+    ASSERT_TRUE(window->IsDocked());
+    ExpectTextsFit("docked");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NaviDlgTextFitTest, ::testing::Values(QSize(110, 300), QSize(600, 400)),
+                         [](const auto& info) { return std::to_string(info.param.width()); });
 
 }  // namespace

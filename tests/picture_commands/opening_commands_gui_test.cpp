@@ -286,7 +286,9 @@ TEST_F(OpeningTest, TheAssociatedApplicationGetsTheFileAndAnEmptyChoiceMeansIt)
 TEST_F(OpeningTest, AMissingFileIsReportedAndNothingStarts)
 {
     const int item = AddItem("gone.txt", kKindFile);
-    const std::string file = window->Db().LibraryFolder() + "gone.txt";
+    // Named as the user reads paths, with "/" between the folders.
+    const std::string file = ShownPath(window->Db().LibraryFolder() + "gone.txt");
+    EXPECT_EQ(file.find('\\'), std::string::npos);
     EXPECT_FALSE(commands->opening.OpenWithAssociatedApp(item));
     EXPECT_FALSE(commands->opening.OpenWithChosenApp(item, "/bin/true"));
     char first[1024];

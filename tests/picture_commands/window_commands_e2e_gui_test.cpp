@@ -2,6 +2,7 @@
 // confirmed with the mouse: what lands in the settings file is what a user would find.
 // The read-me opened from the Help menu, a picture item opened from the item area and a
 // folder opened from the folder pane, on a desktop that may have no application for them.
+// An item's properties name its file as the system writes paths.
 #include "common/ui_strings.h"
 #include "platform/codepage.h"
 #include "platform/desktop_opener.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -189,5 +191,39 @@ INSTANTIATE_TEST_SUITE_P(Ways, PictureOpenEndToEnd, ::testing::Values(
     PictureOpenCase{"AssociatedAppEntry", PictureOpen::kAssociatedAppEntry, "pics\\p.jpg", false},
     PictureOpenCase{"ExploreFolder", PictureOpen::kExploreFolder, "pics", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The file name in the item's properties has "/" between its folders; a letter whose
+// second byte is that of "\\" in CP932 keeps that byte.
+TEST_F(PictureFrameTest, PropertiesNameTheItemsFileWithSlashes)
+{
+    const std::pair<const char*, const char*> items[] = {
+        {"News\\Tech Review.url", "News/Tech Review.url"},
+        {"\x95\x5C\x8E\xA6\\\x83\x5C.url", "表示/ソ.url"},
+    };
+    PictureDb db;
+    ASSERT_TRUE(CreateLibrary(db));
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = items[i].first;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(LibraryFile(path)).path()));
+        ASSERT_TRUE(AddItem(db, ItemRecord(path, 86400 * 400 + i), Shortcut()));
+    }
+    ASSERT_TRUE(db.Close());
+    ASSERT_TRUE(StartProgram());
+    picture->repaint();
+    for (const auto& [stored, shown] : items) {
+        QString info;
+        WhenDialogOpens([&](QDialog* dialog) {
+            if (auto* box = qobject_cast<QPlainTextEdit*>(ControlById(dialog, kUrlPropertiesInfo)))
+                info = box->toPlainText();
+            QTest::mouseClick(ControlById(dialog, kIdCancel), Qt::LeftButton);
+        });
+        QTest::mouseClick(picture, Qt::LeftButton, {}, CentreOf(stored));
+        ClickInNextMenu(frame, QString::fromUtf8("プロパティ..."));
+        QTest::mouseClick(picture, Qt::RightButton, {}, CentreOf(stored));
+        ASSERT_TRUE(WaitFor([&] { return !info.isEmpty(); })) << shown;
+        EXPECT_TRUE(info.contains(QString::fromUtf8(shown))) << info.toStdString();
+        EXPECT_FALSE(info.contains(u'\\')) << info.toStdString();
+    }
+}
 
 }  // namespace

@@ -215,8 +215,9 @@ TEST_F(PictureImportTest, StartUpReimportsTheReopenedFolderOnly)
     FolderNode node;
     ASSERT_TRUE(window->Folders().GetNode(window->FolderPaneNode(), node));
     EXPECT_EQ(node.path, Library() + "sub\\");
-    const ViewCamera& camera = window->FreeCamera();
-    EXPECT_DOUBLE_EQ(camera.folderPaneY, 16 * window->FolderPaneNode() - camera.viewHeight / 2);
+    const double rowTop = 16.0 * window->FolderPaneNode() - window->FreeCamera().folderPaneY;
+    EXPECT_GE(rowTop, 0);
+    EXPECT_LE(rowTop + 16, window->height() - window->ClientTop());
     EXPECT_DOUBLE_EQ(window->FreeCamera().centerX, 5.0);
     EXPECT_DOUBLE_EQ(window->DrawCamera().centerX, 5.0);
 }

@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -165,6 +166,27 @@ TEST(TemplateDialog, RadioRunsFormGroupsSplitByGroupStart)
     ASSERT_NE(combo, nullptr);
     EXPECT_FALSE(combo->isEditable());
     EXPECT_LT(combo->height(), DialogUnitsToPixels(QRect(0, 0, 80, 60), DialogBaseUnits(dialog.font())).height());
+}
+
+// A static breaks a line of its own text nowhere: it grows to its widest line. One whose
+// text gives no line breaks still wraps inside its template's width.
+TEST(TemplateDialog, AStaticKeepsEachLineItsTextBreaksWhole)
+{
+    const QString ownLines = QStringLiteral("A first line much wider than its static\nsecond");
+    const QString paragraph = QStringLiteral("a text with no break of its own wraps in its static");
+    DialogTemplate lines{"Lines", "Tahoma", 8, 120, 80, {
+        {ControlClass::Static, 10, 5, 5, 40, 18, kMultiLine, ownLines.toStdString()},
+        {ControlClass::Static, 11, 5, 40, 40, 18, kMultiLine, paragraph.toStdString()},
+    }};
+    TemplateDialog dialog(lines);
+    const QFontMetrics metrics(dialog.font());
+    const auto* broken = qobject_cast<QLabel*>(dialog.Control(10));
+    ASSERT_NE(broken, nullptr);
+    EXPECT_GE(broken->contentsRect().width(), metrics.horizontalAdvance(ownLines.section(u'\n', 0, 0)));
+    const auto* wrapping = qobject_cast<QLabel*>(dialog.Control(11));
+    ASSERT_NE(wrapping, nullptr);
+    EXPECT_EQ(wrapping->width(), DialogUnitsToPixels(QRect(5, 40, 40, 18), DialogBaseUnits(dialog.font())).width());
+    EXPECT_TRUE(dialog.rect().contains(broken->geometry()));
 }
 
 TEST(ToolbarBitmap, DrawsOneCellPerButton)

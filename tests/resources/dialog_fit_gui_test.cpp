@@ -1,7 +1,8 @@
 // Every dialog template built in both languages with the fonts that stand in for the
-// templates' own: each text fits its control, no two visible controls overlap, and
-// the dialog fits a 1024 x 768 work area (1920 x 1080 when the process runs at
-// scale 2, where the dialog may scroll but must stay on the screen).
+// templates' own: each text fits its control, each line a text breaks itself whole, no
+// two visible controls overlap, and the dialog fits a 1024 x 768 work area (1920 x 1080
+// when the process runs at scale 2, where the dialog may scroll but must stay on the
+// screen).
 #include "platform/codepage.h"
 #include "platform/dialog_builder.h"
 #include "platform/fonts.h"
@@ -41,6 +42,10 @@ QString TextOverflow(const QWidget* control)
         const int indent = label->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
         room = label->contentsRect().size() - QSize(indent, 0);
         text = metrics.boundingRect(QRect(QPoint(0, 0), room), Qt::TextWordWrap, label->text()).size();
+        // A line the text breaks itself is never broken again, leaving a word alone.
+        for (const QString& line : label->text().split(u'\n'))
+            if (label->text().contains(u'\n') && metrics.horizontalAdvance(line) > room.width())
+                return QStringLiteral("the line \"%1\" breaks in %2 px").arg(line).arg(room.width());
     } else if (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control)) {
         const int mark = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, control) +
                          style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, control);
