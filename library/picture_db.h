@@ -33,6 +33,9 @@ struct CompactionProgress {
     uint64_t written = 0; // bytes in the new data file so far
     int32_t phase = 1;    // 1 while copying, 2 when the new file is complete
     int32_t dropped = 0;  // records removed because their file is gone
+    // The bytes the disk lacked for the new data file: the old one is kept as it was,
+    // nothing is reclaimed and no record is dropped, though the records are saved.
+    int64_t lackingRoom = 0;
 };
 
 // Progress of the histogram computations.

@@ -193,6 +193,10 @@ bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool drop
     const DbSpace space = m_files.SpaceOf(m_dbFolder);
     const bool keepDataFile = plan.rewrite && space.free >= 0 && space.free < plan.size + RoomForSave(space);
     plan.rewrite = plan.rewrite && !keepDataFile;
+    if (keepDataFile) {
+        progress.lackingRoom = plan.size + RoomForSave(space) - space.free;
+        progress.dropped = 0;
+    }
     DbCommit unit(m_files, m_dbFolder);
     if (plan.rewrite && !WriteCompactedFile(unit, callback, progress, plan)) {
         ShowSaveFailure(UiString(kUiSaveIndexFailed));

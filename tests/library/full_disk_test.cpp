@@ -3,8 +3,10 @@
 #include "common/ui_strings.h"
 #include "library/csv_transfer.h"
 #include "library/db_file_names.h"
+#include "library/maintenance_tools.h"
 #include "platform/codepage.h"
 #include "resources/builtin_resources.h"
+#include "resources/resource_ids.h"
 #include "tests/library/library_fixture.h"
 #include "tests/library/small_disk.h"
 #include "tests/support/case_name.h"
@@ -55,6 +57,52 @@ TEST_F(LibraryTest, ACloseOnAFullDiskSaysSoAndKeepsTheSaveBefore)
     EXPECT_TRUE(db->GetRecord(0, record));
     EXPECT_EQ(record.title, "");
     EXPECT_FALSE(db->IsDamaged());
+}
+
+// A compaction the disk has no room for keeps the old data file and saves the records,
+// but reclaims nothing and drops no item of a vanished file: its end says it could not
+// compact, in place of the sizes of a compaction done.
+TEST_F(LibraryTest, ACompactionWithoutRoomForTheNewDataFileSaysItCouldNot)
+{
+    db.reset();
+    SmallDisk disk(dir.Path(), 4 * 1024 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "no tmpfs may be mounted here (" << disk.Error() << ")";
+    InstallBuiltInResources();
+    LoadUiStrings();
+    QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
+    OpenLibrary();
+    // Thumbnails of a real capture's size: the new data file outgrows the room left,
+    // while the records still fit.
+    std::vector<uint8_t> jpeg = JpegOfColor({40, 90, 200});
+    jpeg.resize(60000, 0);
+    for (const std::string path : {"a.url", "b.url", "c.url", "d.url", "e.url", "f.url", "gone.url"}) {
+        if (path != "gone.url")
+            WriteAll(dir.File(QStringLiteral("Favorites/") + QString::fromStdString(path)), "[InternetShortcut]\r\n");
+        ASSERT_TRUE(db->Add(path, jpeg, MakeRecord(path, 1000), 640, 480, 128, 128, -1, false));
+    }
+    ASSERT_TRUE(db->FlushDb());
+    ASSERT_TRUE(db->DeleteRecord(db->FindPathLinear("c.url")));
+    const QString dataPath = dir.File(QStringLiteral("lorix_dat.dat"));
+    const QByteArray data = ReadAll(dataPath);
+    disk.FillLeaving(data.size() / 2);
+
+    std::vector<CompactionReport> reports;
+    EXPECT_TRUE(db->Compaction(
+        [&](const CompactionProgress& progress) {
+            if (CompactionReportDue(progress))
+                reports.push_back(MakeCompactionReport(progress, true));
+        },
+        true)) << "the records are saved";
+    ASSERT_FALSE(reports.empty());
+    const std::string noRoom = UiString(kCompactionNoRoomString);
+    EXPECT_EQ(reports.back().text.substr(0, noRoom.find('%')), noRoom.substr(0, noRoom.find('%')))
+        << reports.back().text;
+    EXPECT_EQ(ReadAll(dataPath), data);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+    Reopen();
+    EXPECT_EQ(db->Count(), 6) << "the deletion is saved, the item of the vanished file kept";
+    EXPECT_GE(db->FindPathLinear("gone.url"), 0);
 }
 
 // A damaged library on a disk of its own, opened, given one new caption and closed as
