@@ -502,6 +502,8 @@ private:
         std::vector<std::string> changedOutside;
         // The index is one of them, and was read: its entries are checked as damaged ones.
         bool indexChanged = false;
+        // The index's header claimed another number of entries than it holds.
+        bool countWrong = false;
         // Records whose captions, keywords and URLs came back from the CSV backup,
         // and those it did not list.
         int textsRestored = 0;

@@ -37,6 +37,7 @@ constexpr int kUiTextsFromBackup = 63195;
 constexpr int kUiValuesCorrected = 63198;
 constexpr int kUiFileMissing = 63199;
 constexpr int kUiNoRoomForCopy = 63197;
+constexpr int kUiIndexBytesChanged = 63213;
 constexpr char kDamagedSuffix[] = ".damaged-";
 
 // A record without a carrier has the offset -1; no writer puts down another below 0.
@@ -80,6 +81,7 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
         return;
     m_damage.found = true;
     m_damage.sideFilesOnly = !indexDamaged;
+    m_damage.countWrong = claimedCount != presentCount;
     if (indexDamaged) {
         for (int i : HoldEntriesAgainstCarriers(dataSize, lost, corrected))
             lost.push_back(i);
@@ -580,9 +582,11 @@ void PictureDb::ShowDamage()
                       PromptIcon::kWarning);
         return;
     }
-    // A wrong count alone loses nothing: "0 items are affected" would only puzzle.
+    // A wrong count, or bytes of the index that hold no value, lose nothing: "0 items
+    // are affected" would only puzzle.
     if (!m_damage.unreadableIndex && m_damage.records == 0) {
-        ShowDbMessage(UiString(kUiCountCorrected) + where, PromptIcon::kWarning);
+        ShowDbMessage(UiString(m_damage.countWrong ? kUiCountCorrected : kUiIndexBytesChanged) + where,
+                      PromptIcon::kWarning);
         return;
     }
     const int headline = m_damage.unreadableIndex ? kUiIndexUnreadable : kUiLibraryDamaged;
