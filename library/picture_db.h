@@ -428,6 +428,7 @@ private:
     void NoteDamagedCarrierName();
     int RebuildLostRecords();
     void ShowDamage();
+    bool SaveDamagedLibrary();
     void ReportUnreadCarrier(int index, const std::string& readError);
     int CountUnreadableCarriers();
     void ReportDamage(int records);

@@ -321,6 +321,7 @@ std::map<int, std::string> EnglishStrings()
         {63198, "The thumbnails, stars, open counts or dates the damaged index gave wrong for %d items were taken back from the data file, the items' files and the CSV backup."},
         {63199, "%s (it was missing: nothing to copy)"},
         {63213, "The library's index was changed after it was written, in bytes that hold no value of an item; every item was read and none was lost. Copies of the damaged files as they were are kept here:"},
+        {63214, "%s (no copy could be kept, and the library could not be saved either: the disk has no room left. Until some space on that disk is free, nothing changed in the library is saved)"},
         {63197, "%s (no copy could be kept: the disk has no room for it; the library is saved all the same)"},
         {63230, "Web page (*.html)|*.html|"},
         {63260, "Graph"},

@@ -176,7 +176,7 @@ TEST_P(DamageOnASmallDiskTest, SetsAsideOnlyWhatIsDamagedAndGoesOnSaving)
         db.SetRecord(at, record);
     });
 
-    ASSERT_EQ(prompts.messages.size(), 1u) << "the damage is told once";
+    ASSERT_EQ(prompts.messages.size(), 1u) << "the damage is told once: " << prompts.messages.back();
     const std::string& message = prompts.messages[0];
     EXPECT_EQ(Copies("lorix_idx.dat").size(), GetParam().indexCopied ? 1 : 0) << message;
     EXPECT_EQ(Copies("lorix_dat.dat").size(), GetParam().dataCopied ? 1 : 0) << message;
@@ -227,6 +227,59 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    false, true}),
     [](const auto& info) { return case_name::Identifier(info.param.name); });
+
+// A damaged data file on a disk with little room or none: no copy fits, and the start
+// saves the library at once, so that its one message says whether the save fitted.
+// Where it did, the next start is quiet; where it did not, every start says so once,
+// and no second message says the disk is full. With room again the damage is set
+// aside and the library saved, and the next start is quiet.
+class DamageOnAFullDiskTest : public DamageOnASmallDiskTest {};
+
+TEST_P(DamageOnAFullDiskTest, EachStartSaysInOneMessageWhetherTheLibraryWasSaved)
+{
+    GetParam().apply(dir.Path(), *disk);
+    const std::string saved = UiString(63197).substr(2);
+    const std::string notSaved = UiString(63214).substr(2);
+    const std::string diskFull = UiString(63174).substr(0, UiString(63174).find('%'));
+    RunThePictureWindowOnce();
+    ASSERT_EQ(prompts.messages.size(), 1u) << prompts.messages.back();
+    const bool fitted = prompts.messages[0].find(saved) != std::string::npos;
+    EXPECT_NE(fitted, prompts.messages[0].find(notSaved) != std::string::npos) << prompts.messages[0];
+    RunThePictureWindowOnce();
+    if (fitted) {
+        EXPECT_EQ(prompts.messages.size(), 1u) << "the next start spoke: " << prompts.messages.back();
+    } else {
+        ASSERT_EQ(prompts.messages.size(), 2u) << prompts.messages.back();
+        EXPECT_EQ(prompts.messages[1], prompts.messages[0]);
+    }
+    for (const std::string& message : prompts.messages)
+        EXPECT_EQ(message.find(diskFull), std::string::npos) << message;
+
+    ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("ballast"))));
+    RunThePictureWindowOnce();
+    prompts.messages.clear();
+    RunThePictureWindowOnce();
+    EXPECT_TRUE(prompts.messages.empty()) << "the next start spoke: " << prompts.messages.back();
+    PictureDb db;
+    ASSERT_TRUE(OpenProgramLibrary(db));
+    EXPECT_FALSE(db.IsDamaged());
+    EXPECT_EQ(db.Count(), kItems);
+}
+
+DiskDamage DataCutLeaving(const char* name, int64_t bytes)
+{
+    return {name, [bytes](const QString& folder, SmallDisk& disk) {
+                QByteArray data = ReadAll(folder + QStringLiteral("/lorix_dat.dat"));
+                data.truncate(data.size() / 2);
+                WriteAll(folder + QStringLiteral("/lorix_dat.dat"), data);
+                disk.FillLeaving(bytes);
+            }};
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, DamageOnAFullDiskTest,
+                         ::testing::Values(DataCutLeaving("12 KB left", 12 * 1024), DataCutLeaving("8 KB left", 8 * 1024),
+                                           DataCutLeaving("4 KB left", 4 * 1024), DataCutLeaving("nothing left", 0)),
+                         [](const auto& info) { return case_name::Identifier(info.param.name); });
 
 // A library of 100 000 items with captures, its index damaged by one unused byte of
 // one entry, on a disk with less room left than its data file. Only the index is set
