@@ -181,6 +181,9 @@ public:
     // each beginning with a blank).
     void HoldDiskFullMessage(bool hold) { m_diskFullHeld = hold; }
     void TellDiskFull(const std::string& note);
+    // The close's compaction fails as the close after it does, which says why: while
+    // held, a failed save says nothing.
+    void HoldSaveFailures(bool hold) { m_saveFailureHeld = hold; }
     bool GetData(int index, uint8_t* buffer, int length);
     bool SetData(int index, const uint8_t* buffer, int length);
     bool GetDataWO(int index, uint8_t* buffer, int length);
@@ -400,6 +403,7 @@ private:
     void ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved);
     bool CopyFile(const std::string& from, const std::string& to, bool* full);
     int64_t RoomForSave(const DbSpace& space) const;
+    bool LacksRoomForSave() const;
     void CheckAgreement(int64_t claimedCount, int64_t presentCount);
     std::vector<int> VerifyCarriers(int64_t dataSize, std::vector<int>& corrected);
     static bool EntryLooksWritten(const DbIndexEntry& entry);
@@ -522,6 +526,7 @@ private:
     // of room for more.
     bool m_diskFullTold = false;
     bool m_diskFullHeld = false;
+    bool m_saveFailureHeld = false;
     uint64_t m_changes = 0;  // set by the constructor
     uint64_t m_contentChanges = 0;
     // The change count at which the files last held what the records hold: the one

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "resources/builtin_resources.h"
 #include "resources/resource_ids.h"
+#include "tests/library/faulty_db_files.h"
 #include "tests/library/library_fixture.h"
 #include "tests/library/small_disk.h"
 #include "tests/support/case_name.h"
@@ -57,6 +58,52 @@ TEST_F(LibraryTest, ACloseOnAFullDiskSaysSoAndKeepsTheSaveBefore)
     EXPECT_TRUE(db->GetRecord(0, record));
     EXPECT_EQ(record.title, "");
     EXPECT_FALSE(db->IsDamaged());
+}
+
+// A close whose save fails at a step that gives no cause of its own (here the renames):
+// on a disk without the room a save needs, the user hears once that the disk is full;
+// with room, once that the library could not be saved at the close. Never twice.
+TEST_F(LibraryTest, AFailedCloseIsToldOnceAndAFullDiskAsSuch)
+{
+    struct Row {
+        const char* name;
+        int64_t leftFree;  // -1: the disk is not filled
+        int message;
+    };
+    for (const Row& row : {Row{"full disk", 16 * 1024, 63174}, Row{"room on the disk", -1, 62243}}) {
+        SCOPED_TRACE(row.name);
+        db.reset();
+        SmallDisk disk(dir.Path(), 256 * 1024);
+        if (!disk.IsMounted())
+            GTEST_SKIP() << "no tmpfs may be mounted here (" << disk.Error() << ")";
+        InstallBuiltInResources();
+        LoadUiStrings();
+        QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
+        FaultyDbFiles files;
+        OpenLibrary(&files);
+        for (const char* path : {"a.url", "b.url", "c.url"})
+            AddItem(path, 1000);
+        ASSERT_TRUE(db->FlushDb());
+        if (row.leftFree >= 0)
+            disk.FillLeaving(row.leftFree);
+        PictureRecord record;
+        ASSERT_TRUE(db->GetRecord(0, record));
+        record.title = "changed";
+        db->SetRecord(0, record);
+        files.failRenameTo = ".dat";
+        prompts.messages.clear();
+        db->SortByPath();
+        db->HoldSaveFailures(true);
+        db->Compaction(nullptr, true);
+        db->HoldSaveFailures(false);
+        EXPECT_FALSE(db->Close());
+
+        ASSERT_EQ(prompts.messages.size(), 1u) << prompts.messages.back();
+        const std::string expected = UiString(row.message);
+        EXPECT_EQ(prompts.messages[0].substr(0, expected.find('%')), expected.substr(0, expected.find('%')))
+            << prompts.messages[0];
+        db.reset();
+    }
 }
 
 // A compaction the disk has no room for keeps the old data file and saves the records,
