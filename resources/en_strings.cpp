@@ -276,7 +276,7 @@ std::map<int, std::string> EnglishStrings()
         {63189, "(%d files could not be copied into the library: %s)"},
         {63187, "%d page captures of this import could not be saved; their items are in the library without them. The first is %s."},
         {63212, "The library could not be compacted: the disk has no room for the new lorix_dat.dat (%d KB more are needed). The items are saved, but no space was reclaimed and no item was removed. Free some space on that disk and run the compaction again."},
-        {63211, "An earlier fetch of every web thumbnail was cut short before its end; %s pages are left. Do you want to fetch them now?\nPlease do no other work while they are fetched.\nThis can take a long time."},
+        {63211, "An earlier fetch of every web thumbnail was cut short: %s pages are left. Do you want to fetch them now?\nPlease do no other work while they are fetched.\nThis can take a long time."},
         {63176, "The program folder %s cannot be written. The library is shown, but nothing changed in it can be saved."},
         {63177, "The disk of %s is full. The library is shown, but nothing changed in it can be saved; free some space on that disk and start Lorix again."},
         {63178, "The library's index %s is a folder, not a file. The library is shown from its other files, but nothing changed in it can be saved until that folder is moved elsewhere."},
