@@ -223,12 +223,13 @@ TEST_P(DamageOnASmallDiskTest, SetsAsideOnlyWhatIsDamagedAndGoesOnSaving)
         db.SetRecord(at, record);
     });
 
-    ASSERT_EQ(prompts.messages.size(), 1u) << "the damage is told once: " << prompts.messages.back();
+    ASSERT_EQ(prompts.messages.size(), 1u) << "the damage is told once";
     const std::string& message = prompts.messages[0];
     EXPECT_EQ(Copies("lorix_idx.dat").size(), GetParam().indexCopied ? 1 : 0) << message;
     EXPECT_EQ(Copies("lorix_dat.dat").size(), GetParam().dataCopied ? 1 : 0) << message;
-    if (GetParam().dataCopied)
+    if (GetParam().dataCopied) {
         EXPECT_EQ(ReadAll(dir.File(Copies("lorix_dat.dat")[0])), data);
+    }
     const std::string noRoom = UiString(63197).substr(2, 20);
     EXPECT_EQ(message.find(noRoom) != std::string::npos, GetParam().noRoomForData) << message;
 
