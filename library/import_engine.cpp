@@ -379,8 +379,14 @@ void ImportEngine::MakeThumbnails(ImportScanner& scanner, ImportProgress& progre
                 batchSaved = m_db.FlushDb();
                 if (!batchSaved)
                     break;
-                SaveCommittedCaptures();
                 firstUnsaved = i + 1;
+                // The disk that took the records had no room for their captures: the
+                // pages after them would be captured only to be lost the same way.
+                if (!SaveCommittedCaptures(result)) {
+                    refused = firstUnsaved;
+                    full = true;
+                    break;
+                }
             }
         }
     }
@@ -392,9 +398,9 @@ void ImportEngine::MakeThumbnails(ImportScanner& scanner, ImportProgress& progre
     // A batch that could not be committed is not tried again at once: nothing has
     // made room since.
     if (batchSaved && m_db.FlushDb()) {
-        SaveCommittedCaptures();
+        full = !SaveCommittedCaptures(result) || full;
         if (full)
-            NoteUnsaved(scanner, refused, result);
+            NoteUnsaved(scanner, refused < 0 ? scanner.Count() : refused, result);
         return;
     }
     m_uncommittedCaptures.clear();
@@ -411,11 +417,19 @@ void ImportEngine::KeepUntilCommitted(Capture&& capture)
         m_uncommittedCaptures.push_back(std::move(capture));
 }
 
-void ImportEngine::SaveCommittedCaptures()
+// False when a capture did not reach the disk: its item is committed without it, and
+// the run's message counts it with the captures the run never saved.
+bool ImportEngine::SaveCommittedCaptures(ImportResult& result)
 {
-    for (const Capture& capture : m_uncommittedCaptures)
-        capture.image.Save(NativePath(capture.file), kFormatJpg, kScreenShotQuality);
+    bool saved = true;
+    for (const Capture& capture : m_uncommittedCaptures) {
+        if (!capture.image.Save(NativePath(capture.file), kFormatJpg, kScreenShotQuality)) {
+            result.unsavedCaptures.push_back(capture.source);
+            saved = false;
+        }
+    }
     m_uncommittedCaptures.clear();
+    return saved;
 }
 
 // Every entry from the first the disk did not take on: the ones it refused and the
@@ -533,7 +547,7 @@ bool ImportEngine::LoadSource(const ScanEntry& entry, LorixImage* image, std::st
     if (extension != "URL" || !options.webCapture)
         return m_thumbnails.MakeIconThumbnail(path, image);
     if (m_thumbnails.CaptureWebThumbnail(path, image, url, keywords)) {
-        *capture = {CaptureFileToSave(m_db, path, options.screenShotsFolder), *image};
+        *capture = {CaptureFileToSave(m_db, path, options.screenShotsFolder), *image, path};
         return true;
     }
     return m_thumbnails.MakeIconThumbnail(path, image);

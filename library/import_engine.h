@@ -130,6 +130,7 @@ private:
     struct Capture {
         std::string file;
         LorixImage image;
+        std::string source;  // the shortcut, as the run's message names it
     };
 
     void Status(int id);
@@ -144,7 +145,7 @@ private:
     bool LoadSource(const ScanEntry& entry, LorixImage* image, std::string* url, std::string* keywords,
                     Capture* capture);
     void KeepUntilCommitted(Capture&& capture);
-    void SaveCommittedCaptures();
+    bool SaveCommittedCaptures(ImportResult& result);
     bool AddRecord(int index, const std::vector<uint8_t>& jpeg, const PictureRecord& record, int sourceWidth,
                    int sourceHeight);
 

@@ -2,6 +2,7 @@
 
 #include "common/ui_strings.h"
 #include "platform/codepage.h"
+#include "resources/resource_ids.h"
 
 #include <cstdio>
 
@@ -74,6 +75,10 @@ CompactionReport MakeCompactionReport(const CompactionProgress& progress, bool d
     report.percent = total == 0 ? 0.0 : done * 100.0 / total;
     if (progress.phase != 2) {
         report.text = FormatUiString(62191, done, total, report.percent, int(progress.written));
+        return report;
+    }
+    if (progress.lackingRoom > 0) {
+        report.text = FormatUiString(kCompactionNoRoomString, int((progress.lackingRoom + 1023) / 1024));
         return report;
     }
     // A missing old data file has no size to compare with.

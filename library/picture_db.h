@@ -33,6 +33,9 @@ struct CompactionProgress {
     uint64_t written = 0; // bytes in the new data file so far
     int32_t phase = 1;    // 1 while copying, 2 when the new file is complete
     int32_t dropped = 0;  // records removed because their file is gone
+    // The bytes the disk lacked for the new data file: the old one is kept as it was,
+    // nothing is reclaimed and no record is dropped, though the records are saved.
+    int64_t lackingRoom = 0;
 };
 
 // Progress of the histogram computations.
@@ -178,6 +181,9 @@ public:
     // each beginning with a blank).
     void HoldDiskFullMessage(bool hold) { m_diskFullHeld = hold; }
     void TellDiskFull(const std::string& note);
+    // The close's compaction fails as the close after it does, which says why: while
+    // held, a failed save says nothing.
+    void HoldSaveFailures(bool hold) { m_saveFailureHeld = hold; }
     bool GetData(int index, uint8_t* buffer, int length);
     bool SetData(int index, const uint8_t* buffer, int length);
     bool GetDataWO(int index, uint8_t* buffer, int length);
@@ -404,6 +410,7 @@ private:
     void ReadSideFilesByName(const std::vector<int>& rebuilt, const std::vector<std::string>& saved);
     bool CopyFile(const std::string& from, const std::string& to, bool* full);
     int64_t RoomForSave(const DbSpace& space) const;
+    bool LacksRoomForSave() const;
     void CheckAgreement(int64_t claimedCount, int64_t presentCount);
     std::vector<int> VerifyCarriers(int64_t dataSize, std::vector<int>& corrected);
     static bool EntryLooksWritten(const DbIndexEntry& entry);
@@ -433,6 +440,7 @@ private:
     void NoteDamagedCarrierName();
     int RebuildLostRecords();
     void ShowDamage();
+    bool SaveDamagedLibrary();
     void ReportUnreadCarrier(int index, const std::string& readError);
     int CountUnreadableCarriers();
     void ReportDamage(int records);
@@ -509,6 +517,8 @@ private:
         std::vector<std::string> changedOutside;
         // The index is one of them, and was read: its entries are checked as damaged ones.
         bool indexChanged = false;
+        // The index's header claimed another number of entries than it holds.
+        bool countWrong = false;
         // Records whose captions, keywords and URLs came back from the CSV backup,
         // and those it did not list.
         int textsRestored = 0;
@@ -529,6 +539,7 @@ private:
     // of room for more.
     bool m_diskFullTold = false;
     bool m_diskFullHeld = false;
+    bool m_saveFailureHeld = false;
     uint64_t m_changes = 0;  // set by the constructor
     uint64_t m_contentChanges = 0;
     // The change count at which the files last held what the records hold: the one

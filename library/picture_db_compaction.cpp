@@ -81,7 +81,9 @@ bool PictureDb::CommitLibrary(DbCommit& unit, const std::vector<DbIndexEntry>& e
         at += kIndexEntrySize;
     }
     const bool committed = unit.Stage(kIndexFileName, bytes) && StageSideFiles(unit) && unit.Commit();
-    m_diskFull = !committed && unit.DiskFull();
+    // A step that failed without a write's own cause (a file not created, a rename)
+    // on a disk without the room a save needs failed for want of that room.
+    m_diskFull = !committed && (unit.DiskFull() || LacksRoomForSave());
     if (committed) {
         m_indexHeader = header;
         m_savedAt = m_changes;
@@ -106,6 +108,8 @@ bool PictureDb::StageSideFiles(DbCommit& unit)
 // act on that, and on nothing vaguer. Once is enough until the disk has room again.
 void PictureDb::ShowSaveFailure(const std::string& otherwise)
 {
+    if (m_saveFailureHeld)
+        return;
     if (!m_diskFull) {
         ShowDbMessage(otherwise, PromptIcon::kWarning);
         return;
@@ -193,6 +197,10 @@ bool PictureDb::Compaction(const CompactionProgressCallback& callback, bool drop
     const DbSpace space = m_files.SpaceOf(m_dbFolder);
     const bool keepDataFile = plan.rewrite && space.free >= 0 && space.free < plan.size + RoomForSave(space);
     plan.rewrite = plan.rewrite && !keepDataFile;
+    if (keepDataFile) {
+        progress.lackingRoom = plan.size + RoomForSave(space) - space.free;
+        progress.dropped = 0;
+    }
     DbCommit unit(m_files, m_dbFolder);
     if (plan.rewrite && !WriteCompactedFile(unit, callback, progress, plan)) {
         ShowSaveFailure(UiString(kUiSaveIndexFailed));

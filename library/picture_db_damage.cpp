@@ -40,6 +40,8 @@ constexpr int kUiNoRoomForCopy = 63197;
 constexpr int kUiUnlikeBackup = 63184;
 // The items an unlike backup is told with are named up to this many.
 constexpr size_t kUnlikeNamed = 10;
+constexpr int kUiIndexBytesChanged = 63213;
+constexpr int kUiNoRoomToSave = 63214;
 constexpr char kDamagedSuffix[] = ".damaged-";
 
 // A record without a carrier has the offset -1; no writer puts down another below 0.
@@ -83,6 +85,7 @@ void PictureDb::CheckAgreement(int64_t claimedCount, int64_t presentCount)
         return;
     m_damage.found = true;
     m_damage.sideFilesOnly = !indexDamaged;
+    m_damage.countWrong = claimedCount != presentCount;
     if (indexDamaged) {
         for (int i : HoldEntriesAgainstCarriers(dataSize, lost, corrected))
             lost.push_back(i);
@@ -613,9 +616,24 @@ void PictureDb::ReportDamage(int records)
     ShowDamage();
 }
 
+// A copy the disk had no room for leaves it too little room, perhaps, for the save as
+// well: the save is made at once, so that the one message says which it was, and a
+// full disk is not told a second time when the library is saved again. False only
+// where the disk had no room for the save.
+bool PictureDb::SaveDamagedLibrary()
+{
+    if (IsReadOnly() || !MaySave())
+        return false;
+    DbCommit unit(m_files, m_dbFolder);
+    const bool saved = CommitLibrary(unit, CurrentEntries());
+    m_diskFullTold = m_diskFull;
+    return saved || !m_diskFull;
+}
+
 // One message for the damage, where its copies are and what was rebuilt.
 void PictureDb::ShowDamage()
 {
+    const int noRoom = m_damage.noRoom.empty() || SaveDamagedLibrary() ? kUiNoRoomForCopy : kUiNoRoomToSave;
     std::string where;
     // Named as the user finds them in the file manager, not in the library's own form.
     for (const std::string& copy : m_damage.copies)
@@ -624,7 +642,7 @@ void PictureDb::ShowDamage()
     for (const std::string& gone : m_damage.missing)
         where += "\n" + FormatDbMessage(UiString(kUiFileMissing).c_str(), ToCp932(NativePath(gone)).c_str());
     for (const std::string& kept : m_damage.noRoom)
-        where += "\n" + FormatDbMessage(UiString(kUiNoRoomForCopy).c_str(), ToCp932(NativePath(kept)).c_str());
+        where += "\n" + FormatDbMessage(UiString(noRoom).c_str(), ToCp932(NativePath(kept)).c_str());
     if (where.empty())
         where = "\n-";
 // GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
@@ -659,9 +677,11 @@ void PictureDb::ShowDamage()
                       PromptIcon::kWarning);
         return;
     }
-    // A wrong count alone loses nothing: "0 items are affected" would only puzzle.
+    // A wrong count, or bytes of the index that hold no value, lose nothing: "0 items
+    // are affected" would only puzzle.
     if (!m_damage.unreadableIndex && m_damage.records == 0) {
-        ShowDbMessage(UiString(kUiCountCorrected) + where, PromptIcon::kWarning);
+        ShowDbMessage(UiString(m_damage.countWrong ? kUiCountCorrected : kUiIndexBytesChanged) + where,
+                      PromptIcon::kWarning);
         return;
     }
     const int headline = m_damage.unreadableIndex ? kUiIndexUnreadable : kUiLibraryDamaged;

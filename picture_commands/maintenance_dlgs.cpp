@@ -83,14 +83,19 @@ void CompactionDlg::OnRun()
     Db->FlushDb();
     ShowStatus(62196);
     ShowStatus(62192);
+    // A compaction the disk had no room for is told when the tool is done, above
+    // whatever the later steps show.
+    std::string noRoom;
     if (Db->MayCompact()) {
         const bool drop = DropVanished != 0 && !Db->IsDamaged();
         Db->Compaction(
-            [this, drop](const CompactionProgress& progress) {
+            [this, drop, &noRoom](const CompactionProgress& progress) {
                 if (!CompactionReportDue(progress))
                     return;
                 const CompactionReport report = MakeCompactionReport(progress, drop);
                 ShowDetail(report.text, report.percent);
+                if (progress.lackingRoom > 0)
+                    noRoom = report.text;
                 PumpMessages();
             },
             drop);
@@ -119,6 +124,8 @@ void CompactionDlg::OnRun()
     Db->FlushDb();
     ShowStatus(62203);
     Enable(*this, {kIdCancel}, true);
+    if (!noRoom.empty())
+        Prompter().Warning(noRoom);
 }
 
 void CompactionDlg::ShowStatus(int uiString)

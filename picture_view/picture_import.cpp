@@ -320,7 +320,8 @@ void PictureWnd::OfferUnfinishedCaptures()
         if (LacksCapture(index))
             m_selection.push_back(index);
     }
-    if (!m_selection.empty() && Prompter().AskYesNo(UiString(62033))) {
+    if (!m_selection.empty() &&
+        Prompter().AskYesNo(FormatWithText(UiString(kUnfinishedCapturesString), std::to_string(m_selection.size())))) {
         CaptureSelectedPagesRemembered();
         return;
     }

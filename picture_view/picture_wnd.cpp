@@ -271,8 +271,10 @@ void PictureWnd::CloseLibrary()
     m_db.SortByPath();
     // A damaged library was copied aside at its opening; its run still drops no
     // record, since the files it misses may be what the damage hid.
+    m_db.HoldSaveFailures(true);
     if (m_db.MayCompact())
         m_db.Compaction(nullptr, !m_db.IsDamaged());
+    m_db.HoldSaveFailures(false);
     // Taken after the compaction, so the backup lists what the next run finds. A
     // failed write keeps the last backup whole.
     WriteCsvBackup(m_db, ProgramDir() + kCsvBackupFileName);

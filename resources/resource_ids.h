@@ -99,6 +99,10 @@ constexpr int kImportCutUrlsString = 63181;
 // captures of items already in the library.
 constexpr int kImportUnsavedString = 63186;
 constexpr int kCapturesUnsavedString = 63187;
+// Asked at a start after a pass of page captures that was cut short: the pages left.
+constexpr int kUnfinishedCapturesString = 63211;
+// The end of a compaction the disk had no room for, in place of the sizes it reclaimed.
+constexpr int kCompactionNoRoomString = 63212;
 // Told at the end of an import: the files it could not copy into the library folder.
 constexpr int kImportNotCopiedString = 63189;
 // Why one of them was not copied ("%s" is its path): its name reads as the same letters

@@ -3,8 +3,11 @@
 #include "common/ui_strings.h"
 #include "library/csv_transfer.h"
 #include "library/db_file_names.h"
+#include "library/maintenance_tools.h"
 #include "platform/codepage.h"
 #include "resources/builtin_resources.h"
+#include "resources/resource_ids.h"
+#include "tests/library/faulty_db_files.h"
 #include "tests/library/library_fixture.h"
 #include "tests/library/small_disk.h"
 #include "tests/support/case_name.h"
@@ -55,6 +58,98 @@ TEST_F(LibraryTest, ACloseOnAFullDiskSaysSoAndKeepsTheSaveBefore)
     EXPECT_TRUE(db->GetRecord(0, record));
     EXPECT_EQ(record.title, "");
     EXPECT_FALSE(db->IsDamaged());
+}
+
+// A close whose save fails at a step that gives no cause of its own (here the renames):
+// on a disk without the room a save needs, the user hears once that the disk is full;
+// with room, once that the library could not be saved at the close. Never twice.
+TEST_F(LibraryTest, AFailedCloseIsToldOnceAndAFullDiskAsSuch)
+{
+    struct Row {
+        const char* name;
+        int64_t leftFree;  // -1: the disk is not filled
+        int message;
+    };
+    for (const Row& row : {Row{"full disk", 16 * 1024, 63174}, Row{"room on the disk", -1, 62243}}) {
+        SCOPED_TRACE(row.name);
+        db.reset();
+        SmallDisk disk(dir.Path(), 256 * 1024);
+        if (!disk.IsMounted())
+            GTEST_SKIP() << "no tmpfs may be mounted here (" << disk.Error() << ")";
+        InstallBuiltInResources();
+        LoadUiStrings();
+        QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
+        FaultyDbFiles files;
+        OpenLibrary(&files);
+        for (const char* path : {"a.url", "b.url", "c.url"})
+            AddItem(path, 1000);
+        ASSERT_TRUE(db->FlushDb());
+        if (row.leftFree >= 0)
+            disk.FillLeaving(row.leftFree);
+        PictureRecord record;
+        ASSERT_TRUE(db->GetRecord(0, record));
+        record.title = "changed";
+        db->SetRecord(0, record);
+        files.failRenameTo = ".dat";
+        prompts.messages.clear();
+        db->SortByPath();
+        db->HoldSaveFailures(true);
+        db->Compaction(nullptr, true);
+        db->HoldSaveFailures(false);
+        EXPECT_FALSE(db->Close());
+
+        ASSERT_EQ(prompts.messages.size(), 1u) << prompts.messages.back();
+        const std::string expected = UiString(row.message);
+        EXPECT_EQ(prompts.messages[0].substr(0, expected.find('%')), expected.substr(0, expected.find('%')))
+            << prompts.messages[0];
+        db.reset();
+    }
+}
+
+// A compaction the disk has no room for keeps the old data file and saves the records,
+// but reclaims nothing and drops no item of a vanished file: its end says it could not
+// compact, in place of the sizes of a compaction done.
+TEST_F(LibraryTest, ACompactionWithoutRoomForTheNewDataFileSaysItCouldNot)
+{
+    db.reset();
+    SmallDisk disk(dir.Path(), 4 * 1024 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "no tmpfs may be mounted here (" << disk.Error() << ")";
+    InstallBuiltInResources();
+    LoadUiStrings();
+    QDir(dir.Path()).mkdir(QStringLiteral("Favorites"));
+    OpenLibrary();
+    // Thumbnails of a real capture's size: the new data file outgrows the room left,
+    // while the records still fit.
+    std::vector<uint8_t> jpeg = JpegOfColor({40, 90, 200});
+    jpeg.resize(60000, 0);
+    for (const std::string path : {"a.url", "b.url", "c.url", "d.url", "e.url", "f.url", "gone.url"}) {
+        if (path != "gone.url")
+            WriteAll(dir.File(QStringLiteral("Favorites/") + QString::fromStdString(path)), "[InternetShortcut]\r\n");
+        ASSERT_TRUE(db->Add(path, jpeg, MakeRecord(path, 1000), 640, 480, 128, 128, -1, false));
+    }
+    ASSERT_TRUE(db->FlushDb());
+    ASSERT_TRUE(db->DeleteRecord(db->FindPathLinear("c.url")));
+    const QString dataPath = dir.File(QStringLiteral("lorix_dat.dat"));
+    const QByteArray data = ReadAll(dataPath);
+    disk.FillLeaving(data.size() / 2);
+
+    std::vector<CompactionReport> reports;
+    EXPECT_TRUE(db->Compaction(
+        [&](const CompactionProgress& progress) {
+            if (CompactionReportDue(progress))
+                reports.push_back(MakeCompactionReport(progress, true));
+        },
+        true)) << "the records are saved";
+    ASSERT_FALSE(reports.empty());
+    const std::string noRoom = UiString(kCompactionNoRoomString);
+    EXPECT_EQ(reports.back().text.substr(0, noRoom.find('%')), noRoom.substr(0, noRoom.find('%')))
+        << reports.back().text;
+    EXPECT_EQ(ReadAll(dataPath), data);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+    Reopen();
+    EXPECT_EQ(db->Count(), 6) << "the deletion is saved, the item of the vanished file kept";
+    EXPECT_GE(db->FindPathLinear("gone.url"), 0);
 }
 
 // A damaged library on a disk of its own, opened, given one new caption and closed as
@@ -180,6 +275,59 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    false, true}),
     [](const auto& info) { return case_name::Identifier(info.param.name); });
+
+// A damaged data file on a disk with little room or none: no copy fits, and the start
+// saves the library at once, so that its one message says whether the save fitted.
+// Where it did, the next start is quiet; where it did not, every start says so once,
+// and no second message says the disk is full. With room again the damage is set
+// aside and the library saved, and the next start is quiet.
+class DamageOnAFullDiskTest : public DamageOnASmallDiskTest {};
+
+TEST_P(DamageOnAFullDiskTest, EachStartSaysInOneMessageWhetherTheLibraryWasSaved)
+{
+    GetParam().apply(dir.Path(), *disk);
+    const std::string saved = UiString(63197).substr(2);
+    const std::string notSaved = UiString(63214).substr(2);
+    const std::string diskFull = UiString(63174).substr(0, UiString(63174).find('%'));
+    RunThePictureWindowOnce();
+    ASSERT_EQ(prompts.messages.size(), 1u) << prompts.messages.back();
+    const bool fitted = prompts.messages[0].find(saved) != std::string::npos;
+    EXPECT_NE(fitted, prompts.messages[0].find(notSaved) != std::string::npos) << prompts.messages[0];
+    RunThePictureWindowOnce();
+    if (fitted) {
+        EXPECT_EQ(prompts.messages.size(), 1u) << "the next start spoke: " << prompts.messages.back();
+    } else {
+        ASSERT_EQ(prompts.messages.size(), 2u) << prompts.messages.back();
+        EXPECT_EQ(prompts.messages[1], prompts.messages[0]);
+    }
+    for (const std::string& message : prompts.messages)
+        EXPECT_EQ(message.find(diskFull), std::string::npos) << message;
+
+    ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("ballast"))));
+    RunThePictureWindowOnce();
+    prompts.messages.clear();
+    RunThePictureWindowOnce();
+    EXPECT_TRUE(prompts.messages.empty()) << "the next start spoke: " << prompts.messages.back();
+    PictureDb db;
+    ASSERT_TRUE(OpenProgramLibrary(db));
+    EXPECT_FALSE(db.IsDamaged());
+    EXPECT_EQ(db.Count(), kItems);
+}
+
+DiskDamage DataCutLeaving(const char* name, int64_t bytes)
+{
+    return {name, [bytes](const QString& folder, SmallDisk& disk) {
+                QByteArray data = ReadAll(folder + QStringLiteral("/lorix_dat.dat"));
+                data.truncate(data.size() / 2);
+                WriteAll(folder + QStringLiteral("/lorix_dat.dat"), data);
+                disk.FillLeaving(bytes);
+            }};
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, DamageOnAFullDiskTest,
+                         ::testing::Values(DataCutLeaving("12 KB left", 12 * 1024), DataCutLeaving("8 KB left", 8 * 1024),
+                                           DataCutLeaving("4 KB left", 4 * 1024), DataCutLeaving("nothing left", 0)),
+                         [](const auto& info) { return case_name::Identifier(info.param.name); });
 
 // A library of 100 000 items with captures, its index damaged by one unused byte of
 // one entry, on a disk with less room left than its data file. Only the index is set

@@ -313,6 +313,41 @@ TEST_F(RandomIndexDamageTest, ALibraryCopiedWithoutItsFilesTimesKeepsTheTimesOfI
     EXPECT_EQ(row.changedCsvLines, 0);
 }
 
+// Damage that costs no item's value: the one message names what was found, not a
+// wrong count where the count was right.
+struct FoundCase {
+    const char* name;
+    int offset;  // of the byte changed in the index
+    char change;
+    int headline;
+};
+
+const FoundCase kFoundCases[] = {
+    {"OneUnusedByteOfOneEntry", kDbHeaderSize + 3 * kIndexEntrySize + 56, char(0x5a), 63213},
+    {"TheCountOneTooMany", 12, char(kItems + 1), 63193},
+};
+
+class IndexDamageFoundTest : public RandomIndexDamageTest {};
+
+TEST_P(IndexDamageFoundTest, TheMessageSaysWhatWasFound)
+{
+    const FoundCase& found = kFoundCases[GetParam()];
+    QByteArray damaged = index;
+    damaged[found.offset] = found.offset == 12 ? found.change : char(damaged[found.offset] ^ found.change);
+    WriteAll(File(kIndexFileName), damaged);
+
+    RunTheProgram();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const std::string headline = UiString(found.headline);
+    EXPECT_EQ(prompts.messages[0].substr(0, headline.size()), headline) << prompts.messages[0];
+    QuietlyOpened([&](PictureDb& db) { Measure(db); });
+    EXPECT_FALSE(row.damagedAgain);
+    EXPECT_EQ(row.wrongStars + row.movedDates + row.wrongOpenCounts + row.missingItems, 0) << row.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, IndexDamageFoundTest, ::testing::Values(0u, 1u),
+                         [](const auto& info) { return std::string(kFoundCases[info.param].name); });
+
 // Seed 23 also cuts the index's count short while moving carrier offsets far out.
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomIndexDamageTest,
                          ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 23u),

@@ -148,8 +148,10 @@ inline bool RunThePictureWindowOnce(const std::function<void(PictureDb&)>& chang
     if (change)
         change(db);
     db.SortByPath();
+    db.HoldSaveFailures(true);
     if (db.MayCompact())
         db.Compaction(nullptr, dropVanished && !db.IsDamaged());
+    db.HoldSaveFailures(false);
     WriteCsvBackup(db, ProgramDir() + kCsvBackupFileName);
     return db.Close();
 }

@@ -95,14 +95,16 @@ protected:
         WriteAll(file, Shortcut(page));
     }
 
-    void ServePage(int page)
+    // The page's colour fills it; a body given goes at its top.
+    void ServePage(int page, const QString& body = QString())
     {
         const RgbColor c = PageColour(page);
         server.Serve(PagePath(page).toStdString(),
-                     QStringLiteral("<html><body style='margin:0;background:rgb(%1,%2,%3)'></body></html>")
+                     QStringLiteral("<html><body style='margin:0;background:rgb(%1,%2,%3)'>%4</body></html>")
                          .arg(c.red)
                          .arg(c.green)
                          .arg(c.blue)
+                         .arg(body)
                          .toStdString());
     }
 
@@ -202,10 +204,10 @@ protected:
         CloseFrame();
     }
 
-    // The question before the captures, as the prompt log holds it.
-    static std::string CaptureQuestion()
+    // The question of a start after a pass cut short, with the pages it left.
+    static std::string ResumeQuestion(int left)
     {
-        std::string question = UiString(62033);
+        std::string question = FormatWithText(UiString(kUnfinishedCapturesString), std::to_string(left));
         std::replace(question.begin(), question.end(), '\n', ' ');
         return question;
     }
@@ -696,12 +698,13 @@ TEST_P(CaptureFillRun, NamesTheCapturesNotSavedAndTheNextStartWithRoomTakesThem)
     EXPECT_EQ(cut.records, kPagesHere);
     EXPECT_EQ(cut.captured, kPagesHere - unsaved);
 
+    const int left = kPagesHere - int(Captures().size());
     ASSERT_NO_FATAL_FAILURE(MakeRoom());
     Start();
     ASSERT_NO_FATAL_FAILURE(CloseWhenCapturesEnd());
     EXPECT_EQ(Prompts(), [&] {
         std::vector<std::string> asked = prompts;
-        asked.push_back(CaptureQuestion());
+        asked.push_back(ResumeQuestion(left));
         return asked;
     }()) << "the capture question alone";
     const Library library = ReadLibrary(kPagesHere);
@@ -712,6 +715,58 @@ TEST_P(CaptureFillRun, NamesTheCapturesNotSavedAndTheNextStartWithRoomTakesThem)
 INSTANTIATE_TEST_SUITE_P(Fills, CaptureFillRun, ::testing::Values(
     CaptureFillCase{"RoomForTheCommit", 48 * 1024},
     CaptureFillCase{"NoRoomForTheCommit", 0}));
+
+// Little room from the start, enough for the shortcuts and their records but not for
+// every capture: the captures lost after their records were committed are counted with
+// the rest, in one message and in the user's words, also at the close; the next start
+// with room offers every page still without its capture and takes them all.
+class LostCaptureRun : public SmallDiskCaptureRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LostCaptureRun, EveryLostCaptureIsCountedAndTheNextStartWithRoomTakesIt)
+{
+    const int pages = GetParam();
+    AddFavourites(pages);
+    // Small print over the top of each page makes its capture as large as a real
+    // page's; the middle keeps the page's colour.
+    std::mt19937 random{7};
+    for (int page = 0; page < pages; ++page) {
+        QString print;
+        for (int i = 0; i < 4000; ++i)
+            print += QChar(u'!' + char16_t(std::uniform_int_distribution<int>(0, 90)(random)));
+        ServePage(page, QStringLiteral("<div style='height:30vh;overflow:hidden;font:7px monospace;"
+                                       "word-break:break-all;color:#fff'>%1</div>")
+                            .arg(print.toHtmlEscaped()));
+    }
+    disk->FillLeaving(200 * 1024);
+    Start();
+    ASSERT_TRUE(WaitFor([&] {
+        return Prompts().size() >= 3 || ReadAll(dir.File(QStringLiteral("Lorix.ini"))).contains("WebCapturesUnfinished=0");
+    }));
+    ASSERT_NO_FATAL_FAILURE(CloseFrame());
+    const std::vector<std::string> prompts = Prompts();
+    ASSERT_GE(prompts.size(), 3u) << JoinedPrompts(prompts);
+    const int saved = int(Captures().size());
+    ASSERT_LT(saved, pages) << "the disk took every capture";
+    EXPECT_EQ(UnsavedNamed(prompts[2], kCapturesUnsavedString, pages), pages - saved) << prompts[2];
+    EXPECT_EQ(prompts.size(), 3u) << "the close told the full disk again: " << JoinedPrompts(prompts);
+    for (const std::string& line : prompts)
+        EXPECT_EQ(line.find("SaveIndex"), std::string::npos) << line;
+    EXPECT_EQ(EmptyCaptures(), QStringList());
+    EXPECT_EQ(ReadLibrary(pages).records, pages);
+
+    ASSERT_NO_FATAL_FAILURE(MakeRoom());
+    Start();
+    ASSERT_NO_FATAL_FAILURE(CloseWhenCapturesEnd());
+    std::vector<std::string> asked = prompts;
+    asked.push_back(ResumeQuestion(pages - saved));
+    EXPECT_EQ(Prompts(), asked) << "the question of the pages left, alone";
+    EXPECT_EQ(Captures().size(), pages);
+    const Library library = ReadLibrary(pages);
+    EXPECT_EQ(library.records, pages);
+    EXPECT_EQ(library.captured, pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shortcuts, LostCaptureRun, ::testing::Values(5, 12));
 
 // Little room from the start: the shortcuts fill the disk before they are all in. The
 // message names those left out, no capture follows, and the next start with room
@@ -790,7 +845,7 @@ TEST_P(KilledCaptureRun, LosesTheLastBatchAtMostAndTheNextStartFinishesTheCaptur
                  int(shots.size()) - killed.captured, finished.captured, pages);
     const std::vector<std::string> prompts = Prompts();
     ASSERT_EQ(prompts.size(), 3u) << "the first start's two questions, then the capture question alone";
-    EXPECT_EQ(prompts[2], CaptureQuestion());
+    EXPECT_EQ(prompts[2], ResumeQuestion(pages - int(shots.size())));
     EXPECT_EQ(finished.records, pages);
     EXPECT_EQ(finished.captured, pages);
 }

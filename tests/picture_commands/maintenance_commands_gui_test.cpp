@@ -11,6 +11,7 @@
 #include "platform/command_router.h"
 #include "platform/native_path.h"
 #include "resources/resource_ids.h"
+#include "tests/library/small_disk.h"
 #include "tests/picture_commands/picture_wnd_fixture.h"
 #include "tests/support/picture_frame_fixture.h"
 
@@ -369,6 +370,53 @@ TEST_F(CompactionDlgTest, ADamagedLibraryKeepsTheRecordsOfVanishedFiles)
     Run(true);
     EXPECT_EQ(status, Utf8UiString(62203));
     EXPECT_EQ(window->Db().Count(), 2);
+}
+
+// On a disk without room for the new data file the tool saves the records and keeps
+// the old file: its end and a warning say that it could not compact.
+TEST_F(CompactionDlgTest, WithoutRoomForTheNewDataFileItSaysItCouldNotCompact)
+{
+    PictureDb& db = window->Db();
+    ASSERT_TRUE(db.Close());
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (const QFileInfo& file : QDir(dir.Path()).entryInfoList(QDir::Files))
+        files.emplace_back(file.fileName(), FileBytes(file.fileName().toLatin1().constData()));
+    SmallDisk disk(dir.Path(), 4 * 1024 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "no tmpfs may be mounted here (" << disk.Error() << ")";
+    for (const auto& [name, bytes] : files) {
+        QFile file(dir.File(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    ASSERT_TRUE(db.Connect());
+    // Thumbnails of a real capture's size, so that the new data file outgrows the room.
+    QByteArray jpeg;
+    LorixImage(LorixImage::kThumbnailSide, LorixImage::kThumbnailSide).Encode(jpeg, kFormatJpg, 90);
+    std::vector<uint8_t> payload(jpeg.begin(), jpeg.end());
+    payload.resize(60000, 0);
+    for (const char* path : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) {
+        PictureRecord record;
+        record.path = path;
+        record.entry.kind = kKindPicture;
+        record.entry.time = 86400 * 400;
+        ASSERT_TRUE(db.Add(path, payload, record, 1, 1, 128, 128, -1, false));
+    }
+    ASSERT_TRUE(db.FlushDb());
+    ASSERT_TRUE(db.DeleteRecord(IndexOf("c.jpg")));
+    const QByteArray data = FileBytes("lorix_dat.dat");
+    disk.FillLeaving(data.size() / 2);
+
+    Run(false);
+    const std::string noRoom = UiString(kCompactionNoRoomString);
+    const std::string head = noRoom.substr(0, noRoom.find('%'));
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0].substr(0, head.size()), head) << prompts.Messages()[0];
+    EXPECT_EQ(detail.rfind(Cp932ToUtf8(head), 0), 0u) << detail;
+    EXPECT_EQ(FileBytes("lorix_dat.dat"), data);
+    ASSERT_TRUE(db.Close());
+    ASSERT_TRUE(db.Connect());
+    EXPECT_EQ(db.Count(), 5) << "the deletion is saved";
+    ASSERT_TRUE(db.Close());
 }
 
 TEST_F(CompactionDlgTest, TheCompactionToolCommandClearsTheSelectionAndReloads)
