@@ -821,16 +821,22 @@ void WebDlg::NewHomeTab()
     NewCommandTab(HomeURL, false);
 }
 
-// The new tab in front hides the page that may hold the focus: it takes the focus, as a
-// tab switched to does, or Qt hands it to the next widget, the search box. Behind a
-// locked tab, the locked tab stays in front with the focus it has.
+// The new tab in front hides the page that may hold the focus, and a tab just closed
+// may have taken it along: the new tab takes the focus, as a tab switched to does, or
+// the keys go where Qt left the focus, the search box that begins the window's order.
+int WebDlg::NewTabForUser(const std::string& url, const NewTabOptions& options)
+{
+    const int index = NewTab(-1, url, options);
+    update();
+    if (options.activate)
+        FocusCurrentTab();
+    return index;
+}
+
+// Behind a locked tab, the locked tab stays in front with the focus it has.
 void WebDlg::NewCommandTab(const std::string& url, bool append)
 {
-    const bool activate = !m_tabs.CurrentLocked();
-    NewTab(-1, url, {.append = append, .activate = activate});
-    update();
-    if (activate)
-        FocusCurrentTab();
+    NewTabForUser(url, {.append = append, .activate = !m_tabs.CurrentLocked()});
 }
 
 void WebDlg::ForgetViews(const std::vector<TabEntry>& closed)
@@ -1486,8 +1492,7 @@ void WebDlg::ShowTabMenu(int index, const QPoint& globalPos)
 void WebDlg::MiddleClickTab(int index)
 {
     if (!m_tabs.GetTab(index)) {
-        NewTab(-1, HomeURL, {.append = true});
-        update();
+        NewTabForUser(HomeURL, {.append = true});
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
