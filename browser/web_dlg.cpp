@@ -1005,12 +1005,22 @@ void WebDlg::NavigateTab(HtmlView* view, const std::string& url)
     view->Navigate(url);
 }
 
+// What the user typed into the address box and left there names no page once the user
+// has asked for another: the box shows the tab's address again, and the page's own
+// events write the next one.
+void WebDlg::EndAddressTyping()
+{
+    if (m_addressBar)
+        m_addressBar->EndTyping();
+}
+
 // Without history of its own, back returns to the tab this one was opened from.
 void WebDlg::GoBack()
 {
     HtmlView* view = CurrentView();
     if (!view)
         return;
+    EndAddressTyping();
     if (view->CanGoBack()) {
         view->back();
         return;
@@ -1028,6 +1038,7 @@ void WebDlg::GoForward()
     HtmlView* view = CurrentView();
     if (!view)
         return;
+    EndAddressTyping();
     if (view->CanGoForward()) {
         view->forward();
         return;
@@ -1044,6 +1055,7 @@ void WebDlg::RefreshTab()
     HtmlView* view = CurrentView();
     if (!view)
         return;
+    EndAddressTyping();
     view->SetFetchFavicon(true);
     CaptureTabThumbnail(view, view->URL());
     update();
@@ -1529,6 +1541,7 @@ void WebDlg::DoubleClickTab(int index)
             view->SetFetchFavicon(true);
         return;
     }
+    EndAddressTyping();
     view->SetFetchFavicon(true);
     view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
 }
@@ -1590,6 +1603,7 @@ void WebDlg::ToggleQuickTab()
 
 void WebDlg::RefreshAllTabs()
 {
+    EndAddressTyping();
     CaptureEveryTab(nullptr);
     LayoutPanes(-1, -1, false, true);
     PaintTabStrip();

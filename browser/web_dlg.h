@@ -274,6 +274,7 @@ private:
     void CreateBars();
     void ReadBars();
     bool NavigateFromBar(const std::string& url, bool newTabWish, const char* error);
+    void EndAddressTyping();
     void RememberAddress(const std::string& line);
     void RememberQuery(const std::string& line);
     HtmlView* FocusedPage() const;
