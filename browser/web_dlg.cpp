@@ -849,6 +849,8 @@ void WebDlg::ForgetViews(const std::vector<TabEntry>& closed)
                 view->Destroy();
         }
         m_views.erase(tab.Serial);
+        m_userLoads.erase(tab.Serial);
+        m_selectionAsked.erase(tab.Serial);
     }
 }
 
@@ -1002,6 +1004,7 @@ void WebDlg::NavigateTab(HtmlView* view, const std::string& url)
     if (!view)
         return;
     update();
+    NoteSelectionAsked(view);
     view->Navigate(url);
 }
 
@@ -1022,6 +1025,7 @@ void WebDlg::GoBack()
         return;
     EndAddressTyping();
     if (view->CanGoBack()) {
+        NoteSelectionAsked(view);
         view->back();
         return;
     }
@@ -1040,6 +1044,7 @@ void WebDlg::GoForward()
         return;
     EndAddressTyping();
     if (view->CanGoForward()) {
+        NoteSelectionAsked(view);
         view->forward();
         return;
     }
@@ -1094,8 +1099,12 @@ void WebDlg::OnDocumentComplete(int serial)
     entry->Title = view->Title();
     // An open is counted, and the selection follows, only for a page the user asked
     // for in the tab in front: the library's order and the items' dates are the user's.
-    if (m_userLoads.erase(serial) && entry == m_tabs.CurrentTab())
-        SelectLibraryItemOf(view->URL(), true);
+    if (const auto load = m_userLoads.find(serial); load != m_userLoads.end()) {
+        const std::vector<int> asked = std::move(load->second);
+        m_userLoads.erase(load);
+        if (entry == m_tabs.CurrentTab())
+            SelectLibraryItemOf(view->URL(), asked);
+    }
     if (ClosePopupIfBlocked(view))
         return;
     UpdateBarButtons();
@@ -1120,14 +1129,32 @@ void WebDlg::OnCurrentDocumentComplete()
 
 // The library follows the pages the user reads, except where it cannot be seen (the
 // picture window hidden) or where its order must not move (search and colour views).
-void WebDlg::SelectLibraryItemOf(const std::string& url, bool show)
+// Items the user chose while the page loaded (a Shift+click, Select All) stay chosen:
+// the page's item then only counts the open.
+void WebDlg::SelectLibraryItemOf(const std::string& url, const std::vector<int>& asked)
 {
     if (m_settings.ThePaneMode == 0 || !PictureWindow)
         return;
     const int mode = PictureWindow->ViewMode();
     if (mode == 6 || mode == 7)
         return;
-    PictureWindow->SelectPictureByUrl(url, true, show);
+    if (SelectionUnchangedSince(asked))
+        PictureWindow->SelectPictureByUrl(url, true, true);
+    else
+        PictureWindow->CountOpenByUrl(url, true);
+}
+
+// The engine asks for a navigation some time after the program started it: a click
+// in the library meanwhile must not pass for the selection the user asked with.
+void WebDlg::NoteSelectionAsked(const HtmlView* view)
+{
+    if (PictureWindow && view)
+        m_selectionAsked[view->Serial] = PictureWindow->Selection();
+}
+
+bool WebDlg::SelectionUnchangedSince(const std::vector<int>& asked) const
+{
+    return PictureWindow && PictureWindow->Selection() == asked;
 }
 
 // A pop-up is judged by its first real page; "about:blank" is where every pop-up
@@ -1187,18 +1214,29 @@ void WebDlg::OnBeforeNavigate(int serial, NavigationRequest& request)
         request.cancel = true;
         OpenInBackgroundLater(serial, request.url);
     }
-    // A redirect goes on with the load it belongs to.
+    // A redirect goes on with the load it belongs to. A page the user follows a link
+    // to was asked for just now.
     if (request.type != QWebEnginePage::NavigationTypeRedirect) {
+        const auto noted = m_selectionAsked.find(serial);
+        std::vector<int> asked = noted != m_selectionAsked.end() ? std::move(noted->second)
+                                 : PictureWindow                 ? PictureWindow->Selection()
+                                                                 : std::vector<int>();
+        if (noted != m_selectionAsked.end())
+            m_selectionAsked.erase(noted);
         if (!request.cancel && entry == m_tabs.CurrentTab() && IsUserNavigation(request.type))
-            m_userLoads.insert(serial);
+            m_userLoads[serial] = std::move(asked);
         else
             m_userLoads.erase(serial);
     }
     // The library follows the page the user leaves for at once, before it loads; in
     // every pane and view mode, as it is a selection only, counting no open. A tab's
     // first page has nothing to leave, and its load completing selects it anyway.
-    if (PictureWindow && m_userLoads.count(serial) && view->history()->count() > 0)
+    const auto load = m_userLoads.find(serial);
+    if (PictureWindow && load != m_userLoads.end() && view->history()->count() > 0
+        && SelectionUnchangedSince(load->second)) {
         PictureWindow->SelectPictureByUrl(request.url, false, false);
+        load->second = PictureWindow->Selection();
+    }
 }
 
 // The page is still inside its own signal: the tab goes once control is back in the

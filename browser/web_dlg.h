@@ -28,7 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 class HtmlView;
 class NewWindowRequest;
@@ -339,7 +339,9 @@ private:
     void OnDocumentComplete(int serial);
     void OnCurrentTitleChange();
     void OnCurrentDocumentComplete();
-    void SelectLibraryItemOf(const std::string& url, bool show);
+    void SelectLibraryItemOf(const std::string& url, const std::vector<int>& asked);
+    void NoteSelectionAsked(const HtmlView* view);
+    bool SelectionUnchangedSince(const std::vector<int>& asked) const;
     bool ClosePopupIfBlocked(HtmlView* view);
     void OnStatusText(const std::string& text);
     void OnNewWindow(int serial, NewWindowRequest& request);
@@ -352,8 +354,13 @@ private:
     QPoint BandOrigin() const;
 
     TabModel m_tabs;
-    // The tabs loading a page the user asked for in the tab in front, by serial.
-    std::unordered_set<int> m_userLoads;
+    // The tabs loading a page the user asked for in the tab in front, by serial, with the
+    // library's selection as it stood then or as the page's item made it since: one the
+    // user changes meanwhile is the user's, and the page no longer moves it.
+    std::map<int, std::vector<int>> m_userLoads;
+    // The selection as the user asked the tab for a page, until the page's navigation
+    // comes; by serial.
+    std::map<int, std::vector<int>> m_selectionAsked;
     std::map<int, QPointer<HtmlView>> m_views;  // by serial
     CurrentTabRelay m_currentTab;
     WebDlgSettings m_settings;
