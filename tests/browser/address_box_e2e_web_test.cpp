@@ -149,4 +149,21 @@ TEST_F(AddressBoxTest, AMouseSelectionMadeWhileATypedAddressLoadsStaysWhenTheLoa
     EXPECT_EQ(box->cursorPosition(), box->selectionStart());
 }
 
+// The tab shows the typed address while the page loads. The address of the page on
+// show typed again loads it again without a new title from the engine; the page's
+// title names the tab and the window all the same.
+TEST_F(AddressBoxTest, APageTypedAgainKeepsItsTitle)
+{
+    server.Serve("/page.html", TestPage("Its title"));
+    const std::string page = server.Url("/page.html");
+    StartProgram();
+    TypeAddress(page);
+    ASSERT_TRUE(WaitFor([&] { return web->CurrentView() && web->CurrentView()->Title() == "Its title"; }, 60000));
+    QSignalSpy loaded(web->CurrentView(), &HtmlView::DocumentComplete);
+    TypeAddress(page);
+    ASSERT_TRUE(WaitFor([&] { return !loaded.isEmpty() && server.RequestCount("/page.html") == 2; }, 60000));
+    EXPECT_EQ(web->Tabs().CurrentTab()->Title, "Its title");
+    EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("Its title"))) << frame->windowTitle().toStdString();
+}
+
 }  // namespace
