@@ -10,8 +10,9 @@
 
 #include <QApplication>
 
-#include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
