@@ -705,13 +705,20 @@ void WebDlg::ShowTabZoom()
 
 void WebDlg::ReadBars()
 {
+    ReadSearchBar();
+    if (m_addressBar)
+        m_settings.Url = m_addressBar->Address();
+}
+
+// What the search bar's own commands and every load's highlighting read: the address
+// box may hold text the user is still typing, which is no page's address.
+void WebDlg::ReadSearchBar()
+{
     if (m_searchBar) {
         m_settings.SearchEngineIndex = m_searchBar->EngineIndex();
         m_settings.Query = m_searchBar->Query();
         bHighlight = m_searchBar->Highlight();
     }
-    if (m_addressBar)
-        m_settings.Url = m_addressBar->Address();
 }
 
 void WebDlg::FocusAddressBar()
@@ -1763,7 +1770,7 @@ bool WebDlg::OnSearchBar(int code)
 // An empty query opens nothing, not even the new tab it would have gone to.
 bool WebDlg::OnSearch()
 {
-    ReadBars();
+    ReadSearchBar();
     // The visited pages are searched in the program's own list, never on the web.
     if (m_settings.SearchEngineIndex == kVisitedPagesEngine) {
         if (SearchVisitedPages)

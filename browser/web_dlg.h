@@ -273,6 +273,7 @@ private:
     void OnCreate(const QStringList& commandLine);
     void CreateBars();
     void ReadBars();
+    void ReadSearchBar();
     bool NavigateFromBar(const std::string& url, bool newTabWish, const char* error);
     void EndAddressTyping();
     void RememberAddress(const std::string& line);

@@ -149,6 +149,31 @@ TEST_F(AddressBoxTest, AMouseSelectionMadeWhileATypedAddressLoadsStaysWhenTheLoa
     EXPECT_EQ(box->cursorPosition(), box->selectionStart());
 }
 
+// The page's load ends while the user types into the box: the typing stays, yet Esc
+// still brings back the page's address, and not the typing taken for it.
+TEST_F(AddressBoxTest, EscAfterTheLoadEndedWhileTypingBringsThePagesAddressBack)
+{
+    LoopbackHttpServer::Response slow;
+    slow.body = TestPage("Slow", "<p>" + std::string(2000, 'x') + "</p>");
+    slow.headers.emplace_back("Content-Type", "text/html");
+    slow.chunkBytes = 50;
+    slow.chunkPauseMs = 40;
+    server.Serve("/slow.html", slow);
+    const std::string url = server.Url("/slow.html");
+    StartProgram();
+    TypeAddress(url);
+    const QPointer<HtmlView> tab = web->CurrentView();
+    QSignalSpy loaded(tab.data(), &HtmlView::DocumentComplete);
+    TypeIntoTheBox(QStringLiteral("left-behind"));
+    ASSERT_TRUE(loaded.isEmpty()) << "the page loaded before the user typed";
+    ASSERT_TRUE(WaitFor([&] { return !loaded.isEmpty(); }, 60000));
+    EXPECT_EQ(Box()->text(), QStringLiteral("left-behind"));
+
+    PressKey(Qt::Key_Escape);
+    EXPECT_EQ(web->GetAddressBar()->Address(), url);
+    EXPECT_EQ(web->Url(), url);
+}
+
 // The tab shows the typed address while the page loads. The address of the page on
 // show typed again loads it again without a new title from the engine; the page's
 // title names the tab and the window all the same.
