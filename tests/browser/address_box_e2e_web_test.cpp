@@ -126,8 +126,8 @@ TEST_F(AddressBoxTest, AMouseSelectionMadeWhileATypedAddressLoadsStaysWhenTheLoa
     const QPointer<HtmlView> tab = web->CurrentView();
     ASSERT_TRUE(WaitFor([&] { return tab && tab->Busy(); }, 60000));
 
-    // A drag from the box's left edge to its middle, right to left as well as left to
-    // right is a user's selection; this one goes right to left.
+    // A drag from the middle of the address back to the box's left edge: the cursor
+    // stands at the selection's left end, where the user's drag left it.
     QLineEdit* box = Box();
     const int y = box->height() / 2;
     const QPoint from(box->fontMetrics().horizontalAdvance(typed) / 2, y);
