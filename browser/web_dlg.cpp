@@ -574,14 +574,15 @@ void WebDlg::ReceiveFeeds()
         m_timers->KillTimer(kTimerFeeds);
 }
 
-// Each line is one address exactly as the second copy wrote it.
+// Each line is one address exactly as the second copy wrote it, asked for by the user
+// who started that copy.
 void WebDlg::OpenHandedOffLines()
 {
     if (!HandOff.TakeAll())
         return;
     std::string line;
     for (int i = 0; HandOff.GetAt(i, &line); ++i)
-        NewTab(-1, line, {});
+        NewTabForUser(line, {});
     HandOff.Clear();
 }
 

@@ -134,7 +134,8 @@ public:
     // Returns the strip position the tab was inserted at.
     int NewTab(int openerSerial, const std::string& url, const NewTabOptions& options);
     // A new tab the user's command opens (Ctrl+N, Ctrl+U, the strip's new tab and its
-    // middle click, Duplicate): one that comes to the front takes the focus as well.
+    // middle click, Duplicate, an address a second start hands over): one that comes to
+    // the front takes the focus as well.
     int NewTabForUser(const std::string& url, const NewTabOptions& options);
     void CloseTab();
     void CloseRightTabs();

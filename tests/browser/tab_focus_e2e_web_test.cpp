@@ -4,6 +4,7 @@
 #include "browser/search_bar.h"
 #include "browser/tab_strip.h"
 #include "browser_tools/closed_pages_dlg.h"
+#include "common/export_list.h"
 #include "tests/browser/program_window_e2e.h"
 #include "tests/picture_view/bar_buttons.h"
 #include "tests/support/menu_driving.h"
@@ -65,6 +66,16 @@ public:
     void MiddleClickBesideTheTabs()
     {
         QTest::mouseClick(web->Strip(), Qt::MiddleButton, {}, QPoint(web->Strip()->width() - 10, 10));
+    }
+
+    // A second start of the program with an address hands it over to this one.
+    void HandOverFromASecondStart()
+    {
+        const int tabs = web->Tabs().Count();
+        ExportList secondCopy;
+        secondCopy.SetFile(ProgramDir(), "lorix");
+        ASSERT_TRUE(secondCopy.HandOver({server.Url("/a.html")}));
+        ASSERT_TRUE(WaitFor([&] { return web->Tabs().Count() == tabs + 1; }, 60000));
     }
 
     // Quick-tab mode from the bar's button, then a click on the first tab's thumbnail.
@@ -140,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(, TabToFront, ::testing::Values(
     FrontTabWay{"CtrlUAfterATabBesideAnotherClosed", {"b", "a"}, &TabToFront::CloseAndPressCtrlU, "/a.html"},
     FrontTabWay{"TheClosedPagesWindow", {"b", "a"}, &TabToFront::CloseAndChooseFromClosedPages, "/a.html"},
     FrontTabWay{"AQuickTabPick", {"a", "b"}, &TabToFront::PickFirstQuickTab, "/a.html"},
+    FrontTabWay{"AHandOverFromASecondStart", {"b"}, &TabToFront::HandOverFromASecondStart, "/a.html"},
     FrontTabWay{"AMiddleClickBesideTheTabs", {"a"}, &TabToFront::MiddleClickBesideTheTabs, "about:blank"}),
     [](const auto& info) { return std::string(info.param.name); });
 
