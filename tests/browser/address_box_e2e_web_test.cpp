@@ -110,13 +110,7 @@ INSTANTIATE_TEST_SUITE_P(, TypingLeftInTheBox, ::testing::Values(
 // the user drags in the box while the page still loads stays on the same letters.
 TEST_F(AddressBoxTest, AMouseSelectionMadeWhileATypedAddressLoadsStaysWhenTheLoadEnds)
 {
-    LoopbackHttpServer::Response slow;
-    slow.body = TestPage("Slow", "<p>" + std::string(4000, 'x') + "</p>");
-    slow.headers.emplace_back("Content-Type", "text/html");
-    slow.chunkBytes = 50;
-    slow.chunkPauseMs = 40;  // about three seconds for the whole page
-    server.Serve("/slow.html", slow);
-    const std::string url = server.Url("/slow.html");
+    const std::string url = ServeSlowly("/slow.html", "Slow", 3);
     const QString typed = QString::fromStdString(url.substr(url.find("://") + 3));
     StartProgram();
     PressKey(Qt::Key_N, Qt::ControlModifier);
@@ -153,13 +147,7 @@ TEST_F(AddressBoxTest, AMouseSelectionMadeWhileATypedAddressLoadsStaysWhenTheLoa
 // still brings back the page's address, and not the typing taken for it.
 TEST_F(AddressBoxTest, EscAfterTheLoadEndedWhileTypingBringsThePagesAddressBack)
 {
-    LoopbackHttpServer::Response slow;
-    slow.body = TestPage("Slow", "<p>" + std::string(2000, 'x') + "</p>");
-    slow.headers.emplace_back("Content-Type", "text/html");
-    slow.chunkBytes = 50;
-    slow.chunkPauseMs = 40;
-    server.Serve("/slow.html", slow);
-    const std::string url = server.Url("/slow.html");
+    const std::string url = ServeSlowly("/slow.html", "Slow", 2);
     StartProgram();
     TypeAddress(url);
     const QPointer<HtmlView> tab = web->CurrentView();

@@ -57,12 +57,7 @@ TEST_P(ListClicksWhileAPageLoads, StayWhenThePageHasLoaded)
         items.emplace_back(std::string(name) + ".url", std::string("/") + name + ".html");
     }
     // The page opened takes a few seconds, as a site on the Internet may.
-    LoopbackHttpServer::Response slow;
-    slow.body = TestPage("a", "<p>" + std::string(4000, 'x') + "</p>");
-    slow.headers.emplace_back("Content-Type", "text/html");
-    slow.chunkBytes = 50;
-    slow.chunkPauseMs = 40;
-    server.Serve("/a.html", slow);
+    ServeSlowly("/a.html", "a", 3);
     MakeLibrary(items);
     StartProgram();
 

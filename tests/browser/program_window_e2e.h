@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,19 @@ protected:
             ASSERT_TRUE(db.Add(relative, JpegOfColor({90, 90, 200}), record, 640, 480, 128, 128, -1, false));
         }
         ASSERT_TRUE(db.Close());
+    }
+
+    // A page at the path that the server hands over in pieces for some seconds, as a slow
+    // site does; its address.
+    std::string ServeSlowly(const std::string& path, std::string_view title, int seconds)
+    {
+        LoopbackHttpServer::Response slow;
+        slow.chunkBytes = 50;
+        slow.chunkPauseMs = 40;
+        slow.body = TestPage(title, "<p>" + std::string(std::size_t(seconds) * 1000 / 40 * 50, 'x') + "</p>");
+        slow.headers.emplace_back("Content-Type", "text/html");
+        server.Serve(path, slow);
+        return server.Url(path);
     }
 
     void TypeAddress(const std::string& url)
