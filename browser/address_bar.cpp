@@ -31,6 +31,40 @@ bool IsEnter(const QEvent* event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// Where the user's cursor and selection stand in a line edit, so that they can stand
+// over the same letters once the text around them has grown. A whole text selected
+// stays whole.
+struct SelectionInEdit {
+    int cursor = 0;
+    int start = -1;
+    int length = 0;
+    bool whole = false;
+
+    static SelectionInEdit Of(const QLineEdit& edit)
+    {
+        return {edit.cursorPosition(), edit.selectionStart(), edit.selectionLength(),
+                edit.hasSelectedText() && edit.selectedText() == edit.text()};
+    }
+
+    SelectionInEdit MovedBy(int shift) const
+    {
+        return {cursor + shift, start < 0 ? start : start + shift, length, whole};
+    }
+
+    // A selection made leftwards keeps its cursor at its left end, where the drag goes on.
+    void ApplyTo(QLineEdit& edit) const
+    {
+        if (whole)
+            edit.selectAll();
+        else if (length == 0)
+            edit.setCursorPosition(cursor);
+        else if (cursor == start)
+            edit.setSelection(start + length, -length);
+        else
+            edit.setSelection(start, length);
+    }
+};
+
 }  // namespace
 
 void SetBarTip(QWidget* control, int stringId)
@@ -81,11 +115,21 @@ AddressBar::AddressBar(QWidget* parent, BarOwner& owner)
 
 // The text the box shows already is not written again: that would drop the selection
 // Alt+D made for the user's typing to replace, and the typing would add to the address.
+// The page's address often only completes what the box shows ("host/x" comes back as
+// "http://host/x"): what the user is doing in the box then stays with the text it stood
+// on (SelectionInEdit).
 void AddressBar::SetAddress(const std::string& text)
 {
     const QString address = FromCp932(text);
-    if (m_urlBox->currentText() != address)
+    QLineEdit* edit = m_urlBox->lineEdit();
+    const QString shown = edit->text();
+    if (shown != address) {
+        const SelectionInEdit selection = SelectionInEdit::Of(*edit);
         m_urlBox->setEditText(address);
+        const qsizetype at = shown.isEmpty() ? -1 : address.indexOf(shown);
+        if (edit->hasFocus() && at >= 0)
+            selection.MovedBy(int(at)).ApplyTo(*edit);
+    }
     UpdateGoButton();
 }
 
@@ -93,6 +137,12 @@ bool AddressBar::Typing() const
 {
     const QLineEdit* edit = m_urlBox->lineEdit();
     return edit->hasFocus() && edit->isModified();
+}
+
+void AddressBar::EndTyping()
+{
+    SetAddress(m_owner.Url());
+    m_urlBox->lineEdit()->setModified(false);
 }
 
 std::string AddressBar::Address() const
@@ -156,10 +206,15 @@ void AddressBar::Report(int code)
 }
 
 // Enter goes whatever modifier is held, since Shift asks for a new tab; the dialog's
-// own default-button handling would take a plain Enter only.
+// own default-button handling would take a plain Enter only. Esc in the box gives up
+// the typing: the page's address comes back, selected for the next typing to replace.
 bool AddressBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (IsEscape(event)) {
+        if (event->type() == QEvent::KeyPress && (watched == m_urlBox->lineEdit() || watched == m_urlBox)) {
+            EndTyping();
+            m_urlBox->lineEdit()->selectAll();
+        }
         event->accept();
         return true;
     }

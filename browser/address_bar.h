@@ -40,6 +40,8 @@ public:
     std::string Address() const;
     // The user has typed into the box, which still has the focus, and not sent it yet.
     bool Typing() const;
+    // Drops what the user typed and shows the owner's address again.
+    void EndTyping();
     void FocusAddress();
     void UpdateGoButton();
     // The box's list, top line first.

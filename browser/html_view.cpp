@@ -239,6 +239,11 @@ void HtmlView::OnLoadFinished()
     SetTabSiteRoot(UrlToCp932(m_page->url()));
     if (m_url != before)
         m_previousUrl = before;
+    // The engine tells no title that stays as it was, yet the tab showed the typed
+    // address meanwhile: a page whose address was typed again would keep that address
+    // for its title.
+    if (const QString title = m_page->title(); !title.isEmpty())
+        m_title = ToCp932(title);
     if (!m_silenced)
         emit DocumentComplete(Serial, m_url);
     m_spinnerTicks = 8;

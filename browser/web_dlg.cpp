@@ -578,14 +578,15 @@ void WebDlg::ReceiveFeeds()
         m_timers->KillTimer(kTimerFeeds);
 }
 
-// Each line is one address exactly as the second copy wrote it.
+// Each line is one address exactly as the second copy wrote it, asked for by the user
+// who started that copy.
 void WebDlg::OpenHandedOffLines()
 {
     if (!HandOff.TakeAll())
         return;
     std::string line;
     for (int i = 0; HandOff.GetAt(i, &line); ++i)
-        NewTab(-1, line, {});
+        NewTabForUser(line, {});
     HandOff.Clear();
 }
 
@@ -709,13 +710,20 @@ void WebDlg::ShowTabZoom()
 
 void WebDlg::ReadBars()
 {
+    ReadSearchBar();
+    if (m_addressBar)
+        m_settings.Url = m_addressBar->Address();
+}
+
+// What the search bar's own commands and every load's highlighting read: the address
+// box may hold text the user is still typing, which is no page's address.
+void WebDlg::ReadSearchBar()
+{
     if (m_searchBar) {
         m_settings.SearchEngineIndex = m_searchBar->EngineIndex();
         m_settings.Query = m_searchBar->Query();
         bHighlight = m_searchBar->Highlight();
     }
-    if (m_addressBar)
-        m_settings.Url = m_addressBar->Address();
 }
 
 void WebDlg::FocusAddressBar()
@@ -825,16 +833,22 @@ void WebDlg::NewHomeTab()
     NewCommandTab(HomeURL, false);
 }
 
-// The new tab in front hides the page that may hold the focus: it takes the focus, as a
-// tab switched to does, or Qt hands it to the next widget, the search box. Behind a
-// locked tab, the locked tab stays in front with the focus it has.
+// The new tab in front hides the page that may hold the focus, and a tab just closed
+// may have taken it along: the new tab takes the focus, as a tab switched to does, or
+// the keys go where Qt left the focus, the search box that begins the window's order.
+int WebDlg::NewTabForUser(const std::string& url, const NewTabOptions& options)
+{
+    const int index = NewTab(-1, url, options);
+    update();
+    if (options.activate)
+        FocusCurrentTab();
+    return index;
+}
+
+// Behind a locked tab, the locked tab stays in front with the focus it has.
 void WebDlg::NewCommandTab(const std::string& url, bool append)
 {
-    const bool activate = !m_tabs.CurrentLocked();
-    NewTab(-1, url, {.append = append, .activate = activate});
-    update();
-    if (activate)
-        FocusCurrentTab();
+    NewTabForUser(url, {.append = append, .activate = !m_tabs.CurrentLocked()});
 }
 
 void WebDlg::ForgetViews(const std::vector<TabEntry>& closed)
@@ -847,6 +861,8 @@ void WebDlg::ForgetViews(const std::vector<TabEntry>& closed)
                 view->Destroy();
         }
         m_views.erase(tab.Serial);
+        m_userLoads.erase(tab.Serial);
+        m_selectionAsked.erase(tab.Serial);
     }
 }
 
@@ -1000,7 +1016,17 @@ void WebDlg::NavigateTab(HtmlView* view, const std::string& url)
     if (!view)
         return;
     update();
+    NoteSelectionAsked(view);
     view->Navigate(url);
+}
+
+// What the user typed into the address box and left there names no page once the user
+// has asked for another: the box shows the tab's address again, and the page's own
+// events write the next one.
+void WebDlg::EndAddressTyping()
+{
+    if (m_addressBar)
+        m_addressBar->EndTyping();
 }
 
 // Without history of its own, back returns to the tab this one was opened from.
@@ -1009,7 +1035,9 @@ void WebDlg::GoBack()
     HtmlView* view = CurrentView();
     if (!view)
         return;
+    EndAddressTyping();
     if (view->CanGoBack()) {
+        NoteSelectionAsked(view);
         view->back();
         return;
     }
@@ -1026,7 +1054,9 @@ void WebDlg::GoForward()
     HtmlView* view = CurrentView();
     if (!view)
         return;
+    EndAddressTyping();
     if (view->CanGoForward()) {
+        NoteSelectionAsked(view);
         view->forward();
         return;
     }
@@ -1042,6 +1072,7 @@ void WebDlg::RefreshTab()
     HtmlView* view = CurrentView();
     if (!view)
         return;
+    EndAddressTyping();
     view->SetFetchFavicon(true);
     CaptureTabThumbnail(view, view->URL());
     update();
@@ -1080,8 +1111,12 @@ void WebDlg::OnDocumentComplete(int serial)
     entry->Title = view->Title();
     // An open is counted, and the selection follows, only for a page the user asked
     // for in the tab in front: the library's order and the items' dates are the user's.
-    if (m_userLoads.erase(serial) && entry == m_tabs.CurrentTab())
-        SelectLibraryItemOf(view->URL(), true);
+    if (const auto load = m_userLoads.find(serial); load != m_userLoads.end()) {
+        const std::vector<int> asked = std::move(load->second);
+        m_userLoads.erase(load);
+        if (entry == m_tabs.CurrentTab())
+            SelectLibraryItemOf(view->URL(), asked);
+    }
     if (ClosePopupIfBlocked(view))
         return;
     UpdateBarButtons();
@@ -1106,14 +1141,32 @@ void WebDlg::OnCurrentDocumentComplete()
 
 // The library follows the pages the user reads, except where it cannot be seen (the
 // picture window hidden) or where its order must not move (search and colour views).
-void WebDlg::SelectLibraryItemOf(const std::string& url, bool show)
+// Items the user chose while the page loaded (a Shift+click, Select All) stay chosen:
+// the page's item then only counts the open.
+void WebDlg::SelectLibraryItemOf(const std::string& url, const std::vector<int>& asked)
 {
     if (m_settings.ThePaneMode == 0 || !PictureWindow)
         return;
     const int mode = PictureWindow->ViewMode();
     if (mode == 6 || mode == 7)
         return;
-    PictureWindow->SelectPictureByUrl(url, true, show);
+    if (SelectionUnchangedSince(asked))
+        PictureWindow->SelectPictureByUrl(url, true, true);
+    else
+        PictureWindow->CountOpenByUrl(url, true);
+}
+
+// The engine asks for a navigation some time after the program started it: a click
+// in the library meanwhile must not pass for the selection the user asked with.
+void WebDlg::NoteSelectionAsked(const HtmlView* view)
+{
+    if (PictureWindow && view)
+        m_selectionAsked[view->Serial] = PictureWindow->Selection();
+}
+
+bool WebDlg::SelectionUnchangedSince(const std::vector<int>& asked) const
+{
+    return PictureWindow && PictureWindow->Selection() == asked;
 }
 
 // A pop-up is judged by its first real page; "about:blank" is where every pop-up
@@ -1173,19 +1226,30 @@ void WebDlg::OnBeforeNavigate(int serial, NavigationRequest& request)
         request.cancel = true;
         OpenInBackgroundLater(serial, request.url);
     }
-    // A redirect goes on with the load it belongs to.
+    // A redirect goes on with the load it belongs to. A page the user follows a link
+    // to was asked for just now.
     if (request.type != QWebEnginePage::NavigationTypeRedirect) {
+        const auto noted = m_selectionAsked.find(serial);
+        std::vector<int> asked = noted != m_selectionAsked.end() ? std::move(noted->second)
+                                 : PictureWindow                 ? PictureWindow->Selection()
+                                                                 : std::vector<int>();
+        if (noted != m_selectionAsked.end())
+            m_selectionAsked.erase(noted);
         const bool reopened = m_reopenedLoads.erase(serial) > 0;
         if (!request.cancel && !reopened && entry == m_tabs.CurrentTab() && IsUserNavigation(request.type))
-            m_userLoads.insert(serial);
+            m_userLoads[serial] = std::move(asked);
         else
             m_userLoads.erase(serial);
     }
     // The library follows the page the user leaves for at once, before it loads; in
     // every pane and view mode, as it is a selection only, counting no open. A tab's
     // first page has nothing to leave, and its load completing selects it anyway.
-    if (PictureWindow && m_userLoads.count(serial) && view->history()->count() > 0)
+    const auto load = m_userLoads.find(serial);
+    if (PictureWindow && load != m_userLoads.end() && view->history()->count() > 0
+        && SelectionUnchangedSince(load->second)) {
         PictureWindow->SelectPictureByUrl(request.url, false, false);
+        load->second = PictureWindow->Selection();
+    }
 }
 
 // The page is still inside its own signal: the tab goes once control is back in the
@@ -1491,8 +1555,7 @@ void WebDlg::ShowTabMenu(int index, const QPoint& globalPos)
 void WebDlg::MiddleClickTab(int index)
 {
     if (!m_tabs.GetTab(index)) {
-        NewTab(-1, HomeURL, {.append = true});
-        update();
+        NewTabForUser(HomeURL, {.append = true});
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -1529,6 +1592,7 @@ void WebDlg::DoubleClickTab(int index)
             view->SetFetchFavicon(true);
         return;
     }
+    EndAddressTyping();
     view->SetFetchFavicon(true);
     view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
 }
@@ -1590,6 +1654,7 @@ void WebDlg::ToggleQuickTab()
 
 void WebDlg::RefreshAllTabs()
 {
+    EndAddressTyping();
     CaptureEveryTab(nullptr);
     LayoutPanes(-1, -1, false, true);
     PaintTabStrip();
@@ -1711,7 +1776,7 @@ bool WebDlg::OnSearchBar(int code)
 // An empty query opens nothing, not even the new tab it would have gone to.
 bool WebDlg::OnSearch()
 {
-    ReadBars();
+    ReadSearchBar();
     // The visited pages are searched in the program's own list, never on the web.
     if (m_settings.SearchEngineIndex == kVisitedPagesEngine) {
         if (SearchVisitedPages)

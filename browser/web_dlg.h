@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 class HtmlView;
 class NewWindowRequest;
@@ -133,6 +134,10 @@ public:
 
     // Returns the strip position the tab was inserted at.
     int NewTab(int openerSerial, const std::string& url, const NewTabOptions& options);
+    // A new tab the user's command opens (Ctrl+N, Ctrl+U, the strip's new tab and its
+    // middle click, Duplicate, an address a second start hands over): one that comes to
+    // the front takes the focus as well.
+    int NewTabForUser(const std::string& url, const NewTabOptions& options);
     void CloseTab();
     void CloseRightTabs();
     void CloseOtherTabs();
@@ -270,7 +275,9 @@ private:
     void OnCreate(const QStringList& commandLine);
     void CreateBars();
     void ReadBars();
+    void ReadSearchBar();
     bool NavigateFromBar(const std::string& url, bool newTabWish, const char* error);
+    void EndAddressTyping();
     void RememberAddress(const std::string& line);
     void RememberQuery(const std::string& line);
     HtmlView* FocusedPage() const;
@@ -335,7 +342,9 @@ private:
     void OnDocumentComplete(int serial);
     void OnCurrentTitleChange();
     void OnCurrentDocumentComplete();
-    void SelectLibraryItemOf(const std::string& url, bool show);
+    void SelectLibraryItemOf(const std::string& url, const std::vector<int>& asked);
+    void NoteSelectionAsked(const HtmlView* view);
+    bool SelectionUnchangedSince(const std::vector<int>& asked) const;
     bool ClosePopupIfBlocked(HtmlView* view);
     void OnStatusText(const std::string& text);
     void OnNewWindow(int serial, NewWindowRequest& request);
@@ -348,8 +357,13 @@ private:
     QPoint BandOrigin() const;
 
     TabModel m_tabs;
-    // The tabs loading a page the user asked for in the tab in front, by serial.
-    std::unordered_set<int> m_userLoads;
+    // The tabs loading a page the user asked for in the tab in front, by serial, with the
+    // library's selection as it stood then or as the page's item made it since: one the
+    // user changes meanwhile is the user's, and the page no longer moves it.
+    std::map<int, std::vector<int>> m_userLoads;
+    // The selection as the user asked the tab for a page, until the page's navigation
+    // comes; by serial.
+    std::map<int, std::vector<int>> m_selectionAsked;
     // The saved tabs reopened at the start whose first page has not begun to load.
     std::unordered_set<int> m_reopenedLoads;
     std::map<int, QPointer<HtmlView>> m_views;  // by serial

@@ -81,7 +81,6 @@ void WebDlg::KeepTabCapture(HtmlView* view, const std::string& url, const QImage
 
 void WebDlg::Addbookmark()
 {
-    ReadBars();
     if (m_settings.Url == "about:blank")
         return;
     HtmlView* view = CurrentView();

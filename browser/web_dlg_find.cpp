@@ -9,7 +9,7 @@
 
 bool WebDlg::callback_pagesearch()
 {
-    ReadBars();
+    ReadSearchBar();
     HtmlView* view = CurrentView();
     if (!view) {
         Prompter().MessageBox("callback_pagesearch error", PromptButtons::kOk, PromptIcon::kNone);
@@ -33,7 +33,7 @@ bool WebDlg::callback_pagesearch()
 // Empty words mark nothing but keep their places, so each word keeps its id and colour.
 bool WebDlg::callback_highlight()
 {
-    ReadBars();
+    ReadSearchBar();
     HtmlView* view = CurrentView();
     if (!view)
         return false;

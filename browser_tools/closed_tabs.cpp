@@ -43,7 +43,7 @@ void ClosedTabs::ReopenLastClosed()
 {
     std::string url;
     if (m_closed.PopNewest(url))
-        m_web.NewTab(-1, url, {.append = false, .fetchFavicon = true, .popup = false, .activate = true});
+        m_web.NewTabForUser(url, {.append = false, .fetchFavicon = true, .popup = false, .activate = true});
 }
 
 // Tab captures wait while the window is open, so that none is taken of a page the

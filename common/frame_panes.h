@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class HoverPreview;
 class LorixImage;
@@ -43,6 +44,12 @@ public:
     // page's, else the first whose non-empty URL begins the page's. With `show` the item
     // becomes current and the item area shows whether one was found. False when none is.
     virtual bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) = 0;
+    // Counts an open of the page's library item, a selected one first, as
+    // SelectPictureByUrl with countOpen does, and leaves the selection alone. False when
+    // the library has no item of the page.
+    virtual bool CountOpenByUrl(const std::string& url, bool show) = 0;
+    // The library items selected now, in the order they were chosen.
+    virtual const std::vector<int>& Selection() const = 0;
     // The free view's zoom; setting it moves the zoom slider along.
     virtual double FreeViewZoom() const = 0;
     virtual void SetFreeViewZoom(double zoom) = 0;

@@ -7,6 +7,8 @@
 #include "platform/prompter.h"
 #include "resources/command_ids.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kUiNothingSelected = 62136;
@@ -29,6 +31,7 @@ void SelectionCommands::Register()
     m_window.Actions().selectPictureByUrl = [this](const std::string& url, bool countOpen, bool show) {
         return SelectPictureByUrl(url, countOpen, show);
     };
+    m_window.Actions().countOpenByUrl = [this](const std::string& url, bool show) { return CountOpenByUrl(url, show); };
     m_window.Actions().clearSelection = [this] { ClearSelection(); };
     m_window.Actions().selectPictureByPath = [this](const std::string& path, bool countOpen, bool show) {
         return SelectPictureByPath(path, countOpen, show);
@@ -85,15 +88,36 @@ bool SelectionCommands::SelectPictureByPath(const std::string& path, bool countO
         [&] { return m_db.FindPathLinear(path); });
 }
 
+bool SelectionCommands::UrlOfItemMatches(int index, const std::string& url) const
+{
+    std::string itemUrl;
+    return m_db.GetUrl(index, itemUrl) && UrlMatches(itemUrl, url);
+}
+
 bool SelectionCommands::SelectPictureByUrl(const std::string& url, bool countOpen, bool show)
 {
     return SelectPictureBy(
-        url, countOpen, show,
-        [&](int index) {
-            std::string itemUrl;
-            return m_db.GetUrl(index, itemUrl) && UrlMatches(itemUrl, url);
-        },
+        url, countOpen, show, [&](int index) { return UrlOfItemMatches(index, url); },
         [&] { return m_db.FindByUrl(url); });
+}
+
+// The user chose other items while the page loaded: their choice stands, and the open
+// goes to the page's item they kept selected (the one they extended the selection
+// from), else to the one the library finds.
+bool SelectionCommands::CountOpenByUrl(const std::string& url, bool show)
+{
+    if (url.empty())
+        return false;
+    const std::vector<int>& selection = m_window.Selection();
+    const auto selected =
+        std::find_if(selection.begin(), selection.end(), [&](int index) { return UrlOfItemMatches(index, url); });
+    const int found = selected != selection.end() ? *selected : m_db.FindByUrl(url);
+    if (show)
+        m_window.SetWhiteBackground(found >= 0);
+    if (found >= 0)
+        m_ratings.CountOpen(found, false);
+    m_window.update();
+    return found >= 0;
 }
 
 // The one selected item is kept while it still answers, so a page under a site's

@@ -22,9 +22,11 @@ public:
     // item; with `show` it becomes current and is scrolled into the list. False when none is.
     bool SelectPictureByPath(const std::string& path, bool countOpen, bool show);
     bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show);
+    bool CountOpenByUrl(const std::string& url, bool show);
     void OnFindActiveTabUrl();
 
 private:
+    bool UrlOfItemMatches(int index, const std::string& url) const;
     bool SelectPictureBy(const std::string& text, bool countOpen, bool show, const std::function<bool(int)>& matches,
                          const std::function<int()>& search);
 

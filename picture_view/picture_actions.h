@@ -20,6 +20,7 @@ struct PictureActions {
     std::function<void(const std::string& text)> setCaptionOfSelection = [](const std::string&) {};
     std::function<bool(const std::string& url, bool countOpen, bool show)> selectPictureByUrl =
         [](const std::string&, bool, bool) { return false; };
+    std::function<bool(const std::string& url, bool show)> countOpenByUrl = [](const std::string&, bool) { return false; };
     std::function<void()> clearSelection = [] {};
     std::function<bool(const std::string& path, bool countOpen, bool show)> selectPictureByPath =
         [](const std::string&, bool, bool) { return false; };

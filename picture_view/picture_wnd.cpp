@@ -366,6 +366,11 @@ bool PictureWnd::SelectPictureByUrl(const std::string& url, bool countOpen, bool
     return m_actions.selectPictureByUrl(url, countOpen, show);
 }
 
+bool PictureWnd::CountOpenByUrl(const std::string& url, bool show)
+{
+    return m_actions.countOpenByUrl(url, show);
+}
+
 void PictureWnd::ShowItemTitle(int index)
 {
     PictureRecord record;

@@ -85,6 +85,7 @@ public:
     void LeaveSearchView() override;
     void SetCaptionOfSelection(const std::string& text);
     bool SelectPictureByUrl(const std::string& url, bool countOpen, bool show) override;
+    bool CountOpenByUrl(const std::string& url, bool show) override;
     // The slider's 0..100 onto the zoom 0.9..10; its lowest position is the compact list.
     void SetZoomFromSlider(int position);
     double FreeViewZoom() const override { return m_freeCamera.zoom; }
@@ -268,7 +269,7 @@ public:
     PictureDb& Db() { return m_db; }
     const PictureDb& Db() const { return m_db; }
     std::vector<int>& Selection() { return m_selection; }
-    const std::vector<int>& Selection() const { return m_selection; }
+    const std::vector<int>& Selection() const override { return m_selection; }
     int CurrentItem() const { return m_currentItem; }
     void SetCurrentItem(int index) { m_currentItem = index; }
     // The free view's camera; the commands that place items move it.

@@ -700,16 +700,20 @@ TEST_F(AddressBarTest, FocusingTheAddressBarSelectsTheWholeAddress)
     EXPECT_EQ(UrlEdit()->selectedText(), QStringLiteral("http://example.com/"));
 }
 
-TEST_F(AddressBarTest, EscLeavesBothBarsOpenAndUnchanged)
+// Esc in the address box gives up what was typed there for the page's address; the
+// query stays for the next search.
+TEST_F(AddressBarTest, EscLeavesBothBarsOpenAndTheAddressThePagesOwn)
 {
     WebDlg& dlg = OpenWindow();
+    const QString page = UrlEdit()->text();
     UrlEdit()->setText(QStringLiteral("example"));
     QueryEdit()->setText(QStringLiteral("words"));
     QTest::keyClick(UrlEdit(), Qt::Key_Escape);
     QTest::keyClick(QueryEdit(), Qt::Key_Escape);
     EXPECT_TRUE(dlg.GetAddressBar()->isVisible());
     EXPECT_TRUE(dlg.GetSearchBar()->isVisible());
-    EXPECT_EQ(UrlEdit()->text(), QStringLiteral("example"));
+    EXPECT_EQ(UrlEdit()->text(), page);
+    EXPECT_EQ(UrlEdit()->text(), FromCp932(dlg.Url()));
     EXPECT_EQ(QueryEdit()->text(), QStringLiteral("words"));
 }
 

@@ -114,6 +114,8 @@ public:
         selections.push_back({url, countOpen, show});
         return true;
     }
+    bool CountOpenByUrl(const std::string&, bool) override { return true; }
+    const std::vector<int>& Selection() const override { return selectedItems; }
     double FreeViewZoom() const override { return zoom; }
     void SetFreeViewZoom(double value) override { zoom = value; }
     void SetBarButtonEnable(int index, bool enable) override { enabled[index] = enable; }
@@ -125,7 +127,7 @@ public:
     bool MayChangeLibrary() override { return true; }
     const CommandTable& Commands() const override { return table; }
 
-    struct Selection {
+    struct UrlLookup {
         std::string url;
         bool countOpen;
         bool show;
@@ -138,7 +140,8 @@ public:
     bool creditsPlaying = false;
     bool frameShownAtImport = false;
     double zoom = 1.0;
-    std::vector<Selection> selections;
+    std::vector<UrlLookup> selections;
+    std::vector<int> selectedItems;
     struct Bookmark {
         std::string path;
         std::string title;
