@@ -696,7 +696,10 @@ TEST_P(CaptureFillRun, NamesTheCapturesNotSavedAndTheNextStartWithRoomTakesThem)
     EXPECT_EQ(EmptyCaptures(), QStringList());
     const Library cut = ReadLibrary(kPagesHere);
     EXPECT_EQ(cut.records, kPagesHere);
-    EXPECT_EQ(cut.captured, kPagesHere - unsaved);
+    // Every capture file missing is counted; a record committed before its capture was
+    // refused still shows the page, so the thumbnails may outnumber the files.
+    EXPECT_EQ(int(Captures().size()), kPagesHere - unsaved);
+    EXPECT_GE(cut.captured, kPagesHere - unsaved);
 
     const int left = kPagesHere - int(Captures().size());
     ASSERT_NO_FATAL_FAILURE(MakeRoom());
