@@ -863,6 +863,7 @@ void WebDlg::ForgetViews(const std::vector<TabEntry>& closed)
         m_views.erase(tab.Serial);
         m_userLoads.erase(tab.Serial);
         m_selectionAsked.erase(tab.Serial);
+        m_reopenedLoads.erase(tab.Serial);
     }
 }
 
@@ -1157,10 +1158,14 @@ void WebDlg::SelectLibraryItemOf(const std::string& url, const std::vector<int>&
 }
 
 // The engine asks for a navigation some time after the program started it: a click
-// in the library meanwhile must not pass for the selection the user asked with.
+// in the library meanwhile must not pass for the selection the user asked with. A page
+// asked for in a reopened tab whose saved page never began to load is the user's.
 void WebDlg::NoteSelectionAsked(const HtmlView* view)
 {
-    if (PictureWindow && view)
+    if (!view)
+        return;
+    m_reopenedLoads.erase(view->Serial);
+    if (PictureWindow)
         m_selectionAsked[view->Serial] = PictureWindow->Selection();
 }
 
