@@ -429,6 +429,11 @@ private:
     void TakeTextsFromCsvBackup();
     void NoteTextsOnlyTheBackupHolds();
     void NoteValuesUnlikeTheBackup();
+    // Of an item's caption, keywords and URL, as kUnknown... bits: those whose CSV
+    // backup fields differ from the record's, those the record gives, those the backup lists.
+    static uint8_t TextsUnlike(const PictureRecord& record, const std::vector<std::string>& fields);
+    static uint8_t TextsGiven(const PictureRecord& record);
+    static uint8_t TextsListed(const std::vector<std::string>& fields);
     bool BackupHoldsMore();
     void KeepStoredCharactersOnly();
     void ForgetRecords();

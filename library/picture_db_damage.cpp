@@ -284,20 +284,26 @@ void PictureDb::TakeTextsFromCsvBackup()
     NoteChange();
 }
 
-namespace {
-
-// The CSV backup's fields of an item's caption, keywords and URL that differ from the
-// record's, as the kUnknown... bits of those values.
-uint8_t TextsUnlike(const PictureRecord& record, const std::vector<std::string>& fields, uint8_t caption,
-                    uint8_t keywords, uint8_t url)
+uint8_t PictureDb::TextsUnlike(const PictureRecord& record, const std::vector<std::string>& fields)
 {
     KeywordList listed;
     listed.Add(fields[2]);
-    return (record.title.View() != fields[1] ? caption : 0) | (record.keywords.Text() != listed.Text() ? keywords : 0) |
-           (record.url.View() != fields[5] ? url : 0);
+    return (record.title.View() != fields[1] ? kUnknownCaption : 0) |
+           (record.keywords.Text() != listed.Text() ? kUnknownKeywords : 0) |
+           (record.url.View() != fields[5] ? kUnknownUrl : 0);
 }
 
-}  // namespace
+uint8_t PictureDb::TextsGiven(const PictureRecord& record)
+{
+    return (record.title.empty() ? 0 : kUnknownCaption) | (record.keywords.empty() ? 0 : kUnknownKeywords) |
+           (record.url.empty() ? 0 : kUnknownUrl);
+}
+
+uint8_t PictureDb::TextsListed(const std::vector<std::string>& fields)
+{
+    return (fields[1].empty() ? 0 : kUnknownCaption) | (fields[2].empty() ? 0 : kUnknownKeywords) |
+           (fields[5].empty() ? 0 : kUnknownUrl);
+}
 
 // Without the record of what was written, a caption or keyword file cut at a line end
 // passes its own check: the items past the cut simply show no text, and the close
@@ -323,11 +329,7 @@ void PictureDb::NoteTextsOnlyTheBackupHolds()
             NoteDamagedSideFile(kKeywordFileName);
             MarkUnknown(i, kUnknownKeywords);
         }
-        const uint8_t given = (record.title.empty() ? 0 : kUnknownCaption) |
-                              (record.keywords.empty() ? 0 : kUnknownKeywords) | (record.url.empty() ? 0 : kUnknownUrl);
-        const uint8_t listed = (fields[1].empty() ? 0 : kUnknownCaption) | (fields[2].empty() ? 0 : kUnknownKeywords) |
-                               (fields[5].empty() ? 0 : kUnknownUrl);
-        if (TextsUnlike(record, fields, kUnknownCaption, kUnknownKeywords, kUnknownUrl) & given & listed)
+        if (TextsUnlike(record, fields) & TextsGiven(record) & TextsListed(fields))
             m_damage.unlikeBackup.push_back(record.path.Str());
     }
 }
@@ -353,16 +355,14 @@ void PictureDb::NoteValuesUnlikeTheBackup()
             continue;
         const std::vector<std::string>& fields = line->second;
         if (!inStep) {
-            const uint8_t missing = (record.title.empty() && !fields[1].empty() ? kUnknownCaption : 0) |
-                                    (record.keywords.empty() && !fields[2].empty() ? kUnknownKeywords : 0) |
-                                    (record.url.empty() && !fields[5].empty() ? kUnknownUrl : 0);
+            const uint8_t missing = TextsListed(fields) & uint8_t(~TextsGiven(record));
             if (missing & changed)
                 MarkUnknown(i, missing & changed);
             continue;
         }
         if (size_t(i) < m_damage.unknown.size())
             m_damage.unknown[size_t(i)] &= uint8_t(~changed);
-        const uint8_t unlike = TextsUnlike(record, fields, kUnknownCaption, kUnknownKeywords, kUnknownUrl) & changed;
+        const uint8_t unlike = TextsUnlike(record, fields) & changed;
         if (unlike)
             MarkUnknown(i, unlike);
     }

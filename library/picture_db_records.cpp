@@ -180,14 +180,14 @@ bool PictureDb::CheckRoomToAdd(size_t payloadBytes)
     return false;
 }
 
-// What a save of the records as they stand stages beside the files it replaces: each
-// file of a unit but the data file, rounded up to the disk's blocks, and the record.
 bool PictureDb::LacksRoomForSave() const
 {
     const DbSpace space = m_files.SpaceOf(m_dbFolder);
     return space.free >= 0 && space.free < RoomForSave(space);
 }
 
+// What a save of the records as they stand stages beside the files it replaces: each
+// file of a unit but the data file, rounded up to the disk's blocks, and the record.
 int64_t PictureDb::RoomForSave(const DbSpace& space) const
 {
     auto blocks = [&space](int64_t bytes) { return (std::max<int64_t>(bytes, 0) / space.block + 1) * space.block; };
