@@ -7,6 +7,7 @@
 #include "browser/address_bar.h"
 #include "browser/html_view.h"
 #include "browser/web_dlg.h"
+#include "browser_tools/page_settings_bar.h"
 #include "library/picture_db.h"
 #include "lorix/browser_tools_wiring.h"
 #include "lorix/picture_wiring.h"
@@ -34,6 +35,42 @@
 #include <utility>
 #include <vector>
 
+// What of the program's main window a test wants beside the two windows: the browser
+// tools as main() wires them, and the status bar's page settings (set where given).
+struct ProgramWindowParts {
+    bool browserTools = false;
+    PageSettingsBar** pageSettingsBar = nullptr;
+};
+
+// The main window as main() makes it, with the real web and picture windows, shown and
+// active.
+inline void StartProgramWindow(QPointer<CMainFrame>& frame, WebDlg*& web, PictureWnd*& picture,
+                               ProgramWindowParts parts = {})
+{
+    FramePanes panes;
+    panes.makeWebWindow = [&web, parts](ShellServices& shell) -> WebPane* {
+        web = new WebDlg(&shell, {});
+        if (parts.browserTools)
+            WireBrowserTools(web);
+        return web;
+    };
+    panes.makePictureWindow = [&picture](WebPane* pane, ShellServices& shell) -> PicturePane* {
+        return picture = static_cast<PictureWnd*>(MakePictureWindow(pane, shell));
+    };
+    if (parts.pageSettingsBar) {
+        panes.makePageSettingsBar = [&web, bar = parts.pageSettingsBar](QWidget* statusBar) {
+            return *bar = MakePageSettingsBar(statusBar, web);
+        };
+    }
+    frame = new CMainFrame(panes);
+    ASSERT_TRUE(frame->Create());
+    ASSERT_NE(picture, nullptr);
+    frame->resize(1200, 800);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+}
+
 class ProgramWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -57,21 +94,7 @@ protected:
 
     void StartProgram(bool withBrowserTools = false)
     {
-        FramePanes panes;
-        panes.makeWebWindow = [this, withBrowserTools](ShellServices& shell) -> WebPane* {
-            web = new WebDlg(&shell, {});
-            if (withBrowserTools)
-                WireBrowserTools(web);
-            return web;
-        };
-        panes.makePictureWindow = [this](WebPane* pane, ShellServices& shell) -> PicturePane* { return picture = static_cast<PictureWnd*>(MakePictureWindow(pane, shell)); };
-        frame = new CMainFrame(panes);
-        ASSERT_TRUE(frame->Create());
-        ASSERT_NE(picture, nullptr);
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        StartProgramWindow(frame, web, picture, {.browserTools = withBrowserTools});
     }
 
     // A library written before the program starts: for each pair, a shortcut at the

@@ -30,6 +30,7 @@
 #include "platform/native_path.h"
 #include "resources/resource_ids.h"
 #include "tests/library/library_fixture.h"
+#include "tests/browser/program_window_e2e.h"
 #include "tests/library/small_disk.h"
 #include "tests/picture_view/picture_wnd_setup.h"
 #include "tests/support/loopback_http_server.h"
@@ -221,23 +222,7 @@ protected:
 
     void StartProgram()
     {
-        FramePanes panes;
-        panes.makeWebWindow = [this](ShellServices& shell) -> WebPane* {
-            web = new WebDlg(&shell, {});
-            WireBrowserTools(web);
-            return web;
-        };
-        panes.makePictureWindow = [this](WebPane* pane, ShellServices& shell) -> PicturePane* {
-            return picture = static_cast<PictureWnd*>(MakePictureWindow(pane, shell));
-        };
-        panes.makePageSettingsBar = [this](QWidget* statusBar) { return bar = MakePageSettingsBar(statusBar, web); };
-        frame = new CMainFrame(panes);
-        ASSERT_TRUE(frame->Create());
-        ASSERT_NE(picture, nullptr);
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        StartProgramWindow(frame, web, picture, {.browserTools = true, .pageSettingsBar = &bar});
     }
 
     QPoint FolderLabel(const std::string& relative) { return FolderPanePoint(*picture, relative, 1); }
