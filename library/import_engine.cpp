@@ -275,6 +275,7 @@ ImportResult ImportEngine::RunPasses(bool fileListMode, const std::string& folde
         return result;
     MakeThumbnails(scanner, progress, result);
     result.aborted = progress.IsAbort();
+    result.stoppedByClose = result.aborted && CloseStoppedTheLoop();
     return result;
 }
 

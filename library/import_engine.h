@@ -104,6 +104,8 @@ struct ImportResult {
     std::vector<std::string> unsavedPaths;
     std::vector<std::string> unsavedCaptures;
     bool aborted = false;
+    // Stopped by a close of the program, not by the user's Esc: the rest is still wanted.
+    bool stoppedByClose = false;
     double lastImportX = -1.0;  // day position of the last item placed; -1 when none
     double lastImportY = 0.0;
 };

@@ -190,6 +190,7 @@ bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool forc
 {
     m_lastImportX = -1.0;
     m_lastImportDiskFull = false;
+    m_lastImportStoppedByClose = false;
     if (!MayImport())
         return true;
     WaitCursor wait;
@@ -201,6 +202,7 @@ bool PictureWnd::ImportFileList(const std::vector<std::string>& paths, bool forc
     dialog.SetForce(force);
     dialog.RunFiles(engine, paths);
     m_lastImportDiskFull = dialog.Result().diskFull;
+    m_lastImportStoppedByClose = dialog.Result().stoppedByClose;
     TakeImportResult(dialog.Result());
     m_selection.clear();
     update();
@@ -298,12 +300,13 @@ void PictureWnd::OnRegenerateAllWebThumbnails()
 }
 
 // The pass is remembered until it has come to its end, so that a start after a kill, a
-// crash or a full disk can offer the rest.
+// crash, a full disk or a close that stopped it can offer the rest. Esc alone gives the
+// rest up.
 void PictureWnd::CaptureSelectedPagesRemembered()
 {
     Profile().WriteInt(kProgramDataSection, kWebCapturesUnfinished, 1);
     MakeWebThumbnails();
-    if (!m_lastImportDiskFull)
+    if (!m_lastImportDiskFull && !m_lastImportStoppedByClose)
         Profile().WriteInt(kProgramDataSection, kWebCapturesUnfinished, 0);
     m_selection.clear();
     update();

@@ -490,8 +490,9 @@ private:
     // Day position of the last item an import placed (-1 when none), and its height.
     double m_lastImportX = -1.0;
     double m_lastImportY = 0.0;
-    // The last file-list import stopped on a full disk.
+    // The last file-list import stopped on a full disk, or for a close of the program.
     bool m_lastImportDiskFull = false;
+    bool m_lastImportStoppedByClose = false;
     // The folder the folder pane's menu was opened on, ending in "\".
     std::string m_folderPaneMenuPath;
     // The stored path of the item the main frame's caption shows; empty while it shows

@@ -16,6 +16,7 @@ namespace {
 int busyDepth = 0;
 int busyLoopLevel = 0;
 bool abortRequested = false;
+bool closeStoppedTheLoop = false;
 std::vector<QPointer<QWidget>> closesWaiting;
 
 // Esc in a dialog that the loop itself opened modally (an error box, a question) is
@@ -49,7 +50,7 @@ public:
         if (IsMainWindowClose(watched, event)) {
             // The user wants to leave: the loop stops as it does for Esc, so the close
             // waits only for the unit of work at hand, not for all that was left to do.
-            abortRequested = true;
+            StopTheLoopForAClose();
             CloseWhenIdle(static_cast<QWidget*>(watched));
             event->ignore();
             return true;
@@ -86,6 +87,7 @@ BusyState::BusyState()
     if (busyDepth++ > 0)
         return;
     abortRequested = false;
+    closeStoppedTheLoop = false;
     busyLoopLevel = QThread::currentThread()->loopLevel();
     if (QCoreApplication* app = QCoreApplication::instance()) {
         filter = new BusyFilter;
@@ -110,6 +112,19 @@ bool IsBusy()
 bool AbortRequested()
 {
     return abortRequested;
+}
+
+bool CloseStoppedTheLoop()
+{
+    return closeStoppedTheLoop;
+}
+
+void StopTheLoopForAClose()
+{
+    if (!IsBusy())
+        return;
+    abortRequested = true;
+    closeStoppedTheLoop = true;
 }
 
 void RequestAbort()

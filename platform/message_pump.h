@@ -21,6 +21,12 @@ bool IsBusy();
 
 // True once Esc was pressed since the outermost BusyState began.
 bool AbortRequested();
+// True once a request to close a main window stopped the long loop since the outermost
+// BusyState began: what the loop left undone was cut short, not given up by the user.
+bool CloseStoppedTheLoop();
+// Stops a long loop as Esc does, for a close of the program that waits for its end;
+// CloseStoppedTheLoop then says so. Does nothing outside a long loop.
+void StopTheLoopForAClose();
 // Sets the abort flag from the loop's own window, for the ways to stop a loop other
 // than Esc (a click into its window). Does nothing outside a long loop.
 void RequestAbort();

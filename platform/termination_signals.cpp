@@ -52,7 +52,7 @@ void CloseOnceNoLoopRuns(std::function<QWidget*()> window)
     constexpr int kRetryMs = 100;
     // A long loop stops as for Esc; a cancelled loop still has to return through its
     // caller: the close waits a turn.
-    RequestAbort();
+    StopTheLoopForAClose();
     bool cancelled = false;
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();

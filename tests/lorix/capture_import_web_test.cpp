@@ -95,17 +95,23 @@ protected:
         WriteAll(file, Shortcut(page));
     }
 
-    // The page's colour fills it; a body given goes at its top.
-    void ServePage(int page, const QString& body = QString())
+    // The page's colour fills it; a body given goes at its top. A page served slowly
+    // shows its colour at once and ends its load a second and a half later.
+    void ServePage(int page, const QString& body = QString(), bool slowly = false)
     {
         const RgbColor c = PageColour(page);
-        server.Serve(PagePath(page).toStdString(),
-                     QStringLiteral("<html><body style='margin:0;background:rgb(%1,%2,%3)'>%4</body></html>")
-                         .arg(c.red)
-                         .arg(c.green)
-                         .arg(c.blue)
-                         .arg(body)
-                         .toStdString());
+        LoopbackHttpServer::Response response;
+        response.body = QStringLiteral("<html><body style='margin:0;background:rgb(%1,%2,%3)'>%4</body></html>")
+                            .arg(c.red)
+                            .arg(c.green)
+                            .arg(c.blue)
+                            .arg(body)
+                            .toStdString();
+        if (slowly) {
+            response.chunkBytes = response.body.size() - 1;
+            response.chunkPauseMs = 1500;
+        }
+        server.Serve(PagePath(page).toStdString(), response);
     }
 
     QByteArray Shortcut(int page) const
@@ -796,6 +802,37 @@ TEST_F(SmallDiskCaptureRun, ShortcutsTheDiskHadNoRoomForComeInAtTheNextStartWith
     const Library library = ReadLibrary(kPagesHere);
     EXPECT_EQ(library.records, kPagesHere);
     EXPECT_EQ(library.captured, kPagesHere);
+}
+
+// The user closes the program in the middle of a first start's captures: it ends at
+// once, and the next start asks to finish the pass with the pages it left, where the
+// close was taken for the user giving them up and the items kept no capture for good.
+class ClosedCaptureRun : public CaptureRun {};
+
+TEST_F(ClosedCaptureRun, TheNextStartOffersThePagesTheCloseLeft)
+{
+    constexpr int kPagesHere = 12;
+    for (int page = 0; page < kPagesHere; ++page)
+        AddFavourite(page, QStringLiteral("page%1.url").arg(page));
+    // The pages after the first two come slowly, so the close finds the pass under way.
+    for (int page = 2; page < kPagesHere; ++page)
+        ServePage(page, QString(), true);
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Captures().size() >= 2; }));
+    ASSERT_NO_FATAL_FAILURE(CloseFrame());
+    const int left = kPagesHere - int(Captures().size());
+    ASSERT_GT(left, 0) << "the pass ended before the close";
+    EXPECT_TRUE(ReadAll(dir.File(QStringLiteral("Lorix.ini"))).contains("WebCapturesUnfinished=1"));
+
+    for (int page = 2; page < kPagesHere; ++page)
+        ServePage(page);
+    Start();
+    ASSERT_NO_FATAL_FAILURE(CloseWhenCapturesEnd());
+    const std::vector<std::string> prompts = Prompts();
+    ASSERT_EQ(prompts.size(), 3u) << "the first start's two questions, then the capture question alone";
+    EXPECT_EQ(prompts[2], ResumeQuestion(left));
+    EXPECT_EQ(ReadLibrary(kPagesHere).captured, kPagesHere);
+    EXPECT_EQ(EmptyCaptures(), QStringList());
 }
 
 struct KillCase {
