@@ -528,6 +528,9 @@ private:
         // and those it did not list.
         int textsRestored = 0;
         int textsMissing = 0;
+        // The backup they came from was not written with the library's last save: a run
+        // killed before its close, or no record to tell.
+        bool backupMayBeOlder = false;
         // Without the written record, items whose caption, keywords or URL differ from
         // the CSV backup's, by path: which of the two is newer cannot be told.
         std::vector<std::string> unlikeBackup;

@@ -34,6 +34,7 @@ constexpr int kUiIndexUnreadable = 63190;
 constexpr int kUiCountCorrected = 63193;
 constexpr int kUiSideFilesDamaged = 63194;
 constexpr int kUiTextsFromBackup = 63195;
+constexpr int kUiBackupMayBeOlder = 63215;
 constexpr int kUiValuesCorrected = 63198;
 constexpr int kUiFileMissing = 63199;
 constexpr int kUiNoRoomForCopy = 63197;
@@ -254,6 +255,7 @@ void PictureDb::TakeTextsFromCsvBackup()
     if (!anyTexts)
         return;
     const auto lines = CsvBackupLines();
+    m_damage.backupMayBeOlder = !DbCommit::BackupInStep(m_files, m_dbFolder, DbPath(kCsvBackupFileName));
     for (size_t i = 0; i < m_damage.unknown.size() && i < m_records.size(); ++i) {
         const uint8_t unknown = m_damage.unknown[i];
         if (!(unknown & (kUnknownTexts | kUnknownEntry)))
@@ -655,6 +657,10 @@ void PictureDb::ShowDamage()
     if (m_damage.textsRestored > 0 || m_damage.textsMissing > 0)
         where += "\n" + FormatDbMessage(UiString(kUiTextsFromBackup).c_str(), m_damage.textsRestored,
                                         m_damage.textsMissing);
+    // Texts the backup gave may be those of an earlier close: the user is not told they
+    // are the newest where the library went on changing after it.
+    if (m_damage.textsRestored > 0 && m_damage.backupMayBeOlder)
+        where += " " + UiString(kUiBackupMayBeOlder);
     std::string unlike;
     if (!m_damage.unlikeBackup.empty()) {
         unlike = FormatDbMessage(UiString(kUiUnlikeBackup).c_str(), int(m_damage.unlikeBackup.size()));

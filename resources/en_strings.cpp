@@ -325,6 +325,7 @@ std::map<int, std::string> EnglishStrings()
         {63193, "The library's index gave a wrong number of items; every item was read and none was lost. Copies of the damaged files as they were are kept here:"},
         {63194, "Some of the library's files could not be read as they were written (%d items are affected). Copies of them as they were are kept here:"},
         {63195, "The captions, keywords and URLs of %d items were taken back from the CSV backup (lorix_dat.csv); it did not list %d."},
+        {63215, "The CSV backup is written at each close and may be older than the library: a change made to those texts after the last close could not be taken back."},
         {63184, "The record of what the library last wrote is missing, and the captions, keywords or URLs of %d items differ from the CSV backup (lorix_dat.csv), so which is newer cannot be told: the library's values were kept, and the backup as it was is kept with the copies named here. The items:"},
         {63185, "The thumbnails of %d items were lost or damaged and were made again from their page captures (ScreenShots) and picture files; %d could not be made again."},
         {63198, "The thumbnails, stars, open counts or dates the damaged index gave wrong for %d items were taken back from the data file, the items' files and the CSV backup."},

@@ -688,7 +688,11 @@ TEST_F(DamagedIndexRun, ANewerValueStillWholeWinsOverAnOlderCsvBackup)
     for (const auto& run : cases) {
         SCOPED_TRACE(run->damage.name);
         EXPECT_TRUE(run->first.frameShown && run->first.endedWell);
-        EXPECT_EQ(run->promptsAfterFirst.size(), 1) << run->promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(run->promptsAfterFirst.size(), 1) << run->promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+        // Where a text came back from the backup, the user learns it may be older.
+        const bool textsTaken = std::string_view(run->damage.name).find("index") == std::string_view::npos;
+        EXPECT_EQ(run->promptsAfterFirst[0].contains(QStringLiteral("may be older than the library")), textsTaken)
+            << run->promptsAfterFirst[0].toStdString();
         EXPECT_TRUE(run->second.frameShown && run->second.endedWell);
         EXPECT_EQ(run->Prompts(), run->promptsAfterFirst);
         RecordingPrompter quiet;
