@@ -49,6 +49,24 @@ protected:
         return EndBySignal(run, signal) && listened && prompted;
     }
 
+    // Starts the program and waits for the end it comes to by itself, its prompts
+    // answered from the log. True when it ended normally with 0.
+    bool RunToItsOwnEnd()
+    {
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(program, {});
+        if (!run.waitForStarted(10000))
+            return false;
+        if (!run.waitForFinished(120000)) {
+            run.kill();
+            run.waitForFinished(10000);
+            return false;
+        }
+        return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    }
+
     // The log holds each prompt on one line: its first line is enough to know it.
     bool PromptShown(int id) const
     {
@@ -184,7 +202,8 @@ TEST_F(ProgramRunTest, ALibraryThatDoesNotOpenIsLeftByteIdentical)
     ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("lorix_dat.dat")));
     const auto before = LibraryFiles();
 
-    ASSERT_TRUE(RunAndEnd(SIGTERM));
+    // Its window is never made, so the run ends once its messages are answered.
+    ASSERT_TRUE(RunToItsOwnEnd());
     EXPECT_EQ(LibraryFiles(), before);
     EXPECT_FALSE(QFile::exists(File("Favorites/site.url")));
     InstallBuiltInResources();
