@@ -39,10 +39,7 @@ protected:
     bool RunAndEnd(int signal, int awaitedPrompt = 0)
     {
         QProcess run;
-        run.setProcessEnvironment(environment);
-        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run.start(program, {});
-        if (!run.waitForStarted(10000))
+        if (!Start(run))
             return false;
         const bool listened = WaitUntilListening(run, temp.path());
         const bool prompted = awaitedPrompt == 0 || WaitFor([&] { return PromptShown(awaitedPrompt); }, 60000);
@@ -54,17 +51,15 @@ protected:
     bool RunToItsOwnEnd()
     {
         QProcess run;
+        return Start(run) && EndedWell(run);
+    }
+
+    bool Start(QProcess& run) const
+    {
         run.setProcessEnvironment(environment);
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         run.start(program, {});
-        if (!run.waitForStarted(10000))
-            return false;
-        if (!run.waitForFinished(120000)) {
-            run.kill();
-            run.waitForFinished(10000);
-            return false;
-        }
-        return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+        return run.waitForStarted(10000);
     }
 
     // The log holds each prompt on one line: its first line is enough to know it.

@@ -66,7 +66,13 @@ bool EndBySignal(QProcess& run, int signal)
 {
     if (run.state() == QProcess::Running)
         ::kill(pid_t(run.processId()), signal);
-    if (!run.waitForFinished(120000)) {
+    return EndedWell(run);
+}
+
+bool EndedWell(QProcess& run)
+{
+    // A run already ended has its exit read; waiting on it again would say it failed.
+    if (run.state() != QProcess::NotRunning && !run.waitForFinished(120000)) {
         run.kill();
         run.waitForFinished(10000);
         return false;

@@ -27,3 +27,6 @@ bool WaitUntilListening(QProcess& run, const QString& temp, int timeoutMs = 6000
 
 // Sends the signal and waits for the end; true when the run ended normally with 0.
 bool EndBySignal(QProcess& run, int signal);
+
+// Waits for the run's own end (killed past its bound); true when it ended normally with 0.
+bool EndedWell(QProcess& run);
