@@ -24,6 +24,12 @@ std::string SjisToLower(std::string_view text);
 // double-byte characters compare by their bytes. Negative, zero or positive.
 int SjisCompareNoCase(std::string_view a, std::string_view b);
 
+// That order for sorted containers: the library's order of paths, in which names that
+// differ in ASCII case alone are one.
+struct SjisNoCaseLess {
+    bool operator()(std::string_view a, std::string_view b) const { return SjisCompareNoCase(a, b) < 0; }
+};
+
 // The text without blanks, tabs and line ends at either end. These bytes are never
 // the second byte of a character, so the head and tail are cut on boundaries.
 std::string_view TrimAsciiSpace(std::string_view text);

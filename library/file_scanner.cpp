@@ -22,6 +22,14 @@ bool NoCaseLess(const std::string& a, const std::string& b)
     return SjisCompareNoCase(a, b) < 0;
 }
 
+// Names that differ in upper and lower case alone come in the order of their bytes, so
+// that every walk of a folder meets them in one order, whatever order the folder lists.
+bool ListingLess(const std::string& a, const std::string& b)
+{
+    const int order = SjisCompareNoCase(a, b);
+    return order != 0 ? order < 0 : a < b;
+}
+
 // The part after the last "." of the name; false when it has none.
 bool ExtensionOf(std::string_view name, std::string* extension)
 {
@@ -90,9 +98,9 @@ bool ListFolderSorted(const std::string& folder, FolderListing* listing)
             listing->files.push_back({std::move(name), SecondsOf(info), info.size()});
         }
     }
-    std::sort(listing->folders.begin(), listing->folders.end(), NoCaseLess);
+    std::sort(listing->folders.begin(), listing->folders.end(), ListingLess);
     std::sort(listing->files.begin(), listing->files.end(),
-              [](const ListedFile& a, const ListedFile& b) { return NoCaseLess(a.name, b.name); });
+              [](const ListedFile& a, const ListedFile& b) { return ListingLess(a.name, b.name); });
     return true;
 }
 
@@ -194,11 +202,12 @@ bool ImportScanner::ScanFolder(const std::string& folder, const ScanCallback& ca
     return true;
 }
 
-// A file reached twice (listed on its own and inside its folder, or under two
-// spellings of one folder) is one item.
+// A file reached twice (listed on its own and inside its folder) is one item. Names
+// that differ in upper and lower case alone are two files here, and both are found:
+// the import decides which the library holds and names the other.
 void ImportScanner::AddFile(const std::string& folder, const std::string& name, int64_t time, int64_t size)
 {
-    if (!m_seenPaths.insert(SjisToUpper(folder + name)).second)
+    if (!m_seenPaths.insert(folder + name).second)
         return;
     ScanEntry entry;
     entry.folder = folder;

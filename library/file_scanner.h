@@ -55,7 +55,7 @@ private:
     void AddFile(const std::string& folder, const std::string& name, int64_t time, int64_t size);
 
     std::vector<ScanEntry> m_entries;
-    std::unordered_set<std::string> m_seenPaths;  // upper case: one entry per file
+    std::unordered_set<std::string> m_seenPaths;  // one entry per file
     std::string m_extensions = "JPG";
     int m_folderCount = 0;
     bool m_cancelled = false;

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -105,22 +106,36 @@ void PollEscape(ImportProgress& progress)
         progress.SetAbort();
 }
 
+// A note that counts files, with its text for one and its text for more.
+struct CountedNote {
+    int one;
+    int many;
+    std::string Text(size_t count) const { return CurrentResources().String(count == 1 ? one : many); }
+};
+
+constexpr CountedNote kTooLongPathsNote{kImportTooLongPathsOneString, kImportTooLongPathsString};
+constexpr CountedNote kCutUrlsNote{kImportCutUrlsOneString, kImportCutUrlsString};
+constexpr CountedNote kUnsavedNote{kImportUnsavedOneString, kImportUnsavedString};
+constexpr CountedNote kCapturesUnsavedNote{kCapturesUnsavedOneString, kCapturesUnsavedString};
+constexpr CountedNote kNotCopiedNote{kImportNotCopiedOneString, kImportNotCopiedString};
+constexpr CountedNote kCaseTwinsNote{kImportCaseTwinsOneString, kImportCaseTwinsString};
+
 // The count and the first path, so the user can find the file without a list that
 // would overrun the status line.
-std::string PathsNote(int id, const std::vector<std::string>& paths)
+std::string PathsNote(const CountedNote& note, const std::vector<std::string>& paths)
 {
     if (paths.empty())
         return {};
 // GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
-    return " " + Format(CurrentResources().String(id), int(paths.size()), ShownPath(paths.front()).c_str());
+    return " " + Format(note.Text(paths.size()), int(paths.size()), ShownPath(paths.front()).c_str());
 #pragma GCC diagnostic pop
 }
 
 // Every file, one a line with why where the caller knows it: a file left out must be
 // one the user can find, and the first alone would leave the others unnamed.
-std::string EveryFileNote(int id, const std::vector<LeftOutFile>& files)
+std::string EveryFileNote(const CountedNote& note, const std::vector<LeftOutFile>& files)
 {
     if (files.empty())
         return {};
@@ -130,21 +145,28 @@ std::string EveryFileNote(int id, const std::vector<LeftOutFile>& files)
         list += '\n';
         list += file.reasonId != 0 ? Format(CurrentResources().String(file.reasonId), shown.c_str()) : shown;
     }
-    return " " + Format(CurrentResources().String(id), int(files.size()), list.c_str());
+    return " " + Format(note.Text(files.size()), int(files.size()), list.c_str());
+}
+
+// Files whose note says why they were left out.
+std::vector<LeftOutFile> NamedAlone(const std::vector<std::string>& paths)
+{
+    std::vector<LeftOutFile> files;
+    for (const std::string& path : paths)
+        files.push_back({path});
+    return files;
 }
 
 // What the run left out and why, for its one message.
 std::string LeftOutNote(const ImportResult& result, const std::vector<LeftOutFile>& notCopied)
 {
-    std::vector<LeftOutFile> tooLong;
-    for (const std::string& path : result.tooLongPaths)
-        tooLong.push_back({path});
-    return EveryFileNote(kImportNotCopiedString, notCopied) + EveryFileNote(kImportTooLongPathsString, tooLong);
+    return EveryFileNote(kNotCopiedNote, notCopied) + EveryFileNote(kCaseTwinsNote, NamedAlone(result.caseTwinPaths)) +
+           EveryFileNote(kTooLongPathsNote, NamedAlone(result.tooLongPaths));
 }
 
 std::string ImportNote(const ImportResult& result)
 {
-    return PathsNote(kImportTooLongPathsString, result.tooLongPaths) + PathsNote(kImportCutUrlsString, result.cutUrlPaths);
+    return PathsNote(kTooLongPathsNote, result.tooLongPaths) + PathsNote(kCutUrlsNote, result.cutUrlPaths);
 }
 
 void NoteCutUrl(const ScanEntry& entry, ImportResult& result)
@@ -232,8 +254,8 @@ ImportResult ImportEngine::Run(bool fileListMode, const std::string& folders, co
     // A file left out with no word would never come in, and nothing would say why.
     const std::string leftOut = LeftOutNote(result, options.notCopied);
     if (result.diskFull)
-        m_db.TellDiskFull(PathsNote(kImportUnsavedString, result.unsavedPaths) +
-                          PathsNote(kCapturesUnsavedString, result.unsavedCaptures) + leftOut);
+        m_db.TellDiskFull(PathsNote(kUnsavedNote, result.unsavedPaths) +
+                          PathsNote(kCapturesUnsavedNote, result.unsavedCaptures) + leftOut);
     else if (!leftOut.empty())
         Prompter().Warning(leftOut.substr(1));
     m_thumbnails.EndOfRun();
@@ -300,9 +322,40 @@ void ImportEngine::Prepare(ImportProgress& progress)
     Status(62090);
 }
 
+// Paths the library takes for one, as they differ in upper and lower case alone, would
+// share one item, each replacing the one before at every import. The one whose path the
+// library holds already stays, or else the first met; the others are left out.
+std::vector<bool> ImportEngine::CaseTwins(const ImportScanner& scanner)
+{
+    std::map<std::string, int, SjisNoCaseLess> kept;
+    // Library-relative; empty for a file outside the library folder, which gets no item.
+    std::vector<std::string> paths(size_t(scanner.Count()));
+    for (int i = 0; i < scanner.Count(); ++i) {
+        const ScanEntry entry = scanner.Entry(i);
+        std::string path = entry.folder + entry.name;
+        if (!m_db.MakeFavoritesRelative(path))
+            continue;
+        const auto [at, first] = kept.emplace(path, i);
+        if (!first && HoldsPath(path))
+            at->second = i;
+        paths[size_t(i)] = std::move(path);
+    }
+    std::vector<bool> twins(paths.size(), false);
+    for (size_t i = 0; i < paths.size(); ++i)
+        twins[i] = !paths[i].empty() && kept.find(paths[i])->second != int(i);
+    return twins;
+}
+
+bool ImportEngine::HoldsPath(const std::string& path)
+{
+    const int found = FindRecord(path);
+    return found >= 0 && m_db.Record(found).path == path;
+}
+
 void ImportEngine::Survey(ImportScanner& scanner, ImportProgress& progress, ImportResult& result)
 {
     const int count = scanner.Count();
+    const std::vector<bool> twins = CaseTwins(scanner);
     int i = 0;
     for (; i < count && !progress.IsAbort(); ++i) {
         if (i % kSurveyRefreshStep == 0) {
@@ -315,7 +368,10 @@ void ImportEngine::Survey(ImportScanner& scanner, ImportProgress& progress, Impo
         const bool inside = m_db.MakeFavoritesRelative(path);
         int found = FindRecord(path);
         entry.recordIndex = -1;
-        if (inside && path.size() > size_t(kAppendNameLimit)) {
+        if (twins[size_t(i)]) {
+            entry.state = kScanSkip;
+            result.caseTwinPaths.push_back(entry.folder + entry.name);
+        } else if (inside && path.size() > size_t(kAppendNameLimit)) {
             entry.state = kScanSkip;
             result.tooLongPaths.push_back(entry.folder + entry.name);
         } else if (found < 0) {

@@ -95,6 +95,9 @@ struct ImportResult {
     // Left out: the library's data file keeps no longer path, so the next close would
     // drop such a record. The run's one message names them.
     std::vector<std::string> tooLongPaths;
+    // Left out: the library takes their paths for those of others of the run, in upper
+    // and lower case alone, and holds those.
+    std::vector<std::string> caseTwinPaths;
     // Imported with their URL cut to the longest a shortcut gives.
     std::vector<std::string> cutUrlPaths;
     // The disk filled during the run: the entries it could not save, the refused
@@ -140,6 +143,8 @@ private:
                            ImportProgress& progress);
     void Prepare(ImportProgress& progress);
     void Survey(ImportScanner& scanner, ImportProgress& progress, ImportResult& result);
+    std::vector<bool> CaseTwins(const ImportScanner& scanner);
+    bool HoldsPath(const std::string& path);
     void MakeThumbnails(ImportScanner& scanner, ImportProgress& progress, ImportResult& result);
     bool ImportEntry(const ScanEntry& entry, ImportProgress& progress, ImportResult& result, Stack& stack);
     void NoteUnsaved(ImportScanner& scanner, int from, ImportResult& result);

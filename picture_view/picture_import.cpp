@@ -29,9 +29,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
-#include <QSet>
 
 #include <cstdio>
+#include <map>
 #include <numeric>
 
 namespace {
@@ -87,16 +87,22 @@ std::vector<LeftOutFile> CopyTree(const QString& source, const QString& target)
     std::vector<OutsideFile> files;
     ListOutsideFiles(source, &files);
     std::vector<LeftOutFile> notCopied;
-    QSet<QString> copies;
+    // The copies by their stored path, in the library's order of paths, which takes names
+    // that differ in upper and lower case alone for one.
+    std::map<std::string, QString, SjisNoCaseLess> copies;
     for (const OutsideFile& file : files) {
         const QString copy = target + QLatin1Char('/') + file.relative;
         const std::string stored = StoredPath(source + QLatin1Char('/') + file.relative);
-        // Two names that read alike (one in UTF-8, one in CP932 or Latin-1) would share one copy.
-        if (file.kind == OutsideFile::Kind::kFile && copies.contains(copy))
-            notCopied.push_back({stored, kNotCopiedSameNameString});
+        const std::string copyStored = StoredPath(copy);
+        const auto twin = copies.find(copyStored);
+        // Two names that read alike (one in UTF-8, one in CP932 or Latin-1) would share
+        // one copy; two that differ in case alone, one item. The one left out stays
+        // with the user's favourites, where a new name brings it in.
+        if (file.kind == OutsideFile::Kind::kFile && twin != copies.end())
+            notCopied.push_back({stored, twin->second == copy ? kNotCopiedSameNameString : kNotCopiedCaseTwinString});
         else if (file.kind == OutsideFile::Kind::kFile && QDir().mkpath(QFileInfo(copy).path())
                  && CopyOutsideFile(file.path, copy))
-            copies.insert(copy);
+            copies.emplace(copyStored, copy);
         else
             notCopied.push_back({stored, NotCopiedReason(file.kind)});
     }

@@ -91,24 +91,37 @@ constexpr int kAddressUpButton = 1289;
 constexpr int kImportDialog = 130;
 constexpr int kDirFetchDialog = 150;
 
+// The notes of an import count files: each has a text for one (the "...One" id)
+// beside the text for more, as English says "1 file" but "2 files".
 // The notes on shortcuts an import left out because their path is longer than the
 // library keeps (told at its end, and on the status line), and on those whose URL it cut.
 constexpr int kImportTooLongPathsString = 63180;
+constexpr int kImportTooLongPathsOneString = 63517;
 constexpr int kImportCutUrlsString = 63181;
+constexpr int kImportCutUrlsOneString = 63518;
 // Told with a full disk: the entries of an import it could not save, and the
 // captures of items already in the library.
 constexpr int kImportUnsavedString = 63186;
+constexpr int kImportUnsavedOneString = 63519;
 constexpr int kCapturesUnsavedString = 63187;
+constexpr int kCapturesUnsavedOneString = 63520;
+// Told at the end of an import: the files of the library folder it left out because
+// the library takes their names for those of others, in upper and lower case alone.
+constexpr int kImportCaseTwinsString = 63521;
+constexpr int kImportCaseTwinsOneString = 63522;
 // Asked at a start after a pass of page captures that was cut short: the pages left.
 constexpr int kUnfinishedCapturesString = 63211;
 // The end of a compaction the disk had no room for, in place of the sizes it reclaimed.
 constexpr int kCompactionNoRoomString = 63212;
 // Told at the end of an import: the files it could not copy into the library folder.
 constexpr int kImportNotCopiedString = 63189;
+constexpr int kImportNotCopiedOneString = 63516;
 // Why one of them was not copied ("%s" is its path): its name reads as the same letters
-// as another file's, it is no file, a link to nothing or to a folder, a folder that
-// cannot be listed, or its copy failed.
+// as another file's, or differs from that of one copied in upper and lower case alone,
+// it is no file, a link to nothing or to a folder, a folder that cannot be listed, or
+// its copy failed.
 constexpr int kNotCopiedSameNameString = 63271;
+constexpr int kNotCopiedCaseTwinString = 63515;
 constexpr int kNotCopiedNoFileString = 63272;
 constexpr int kNotCopiedLinkToNothingString = 63273;
 constexpr int kNotCopiedLinkToFolderString = 63274;

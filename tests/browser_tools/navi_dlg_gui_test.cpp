@@ -241,7 +241,12 @@ INSTANTIATE_TEST_SUITE_P(Places, NaviDlgPlaceTest, ::testing::Values(
 // What the user reads of the window is whole: the dock button's caption inside its frame
 // and the help's lines inside the window, one under the other, every word of the help
 // on one of them. The floating default is 110 pixels wide, narrower than a help line.
-class NaviDlgTextFitTest : public NaviDlgTest, public ::testing::WithParamInterface<QSize> {
+struct WindowSizeCase {
+    QSize size;
+    friend void PrintTo(const WindowSizeCase& c, std::ostream* os) { *os << c.size.width() << "x" << c.size.height(); }
+};
+
+class NaviDlgTextFitTest : public NaviDlgTest, public ::testing::WithParamInterface<WindowSizeCase> {
 protected:
     void ExpectTextsFit(const char* state)
     {
@@ -270,15 +275,17 @@ protected:
 
 TEST_P(NaviDlgTextFitTest, TheDockButtonAndTheHelpShowWhole)
 {
-    window->resize(GetParam());
-    ASSERT_TRUE(WaitFor([&] { return window->size() == GetParam(); }));
+    const QSize size = GetParam().size;
+    window->resize(size);
+    ASSERT_TRUE(WaitFor([&] { return window->size() == size; }));
     ExpectTextsFit("floating");
     QTest::mouseClick(window, Qt::LeftButton, {}, window->DockButtonRect().center());
     ASSERT_TRUE(window->IsDocked());
     ExpectTextsFit("docked");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, NaviDlgTextFitTest, ::testing::Values(QSize(110, 300), QSize(600, 400)),
-                         [](const auto& info) { return std::to_string(info.param.width()); });
+INSTANTIATE_TEST_SUITE_P(Sizes, NaviDlgTextFitTest,
+                         ::testing::Values(WindowSizeCase{QSize(110, 300)}, WindowSizeCase{QSize(600, 400)}),
+                         [](const auto& info) { return std::to_string(info.param.size.width()); });
 
 }  // namespace

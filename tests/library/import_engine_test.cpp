@@ -357,6 +357,46 @@ TEST_F(ImportEngineTest, AFileListedTwiceIsAddedOnce)
     EXPECT_EQ(db->Count(), 1);
 }
 
+// Names the library takes for one, as they differ in upper and lower case alone, make
+// one item: the one the library holds stays, or else the first met, and each other is
+// named in the run's one message, counted in the words for one or for more.
+TEST_F(ImportEngineTest, NamesThatDifferInCaseAloneMakeOneItemAndTheOthersAreNamed)
+{
+    InstallBuiltInResources();
+    const auto note = [this](int id, const std::vector<std::string>& relatives) {
+        std::string list;
+        for (const std::string& relative : relatives)
+            list += "\n" + Shown(Library() + relative);
+        char text[1024];
+        std::snprintf(text, sizeof text, CurrentResources().String(id).c_str(), int(relatives.size()), list.c_str());
+        return std::string(text);
+    };
+    WriteShortcut("cafe.url", kBaseTime);
+    WriteShortcut("Caf&#233;.url", kBaseTime);
+    WriteShortcut("caf&#233;.url", kBaseTime);
+    WriteShortcut("Caf&#201;.url", kBaseTime);  // "É" is no ASCII letter: a name of its own
+    ImportResult result = ImportLibrary();
+    EXPECT_EQ(result.added, 3);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0], note(kImportCaseTwinsOneString, {"caf&#233;.url"}));
+
+    // The item the library holds stays where the walk meets its twin first.
+    WriteShortcut("Cafe.url", kBaseTime + 60, 3);
+    WriteShortcut("News\\x.url", kBaseTime);
+    WriteShortcut("news\\X.url", kBaseTime);
+    result = ImportLibrary();
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(result.replaced, 0);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1], note(kImportCaseTwinsString, {"caf&#233;.url", "Cafe.url", "news\\X.url"}));
+    ASSERT_EQ(db->Count(), 4);
+    for (const char* kept : {"cafe.url", "Caf&#233;.url", "News\\x.url", "Caf&#201;.url"}) {
+        const int index = IndexOf(kept);
+        ASSERT_GE(index, 0) << kept;
+        ExpectThumbnailNear(index, ColorOf(kept));
+    }
+}
+
 // Stands in for the picture window while an import pumps messages: each round of
 // events puts the library into the folder view's order, as a paint of that view or
 // a change of view does.

@@ -624,6 +624,95 @@ TEST_F(OutsideNamesRun, FavouritesNamedInCp932OrLatin1ComeInAndOpenAndEveryOneLe
     expectLibrary();
 }
 
+struct CaseTwinsCase {
+    const char* name;
+    bool english;
+    std::vector<const char*> shortcuts;  // below ~/Favorites, each to a page of its own
+    std::vector<int> leftOut;            // the shortcuts that become no item
+    // Shortcuts whose copy an earlier first start, killed before the library was
+    // written, left in the program's favourites folder.
+    std::vector<int> copiedBefore;
+    // The import's message; {home} and {library} stand for the two favourites folders,
+    // and a blank for each line end.
+    const char* message;
+    friend void PrintTo(const CaseTwinsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Favourites whose names differ in upper and lower case alone, which the library takes
+// for one name: the first start makes one of each pair an item and names every other
+// in its message with why, in the user's language and counted in the words for one or
+// for more. The one left out is not copied, so the library's folder holds only items.
+class CaseTwinsRun : public CaptureRun, public ::testing::WithParamInterface<CaseTwinsCase> {};
+
+TEST_P(CaseTwinsRun, EveryShortcutIsAnItemOrNamedWithWhy)
+{
+    const CaseTwinsCase& c = GetParam();
+    const QString library = dir.File(QStringLiteral("Favorites"));
+    for (size_t page = 0; page < c.shortcuts.size(); ++page)
+        AddFavourite(int(page), QString::fromUtf8(c.shortcuts[page]));
+    for (int page : c.copiedBefore) {
+        const QString copy = library + QLatin1Char('/') + QString::fromUtf8(c.shortcuts[size_t(page)]);
+        QDir().mkpath(QFileInfo(copy).path());
+        WriteAll(copy, Shortcut(page));
+    }
+    if (c.english) {
+        ASSERT_TRUE(QFile::copy(QDir(qEnvironmentVariable("LORIX_BUILD_BIN")).filePath(QStringLiteral("lorix_en.dll")),
+                                dir.File(QStringLiteral("lorix_en.dll"))));
+    }
+
+    Start();
+    ASSERT_NO_FATAL_FAILURE(CloseWhenCapturesEnd());
+    const std::vector<std::string> prompts = Prompts();
+    ASSERT_EQ(prompts.size(), 3u) << "the import's question, its message and the captures' question: "
+                                  << JoinedPrompts(prompts);
+    const QString homeFavorites = QDir(home.path()).filePath(QStringLiteral("Favorites"));
+    const QString message = QString::fromUtf8(c.message)
+                                .replace(QStringLiteral("{home}"), homeFavorites)
+                                .replace(QStringLiteral("{library}"), library);
+    EXPECT_EQ(prompts[1], ToCp932(message)) << FromCp932(prompts[1]).toStdString();
+
+    PictureDb db;
+    db.SetDbFolder(ProgramDir());
+    ASSERT_TRUE(db.Connect());
+    EXPECT_EQ(db.Count(), int(c.shortcuts.size() - c.leftOut.size()));
+    for (size_t page = 0; page < c.shortcuts.size(); ++page) {
+        const QString relative = QString::fromUtf8(c.shortcuts[page]);
+        const bool leftOut = std::count(c.leftOut.begin(), c.leftOut.end(), int(page)) != 0;
+        const int index = db.FindPathLinear(StoredPath(relative));
+        EXPECT_EQ(index >= 0, !leftOut) << c.shortcuts[page];
+        if (index >= 0) {
+            EXPECT_EQ(db.Record(index).url.Str(), PageUrl(int(page))) << c.shortcuts[page];
+        }
+        const bool copiedBefore = std::count(c.copiedBefore.begin(), c.copiedBefore.end(), int(page)) != 0;
+        EXPECT_EQ(QFile::exists(library + QLatin1Char('/') + relative), !leftOut || copiedBefore) << c.shortcuts[page];
+    }
+    db.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CaseTwinsRun, ::testing::Values(
+    CaseTwinsCase{"OnePairInEnglish", true, {"Cafe.url", "cafe.url", "Tea.url"}, {1}, {},
+                  "(1 file could not be copied into the library:  {home}/cafe.url (its name differs from that of "
+                  "another file, which was copied, in upper and lower case alone, and the library takes the two "
+                  "names for one))"},
+    CaseTwinsCase{"OnePairInJapanese", false, {"Cafe.url", "cafe.url", "Tea.url"}, {1}, {},
+                  "(ライブラリにコピーできない 1 件を除外:  {home}/cafe.url (名前が、コピーした別のファイルの名前と"
+                  "大文字・小文字しか違わず、ライブラリでは同じ名前になります))"},
+    CaseTwinsCase{"PairsInEnglish", true,
+                  {"Cafe.url", "cafe.url", "Sub/Caf\u00e9.url", "Sub/caf\u00e9.url", "Sub/CAF\u00c9.url", "News/x.url",
+                   "news/X.url"},
+                  {1, 3, 6}, {},
+                  "(3 files could not be copied into the library:  {home}/Sub/caf\u00e9.url (its name differs from "
+                  "that of another file, which was copied, in upper and lower case alone, and the library takes the "
+                  "two names for one) {home}/cafe.url (its name differs from that of another file, which was copied, "
+                  "in upper and lower case alone, and the library takes the two names for one) {home}/news/X.url (its "
+                  "name differs from that of another file, which was copied, in upper and lower case alone, and the "
+                  "library takes the two names for one))"},
+    CaseTwinsCase{"CopiesOfAKilledStartInJapanese", false, {"Cafe.url", "cafe.url"}, {1}, {0, 1},
+                  "(ライブラリにコピーできない 1 件を除外:  {home}/cafe.url (名前が、コピーした別のファイルの名前と"
+                  "大文字・小文字しか違わず、ライブラリでは同じ名前になります)) (ライブラリの別のファイルと名前が"
+                  "大文字・小文字しか違わず、ライブラリでは同じ名前になる 1 件を除外:  {library}/cafe.url)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The program folder on a small disk of its own, the favourites in place.
 class SmallDiskCaptureRun : public CaptureRun {
 protected:
@@ -647,16 +736,16 @@ protected:
     void MakeRoom() { ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("ballast")))); }
 
     // The one message of a full disk, naming how many entries of the import it could
-    // not save in the words of the note given; -1 when the line is not that message or
-    // has no such note.
-    static int UnsavedNamed(const std::string& line, int noteId, int pages)
+    // not save in the words of the note given (its text for one, or for more); -1 when
+    // the line is not that message or has no such note.
+    static int UnsavedNamed(const std::string& line, int oneId, int manyId, int pages)
     {
         const std::string diskFull = UiString(63174);
         if (line.compare(0, diskFull.find('%'), diskFull, 0, diskFull.find('%')) != 0)
             return -1;
-        const std::string note = CurrentResources().String(noteId);
-        const std::string head = note.substr(0, note.find("%s"));
         for (int unsaved = 1; unsaved <= pages; ++unsaved) {
+            const std::string note = CurrentResources().String(unsaved == 1 ? oneId : manyId);
+            const std::string head = note.substr(0, note.find("%s"));
             char text[256];
             std::snprintf(text, sizeof text, head.c_str(), unsaved);
             if (line.find(std::string(" ") + text) != std::string::npos)
@@ -695,8 +784,9 @@ TEST_P(CaptureFillRun, NamesTheCapturesNotSavedAndTheNextStartWithRoomTakesThem)
     const std::vector<std::string> prompts = Prompts();
     ASSERT_GE(prompts.size(), 3u) << "the import's and the captures' questions, then the full disk: "
                                   << JoinedPrompts(prompts);
-    EXPECT_EQ(UnsavedNamed(prompts[2], kImportUnsavedString, kPagesHere), -1) << "every item is in: " << prompts[2];
-    const int unsaved = UnsavedNamed(prompts[2], kCapturesUnsavedString, kPagesHere);
+    EXPECT_EQ(UnsavedNamed(prompts[2], kImportUnsavedOneString, kImportUnsavedString, kPagesHere), -1)
+        << "every item is in: " << prompts[2];
+    const int unsaved = UnsavedNamed(prompts[2], kCapturesUnsavedOneString, kCapturesUnsavedString, kPagesHere);
     EXPECT_GT(unsaved, 0) << prompts[2];
     EXPECT_LE(unsaved, kPagesHere - 5) << prompts[2];
     EXPECT_EQ(EmptyCaptures(), QStringList());
@@ -756,7 +846,8 @@ TEST_P(LostCaptureRun, EveryLostCaptureIsCountedAndTheNextStartWithRoomTakesIt)
     ASSERT_GE(prompts.size(), 3u) << JoinedPrompts(prompts);
     const int saved = int(Captures().size());
     ASSERT_LT(saved, pages) << "the disk took every capture";
-    EXPECT_EQ(UnsavedNamed(prompts[2], kCapturesUnsavedString, pages), pages - saved) << prompts[2];
+    EXPECT_EQ(UnsavedNamed(prompts[2], kCapturesUnsavedOneString, kCapturesUnsavedString, pages), pages - saved)
+        << prompts[2];
     EXPECT_EQ(prompts.size(), 3u) << "the close told the full disk again: " << JoinedPrompts(prompts);
     for (const std::string& line : prompts)
         EXPECT_EQ(line.find("SaveIndex"), std::string::npos) << line;
@@ -790,7 +881,7 @@ TEST_F(SmallDiskCaptureRun, ShortcutsTheDiskHadNoRoomForComeInAtTheNextStartWith
     ASSERT_NO_FATAL_FAILURE(CloseFrame());
     const std::vector<std::string> prompts = Prompts();
     ASSERT_EQ(prompts.size(), 2u) << "the import's question and the full disk, no capture question";
-    const int unsaved = UnsavedNamed(prompts[1], kImportUnsavedString, kPagesHere);
+    const int unsaved = UnsavedNamed(prompts[1], kImportUnsavedOneString, kImportUnsavedString, kPagesHere);
     EXPECT_GT(unsaved, 0) << prompts[1];
     EXPECT_LT(unsaved, kPagesHere) << prompts[1];
     EXPECT_EQ(ReadLibrary(kPagesHere).records, kPagesHere - unsaved);
