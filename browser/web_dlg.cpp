@@ -966,7 +966,12 @@ void WebDlg::AfterCurrentChanged()
     UpdateBarButtons();
     TitleSet();
     callback_highlight();
-    FocusCurrentTab();
+    // With no tab left, what the user types next can only be a new address; left to Qt,
+    // the focus would fall to the search box that begins the window's order.
+    if (CurrentView())
+        FocusCurrentTab();
+    else
+        FocusAddressBar();
 }
 
 void WebDlg::TitleSet()
