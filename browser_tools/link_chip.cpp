@@ -70,10 +70,10 @@ ChipCharacter ChipCharacterAt(std::string_view text, size_t at)
     if (const size_t reference = CharacterReferenceLength(text, at)) {
         std::uint32_t letter = 0;
         std::from_chars(text.data() + at + 2, text.data() + at + reference - 1, letter);
-        return {reference, IsWideLetter(letter) ? 2 : 1};
+        return {reference, IsWideLetter(letter) ? 2 : 1, true};
     }
     const size_t length = SjisCharLength(text, at);
-    return {length, static_cast<int>(length)};
+    return {length, static_cast<int>(length), false};
 }
 
 int ChipTextCells(std::string_view text)

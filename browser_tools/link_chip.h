@@ -54,6 +54,7 @@ struct LinkChip {
 struct ChipCharacter {
     size_t bytes;
     int cells;
+    bool reference;
 };
 ChipCharacter ChipCharacterAt(std::string_view text, size_t at);
 int ChipTextCells(std::string_view text);

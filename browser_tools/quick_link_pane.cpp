@@ -15,6 +15,7 @@
 #include "platform/window_timers.h"
 #include "resources/resource_ids.h"
 
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,6 +61,24 @@ void FrameRect(QPainter& painter, const QRect& rect, ColorRef colour)
     painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), c);
     painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), c);
     painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), c);
+}
+
+// A letter CP932 lacks comes from whatever face holds it, which may draw it wider than
+// the cells it is given (a Japanese face draws the dash full-width): it is narrowed into
+// them rather than run into the next letter.
+void DrawLetterInCells(QPainter& painter, QPoint at, const QString& letter, int cells)
+{
+    const double room = kChipCellWidth * cells;
+    const double advance = QFontMetricsF(painter.font()).horizontalAdvance(letter);
+    if (advance <= room) {
+        painter.drawText(at, letter);
+        return;
+    }
+    painter.save();
+    painter.translate(at);
+    painter.scale(room / advance, 1.0);
+    painter.drawText(QPoint(), letter);
+    painter.restore();
 }
 
 QFont MakeChipFont(bool english)
@@ -701,8 +720,11 @@ void QuickLinkPane::DrawCellText(QPainter& painter, int x, int bottom, const std
     const int baseline = bottom - painter.fontMetrics().descent();
     for (size_t at = 0; at < text.size();) {
         const ChipCharacter character = ChipCharacterAt(text, at);
-        if (text[at] != ' ')
-            painter.drawText(QPoint(x, baseline), FromCp932(std::string_view(text).substr(at, character.bytes)));
+        const QString letter = FromCp932(std::string_view(text).substr(at, character.bytes));
+        if (character.reference)
+            DrawLetterInCells(painter, QPoint(x, baseline), letter, character.cells);
+        else if (text[at] != ' ')
+            painter.drawText(QPoint(x, baseline), letter);
         x += kChipCellWidth * character.cells;
         at += character.bytes;
     }

@@ -190,6 +190,7 @@ public:
     struct Piece {
         QPoint at;
         QString text;
+        double width;  // as drawn, in pixels
     };
 
     explicit DrawnText(QSize size) : m_size(size), m_engine(m_pieces) {}
@@ -234,7 +235,8 @@ private:
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawTextItem(const QPointF& at, const QTextItem& item) override
         {
-            m_pieces.push_back({painter()->combinedTransform().map(at).toPoint(), item.text()});
+            const QTransform drawn = painter()->combinedTransform();
+            m_pieces.push_back({drawn.map(at).toPoint(), item.text(), item.width() * drawn.m11()});
         }
         Type type() const override { return User; }
 
@@ -308,7 +310,8 @@ protected:
 // The ticker draws each letter CP932 lacks as that letter, in its own cells: the dash
 // and the accents in one, the emoji in two, the text on each side where it belongs,
 // also once the wheel has scrolled them out at the left; and a middle click on an item
-// opens the item drawn there.
+// opens the item drawn there. The Japanese face draws the dash full-width: it is
+// narrowed into its cell.
 TEST_F(FeedTickerTest, LettersBeyondCp932ScrollAsLettersInTheirCells)
 {
     QMenuBar* bar = frame->menuBar();
@@ -324,10 +327,16 @@ TEST_F(FeedTickerTest, LettersBeyondCp932ScrollAsLettersInTheirCells)
     const QPoint inChip(Chip().Rect.left + 100, Chip().Rect.top + kChipHeight / 2);
     QTest::mouseMove(pane, inChip);
     ASSERT_TRUE(WaitFor([&] { return pane->HoverChip() == 0; }));
-    QString line = LineOf(Drawn());
+    const std::vector<DrawnText::Piece> first = Drawn();
+    QString line = LineOf(first);
     EXPECT_TRUE(line.contains(QString::fromUtf8("Red Apples \xE2\x80\x94 orchard news"))) << line.toStdString();
     EXPECT_TRUE(whole.contains(line)) << line.toStdString();
     EXPECT_FALSE(line.contains(u'&') || line.contains(u'#')) << line.toStdString();
+    for (const DrawnText::Piece& piece : first) {
+        if (piece.text == QString::fromUtf8("\xE2\x80\x94")) {
+            EXPECT_LE(piece.width, kChipCellWidth + 0.01);
+        }
+    }
 
     // The wheel takes the text a cell a notch to the left, until the emoji's first cell
     // has gone past the chip's left edge.
