@@ -142,7 +142,7 @@ std::array<BarButtonState, kBarButtonCount> BrowserBarButtons(const BarButtonInp
     if (!in.quickTab)
         buttons[15].enabled = active;
     buttons[15].checked = in.quickTab && !in.graphDocked;
-    buttons[16].enabled = active && in.paneMode == 1;
+    buttons[16].enabled = active && in.pageToBookmark && in.paneMode == 1;
     buttons[17].checked = in.graphOpen;
     buttons[17].enabled = !in.tabsEmpty || !in.naviDocking;
     buttons[18].enabled = !in.closedPagesEmpty && !in.graphDocked;

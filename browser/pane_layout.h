@@ -85,6 +85,7 @@ struct BarButtonInput {
     int paneMode = 1;
     bool webPaneShown = true;
     bool hasCurrentTab = false;
+    bool pageToBookmark = false;  // the current tab holds the page the bars show
     bool canGoBack = false;
     bool canGoForward = false;
     bool tabsEmpty = true;

@@ -462,7 +462,7 @@ void WebDlg::BindUpdateRules()
     const auto handled = [this](int id) { return m_commands.FindHandler(id) != nullptr; };
     // Only the split shows the page beside the library the bookmark goes into.
     m_commands.OnUpdate(kCmdAddBookmark, [this, handled](CommandUi& ui) {
-        ui.Enable(handled(kCmdAddBookmark) && m_settings.bWebPaneShown && m_tabs.Current() != -1 &&
+        ui.Enable(handled(kCmdAddBookmark) && m_settings.bWebPaneShown && ShowsPageToBookmark() &&
                   m_settings.ThePaneMode == 1);
     });
     // The strip stays above the page whatever is stored: the items only show the
@@ -635,6 +635,7 @@ void WebDlg::UpdateBarButtons()
     input.paneMode = m_settings.ThePaneMode;
     input.webPaneShown = m_settings.bWebPaneShown;
     input.hasCurrentTab = m_tabs.Current() != -1 && !m_tabs.Empty();
+    input.pageToBookmark = ShowsPageToBookmark();
     input.canGoBack = view && view->CanGoBack();
     input.canGoForward = view && view->CanGoForward();
     input.tabsEmpty = m_tabs.Empty();
@@ -965,7 +966,12 @@ void WebDlg::AfterCurrentChanged()
     UpdateBarButtons();
     TitleSet();
     callback_highlight();
-    FocusCurrentTab();
+    // With no tab left, what the user types next can only be a new address; left to Qt,
+    // the focus would fall to the search box that begins the window's order.
+    if (CurrentView())
+        FocusCurrentTab();
+    else
+        FocusAddressBar();
 }
 
 void WebDlg::TitleSet()
@@ -1131,6 +1137,8 @@ void WebDlg::OnCurrentDocumentComplete()
     bNavigationPending = false;
     m_settings.Url = view->URL();
     SyncBars(true);
+    // The bars show the page now there: the bookmark button may take it.
+    UpdateBarButtons();
     TitleSet();
     callback_highlight();
     CaptureWhenPainted(view, view->URL(), kFirstFrameLimitMs);

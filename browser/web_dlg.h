@@ -323,6 +323,8 @@ private:
     // The thumbnail of the current tab's page, taken once its first frame shows.
     void CaptureWhenPainted(HtmlView* view, std::string url, int limitMs);
     bool HasFileCommandTab() const;
+    // The current tab holds the page the bars show, which a bookmark names.
+    bool ShowsPageToBookmark() const;
     QPrinter& Printer();
 
     HtmlView* MakeView(const std::string& url, bool fetchFavicon, bool popup);

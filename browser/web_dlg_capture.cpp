@@ -79,15 +79,24 @@ void WebDlg::KeepTabCapture(HtmlView* view, const std::string& url, const QImage
     PaintTabStrip();
 }
 
+// A tab holds no page yet while it shows its blank page or while the address the bars
+// show has not come (the tab's address is then its last page's, or the blank page's,
+// under the typed address's name): a bookmark names the one address both agree on.
+bool WebDlg::ShowsPageToBookmark() const
+{
+    const HtmlView* view = CurrentView();
+    return view && !view->URL().empty() && view->URL() != "about:blank" && view->URL() == m_settings.Url;
+}
+
 void WebDlg::Addbookmark()
 {
-    if (m_settings.Url == "about:blank")
-        return;
     HtmlView* view = CurrentView();
     if (!view) {
         Prompter().MessageBox("Addbookmark error", PromptButtons::kOk, PromptIcon::kNone);
         return;
     }
+    if (!ShowsPageToBookmark())
+        return;
     if (PictureWindow && !PictureWindow->MayChangeLibrary())
         return;
     std::string folder = PictureWindow ? PictureWindow->CurrentFolderPath() : std::string();

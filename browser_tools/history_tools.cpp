@@ -106,8 +106,8 @@ void HistoryTools::OnTabSettings()
 void HistoryTools::OnDeleteHistory()
 {
     const std::string programDir = ProgramDir();
-    const std::string question = UiString(kDeleteHistoryQuestion) + programDir + "GraphCache\\*.dat," + programDir +
-                                 "TextCache\\*.dat" + UiString(kDeleteHistoryQuestionEnd);
+    const std::string question = UiString(kDeleteHistoryQuestion) + ShownPath(programDir + "GraphCache\\*.dat") + "," +
+                                 ShownPath(programDir + "TextCache\\*.dat") + UiString(kDeleteHistoryQuestionEnd);
     if (Prompter().AskYesNo(question))
         DeleteHistoryCaches(programDir);
 }

@@ -5,32 +5,93 @@
 #include "platform/codepage.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
 constexpr int kStaticTickerStart = -12;   // 5 pixels inside the chip
 constexpr int kRunningTickerStart = -36;  // 29 pixels inside the chip
-// The first byte of the ticker text lies this far left of the chip's edge at offset 0.
+// The first cell of the ticker text lies this far left of the chip's edge at offset 0.
 constexpr int kTickerHiddenMargin = 7;
 constexpr int kWheelDivisor = -20;
 
+// The letters East Asian text gives two columns: the wide and full-width ones and the
+// emoji. What else CP932 lacks (accented and other alphabets, dashes, symbols) is narrow.
+bool IsWideLetter(std::uint32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) ||
+           (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// The first characters of a text that fit whole into so many cells: their bytes and
+// the cells they take.
+struct ChipTextSpan {
+    size_t bytes = 0;
+    int cells = 0;
+};
+
+ChipTextSpan WholeCharactersIn(std::string_view text, int cells)
+{
+    ChipTextSpan span;
+    while (span.bytes < text.size()) {
+        const ChipCharacter character = ChipCharacterAt(text, span.bytes);
+        if (span.cells + character.cells > cells)
+            break;
+        span.bytes += character.bytes;
+        span.cells += character.cells;
+    }
+    return span;
+}
+
 int TickerWidth(const LinkChip& chip)
 {
-    return kChipCellWidth * static_cast<int>(chip.TickerText.size());
+    return kChipCellWidth * ChipTextCells(chip.TickerText);
 }
 
 // The separator after each title is a UI string, of another length in each language:
 // it is whatever the joined text holds beyond the titles and the two closing blanks.
-int SeparatorBytes(const LinkChip& chip)
+int SeparatorCells(const LinkChip& chip)
 {
-    size_t titles = 0;
+    int titles = 0;
     for (const TitleLink& item : chip.Items.Pairs)
-        titles += item.Title.size();
-    const size_t text = chip.TickerText.size();
-    return text > titles + 2 ? static_cast<int>((text - titles - 2) / chip.Items.Pairs.size()) : 0;
+        titles += ChipTextCells(item.Title);
+    const int text = ChipTextCells(chip.TickerText);
+    return text > titles + 2 ? (text - titles - 2) / static_cast<int>(chip.Items.Pairs.size()) : 0;
 }
 
 }  // namespace
+
+ChipCharacter ChipCharacterAt(std::string_view text, size_t at)
+{
+    if (const size_t reference = CharacterReferenceLength(text, at)) {
+        std::uint32_t letter = 0;
+        std::from_chars(text.data() + at + 2, text.data() + at + reference - 1, letter);
+        return {reference, IsWideLetter(letter) ? 2 : 1, true};
+    }
+    const size_t length = SjisCharLength(text, at);
+    return {length, static_cast<int>(length), false};
+}
+
+int ChipTextCells(std::string_view text)
+{
+    return WholeCharactersIn(text, std::numeric_limits<int>::max()).cells;
+}
+
+std::string ChipTextFromCell(std::string_view text, int n)
+{
+    if (n >= ChipTextCells(text) - 1)
+        return {};
+    const ChipTextSpan before = WholeCharactersIn(text, std::max(n, 0));
+    if (before.cells >= n)
+        return std::string(text.substr(before.bytes));
+    const ChipCharacter cut = ChipCharacterAt(text, before.bytes);
+    return std::string(static_cast<size_t>(before.cells + cut.cells - n), ' ') +
+           std::string(text.substr(before.bytes + cut.bytes));
+}
 
 bool IsFeedUrl(std::string_view url)
 {
@@ -54,7 +115,7 @@ std::string MakeChipLabel(std::string_view title, std::string_view url)
 
 int ChipWidth(std::string_view label, bool hasIcon)
 {
-    const int text = kChipCellWidth * static_cast<int>(label.size());
+    const int text = kChipCellWidth * ChipTextCells(label);
     if (!hasIcon)
         return text + 3;
     return label.empty() ? kChipHeight : text + kChipHeight + 3;
@@ -112,9 +173,10 @@ void ResizeChipLeft(LinkChip& chip, int x)
 
 void FitLabelToWidth(LinkChip& chip)
 {
-    const size_t bytes = static_cast<size_t>(chip.Rect.Width() / kChipCellWidth + 1);
-    chip.Label = SjisTruncate(chip.Label, bytes);
-    chip.Label.resize(bytes, '_');
+    const int cells = chip.Rect.Width() / kChipCellWidth + 1;
+    const ChipTextSpan kept = WholeCharactersIn(chip.Label, cells);
+    chip.Label.resize(kept.bytes);
+    chip.Label.append(static_cast<size_t>(cells - kept.cells), '_');
 }
 
 void ApplyFeedItems(LinkChip& chip, const std::string& separator)
@@ -169,10 +231,10 @@ bool TickerLinkAt(const LinkChip& chip, int x, std::string* link, int* sum)
         return true;
     }
     const int position = chip.TickerOffset + kTickerHiddenMargin + x - chip.Rect.left;
-    const int separator = SeparatorBytes(chip);
+    const int separator = SeparatorCells(chip);
     int end = 0;
     for (const TitleLink& item : items) {
-        end += kChipCellWidth * (static_cast<int>(item.Title.size()) + separator);
+        end += kChipCellWidth * (ChipTextCells(item.Title) + separator);
         if (position < end) {
             *link = item.Link;
             *sum = end;

@@ -1,7 +1,7 @@
 #pragma once
 // One quick-link chip and the arithmetic of its label, geometry and ticker. Chip text
-// is drawn one character per cell of a fixed-pitch font, 6 pixels a byte, so every
-// width and every ticker position here is byte arithmetic.
+// is drawn one character to its cells of a fixed-pitch font, 6 pixels a cell, so every
+// width and every ticker position here is cell arithmetic.
 #include "common/color_helpers.h"
 #include "browser_tools/title_link_list.h"
 #include "image/lorix_image.h"
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-constexpr int kChipCellWidth = 6;   // pixels per byte of chip text
+constexpr int kChipCellWidth = 6;   // pixels per cell of chip text
 constexpr int kChipHeight = 18;
 constexpr int kChipMinWidth = 18;   // a resized chip never gets narrower than its height
 constexpr int kChipIconSide = 16;
@@ -47,6 +47,21 @@ struct LinkChip {
     bool bHasIcon = false;
 };
 
+// A character of chip text and the cells it takes. A CP932 character takes a cell a
+// byte. A letter CP932 lacks, which the text holds as a character reference ("&#233;"),
+// takes the cells of a letter of its width however long its reference is: two for a
+// wide one (a kanji beyond CP932, an emoji), one for any other.
+struct ChipCharacter {
+    size_t bytes;
+    int cells;
+    bool reference;
+};
+ChipCharacter ChipCharacterAt(std::string_view text, size_t at);
+int ChipTextCells(std::string_view text);
+// The text from cell n on. A character that cell n cuts shows as a blank for each of
+// its cells from n on. Empty when n >= cells - 1.
+std::string ChipTextFromCell(std::string_view text, int n);
+
 // A feed by its extension (".rdf", ".xml", ".rss", case-sensitive) or by "/rss/" in it.
 bool IsFeedUrl(std::string_view url);
 
@@ -54,7 +69,7 @@ bool IsFeedUrl(std::string_view url);
 // the title has no word.
 std::string MakeChipLabel(std::string_view title, std::string_view url);
 
-// 6 pixels a byte and a 3-pixel margin; a favicon adds its 18-pixel square.
+// 6 pixels a cell and a 3-pixel margin; a favicon adds its 18-pixel square.
 int ChipWidth(std::string_view label, bool hasIcon);
 
 // Black on light colours, white on dark ones; a mean of exactly 128 counts as dark.
@@ -80,7 +95,7 @@ void ResizeChipLeft(LinkChip& chip, int x);
 // its ticker runs in whatever width it has. Other chips are left alone.
 void FitFeedChipToPane(LinkChip& chip, int paneWidth);
 // At the end of a resize the label is made as long as the width shows, width / 6 + 1
-// bytes: cut on a character boundary, then padded with "_".
+// cells: cut on a character boundary, then padded with "_".
 void FitLabelToWidth(LinkChip& chip);
 
 // Turns the chip's received items into its ticker: two items (channel and one article)

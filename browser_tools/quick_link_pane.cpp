@@ -4,7 +4,6 @@
 #include "resources/command_ids.h"
 #include "common/math_helpers.h"
 #include "common/read_only_run.h"
-#include "common/sjis_text.h"
 #include "common/ui_strings.h"
 #include "browser/tab_strip.h"
 #include "browser_tools/link_chip_dlg.h"
@@ -16,6 +15,7 @@
 #include "platform/window_timers.h"
 #include "resources/resource_ids.h"
 
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,6 +61,24 @@ void FrameRect(QPainter& painter, const QRect& rect, ColorRef colour)
     painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), c);
     painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), c);
     painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), c);
+}
+
+// A letter CP932 lacks comes from whatever face holds it, which may draw it wider than
+// the cells it is given (a Japanese face draws the dash full-width): it is narrowed into
+// them rather than run into the next letter.
+void DrawLetterInCells(QPainter& painter, QPoint at, const QString& letter, int cells)
+{
+    const double room = kChipCellWidth * cells;
+    const double advance = QFontMetricsF(painter.font()).horizontalAdvance(letter);
+    if (advance <= room) {
+        painter.drawText(at, letter);
+        return;
+    }
+    painter.save();
+    painter.translate(at);
+    painter.scale(room / advance, 1.0);
+    painter.drawText(QPoint(), letter);
+    painter.restore();
 }
 
 QFont MakeChipFont(bool english)
@@ -679,7 +697,7 @@ void QuickLinkPane::PaintTickerChip(QPainter& painter, int index)
         const int d = chip.TickerOffset / kChipCellWidth;
         const int r = chip.TickerOffset - kChipCellWidth * d;
         const std::string shown =
-            d < 0 ? std::string(static_cast<size_t>(-d), ' ') + chip.TickerText : MbcsTail(chip.TickerText, d);
+            d < 0 ? std::string(static_cast<size_t>(-d), ' ') + chip.TickerText : ChipTextFromCell(chip.TickerText, d);
         DrawCellText(painter, origin + kChipCellWidth - r, textBottom, shown);
     } else {
         DrawCellText(painter, origin, textBottom, "   " + chip.Label);
@@ -694,16 +712,20 @@ void QuickLinkPane::PaintTickerChip(QPainter& painter, int index)
     painter.restore();
 }
 
-// One character per cell, 6 pixels a byte, so that what the user sees lies where the
-// chip arithmetic puts it whatever the font's own advances are. Text is never markup.
+// Each character at the start of its cells, so that what the user sees lies where the
+// chip arithmetic puts it whatever the font's own advances are; a character reference
+// is drawn as the letter it holds. Text is never markup.
 void QuickLinkPane::DrawCellText(QPainter& painter, int x, int bottom, const std::string& text) const
 {
     const int baseline = bottom - painter.fontMetrics().descent();
     for (size_t at = 0; at < text.size();) {
-        const size_t length = SjisCharLength(text, at);
-        if (text[at] != ' ')
-            painter.drawText(QPoint(x, baseline), FromCp932(std::string_view(text).substr(at, length)));
-        x += kChipCellWidth * static_cast<int>(length);
-        at += length;
+        const ChipCharacter character = ChipCharacterAt(text, at);
+        const QString letter = FromCp932(std::string_view(text).substr(at, character.bytes));
+        if (character.reference)
+            DrawLetterInCells(painter, QPoint(x, baseline), letter, character.cells);
+        else if (text[at] != ' ')
+            painter.drawText(QPoint(x, baseline), letter);
+        x += kChipCellWidth * character.cells;
+        at += character.bytes;
     }
 }

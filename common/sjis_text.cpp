@@ -248,21 +248,6 @@ PathParts SplitPath(std::string_view path)
                      std::string(file.substr(dot))};
 }
 
-std::string MbcsTail(std::string_view text, int n)
-{
-    if (n >= static_cast<int>(text.size()) - 1)
-        return {};
-    size_t start = static_cast<size_t>(std::max(n, 0));
-    if (IsSecondByte(text, start)) {
-// GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-        return " " + std::string(text.substr(start + 1));
-#pragma GCC diagnostic pop
-    }
-    return std::string(text.substr(start));
-}
-
 std::string MbcsMid(std::string_view text, int n, int k)
 {
     if (n >= static_cast<int>(text.size()) - 1)

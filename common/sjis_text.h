@@ -75,10 +75,6 @@ struct PathParts {
 // Splits a path into folder, name and extension; "\" and "/" separate folders.
 PathParts SplitPath(std::string_view path);
 
-// The text from byte n on. When n falls on the second byte of a character, that
-// half character becomes one blank. Empty when n >= length - 1.
-std::string MbcsTail(std::string_view text, int n);
-
 // At most k characters (at least one) from byte n on, never half a character at
 // either end. Empty when n >= length - 1.
 std::string MbcsMid(std::string_view text, int n, int k);

@@ -6,6 +6,8 @@
 #include "browser/search_bar.h"
 #include "picture_view/folder_pane.h"
 #include "platform/codepage.h"
+#include "platform/command_router.h"
+#include "resources/command_ids.h"
 #include "tests/browser/program_window_e2e.h"
 #include "tests/picture_view/bar_buttons.h"
 #include "tests/picture_view/folder_rows.h"
@@ -76,6 +78,84 @@ TEST_F(BookmarkEndToEnd, CtrlDAddsTheLoadedPageAsAShortcutAndAnItemShowingThePag
     // the only green in the picture window.
     EXPECT_TRUE(WaitFor([&] { return PixelsNear(picture->grab().toImage(), green) > 60; }, 60000));
     EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// The names of the shortcuts in the library's "Favorites" folder, one blank apart.
+std::string Shortcuts()
+{
+    const QDir favorites(WebTestProgramDir().File(QStringLiteral("Favorites")));
+    return favorites.entryList({QStringLiteral("*.url")}, QDir::Files).join(u' ').toStdString();
+}
+
+bool BookmarkCommandEnabled(const WebDlg& web)
+{
+    CommandUi ui(kCmdAddBookmark);
+    (*web.Commands().FindUpdate(kCmdAddBookmark))(ui);
+    return ui.IsEnabled();
+}
+
+// Ctrl+D files the page a tab holds and nothing else. A new tab with an address typed
+// holds no page until that page has come, however long it takes: Ctrl+D then files
+// nothing (never the blank page under the typed address's name), at once, while the
+// page loads and once its title has come, and the command and the bar's bookmark
+// button stay grey meanwhile. Once the page is there, Ctrl+D files it. A page shown
+// under an address typed after it is no page to file either, by key or by button.
+TEST_F(BookmarkEndToEnd, CtrlDFilesATypedPageOnlyOnceItHasCome)
+{
+    const std::string slow = ServeSlowly("/slow.html", "Slow: orchard", 5);
+    MakeLibrary({});
+    StartProgram();
+    woxBar& bar = *picture->PictureBar();
+    constexpr int kBookmarkButton = 16;
+    // Without a window manager nothing gives the frame back the activation that a
+    // page's loading took; a user's click on the frame would.
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        PressKey(key, modifiers);
+    };
+    // As the user types an address: without its scheme.
+    const auto typeAddress = [&](const std::string& url) {
+        press(Qt::Key_D, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(url.substr(url.find("://") + 3)));
+        PressKey(Qt::Key_Return);
+    };
+    const auto pressCtrlD = [&] { press(Qt::Key_D, Qt::ControlModifier); };
+
+    press(Qt::Key_N, Qt::ControlModifier);
+    const QPointer<HtmlView> tab = web->CurrentView();
+    ASSERT_NE(tab, nullptr);
+    typeAddress(slow);
+    pressCtrlD();
+    EXPECT_EQ(Shortcuts(), "") << "at once";
+
+    ASSERT_TRUE(WaitFor([&] { return server.RequestCount("/slow.html") > 0 && tab && tab->Busy(); }, 60000));
+    pressCtrlD();
+    EXPECT_EQ(Shortcuts(), "") << "while the page loads";
+
+    ASSERT_TRUE(WaitFor([&] { return tab && tab->Title() == "Slow: orchard"; }, 60000));
+    ASSERT_FALSE(Loaded(tab, slow)) << "the page came before its title was seen";
+    EXPECT_FALSE(BookmarkCommandEnabled(*web));
+    EXPECT_FALSE(bar.Model().Buttons()[kBookmarkButton].enabled);
+    pressCtrlD();
+    EXPECT_EQ(Shortcuts(), "") << "once its title has come";
+    EXPECT_EQ(picture->Db().Count(), 0);
+
+    ASSERT_TRUE(WaitFor([&] { return Loaded(tab, slow); }, 60000));
+    EXPECT_TRUE(BookmarkCommandEnabled(*web));
+    EXPECT_TRUE(bar.Model().Buttons()[kBookmarkButton].enabled);
+    pressCtrlD();
+    ASSERT_EQ(Shortcuts(), "Slow_orchard.url");
+    QFile file(WebTestProgramDir().File(QStringLiteral("Favorites/Slow_orchard.url")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), "[InternetShortcut]\r\nURL=" + slow + "\r\n");
+    EXPECT_GE(Item("Slow_orchard.url"), 0);
+
+    typeAddress(ServeSlowly("/later.html", "Later", 3));
+    pressCtrlD();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, ButtonCentre(bar, kBookmarkButton));
+    EXPECT_EQ(Shortcuts(), "Slow_orchard.url");
+    EXPECT_TRUE(prompter.Messages().empty()) << prompter.Messages().front();
 }
 
 // Letters CP932 lacks stay whole from the page's title to the frame, the shortcut's

@@ -191,8 +191,16 @@ BarButtonInput LoadedPage(int paneMode)
     BarButtonInput input;
     input.paneMode = paneMode;
     input.hasCurrentTab = true;
+    input.pageToBookmark = true;
     input.tabsEmpty = false;
     input.canGoBack = true;
+    return input;
+}
+
+BarButtonInput PageOnItsWay()
+{
+    BarButtonInput input = LoadedPage(1);
+    input.pageToBookmark = false;
     return input;
 }
 
@@ -250,8 +258,9 @@ BarButtonInput WithClosedPages()
 INSTANTIATE_TEST_SUITE_P(States, BarButtonTest, ::testing::Values(
     //                           11 12 13 14 15 16 17 18 19
     ButtonCase{"split", LoadedPage(1), {1, 0, 1, 1, 1, 1, 1, 0, 1}, false, false},
-    // Bookmarking needs the picture window beside the page.
+    // Bookmarking needs the picture window beside the page, and a page.
     ButtonCase{"browser only", WithClosedPages(), {1, 1, 1, 1, 1, 0, 1, 1, 1}, false, false},
+    ButtonCase{"page on its way", PageOnItsWay(), {1, 0, 1, 1, 1, 0, 1, 0, 1}, false, false},
     // The docked graph covers the page: the page buttons go, the graph stays checked.
     ButtonCase{"docked", Docked(), {0, 0, 0, 0, 0, 0, 1, 0, 0}, false, true},
     // While quick-tab mode is on its button keeps its enabled state.

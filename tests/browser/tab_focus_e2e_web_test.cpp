@@ -145,7 +145,7 @@ TEST_P(TabToFront, GivesItsPageTheKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(, TabToFront, ::testing::Values(
-    // The only tab closes with the focus in its page, which falls to the search box.
+    // The only tab closes with the focus in its page, which goes to the address box.
     FrontTabWay{"CtrlUAfterTheOnlyTabClosed", {"a"}, &TabToFront::CloseAndPressCtrlU, "/a.html"},
     // The tab beside takes the focus as the closed one goes; the reopened tab hides it.
     FrontTabWay{"CtrlUAfterATabBesideAnotherClosed", {"b", "a"}, &TabToFront::CloseAndPressCtrlU, "/a.html"},
@@ -154,5 +154,28 @@ INSTANTIATE_TEST_SUITE_P(, TabToFront, ::testing::Values(
     FrontTabWay{"AHandOverFromASecondStart", {"b"}, &TabToFront::HandOverFromASecondStart, "/a.html"},
     FrontTabWay{"AMiddleClickBesideTheTabs", {"a"}, &TabToFront::MiddleClickBesideTheTabs, "about:blank"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class LastTabClosed : public TabToFront {};
+
+// With no tab left, what the user types can only begin a new address: the keys after
+// Ctrl+W closed the only tab land in the address box, none in the search box, and
+// Return opens the address typed.
+TEST_F(LastTabClosed, TheKeysTypedNextGoToTheAddressBox)
+{
+    StartWithLibrary();
+    OpenFromLibrary({"a"});
+    ClickIntoPage(web->CurrentView());
+    PressKey(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(web->Tabs().Empty());
+
+    Type("xyz");
+    EXPECT_EQ(web->GetAddressBar()->Address(), "xyz");
+    EXPECT_EQ(web->GetSearchBar()->Query(), "");
+    QTest::keyClick(frame->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(server.Url("/b.html")));
+    PressKey(Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return Loaded(web->CurrentView(), server.Url("/b.html")); }, 60000));
+    EXPECT_EQ(web->GetSearchBar()->Query(), "");
+}
 
 }  // namespace

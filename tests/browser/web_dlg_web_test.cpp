@@ -1056,7 +1056,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, UpdateRuleTest, ::testing::Values(
     UpdateRuleCase{kCmdUp, false, 1, false, -1},  // up: as the other tab commands
     UpdateRuleCase{kCmdUp, true, 1, true, -1},
     UpdateRuleCase{kCmdUp, true, 0, false, -1},
-    UpdateRuleCase{kCmdAddBookmark, true, 1, true, -1},  // bookmarking only in the split
+    UpdateRuleCase{kCmdAddBookmark, true, 1, false, -1},  // a new tab's blank page is no page to bookmark
     UpdateRuleCase{kCmdAddBookmark, true, 2, false, -1},
     UpdateRuleCase{kCmdAddBookmark, false, 1, false, -1},
     UpdateRuleCase{kCmdSaveAs, true, 0, true, -1},  // the File items need a tab and nothing more

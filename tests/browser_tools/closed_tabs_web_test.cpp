@@ -5,6 +5,7 @@
 #include "browser/web_dlg.h"
 #include "browser_tools/closed_pages_dlg.h"
 #include "lorix/browser_tools_wiring.h"
+#include "platform/codepage.h"
 #include "platform/ini_profile.h"
 #include "platform/native_path.h"
 #include "resources/builtin_resources.h"
@@ -176,8 +177,9 @@ TEST_F(ClosedTabsTest, ClosedPagesWindowShowsTheClosedPagesCapture)
     EXPECT_NEAR(centre.blue(), 0xCC, 8);
 }
 
-// The user is asked first; Yes moves the page and text caches to the trash, which
-// here is a temporary folder.
+// The user is asked first, the caches named as the user reads paths, with "/" between
+// the folders; Yes moves the page and text caches to the trash, which here is a
+// temporary folder.
 TEST_F(ClosedTabsTest, DeletingTheVisitHistoryFromTheMenuTrashesTheCaches)
 {
     QTemporaryDir data;
@@ -200,7 +202,10 @@ TEST_F(ClosedTabsTest, DeletingTheVisitHistoryFromTheMenuTrashesTheCaches)
 
     EXPECT_EQ(prompter.Records()[0].buttons, PromptButtons::kYesNo);
     EXPECT_EQ(prompter.Records()[0].icon, PromptIcon::kQuestion);
-    EXPECT_NE(prompter.Messages()[0].find("TextCache\\*.dat"), std::string::npos) << prompter.Messages()[0];
+    const std::string folder = ToCp932(NativePath(ProgramDir()));
+    EXPECT_NE(prompter.Messages()[0].find(folder + "GraphCache/*.dat," + folder + "TextCache/*.dat"), std::string::npos)
+        << prompter.Messages()[0];
+    EXPECT_EQ(prompter.Messages()[0].find('\\'), std::string::npos) << prompter.Messages()[0];
     EXPECT_TRUE(WaitFor([&] { return !QFile::exists(cached); }));
     EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("Trash/files/002_0000ABCD.dat"))));
     qputenv("XDG_DATA_HOME", previous);

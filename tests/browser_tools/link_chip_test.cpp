@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -58,8 +59,65 @@ TEST_P(ChipWidthTest, SixPixelsAByte)
 INSTANTIATE_TEST_SUITE_P(Labels, ChipWidthTest, ::testing::Values(
     WidthCase{"\x82\xa0\x82\xa2\x82\xa4\x82\xa6", false, 51},  // four double-byte characters
     WidthCase{"\x82\xa0\x82\xa2\x82\xa4\x82\xa6", true, 69},
+    WidthCase{"Caf&#233;", false, 27},  // a letter CP932 lacks takes its own width, not its reference's
+    WidthCase{"&#128512;!", false, 21},
     WidthCase{"", true, 18},
     WidthCase{"", false, 3}));
+
+struct CellsCase {
+    const char* text;
+    int cells;
+    friend void PrintTo(const CellsCase& c, std::ostream* os) { case_name::PrintText(c.text, os); }
+};
+class ChipCellsTest : public ::testing::TestWithParam<CellsCase> {};
+
+TEST_P(ChipCellsTest, ACharacterReferenceTakesTheCellsOfItsLetter)
+{
+    EXPECT_EQ(ChipTextCells(GetParam().text), GetParam().cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ChipCellsTest, ::testing::Values(
+    CellsCase{"ab", 2},
+    CellsCase{"a\x82\xa0", 3},
+    CellsCase{"Red Apples &#8212; orchard", 20},  // a dash is narrow
+    CellsCase{"&#233;&#940;&#8364;", 3},           // accented Latin and Greek, the euro sign
+    CellsCase{"&#128512;&#134047;&#44032;", 6},    // an emoji, a kanji beyond CP932, Hangul
+    CellsCase{"A&#38;B", 3},                       // the program's own "&" before a reference-like text
+    CellsCase{"AT&T &#x41; &#;", 15}));            // no reference: a byte a cell
+
+struct FromCellCase {
+    std::string text;
+    int n;
+    std::string shown;
+    friend void PrintTo(const FromCellCase& c, std::ostream* os)
+    {
+        case_name::PrintText(c.text, os);
+        *os << "_from" << c.n;
+    }
+};
+class ChipTextFromCellTest : public ::testing::TestWithParam<FromCellCase> {};
+
+TEST_P(ChipTextFromCellTest, NeverBeginsWithPartOfACharacter)
+{
+    EXPECT_EQ(ChipTextFromCell(GetParam().text, GetParam().n), GetParam().shown);
+}
+
+// "\x88\x9f\x88\xa0" are two double-byte characters (bytes 1-2 and 3-4).
+const std::string kTwoKanji = "a\x88\x9f\x88\xa0z";
+
+INSTANTIATE_TEST_SUITE_P(Texts, ChipTextFromCellTest, ::testing::Values(
+    FromCellCase{kTwoKanji, 0, kTwoKanji},
+    FromCellCase{kTwoKanji, 1, "\x88\x9f\x88\xa0z"},
+    FromCellCase{kTwoKanji, 2, " \x88\xa0z"},  // the second cell of a character becomes a blank
+    FromCellCase{kTwoKanji, 4, " z"},
+    FromCellCase{kTwoKanji, 5, ""},             // the last cell gives an empty text
+    FromCellCase{kTwoKanji, 9, ""},
+    FromCellCase{kTwoKanji, -3, kTwoKanji},
+    FromCellCase{"a&#233;bc", 1, "&#233;bc"},
+    FromCellCase{"a&#233;bc", 2, "bc"},         // a narrow reference's one cell
+    FromCellCase{"a&#128512;bc", 2, " bc"},     // half of a wide letter
+    FromCellCase{"a&#128512;bc", 3, "bc"},
+    FromCellCase{"a&#128512;bc", 4, ""}));
 
 TEST(ChipGeometryTest, FeedChipKeepsItsWidthButTakesItsTextColour)
 {
@@ -118,6 +176,17 @@ TEST(ChipResizeTest, LabelFollowsTheWidthOnACharacterBoundary)
     chip.Label = "abc";
     FitLabelToWidth(chip);
     EXPECT_EQ(chip.Label, "abc" + std::string(14, '_'));
+
+    // Letters CP932 lacks count by their cells and are never cut inside their reference.
+    std::string emoji;
+    for (int i = 0; i < 8; ++i)
+        emoji += "&#128512;";
+    chip.Label = emoji + "&#128512;";
+    FitLabelToWidth(chip);
+    EXPECT_EQ(chip.Label, emoji + "_");
+    chip.Label = "xCaf&#233; cr&#232;me br&#251;l&#233;e";
+    FitLabelToWidth(chip);
+    EXPECT_EQ(chip.Label, "xCaf&#233; cr&#232;me br&#251;l&#233;");
 }
 
 // A chip narrower than its height could no longer be grabbed by either edge.
@@ -257,6 +326,25 @@ INSTANTIATE_TEST_SUITE_P(Positions, TickerClickTest, ::testing::Values(
     TickerClickCase{0, 123, "first", 72},      // the text begins 7 pixels left of the chip
     TickerClickCase{50, 130, "second", 102},
     TickerClickCase{200, 100, "channel", 0})); // past the last item
+
+// The items lie where they are drawn, each letter CP932 lacks in its own cells: the
+// emoji's two and the dash's one, CH [0, 30), the first [30, 66), BB [66, 96).
+TEST(TickerClickTest, TitlesWithLettersBeyondCp932CountTheirCells)
+{
+    LinkChip chip = FeedChip({{"CH", "channel"}, {"&#128512;&#8212;", "first"}, {"BB", "second"}});
+    chip.TickerOffset = 0;
+    std::string link;
+    int sum = -1;
+    for (const auto& [x, expected, end] : {std::tuple{122, "channel", 30}, std::tuple{123, "first", 66},
+                                          std::tuple{158, "first", 66}, std::tuple{159, "second", 96}}) {
+        ASSERT_TRUE(TickerLinkAt(chip, x, &link, &sum));
+        EXPECT_EQ(link, expected) << x;
+        EXPECT_EQ(sum, end) << x;
+    }
+    chip.TickerOffset = 0;
+    WheelTicker(chip, 120);
+    EXPECT_EQ(chip.TickerOffset, 6 * 18);  // the whole text's cells, its two closing blanks included
+}
 
 // A two-item chip shows only its article; the article is what a click opens.
 TEST(TickerClickTest, TwoItemChipGivesItsArticle)

@@ -18,15 +18,23 @@
 #include "tests/support/wait_for_value.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 #include <QWebEngineProfile>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -173,6 +181,197 @@ TEST_F(QuickLinkE2eTest, AddingTheCurrentPageTakesTheTabShownAfterEverySwitch)
     ASSERT_TRUE(WaitFor([&] { return web->Tabs().Count() == 2; }, 15000));
     ASSERT_TRUE(Shows(b));
     EXPECT_EQ(addHere(), b) << "after a second copy handed its address over";
+}
+
+// What a widget's painting draws as text, each piece where it is drawn: a paint device
+// that keeps the text and lets every other drawing go.
+class DrawnText : public QPaintDevice {
+public:
+    struct Piece {
+        QPoint at;
+        QString text;
+        double width;  // as drawn, in pixels
+    };
+
+    explicit DrawnText(QSize size) : m_size(size), m_engine(m_pieces) {}
+    ~DrawnText() override = default;
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    // Left to right.
+    std::vector<Piece> Pieces() const
+    {
+        std::vector<Piece> pieces = m_pieces;
+        std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.at.x() < b.at.x(); });
+        return pieces;
+    }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return m_size.width() * 254 / 960;
+        case PdmHeightMM: return m_size.height() * 254 / 960;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(std::vector<Piece>& pieces) : QPaintEngine(AllFeatures), m_pieces(pieces) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            const QTransform drawn = painter()->combinedTransform();
+            m_pieces.push_back({drawn.map(at).toPoint(), item.text(), item.width() * drawn.m11()});
+        }
+        Type type() const override { return User; }
+
+    private:
+        std::vector<Piece>& m_pieces;
+    };
+
+    QSize m_size;
+    std::vector<Piece> m_pieces;
+    mutable Engine m_engine;
+};
+
+// The letters that take two cells of a chip's text here: the separator's square and the emoji.
+int CellsOf(const QString& letter)
+{
+    return letter == QString::fromUtf8("\xE2\x96\xA0") || letter == QString::fromUtf8("\xF0\x9F\x98\x80") ? 2 : 1;
+}
+
+// The line the pieces make as the user reads it: each piece a letter at the start of
+// its cells, a blank for every cell left empty between two.
+QString LineOf(const std::vector<DrawnText::Piece>& pieces)
+{
+    QString line;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            const int pixels = pieces[i].at.x() - pieces[i - 1].at.x();
+            EXPECT_EQ(pixels % kChipCellWidth, 0) << pieces[i].text.toStdString() << " lies off the cells";
+            line += QString(pixels / kChipCellWidth - CellsOf(pieces[i - 1].text), u' ');
+        }
+        line += pieces[i].text;
+    }
+    return line;
+}
+
+// A feed chip receiving a feed whose titles hold letters CP932 lacks.
+class FeedTickerTest : public ToolsFrameTest {
+protected:
+    void SetUp() override
+    {
+        const std::string feed =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>Orchard</title>"
+            "<link>" + server.Url("/orchard.html") + "</link>"
+            "<item><title>Red Apples \xE2\x80\x94 orchard news</title><link>" + server.Url("/apples.html") + "</link></item>"
+            "<item><title>Caf\xC3\xA9 \xF0\x9F\x98\x80 cr\xC3\xA8me</title><link>" + server.Url("/cafe.html") + "</link></item>"
+            "<item><title>Pears</title><link>" + server.Url("/pears.html") + "</link></item></channel></rss>\n";
+        server.Serve("/news.rdf", feed, "text/xml");
+        server.Serve("/cafe.html", TestPage("Cafe"));
+        server.Serve("/pears.html", TestPage("Pears"));
+        ASSERT_TRUE(OpenWebTestIni("ThePaneMode=2\r\nm_NaviDlg=0\r\n", "U0=" + server.Url("/news.rdf") + "\r\nT0=" +
+                                                                            std::string(70, '_') +
+                                                                            "\r\nC0=16777215\r\nX0=2\r\nY0=3\r\n"));
+        ASSERT_TRUE(StartToolsFrame(frame, web));
+        pane = web->GetToolbarHost()->findChild<QuickLinkPane*>();
+        ASSERT_NE(pane, nullptr);
+    }
+
+    const LinkChip& Chip() const { return pane->ChipList().Chips.at(0); }
+
+    // What the ticker draws now, as a line and in pieces.
+    std::vector<DrawnText::Piece> Drawn() const
+    {
+        DrawnText drawn(pane->size());
+        pane->render(&drawn);
+        return drawn.Pieces();
+    }
+
+    QuickLinkPane* pane = nullptr;
+    LoopbackHttpServer server;
+};
+
+// The ticker draws each letter CP932 lacks as that letter, in its own cells: the dash
+// and the accents in one, the emoji in two, the text on each side where it belongs,
+// also once the wheel has scrolled them out at the left; and a middle click on an item
+// opens the item drawn there. The Japanese face draws the dash full-width: it is
+// narrowed into its cell.
+TEST_F(FeedTickerTest, LettersBeyondCp932ScrollAsLettersInTheirCells)
+{
+    QMenuBar* bar = frame->menuBar();
+    QAction* tools = FindAction(bar->actions(), "ツール(&T)");
+    ASSERT_NE(tools, nullptr);
+    ChooseFromNextMenu(frame, {QString::fromUtf8("RSS強制受信")});
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tools).center());
+    ASSERT_TRUE(WaitFor([&] { return Chip().TickerText.find("Pears") != std::string::npos; }, 60000));
+    const QString whole = QString::fromUtf8("Orchard \xE2\x96\xA0Red Apples \xE2\x80\x94 orchard news \xE2\x96\xA0"
+                                            "Caf\xC3\xA9 \xF0\x9F\x98\x80 cr\xC3\xA8me \xE2\x96\xA0Pears \xE2\x96\xA0");
+
+    // The chip under the mouse holds still.
+    const QPoint inChip(Chip().Rect.left + 100, Chip().Rect.top + kChipHeight / 2);
+    QTest::mouseMove(pane, inChip);
+    ASSERT_TRUE(WaitFor([&] { return pane->HoverChip() == 0; }));
+    const std::vector<DrawnText::Piece> first = Drawn();
+    QString line = LineOf(first);
+    EXPECT_TRUE(line.contains(QString::fromUtf8("Red Apples \xE2\x80\x94 orchard news"))) << line.toStdString();
+    EXPECT_TRUE(whole.contains(line)) << line.toStdString();
+    EXPECT_FALSE(line.contains(u'&') || line.contains(u'#')) << line.toStdString();
+    for (const DrawnText::Piece& piece : first) {
+        if (piece.text == QString::fromUtf8("\xE2\x80\x94")) {
+            EXPECT_LE(piece.width, kChipCellWidth + 0.01);
+        }
+    }
+
+    // The wheel takes the text a cell a notch to the left, until the emoji's first cell
+    // has gone past the chip's left edge.
+    const int emojiSecondCell = 44;
+    const int notches = (emojiSecondCell * kChipCellWidth - Chip().TickerOffset + kChipCellWidth - 1) / kChipCellWidth;
+    QWheelEvent wheel(QPointF(inChip), QPointF(pane->mapToGlobal(inChip)), QPoint(), QPoint(0, -120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pane, &wheel);
+    ASSERT_EQ(Chip().TickerOffset / kChipCellWidth, emojiSecondCell);
+    const std::vector<DrawnText::Piece> scrolled = Drawn();
+    line = LineOf(scrolled);
+    EXPECT_TRUE(line.startsWith(QString::fromUtf8("cr\xC3\xA8me \xE2\x96\xA0Pears"))) << line.toStdString();
+
+    // A middle click opens the item drawn under it, here on either side of the border
+    // between the last two items: the second cell of the square that ends the one
+    // before, and the first letter of the last.
+    const auto pieceOf = [&](const char* utf8) {
+        return std::find_if(scrolled.begin(), scrolled.end(),
+                            [&](const auto& piece) { return piece.text == QString::fromUtf8(utf8); });
+    };
+    const auto square = pieceOf("\xE2\x96\xA0");
+    const auto pears = pieceOf("P");
+    ASSERT_NE(square, scrolled.end());
+    ASSERT_NE(pears, scrolled.end());
+    for (const int x : {square->at.x() + kChipCellWidth + 2, pears->at.x() + 2})
+        QTest::mouseClick(pane, Qt::MiddleButton, {}, QPoint(x, inChip.y()));
+    const auto opened = [&] {
+        std::vector<std::string> urls;
+        for (int i = 0; i < web->Tabs().Count(); ++i)
+            urls.push_back(web->Tabs().GetTab(i)->URL);
+        std::sort(urls.begin(), urls.end());
+        return urls;
+    };
+    const std::vector<std::string> expected{server.Url("/cafe.html"), server.Url("/pears.html")};
+    EXPECT_TRUE(WaitFor([&] { return opened() == expected; }, 60000)) << ::testing::PrintToString(opened());
 }
 
 }  // namespace

@@ -115,26 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Paths, SplitPathTest, ::testing::Values(
 // "\x88\x9f\x88\xa0" are two double-byte characters (bytes 0-1 and 2-3).
 const std::string kTwoKanji = "a\x88\x9f\x88\xa0z";
 
-struct TailCase {
-    int n;
-    std::string tail;
-    friend void PrintTo(const TailCase& c, std::ostream* os) { *os << c.n; }
-};
-class MbcsTailTest : public ::testing::TestWithParam<TailCase> {};
-
-TEST_P(MbcsTailTest, NeverBeginsWithHalfACharacter)
-{
-    EXPECT_EQ(MbcsTail(kTwoKanji, GetParam().n), GetParam().tail);
-}
-
-INSTANTIATE_TEST_SUITE_P(Text, MbcsTailTest, ::testing::Values(
-    TailCase{0, kTwoKanji},
-    TailCase{1, "\x88\x9f\x88\xa0z"},
-    TailCase{2, " \x88\xa0z"},  // the second byte of a character becomes a blank
-    TailCase{4, " z"},
-    TailCase{5, ""},             // the last byte index gives an empty text
-    TailCase{9, ""}));
-
 struct MidCase {
     std::string text;
     int n, k;
