@@ -450,10 +450,10 @@ bool IsPairedLikeKanji(std::u32string_view word)
 // inside words of plain letters speak for the reading. A lone accented letter weighs
 // no more than two kana that follow each other ("ø" and "ﾃｸ" are the same bytes, and
 // a word of two kana is the likelier text), and nothing where it does not stand free;
-// a word of accented letters alone, but in Vietnamese, as much as a lone one; a run of
-// capitals, less than nothing. In a Latin-1 reading a word of pairs of letters, each
-// an accented one before a plain one ("èd", "épék"), is how Latin-1 reads kanji, and
-// weighs nothing.
+// a word of accented letters alone ("İç", but "ýď" too), but in Vietnamese, as much as
+// a lone one; a run of capitals, less than nothing. In a Latin-1 reading a word of
+// pairs of letters, each an accented one before a plain one ("èd", "épék"), is how
+// Latin-1 reads kanji, and weighs nothing.
 int LatinWordScore(std::u32string_view chars, size_t begin, size_t end, int letters, int capitals, bool vietnamese,
                    Reading reading)
 {
@@ -509,9 +509,8 @@ int WordScore(std::u32string_view chars, size_t begin, size_t end, Reading readi
     const bool latin = script == QChar::Script_Latin;
     // A script UTF-8 writes in three bytes, whose letters CP932 reads as rare kanji.
     const bool threeBytes = last >= 0x800;
-    // No language writes a word of the accented letters of Latin-1 alone ("àè"), and
-    // few but Vietnamese one of other accented letters ("İç", but "ýď" too). Words of
-    // Indic letters among ASCII ones ("URIগুলি") are written, of Cyrillic ones hardly.
+    // No language writes a word of the accented letters of Latin-1 alone ("àè"). Words
+    // of Indic letters among ASCII ones ("URIগুলি") are written, of Cyrillic ones hardly.
     const bool accentsAlone = latin && !ascii && letters >= 2 && latin1Only;
     if (odd || accentsAlone || (ascii && !latin && !(threeBytes && letters >= 2)))
         return -4 * letters;
