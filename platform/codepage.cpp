@@ -129,20 +129,23 @@ bool IsScalarValue(char32_t c)
     return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
 }
 
-// Which characters of the BMP CP932 holds: those it writes and reads back as the
+// The CP932 code of each character of the BMP: those it writes and reads back as the
 // same character. A character iconv writes as the bytes of another (there are a
 // few many-to-one mappings) would come back changed, so it counts as not held.
-std::vector<bool> BuildHeldTable()
+std::vector<std::uint16_t> BuildCodeTable()
 {
-    std::vector<bool> held(0x10000, false);
-    auto mark = [&held](std::string code) {
+    std::vector<std::uint16_t> codes(0x10000, kNoCp932Code);
+    auto mark = [&codes](std::string code) {
         std::string utf8, back;
         if (!ConvertEncoding(code, "CP932", "UTF-8", &utf8) || utf8.empty())
             return;
         size_t at = 0;
         char32_t c = DecodeUtf8(utf8, at, 0x110000);
-        if (at == utf8.size() && c < held.size() && ConvertEncoding(utf8, "UTF-8", "CP932", &back) && back == code)
-            held[c] = true;
+        if (at == utf8.size() && c < codes.size() && ConvertEncoding(utf8, "UTF-8", "CP932", &back) && back == code) {
+            codes[c] = static_cast<std::uint16_t>(static_cast<unsigned char>(code[0]));
+            if (code.size() == 2)
+                codes[c] = static_cast<std::uint16_t>(codes[c] << 8 | static_cast<unsigned char>(code[1]));
+        }
     };
     for (int byte = 0; byte < 0x100; ++byte)
         mark(std::string(1, static_cast<char>(byte)));
@@ -153,13 +156,12 @@ std::vector<bool> BuildHeldTable()
             if (IsSjisTrailByte(static_cast<unsigned char>(trail)))
                 mark({static_cast<char>(lead), static_cast<char>(trail)});
     }
-    return held;
+    return codes;
 }
 
 bool HeldByCp932(char32_t c)
 {
-    static const std::vector<bool> held = BuildHeldTable();
-    return c < held.size() && held[c];
+    return Cp932Code(c) != kNoCp932Code;
 }
 
 bool IsControl(char32_t c)
@@ -274,6 +276,12 @@ std::u32string CharsOf(const QString& text)
 }
 
 }  // namespace
+
+std::uint16_t Cp932Code(char32_t c)
+{
+    static const std::vector<std::uint16_t> codes = BuildCodeTable();
+    return c < codes.size() ? codes[c] : kNoCp932Code;
+}
 
 bool ConvertEncoding(std::string_view in, const char* from, const char* to, std::string* out)
 {

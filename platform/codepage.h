@@ -9,6 +9,7 @@
 // than the tab, CR and LF, which the stored files' readers take for damage. Other text
 // CP932 can hold converts byte for byte as it always has.
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,12 @@ std::string ToCp932(const QString& text);
 // LF are references too: in a stored path "\" would split the name, and a line end
 // would split a list of paths.
 std::string FileNameToCp932(const QString& name);
+
+// The code CP932 holds a character of the BMP as, its byte or its lead byte << 8 | its
+// trail byte (one that reads back as the same character); kNoCp932Code where it holds
+// none.
+inline constexpr std::uint16_t kNoCp932Code = 0xFFFF;
+std::uint16_t Cp932Code(char32_t c);
 
 // Unicode characters -> CP932 bytes; a value that is no character becomes "?".
 std::string CharsToCp932(std::u32string_view chars);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -274,11 +275,7 @@ bool ReadsAsCp932(std::string_view bytes, std::string* utf8)
     return ConvertEncoding(bytes, "CP932", "UTF-8", utf8);
 }
 
-// In well-formed UTF-8 every byte from 0xE0 on begins a sequence of three or four bytes.
-bool HasLongUtf8Sequence(std::string_view bytes)
-{
-    return std::any_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0xE0; });
-}
+enum class Reading { kUtf8, kCp932, kLatin1 };
 
 // What a reading of outside bytes gives, as far as telling the readings apart goes.
 enum class Kind {
@@ -298,14 +295,20 @@ bool IsAsciiLetter(char32_t c)
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
-// Blocks whose letters a two-byte UTF-8 reading of half-width kana lands in, and that
-// ordinary text seldom holds: the last Latin letters before IPA (after the Romanian
-// ones), IPA, modifier letters, Coptic in the Greek block, the historic Cyrillic
-// letters, Syriac, Thaana, NKo and Samaritan.
+// Blocks whose letters a UTF-8 reading of CP932 lands in, and that ordinary text
+// seldom holds. Half-width kana read two by two give the last Latin letters before IPA
+// (after the Romanian ones), IPA, modifier letters, the Greek symbols and Coptic, the
+// historic Cyrillic letters, Syriac, Thaana, NKo and Samaritan; a level-2 kanji read
+// with the byte after it gives the Kangxi radicals, the enclosed and squared forms
+// CP932 lacks, the rare ideographs of Extension A and the syllables of Yi, Vai and
+// the scripts after them.
 bool IsOddBlock(char32_t c)
 {
-    return (c >= 0x220 && c <= 0x2FF) || (c >= 0x3E2 && c <= 0x3EF) || (c >= 0x460 && c <= 0x489)
-           || (c >= 0x700 && c <= 0x74F) || (c >= 0x780 && c <= 0x83F);
+    return (c >= 0x200 && c <= 0x217) || (c >= 0x220 && c <= 0x2FF) || (c >= 0x3CF && c <= 0x3FF)
+           || (c >= 0x460 && c <= 0x489) || (c >= 0x700 && c <= 0x74F) || (c >= 0x780 && c <= 0x83F)
+           || (c >= 0x2800 && c <= 0x28FF) || (c >= 0x2C00 && c <= 0x2DFF) || (c >= 0x2E80 && c <= 0x2FDF)
+           || (c >= 0x3200 && c <= 0x33FF && Cp932Code(c) == kNoCp932Code) || (c >= 0x3400 && c <= 0x4DFF)
+           || (c >= 0xA000 && c <= 0xABFF);
 }
 
 Kind KindOf(char32_t c)
@@ -369,9 +372,49 @@ int KanaRunScore(std::u32string_view run)
     return score;
 }
 
+// The zero-width (non-)joiner, which Persian and the Indic scripts write inside words.
+bool IsJoiner(char32_t c)
+{
+    return c == 0x200C || c == 0x200D;
+}
+
 bool IsLatin1Capital(char32_t c)
 {
     return c >= 0xC0 && c <= 0xDF;
+}
+
+bool IsLatin1Letter(char32_t c)
+{
+    return c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7;
+}
+
+// The letters Vietnamese has of its own: đ, ơ, ư and the vowels with two marks.
+bool IsVietnameseLetter(char32_t c)
+{
+    return c == 0x110 || c == 0x111 || c == 0x1A0 || c == 0x1A1 || c == 0x1AF || c == 0x1B0
+           || (c >= 0x1EA0 && c <= 0x1EF9);
+}
+
+// Whether a Latin word changes case where words do not, at a letter beyond ASCII: a
+// capital after a small letter ("åK", "àÛ", "ýČ"), or a small accented letter after
+// two capitals ("DVDķ"), which is how UTF-8 and Latin-1 read kanji and kana. Plain
+// ASCII keeps its camel case ("iPhone"), Irish its small letter before a capital
+// ("hÉireann"), and capitals their "ß", which has no capital of its own ("GRÖßE").
+bool ChangesCaseOddly(std::u32string_view chars, size_t begin, size_t end)
+{
+    const auto latin = [](char32_t c) { return c < 0x80 || QChar::script(c) == QChar::Script_Latin; };
+    for (size_t at = begin + 1; at < end; ++at) {
+        const char32_t c = chars[at];
+        const char32_t previous = chars[at - 1];
+        if ((c < 0x80 && previous < 0x80) || !latin(c) || !latin(previous))
+            continue;
+        if (QChar::isUpper(c) && QChar::isLower(previous) && !(at == begin + 1 && previous < 0x80))
+            return true;
+        if (c >= 0x80 && c != U'ß' && QChar::isLower(c) && QChar::isUpper(previous) && at >= begin + 2
+            && QChar::isUpper(chars[at - 2]))
+            return true;
+    }
+    return false;
 }
 
 // Whether the character at `at` has a Latin-1 sign at `beside` (which may lie outside).
@@ -380,91 +423,237 @@ bool BesideSymbol(std::u32string_view chars, size_t at, size_t beside)
     return beside < chars.size() && beside != at && KindOf(chars[beside]) == Kind::kSymbol;
 }
 
+// Whether the word from begin to end stands free: blanks, ends or plain punctuation
+// around it, not a sign or one of the bytes "@[\]^`{|}~" that end a CP932 kanji.
+bool StandsFree(std::u32string_view chars, size_t begin, size_t end)
+{
+    const auto free = [&chars](size_t k) {
+        return k >= chars.size()
+               || (chars[k] < 0x80 && std::u32string_view(U"@[\\]^`{|}~").find(chars[k]) == std::u32string_view::npos);
+    };
+    return (begin == 0 || free(begin - 1)) && free(end);
+}
+
+// Whether a word is pairs of letters, each an accented one before a plain one.
+bool IsPairedLikeKanji(std::u32string_view word)
+{
+    if (word.size() % 2 != 0)
+        return false;
+    for (size_t at = 0; at < word.size(); at += 2) {
+        if (word[at] < 0x80 || word[at + 1] >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// A Latin word with accented letters (`letters` of them, `capitals` capitals): accents
+// inside words of plain letters speak for the reading. A lone accented letter weighs
+// no more than two kana that follow each other ("ø" and "ﾃｸ" are the same bytes, and
+// a word of two kana is the likelier text), and nothing where it does not stand free;
+// a word of accented letters alone ("İç", but "ýď" too), but in Vietnamese, as much as
+// a lone one; a run of capitals, less than nothing. In a Latin-1 reading a word of
+// pairs of letters, each an accented one before a plain one ("èd", "épék"), is how
+// Latin-1 reads kanji, and weighs nothing.
+int LatinWordScore(std::u32string_view chars, size_t begin, size_t end, int letters, int capitals, bool vietnamese,
+                   Reading reading)
+{
+    const bool plain = int(end - begin) > letters;
+    if (!plain && letters == 1)
+        return StandsFree(chars, begin, end) ? 2 : 0;
+    if (!plain && !vietnamese)
+        return 2;
+    if (reading == Reading::kLatin1 && IsPairedLikeKanji(chars.substr(begin, end - begin)))
+        return 0;
+    return plain || capitals <= 1 ? 4 * letters : -2 * letters;
+}
+
 // A word as one reading gives it, letters and marks together: letters of one alphabet,
 // accented Latin ones among plain ones included, speak for the reading; a lone letter
-// of another alphabet, two alphabets mixed, a letter of a block seldom used, a Latin
-// run of capitals or one glued to a Latin-1 sign, against it.
-int WordScore(std::u32string_view chars, size_t begin, size_t end)
+// of another alphabet, two alphabets mixed, a letter of a block seldom used, a mark
+// without a letter, a Latin run of capitals, one glued to a Latin-1 sign or one that
+// changes case oddly, against it.
+int WordScore(std::u32string_view chars, size_t begin, size_t end, Reading reading)
 {
     bool ascii = false;
-    bool odd = false;
-    bool glued = false;
+    bool odd = ChangesCaseOddly(chars, begin, end);
+    bool latin1Only = true;
+    bool vietnamese = false;
+    bool marked = false;
     int letters = 0;
     int capitals = 0;
+    char32_t last = 0;
     QChar::Script script = QChar::Script_Unknown;
-    bool scripts = false;
     for (size_t at = begin; at < end; ++at) {
         const char32_t c = chars[at];
+        if (QChar::isMark(c) || IsJoiner(c)) {
+            odd = odd || at == begin;  // with nothing to sit on
+            marked = true;
+            continue;
+        }
         if (c < 0x80) {
             ascii = true;
             continue;
         }
-        if (QChar::isMark(c) && (at == begin || !QChar::isLetter(chars[at - 1]))) {
-            odd = true;  // a combining mark without a letter to sit on
-            continue;
-        }
-        if (QChar::isMark(c))
-            continue;
-        odd = odd || KindOf(c) == Kind::kOddLetter;
-        glued = glued || (IsLatin1Capital(c) && (BesideSymbol(chars, at, at - 1) || BesideSymbol(chars, at, at + 1)));
+        const QChar::Script own = QChar::script(c);
+        odd = odd || KindOf(c) == Kind::kOddLetter || (script != QChar::Script_Unknown && own != script)
+              || (IsLatin1Capital(c) && (BesideSymbol(chars, at, at - 1) || BesideSymbol(chars, at, at + 1)));
+        latin1Only = latin1Only && IsLatin1Letter(c);
+        vietnamese = vietnamese || IsVietnameseLetter(c);
         ++letters;
         capitals += QChar::isUpper(c);
-        const QChar::Script own = QChar::script(c);
-        scripts = scripts || (script != QChar::Script_Unknown && own != script);
+        last = c;
         script = own;
     }
     if (letters == 0)
         return odd ? -4 : 0;
     const bool latin = script == QChar::Script_Latin;
-    if (odd || glued || scripts || (ascii && !latin))
+    // A script UTF-8 writes in three bytes, whose letters CP932 reads as rare kanji.
+    const bool threeBytes = last >= 0x800;
+    // No language writes a word of the accented letters of Latin-1 alone ("àè"). Words
+    // of Indic letters among ASCII ones ("URIগুলি") are written, of Cyrillic ones hardly.
+    const bool accentsAlone = latin && !ascii && letters >= 2 && latin1Only;
+    if (odd || accentsAlone || (ascii && !latin && !(threeBytes && letters >= 2)))
         return -4 * letters;
-    // A lone accented letter weighs no more than two kana that follow each other: "ø"
-    // and "ﾃｸ" are the same bytes, and a word of two kana is the likelier text.
-    if (latin && !ascii && letters == 1)
-        return 2;
     if (latin)
-        return ascii || capitals <= 1 ? 4 * letters : -2 * letters;
-    return letters >= 2 ? 4 * letters : -4;
+        return LatinWordScore(chars, begin, end, letters, capitals, vietnamese, reading);
+    // A lone letter with its marks in a script of three bytes is a syllable ("কি",
+    // "มี"); one of two bytes is what UTF-8 makes of two half-width kana ("н" for "ﾐｽ").
+    if (letters == 1)
+        return threeBytes && marked ? 2 : -4;
+    return 4 * letters;
 }
 
-// A Latin-1 sign beside digits, blanks, plain or small letters ("25°C", "£3", "x²",
-// "«élan»") speaks for its reading; beside another sign or a capital of the upper half
-// of Latin-1 it is a piece of something else, as Latin-1 reads half-width kana.
+// Whether a Latin-1 quotation mark stands with the mark it goes with: "«" opens what
+// "»" closes, "¿" and "¡" open a question and an exclamation.
+bool QuotesWithPartner(std::u32string_view chars, size_t at)
+{
+    constexpr auto npos = std::u32string_view::npos;
+    switch (chars[at]) {
+    case U'«': return chars.find(U'»', at + 1) != npos;
+    case U'»': return chars.substr(0, at).find(U'«') != npos;
+    case U'¿': return chars.find(U'?', at + 1) != npos;
+    case U'¡': return chars.find(U'!', at + 1) != npos;
+    default: return false;
+    }
+}
+
+// A Latin-1 sign beside digits, blanks or plain letters ("25°C", "£3", "x²"), or a
+// quotation mark with its partner beside a small letter ("«élan»", "¿qué?"), speaks
+// for its reading; beside another sign or glued to another letter ("é½", "ê£") it is
+// a piece of something else, as Latin-1 reads half-width kana and kanji.
 int SymbolScore(std::u32string_view chars, size_t at)
 {
-    const auto fits = [&chars](size_t k) {
+    const bool quote = QuotesWithPartner(chars, at);
+    const auto fits = [&chars, quote](size_t k) {
         if (k >= chars.size())
             return true;
         const Kind kind = KindOf(chars[k]);
-        return kind == Kind::kAscii || (kind == Kind::kLetter && !IsLatin1Capital(chars[k]));
+        return kind == Kind::kAscii || (quote && kind == Kind::kLetter && !IsLatin1Capital(chars[k]));
     };
     return (at == 0 || fits(at - 1)) && fits(at + 1) ? 4 : -2;
 }
 
+bool IsIdeograph(char32_t c)
+{
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
+}
+
+// The kanji of JIS level 1, the ones Japanese text is mostly made of.
+bool IsJisLevel1(char32_t c)
+{
+    const std::uint16_t code = Cp932Code(c);
+    return code >= 0x889F && code <= 0x9872;
+}
+
+// The ideographs Chinese text is mostly made of: level 1 of GB 2312 (rows 0xB0-0xD7)
+// and the frequent characters of Big5 (0xA440-0xC67E).
+std::vector<bool> BuildCommonChineseIdeographs()
+{
+    std::vector<bool> common(0x10000, false);
+    const auto mark = [&common](const char* encoding, int lead, int trail) {
+        std::string utf8;
+        if (!ConvertEncoding(std::string{static_cast<char>(lead), static_cast<char>(trail)}, encoding, "UTF-8", &utf8))
+            return;
+        const std::u32string chars = Utf8ToChars(utf8, 0);
+        if (chars.size() == 1 && IsIdeograph(chars[0]))
+            common[chars[0]] = true;
+    };
+    for (int lead = 0xB0; lead <= 0xD7; ++lead)
+        for (int trail = 0xA1; trail <= 0xFE; ++trail)
+            mark("GB2312", lead, trail);
+    for (int lead = 0xA4; lead <= 0xC6; ++lead)
+        for (int trail = 0x40; trail <= 0xFE; ++trail)
+            if ((lead << 8 | trail) <= 0xC67E)
+                mark("BIG5", lead, trail);
+    return common;
+}
+
+bool IsCommonChineseIdeograph(char32_t c)
+{
+    static const std::vector<bool> common = BuildCommonChineseIdeographs();
+    return c < common.size() && common[c];
+}
+
+// What a wide character is worth: kana, a full-width sign or a likely ideograph more
+// than an unlikely one or a sign CP932 lacks. A CP932 reading of UTF-8 kanji gives
+// kanji of JIS level 2 mostly, so a kanji of a CP932 reading is likely where level 1
+// holds it; a UTF-8 reading of CP932 kanji gives ideographs outside JIS mostly, so an
+// ideograph of a UTF-8 reading, which may be Japanese or Chinese, is likely where CP932
+// holds it or GB 2312 or Big5 count it among their frequent ones. A CP932 character
+// takes two bytes where UTF-8 takes three, and is worth as much less: a reading that
+// cuts the same bytes into more characters gains nothing by it, as the CP932 reading
+// of UTF-8 kanji, three for two, would.
+int WideWorth(char32_t c, Reading reading)
+{
+    int worth = c >= 0x2100 && c <= 0x2BFF && Cp932Code(c) == kNoCp932Code ? 1 : 3;
+    if (IsIdeograph(c)) {
+        const bool likely = reading == Reading::kUtf8
+                                ? Cp932Code(c) != kNoCp932Code || IsCommonChineseIdeograph(c)
+                                : IsJisLevel1(c);
+        worth = likely ? 3 : 1;
+    }
+    return reading == Reading::kUtf8 ? worth : worth * 2 / 3;
+}
+
+bool IsHangul(char32_t c)
+{
+    return c >= 0xAC00 && c <= 0xD7A3;
+}
+
 // A kanji or other wide character: in Japanese text wide characters stand together or
-// beside kana and blanks; one inside a word of plain letters ("Fran軋is"), or between
-// two single kana, is what a reading of other bytes leaves.
-int WideScore(std::u32string_view chars, size_t at)
+// beside kana and blanks, and kana between plain words ("sはsql"); a kanji inside a
+// word of small letters ("Fran軋is"), a Hangul syllable glued to kanji or kana, or a
+// wide character between two single kana, is what a reading of other bytes leaves,
+// and one glued to a plain letter weighs less.
+int WideScore(std::u32string_view chars, size_t at, Reading reading)
 {
     const auto kind = [&chars](size_t k) { return k < chars.size() ? KindOf(chars[k]) : Kind::kOther; };
     const auto letter = [&chars](size_t k) { return k < chars.size() && IsAsciiLetter(chars[k]); };
+    const auto small = [&chars](size_t k) { return k < chars.size() && chars[k] >= U'a' && chars[k] <= U'z'; };
+    const auto japanese = [&chars](size_t k) {
+        return k < chars.size() && (IsIdeograph(chars[k]) || (chars[k] >= 0x3041 && chars[k] <= 0x30FF));
+    };
     const bool before = at > 0 && letter(at - 1);
     const bool after = letter(at + 1);
-    if (before && after)
+    if (IsIdeograph(chars[at]) && at > 0 && small(at - 1) && small(at + 1))
+        return -4;
+    if (IsHangul(chars[at]) && ((at > 0 && japanese(at - 1)) || japanese(at + 1)))
         return -4;
     if (at > 0 && kind(at - 1) == Kind::kHalfWidthKana && kind(at + 1) == Kind::kHalfWidthKana)
         return -2;
-    return before || after ? 1 : 3;
+    const int worth = WideWorth(chars[at], reading);
+    return before || after ? worth - 2 : worth;
 }
 
 // How plausible the characters are as text someone wrote: the higher, the likelier
 // the reading that gave them. Only what differs between readings is weighed; plain
 // ASCII weighs nothing.
-int TextPlausibility(std::u32string_view chars)
+int TextPlausibility(std::u32string_view chars, Reading reading)
 {
     const auto inWord = [](char32_t c) {
         const Kind kind = KindOf(c);
-        return kind == Kind::kAscii ? IsAsciiLetter(c) : kind == Kind::kLetter || kind == Kind::kOddLetter;
+        return kind == Kind::kAscii ? IsAsciiLetter(c)
+                                    : kind == Kind::kLetter || kind == Kind::kOddLetter || IsJoiner(c);
     };
     int score = 0;
     for (size_t at = 0; at < chars.size();) {
@@ -473,7 +662,7 @@ int TextPlausibility(std::u32string_view chars)
         if (inWord(chars[at])) {
             while (end < chars.size() && inWord(chars[end]))
                 ++end;
-            score += WordScore(chars, at, end);
+            score += WordScore(chars, at, end, reading);
         } else if (kind == Kind::kHalfWidthKana) {
             while (end < chars.size() && KindOf(chars[end]) == Kind::kHalfWidthKana)
                 ++end;
@@ -481,7 +670,7 @@ int TextPlausibility(std::u32string_view chars)
         } else if (kind == Kind::kSymbol) {
             score += SymbolScore(chars, at);
         } else if (kind == Kind::kWide) {
-            score += WideScore(chars, at);
+            score += WideScore(chars, at, reading);
         } else if (kind == Kind::kNoText) {
             score -= 8;
         } else if (kind == Kind::kOther) {
@@ -492,9 +681,9 @@ int TextPlausibility(std::u32string_view chars)
     return score;
 }
 
-int TextPlausibility(std::string_view utf8)
+int TextPlausibility(std::string_view utf8, Reading reading)
 {
-    return TextPlausibility(Utf8ToChars(utf8, 0xFFFD));
+    return TextPlausibility(Utf8ToChars(utf8, 0xFFFD), reading);
 }
 
 std::u32string Latin1ToChars(std::string_view bytes)
@@ -506,12 +695,9 @@ std::u32string Latin1ToChars(std::string_view bytes)
     return chars;
 }
 
-enum class Reading { kUtf8, kCp932, kLatin1 };
-
 // The one decision for outside text and file names: UTF-8 where the bytes say so (a
-// byte-order mark in a text) or leave no doubt (ASCII alone, a sequence of three or
-// four bytes, pairs CP932 cannot read), else the likelier of the UTF-8 and the CP932
-// reading, a tie going to CP932, the program's own. Bytes that are no UTF-8 are CP932;
+// byte-order mark in a text), are ASCII alone or hold pairs CP932 cannot read, else the
+// likelier of the UTF-8 and the CP932 reading, a tie going to CP932, the program's own. Bytes that are no UTF-8 are CP932;
 // a name, which holds no references, may be Latin-1 as well (every byte a letter), and
 // is Latin-1 where CP932 cannot read it or reads it less plausibly.
 Reading OutsideReading(std::string_view bytes, bool name, std::string* cp932AsUtf8)
@@ -520,16 +706,19 @@ Reading OutsideReading(std::string_view bytes, bool name, std::string* cp932AsUt
         return Reading::kUtf8;
     const bool cp932 = ReadsAsCp932(bytes, cp932AsUtf8);
     if (IsUtf8(bytes)) {
-        if (!cp932 || IsAscii(bytes) || HasLongUtf8Sequence(bytes))
+        if (!cp932 || IsAscii(bytes))
             return Reading::kUtf8;
-        return TextPlausibility(bytes) > TextPlausibility(*cp932AsUtf8) ? Reading::kUtf8 : Reading::kCp932;
+        return TextPlausibility(bytes, Reading::kUtf8) > TextPlausibility(*cp932AsUtf8, Reading::kCp932)
+                   ? Reading::kUtf8
+                   : Reading::kCp932;
     }
     if (!name)
         return Reading::kCp932;
     if (!cp932)
         return Reading::kLatin1;
-    return TextPlausibility(Latin1ToChars(bytes)) > TextPlausibility(*cp932AsUtf8) ? Reading::kLatin1
-                                                                                  : Reading::kCp932;
+    return TextPlausibility(Latin1ToChars(bytes), Reading::kLatin1) > TextPlausibility(*cp932AsUtf8, Reading::kCp932)
+               ? Reading::kLatin1
+               : Reading::kCp932;
 }
 
 }  // namespace

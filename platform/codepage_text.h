@@ -65,11 +65,13 @@ bool IsUtf8(std::string_view bytes);
 // up to there (a character the limit cuts off is not looked into).
 size_t Utf8CutLength(std::string_view text, size_t limit);
 // Whether text from outside is read as UTF-8: where it says so (a byte-order mark) or
-// leaves no doubt (ASCII alone, a sequence of three or four bytes, a pair CP932 cannot
-// read), else where its UTF-8 reading is the more plausible text of the two. Such text
-// is made of byte pairs, and UTF-8 and CP932 read most of them as something: "25°C"
-// reads "25ﾂｰC" as CP932, the half-width kana "ﾊｲﾃｸ" and "ﾐｽ" read "ʲø" and "н" as
-// UTF-8. A tie is CP932, the program's own, so that its comments read back as written.
+// CP932 cannot read it, else where its UTF-8 reading is the more plausible text of the
+// two. ASCII alone reads the same either way. No byte length settles it: UTF-8 and
+// CP932 read most byte pairs and many triples as something. "25°C" reads "25ﾂｰC" as
+// CP932; the half-width kana "ﾊｲﾃｸ" and "ﾐｽ" read "ʲø" and "н" as UTF-8, and the
+// kanji "苺大福" "䕑啟". Common kanji and words of one alphabet weigh more than rare
+// ideographs and stray letters. A tie is CP932, the program's own, so that its
+// comments read back as written.
 bool OutsideTextIsUtf8(std::string_view bytes);
 // Read as UTF-8 where OutsideTextIsUtf8 says so (a byte-order mark is dropped), as
 // CP932 otherwise. UTF-8 converts as Utf8ToCp932, CP932 keeps
@@ -85,5 +87,6 @@ std::string OutsideUrlToCp932(std::string_view bytes);
 // A file name's bytes as another system wrote them, read by the same weighing as text:
 // UTF-8 or CP932 where the bytes are both, and a name that is no UTF-8 as CP932 or
 // Latin-1 (which reads every byte, so that each name comes in as letters), whichever
-// reads the more plausibly: "Fran\xE7ais" is valid CP932 too, as "Fran軋is".
+// reads the more plausibly: "Fran\xE7ais" is valid CP932 too, as "Fran軋is", and
+// the CP932 "鮨.url" and "薔薇.url" are valid Latin-1, as "é½.url" and "åKåN.url".
 QString OutsideFileName(std::string_view bytes);

@@ -226,7 +226,21 @@ INSTANTIATE_TEST_SUITE_P(Captions, WrittenComment, ::testing::Values(
     WrittenCommentCase{"&#1123;", {"k"}, "\xEF\xBB\xBF\xD1\xA3 k"},
     // Without such a letter the comment stays the CP932 the program has always written.
     WrittenCommentCase{"\xD0\xBD", {"k", "\xCA\xB2\xC3\xB8"}, "\xD0\xBD k \xCA\xB2\xC3\xB8"},
-    WrittenCommentCase{"25\x81\x8B" "C", {"\x93\xFA\x96\x7B"}, "25\x81\x8B" "C \x93\xFA\x96\x7B"}));
+    WrittenCommentCase{"25\x81\x8B" "C", {"\x93\xFA\x96\x7B"}, "25\x81\x8B" "C \x93\xFA\x96\x7B"},
+    // CP932 captions whose bytes are well-formed UTF-8 as well ("苺大福" as "䕑啟"): the
+    // kanji and kana written come back.
+    WrittenCommentCase{"\xE4\x95\x91\xE5\x95\x9F", {"sweets"}, "\xE4\x95\x91\xE5\x95\x9F sweets"},  // 苺大福
+    WrittenCommentCase{"\xE9\xBD\x93X", {"tokyo"}, "\xE9\xBD\x93X tokyo"},                            // 鮨店
+    WrittenCommentCase{"\xE8\xA6\x90\xCE\x8E\xCA\x90^", {"space"}, "\xE8\xA6\x90\xCE\x8E\xCA\x90^ space"},  // 隕石写真
+    WrittenCommentCase{"\xE4\xBF\x90" "F", {"flower"}, "\xE4\xBF\x90" "F flower"},                      // 菫色
+    WrittenCommentCase{"\xE3\x89\x96{", {"kids"}, "\xE3\x89\x96{ kids"},                                // 繪本
+    WrittenCommentCase{"\xEA\x88\x8D" "b", {"comb"}, "\xEA\x88\x8D" "b comb"},                            // 鼈甲
+    WrittenCommentCase{"\xE4\x95\xB6\xCC\xAA", {"\xD2\xB0\xD9\x88\xEA\x97\x97"},                      // 苺ｶﾌｪ ﾒｰﾙ一覧
+                       "\xE4\x95\xB6\xCC\xAA \xD2\xB0\xD9\x88\xEA\x97\x97"},
+    WrittenCommentCase{"\xCC\xAB\xC4\x88\xEA\x97\x97", {"2024"}, "\xCC\xAB\xC4\x88\xEA\x97\x97 2024"},   // ﾌｫﾄ一覧
+    WrittenCommentCase{"\xCF\xB2\xCE\xB0", {"DVD\xC4\xB7"}, "\xCF\xB2\xCE\xB0 DVD\xC4\xB7"},             // ﾏｲﾎｰ DVDﾄｷ
+    WrittenCommentCase{"\xC3\xBD\xC4\x8C{", {"\xE9\xBD\x8E\xCA\x90^"},                                 // ﾃｽﾄ鶏 鮨写真
+                       "\xC3\xBD\xC4\x8C{ \xE9\xBD\x8E\xCA\x90^"}));
 
 TEST_F(JpegCommentItemTest, OneWordSetsTheCaptionAndKeepsTheKeywords)
 {

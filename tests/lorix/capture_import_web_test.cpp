@@ -689,6 +689,39 @@ TEST_P(CaseTwinsRun, EveryShortcutIsAnItemOrNamedWithWhy)
     db.Close();
 }
 
+// Short CP932 names that Latin-1 reads as well ("鮨.url" as "é½.url", "薔薇.url" as
+// "åKåN.url") and CP932 names whose bytes are well-formed UTF-8 ("苺大福.url" as
+// "䕑啟.url", the folder "ﾌｫﾄ一覧" as "̫Ĉꗗ"): each favourite is an item under its
+// kanji and kana, its copy named so, and the import leaves none out.
+TEST_F(OutsideNamesRun, ShortCp932NamesThatOtherCodePagesReadTooComeInUnderTheirKanji)
+{
+    const std::vector<QString> names = {
+        QStringLiteral(u"鮨.url"),      QStringLiteral(u"珈琲.url"), QStringLiteral(u"薔薇.url"),
+        QStringLiteral(u"凜.url"),      QStringLiteral(u"苺大福.url"), QStringLiteral(u"ﾏｲﾎｰ.url"),
+        QStringLiteral(u"ﾌｫﾄ一覧/鼈甲.url"),
+    };
+    for (size_t page = 0; page < names.size(); ++page)
+        ASSERT_NO_FATAL_FAILURE(AddFavouriteNamed(int(page), QByteArray::fromStdString(ToCp932(names[page]))));
+
+    Start();
+    ASSERT_NO_FATAL_FAILURE(CloseWhenCaptured(int(names.size())));
+    const std::vector<std::string> prompts = Prompts();
+    EXPECT_EQ(prompts.size(), 2u) << "only the import's and the captures' questions: " << JoinedPrompts(prompts);
+    PictureDb db;
+    db.SetDbFolder(ProgramDir());
+    ASSERT_TRUE(db.Connect());
+    EXPECT_EQ(db.Count(), int(names.size()));
+    for (size_t page = 0; page < names.size(); ++page) {
+        QString storedName = names[page];
+        const std::string stored = ToCp932(storedName.replace(QLatin1Char('/'), QLatin1Char('\\')));
+        const int index = db.FindPathLinear(stored);
+        ASSERT_GE(index, 0) << names[page].toStdString() << " is no item";
+        EXPECT_EQ(db.Record(index).url.Str(), PageUrl(int(page))) << names[page].toStdString();
+        EXPECT_TRUE(QFile::exists(dir.File(QStringLiteral("Favorites/") + names[page]))) << names[page].toStdString();
+    }
+    db.Close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CaseTwinsRun, ::testing::Values(
     CaseTwinsCase{"OnePairInEnglish", true, {"Cafe.url", "cafe.url", "Tea.url"}, {1}, {},
                   "(1 file could not be copied into the library:  {home}/cafe.url (its name differs from that of "

@@ -30,6 +30,9 @@ enum class Door { kOpenShortcut, kCsvImport, kJpegCommentTool, kJpegCommentToolW
 // The address a browser sends for the shortcut's URL below.
 constexpr char kPageTarget[] = "/p3.html?q=%E6%97%A5%E6%9C%AC%E8%AA%9E&x=voil%C3%A0";
 constexpr char kSignPageTarget[] = "/w?t=25%C2%B0C";
+// The address a browser sends for a shortcut's CP932 "/苺大福.html", whose bytes are
+// well-formed UTF-8 as well ("/䕑啟.html").
+constexpr char kKanjiPageTarget[] = "/%E8%8B%BA%E5%A4%A7%E7%A6%8F.html";
 constexpr char kPage[] = "<html><body>p3</body></html>";
 
 struct OutsideTextCase {
@@ -62,6 +65,7 @@ protected:
         PictureFrameTest::SetUp();
         server.Serve(kPageTarget, kPage);
         server.Serve(kSignPageTarget, kPage);
+        server.Serve(kKanjiPageTarget, kPage);
     }
 
     QByteArray ItemFileBytes() const
@@ -250,6 +254,16 @@ INSTANTIATE_TEST_SUITE_P(Doors, OutsideTextEndToEnd, ::testing::Values(
     OutsideTextCase{"JpegCommentWrittenInUtf8", Door::kJpegCommentToolWriting, "a.jpg", "", "", Stored(u"Z\u00FCrich"),
                     {Stored(u"19\u00B0C")}, false, "Z\xC3\xBCrich 19\xC2\xB0" "C"},
     OutsideTextCase{"ShortcutUtf8Sign", Door::kOpenShortcut, "w.url",
-                    "[InternetShortcut]\r\nURL={url}/w?t=25\xC2\xB0" "C\r\n", "", "", {}, true}));
+                    "[InternetShortcut]\r\nURL={url}/w?t=25\xC2\xB0" "C\r\n", "", "", {}, true},
+    // CP932 kanji and kana whose bytes are well-formed UTF-8 as well ("苺大福" is "䕑啟"
+    // as UTF-8, "鮨店" "齓X", "ﾏｲﾎｰ" "ϲΰ"): a spreadsheet's CP932 file, a comment as the
+    // program writes it and a shortcut's address come in as the Japanese they are.
+    OutsideTextCase{"CsvImportCp932KanjiThatAreUtf8Too", Door::kCsvImport, "a.jpg", "",
+                    "FULLPATH,CAPTION,KEYWORDS\r\na.jpg," + Stored(u"苺大福") + "," + Stored(u"鮨店 ﾌｫﾄ一覧") + "\r\n",
+                    Stored(u"苺大福"), {Stored(u"鮨店"), Stored(u"ﾌｫﾄ一覧")}, false},
+    OutsideTextCase{"JpegCommentCp932KanjiThatAreUtf8Too", Door::kJpegCommentTool, "a.jpg",
+                    Stored(u"苺大福 sweets ﾏｲﾎｰ"), "", Stored(u"苺大福"), {"sweets", Stored(u"ﾏｲﾎｰ")}, false},
+    OutsideTextCase{"ShortcutCp932KanjiThatAreUtf8Too", Door::kOpenShortcut, "k.url",
+                    "[InternetShortcut]\r\nURL={url}/" + Stored(u"苺大福") + ".html\r\n", "", "", {}, true}));
 
 }  // namespace

@@ -225,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, OutsideText, ::testing::Values(
     OutsideTextCase{"caf\xC3\xA9 na\xC3\xAFve", "caf&#233; na&#239;ve", u"caf\u00E9 na\u00EFve"},
     OutsideTextCase{"Gr\xC3\xB6\xC3\x9F" "e", "Gr&#246;&#223;e", u"Gr\u00F6\u00DFe"},
     OutsideTextCase{"\xEF\xBB\xBF\xD0\xBD k", "\x84\x7E k", u"\u043D k"},  // the mark outweighs the kana
-    OutsideTextCase{"\xCA\xB2\xC3\xB8 \xE6\x97\xA5", "&#690;&#248; \x93\xFA", u"\u02B2\u00F8 \u65E5"},  // a three-byte sequence
+    // A three-byte sequence settles nothing: "ʲø" is no likelier beside a kanji.
+    OutsideTextCase{"\xCA\xB2\xC3\xB8 \xE6\x97\xA5", "\xCA\xB2\xC3\xB8 \xE6\x97\xA5", u"\uFF8A\uFF72\uFF83\uFF78 \u8B4C\uFF65"},
     OutsideTextCase{"\xCA\xB2\xC3\xB8 \x93\xFA", "\xCA\xB2\xC3\xB8 \x93\xFA", u"\uFF8A\uFF72\uFF83\uFF78 \u65E5"},  // a kanji UTF-8 lacks
     OutsideTextCase{"\xD0\xBC\xD0\xB8\xD1\x80", "\x84\x7D\x84\x79\x84\x82", u"\u043C\u0438\u0440"},  // pairs CP932 lacks
     // The lone letter of another alphabet outweighs the accent.
@@ -266,6 +267,73 @@ INSTANTIATE_TEST_SUITE_P(Texts, WrittenText, ::testing::Values(
     Letters{u"\u8868\u793A\uFF83\uFF7D\uFF84"}, Letters{u"Windows\u7528\uFF82\uFF70\uFF99"},
     Letters{u"a.jpg,\uFF8A\uFF72\uFF83\uFF78,\uFF90\uFF7D\r\n"}, Letters{u"\uFF8A\uFF9E\uFF72\uFF78"},
     Letters{u"\uFF7B\uFF70\uFF8A\uFF9E 2"}, Letters{u"\u65E5\u672C\u8A9E \uFF83\uFF7D\uFF84"}));
+
+// Texts whose bytes both code pages read, each in the code page it was written in and
+// named by its letters: CP932 kanji make well-formed three-byte UTF-8 as often as UTF-8
+// kanji make CP932 pairs, and half-width kana two-byte UTF-8; only how plausible each
+// reading is tells which one the writer meant. Each reads so as a text and as a name.
+enum class CodePage { kCp932, kUtf8 };
+struct AmbiguousCase {
+    const char16_t* letters;
+    CodePage written;
+    friend void PrintTo(const AmbiguousCase& c, std::ostream* os)
+    {
+        *os << (c.written == CodePage::kCp932 ? "CP932 " : "UTF-8 ");
+        PrintTo(Letters{c.letters}, os);
+    }
+};
+class AmbiguousText : public ::testing::TestWithParam<AmbiguousCase> {};
+
+TEST_P(AmbiguousText, ReadsInTheCodePageItWasWrittenIn)
+{
+    const QString text = QString::fromUtf16(GetParam().letters);
+    const QByteArray utf8 = text.toUtf8();
+    const std::string bytes =
+        GetParam().written == CodePage::kCp932 ? ToCp932(text) : std::string(utf8.constData(), size_t(utf8.size()));
+    std::string other;
+    ASSERT_TRUE(GetParam().written == CodePage::kCp932 ? IsUtf8(bytes) : ConvertEncoding(bytes, "CP932", "UTF-8", &other))
+        << "the other code page reads these bytes too";
+    const HeapBytes input(bytes);
+    EXPECT_EQ(FromCp932(OutsideTextToCp932(input.View())), text) << "text";
+    EXPECT_EQ(OutsideFileName(bytes + ".url"), text + QStringLiteral(".url")) << "name";
+}
+
+constexpr CodePage kCp932 = CodePage::kCp932;
+constexpr CodePage kUtf8 = CodePage::kUtf8;
+INSTANTIATE_TEST_SUITE_P(Texts, AmbiguousText, ::testing::Values(
+    // Level-2 kanji before kana or level-1 kanji, which UTF-8 reads as rare ideographs
+    // ("苺大福" as "䕑啟"), letters of seldom used blocks or odd changes of case.
+    AmbiguousCase{u"苺大福", kCp932}, AmbiguousCase{u"苺大福 sweets", kCp932}, AmbiguousCase{u"鮨店", kCp932},
+    AmbiguousCase{u"鮨写真", kCp932}, AmbiguousCase{u"隕石写真", kCp932}, AmbiguousCase{u"菫色", kCp932},
+    AmbiguousCase{u"繪本", kCp932}, AmbiguousCase{u"凜子", kCp932}, AmbiguousCase{u"鼈甲", kCp932},
+    AmbiguousCase{u"苺ｶﾌｪ", kCp932}, AmbiguousCase{u"ﾌｫﾄ一覧", kCp932}, AmbiguousCase{u"ﾒｰﾙ一覧", kCp932},
+    AmbiguousCase{u"ﾏｲﾎｰ", kCp932}, AmbiguousCase{u"DVDﾄｷ", kCp932}, AmbiguousCase{u"ﾃｽﾄ鶏", kCp932},
+    AmbiguousCase{u"苺写真", kCp932}, AmbiguousCase{u"苺一覧", kCp932}, AmbiguousCase{u"苺色", kCp932},
+    AmbiguousCase{u"苺模様", kCp932}, AmbiguousCase{u"苺画像", kCp932}, AmbiguousCase{u"苺の写真", kCp932},
+    AmbiguousCase{u"苺の色", kCp932}, AmbiguousCase{u"苺姫", kCp932}, AmbiguousCase{u"苺駅", kCp932},
+    AmbiguousCase{u"苺ｼﾞｬﾑ写真", kCp932}, AmbiguousCase{u"鮨一覧", kCp932}, AmbiguousCase{u"鮨画像", kCp932},
+    AmbiguousCase{u"鮨の写真", kCp932}, AmbiguousCase{u"隕石一覧", kCp932},
+    AmbiguousCase{u"隕石画像", kCp932}, AmbiguousCase{u"隕石の写真", kCp932}, AmbiguousCase{u"隕石模様", kCp932},
+    AmbiguousCase{u"菫の色", kCp932}, AmbiguousCase{u"菫子", kCp932}, AmbiguousCase{u"凜の写真", kCp932},
+    AmbiguousCase{u"筍写真", kCp932}, AmbiguousCase{u"筍の色", kCp932}, AmbiguousCase{u"螢写真", kCp932},
+    AmbiguousCase{u"龜写真", kCp932}, AmbiguousCase{u"笙写真", kCp932},
+    AmbiguousCase{u"苺大福 2024", kCp932}, AmbiguousCase{u"ﾏｲ苺大福", kCp932},
+    // Half-width kana pairs, which UTF-8 reads as Greek symbols, Latin letters that
+    // change case or a lone letter beside a mark.
+    AmbiguousCase{u"ﾏｲﾎｰﾑ写真", kCp932}, AmbiguousCase{u"ﾏｲﾎｰﾑ一覧", kCp932}, AmbiguousCase{u"ﾎｰﾑ写真", kCp932},
+    AmbiguousCase{u"ﾎｰﾑ一覧", kCp932}, AmbiguousCase{u"ﾎｰﾑ画像", kCp932}, AmbiguousCase{u"ﾒｰﾙ写真", kCp932},
+    AmbiguousCase{u"ﾒｰﾙ画像", kCp932}, AmbiguousCase{u"ﾃｽﾄ写真", kCp932}, AmbiguousCase{u"ﾃｽﾄ画像", kCp932},
+    AmbiguousCase{u"ﾌｫﾄ画像", kCp932}, AmbiguousCase{u"ﾏｲﾌｫﾄ一覧", kCp932}, AmbiguousCase{u"ﾏｲﾄｷ", kCp932},
+    AmbiguousCase{u"ﾄｷ", kCp932}, AmbiguousCase{u"ﾎｰ", kCp932},
+    // UTF-8 that CP932 reads as rare kanji and lone half-width kana ("日本" as "譌･譛ｬ").
+    AmbiguousCase{u"写真", kUtf8}, AmbiguousCase{u"日本", kUtf8}, AmbiguousCase{u"入力用", kUtf8},
+    AmbiguousCase{u"実行前", kUtf8}, AmbiguousCase{u"秋田", kUtf8}, AmbiguousCase{u"監視用", kUtf8},
+    AmbiguousCase{u"辞書", kUtf8}, AmbiguousCase{u"sはsql", kUtf8}, AmbiguousCase{u"COPYのFORCE", kUtf8},
+    AmbiguousCase{u"菜单", kUtf8}, AmbiguousCase{u"版权", kUtf8}, AmbiguousCase{u"下载", kUtf8},
+    AmbiguousCase{u"选择", kUtf8}, AmbiguousCase{u"捕获", kUtf8}, AmbiguousCase{u"키", kUtf8},
+    AmbiguousCase{u"NULL허용", kUtf8}, AmbiguousCase{u"मुंदा", kUtf8}, AmbiguousCase{u"ป้อนชื่อแฟ้ม", kUtf8},
+    AmbiguousCase{u"İç Hata", kUtf8}, AmbiguousCase{u"Žádný", kUtf8}, AmbiguousCase{u"küçük", kUtf8},
+    AmbiguousCase{u"đã", kUtf8}));
 
 // A URL keeps opening the page it names: UTF-8 goes percent-encoded, as the browser
 // sends it, CP932 keeps its characters, and a byte that is no character of either is
@@ -352,7 +420,36 @@ INSTANTIATE_TEST_SUITE_P(Names, WrittenName, ::testing::Values(
     Letters{u"\uFF8A\uFF72\uFF83\uFF78.url"}, Letters{u"\uFF90\uFF7D.url"},
     Letters{u"\uFF83\uFF7D\uFF84.url"}, Letters{u"\uFF71\uFF72\uFF73"},
     Letters{u"\u8868\u793A\uFF83\uFF7D\uFF84.url"}, Letters{u"Windows\u7528\uFF82\uFF70\uFF99.url"},
-    Letters{u"\u65E5\u672C\u8A9E.url"}, Letters{u"\u30C7\u30FC\u30BF.url"}));
+    Letters{u"\u65E5\u672C\u8A9E.url"}, Letters{u"\u30C7\u30FC\u30BF.url"}, Letters{u"\u00E0_la_carte.url"},
+    // Short CP932 names that Latin-1 reads too, as a lone accented letter beside a sign
+    // ("é½"), a word that changes case ("åKåN") or pairs of an accent and a letter ("épék").
+    Letters{u"鮨.url"}, Letters{u"珈琲.url"}, Letters{u"薔薇.url"}, Letters{u"凜.url"}, Letters{u"菫.url"},
+    Letters{u"苺.url"}, Letters{u"鶯.url"}, Letters{u"鰤.url"}, Letters{u"筍.url"}, Letters{u"鴉.url"},
+    Letters{u"螢.url"}, Letters{u"鶫.url"}, Letters{u"餡.url"}, Letters{u"饂飩.url"}, Letters{u"駱駝.url"},
+    Letters{u"躑躅.url"}, Letters{u"檸檬.url"}, Letters{u"葡萄.url"}, Letters{u"蕎麦.url"}, Letters{u"麒麟.url"},
+    Letters{u"牡蠣.url"}, Letters{u"鼈甲.url"}, Letters{u"苺大福.url"}, Letters{u"紫陽花.url"},
+    Letters{u"珈琲店.url"}, Letters{u"鰻重.url"}, Letters{u"ﾌｫﾄ一覧"}));
+
+// Every one-kanji name in CP932 reads as CP932, though Latin-1 reads each whose first
+// byte is a letter too ("鮨.url" as "é½.url"): a word of an accent and a letter is no
+// likelier a name than a kanji. The one exception is a kanji whose second byte is "_",
+// which Latin-1 reads as an accented letter standing free ("à_la_carte.url").
+TEST(OutsideName, ReadsEveryOneKanjiNameAsCp932)
+{
+    int names = 0;
+    for (int lead = 0x88; lead <= 0xFC; ++lead) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string kanji{static_cast<char>(lead), static_cast<char>(trail)};
+            std::string utf8;
+            if (trail == '_' || !IsSjisLeadByte(static_cast<unsigned char>(lead))
+                || !ConvertEncoding(kanji, "CP932", "UTF-8", &utf8) || utf8.size() != 3 || (lead >= 0xF0 && lead <= 0xF9))
+                continue;
+            ++names;
+            EXPECT_EQ(OutsideFileName(kanji + ".url"), FromCp932(kanji) + QStringLiteral(".url")) << utf8;
+        }
+    }
+    EXPECT_GT(names, 6000);  // both levels of JIS and the vendors' rows
+}
 
 struct Utf8CutCase {
     std::string text;
