@@ -1,8 +1,9 @@
 // What one page thumbnail of the import costs: the capture helper started for one page
 // and waited for, process start included, as every page once paid; one page handed to a
-// helper already running, as the import now hands them; and for bare picture addresses,
-// where the helper waits until the picture is drawn. The helper is the one in
-// LORIX_BUILD_BIN when set, so an older build can be compared.
+// helper already running, as the import now hands them; for bare picture addresses,
+// where the helper waits until the picture is drawn; and for a page holding a picture
+// beside one that never comes, where it waits for the one and not for the other. The
+// helper is the one in LORIX_BUILD_BIN when set, so an older build can be compared.
 //
 // The captures of a first start: 30 Internet shortcuts to loopback pages, each a colour
 // of its own, imported with page captures (target: within 0.3 s a page), once through
@@ -96,7 +97,7 @@ BENCHMARK(BM_FirstFrameAfterLoad)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-enum HelperPage { kLightPage = 0, kJpegPicture = 1, kPngPicture = 2 };
+enum HelperPage { kLightPage = 0, kJpegPicture = 1, kPngPicture = 2, kPicturePage = 3 };
 
 std::string PictureBytes(const char* format)
 {
@@ -121,17 +122,19 @@ void ServeHelperPages(LoopbackHttpServer& server)
                                 "<p>text text text</p></body></html>");
     server.Serve("/light.jpg", {.body = PictureBytes("JPG"), .headers = {{"Content-Type", "image/jpeg"}}});
     server.Serve("/light.png", {.body = PictureBytes("PNG"), .headers = {{"Content-Type", "image/png"}}});
+    server.Serve("/pictures.html", "<html><body style='margin:0;background:#f4f0e0'><img src='/light.png'>"
+                                   "<img src='/missing.png' width=32 height=32></body></html>");
 }
 
-// Both capture benchmarks time the same three pages, each by its own clock, five pages a round.
+// Both capture benchmarks time the same four pages, each by its own clock, five pages a round.
 void EveryKindOfPage(benchmark::internal::Benchmark* b)
 {
-    for (int page : {kLightPage, kJpegPicture, kPngPicture})
+    for (int page : {kLightPage, kJpegPicture, kPngPicture, kPicturePage})
         b->Arg(page);
     b->UseManualTime()->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 }
 
-const char* const kHelperPaths[] = {"/light.html", "/light.jpg", "/light.png"};
+const char* const kHelperPaths[] = {"/light.html", "/light.jpg", "/light.png", "/pictures.html"};
 
 void BM_HelperCapture(benchmark::State& state)
 {

@@ -1,7 +1,8 @@
 // The real program's first start bringing in the user's favourites with page captures,
 // the pages served on loopback, each a colour of its own: one run of the capture helper
 // captures every page, a helper killed while it waits for a page costs that page
-// alone, not the import, favourites in subfolders become one item each that keeps
+// alone, not the import, pages with large pictures are captured with their pictures
+// while every core is busy, favourites in subfolders become one item each that keeps
 // its capture, and one whose URL holds raw UTF-8 still captures its page. Favourites
 // named in another system's code page come in under their letters. A disk that
 // fills on the way costs nothing that was written and names the rest, which the next
@@ -22,22 +23,28 @@
 #include "tests/support/window_manager.h"
 #include "tests/support/wait_for_value.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -334,6 +341,135 @@ TEST_F(CaptureImportRun, AHelperKilledInTheMiddleCostsItsPageAndNotTheImport)
     ASSERT_NO_FATAL_FAILURE(CloseWhenCaptured(kPages - 1));
     ExpectLibraryAndCaptures({kLost});
     EXPECT_EQ(HelperStarts().size(), 2);
+}
+
+// Every core kept busy for as long as it lives, and no longer than a long wait.
+class BusyCores {
+public:
+    BusyCores()
+    {
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+            m_threads.emplace_back([this] { Spin(); });
+    }
+    ~BusyCores()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+private:
+    void Spin()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongWaitMs);
+        while (!m_stop && std::chrono::steady_clock::now() < end) {
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+// Far from its page's colour in blue.
+RgbColor PictureColour(int page)
+{
+    return RgbColor{uint8_t(200 - page * 10), uint8_t(60 + page * 8), uint8_t(page % 2 ? 200 : 60)};
+}
+
+// A large picture of its colour with a little noise, so that it is as slow to decode as
+// a photograph of its size.
+std::string NoisyPng(RgbColor colour, std::mt19937& random)
+{
+    QImage picture(900, 700, QImage::Format_RGB32);
+    std::uniform_int_distribution<int> noise(-8, 8);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgb(colour.red + noise(random), colour.green + noise(random), colour.blue + noise(random));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// The ways a page holds its picture, at the margin from its top left: an image, a
+// CSS background, and an image beside one that never comes.
+struct PictureMarkup {
+    const char* name;
+    const char* html;  // %1 the picture, %2 the margin
+};
+const PictureMarkup kPictureMarkups[] = {
+    {"image", "<img src='%1' style='display:block;margin:%2px 0 0 %2px'>"},
+    {"CSS background", "<div style='margin:%2px 0 0 %2px;width:900px;height:700px;background-image:url(%1)'></div>"},
+    {"image beside a broken one",
+     "<img src='/missing.png' style='position:absolute;left:8px;top:80px;width:16px;height:16px'>"
+     "<img src='%1' style='display:block;margin:%2px 0 0 %2px'>"},
+};
+
+// Pages whose colour is drawn long before their picture: the picture's bytes come a
+// while after the page, so the whole of its decode comes after the load's end, late on
+// a busy machine.
+class PictureCaptureRun : public CaptureRun {
+protected:
+    static constexpr int kPicturePages = 18;
+    static constexpr int kMargin = 64;
+
+    static const PictureMarkup& Markup(int page) { return kPictureMarkups[page % std::size(kPictureMarkups)]; }
+
+    void SetUp() override
+    {
+        CaptureRun::SetUp();
+        std::mt19937 random{11};
+        for (int page = 0; page < kPicturePages; ++page) {
+            const QString picture = QStringLiteral("/picture%1.png").arg(page);
+            ServePage(page, QString::fromLatin1(Markup(page).html).arg(picture).arg(kMargin));
+            LoopbackHttpServer::Response response;
+            response.body = NoisyPng(PictureColour(page), random);
+            response.headers = {{"Content-Type", "image/png"}};
+            response.bodyPauseMs = 300;
+            server.Serve(picture.toStdString(), response);
+            WriteAll(QDir(home.path()).filePath(QStringLiteral("Favorites/page%1.url").arg(page)), Shortcut(page));
+        }
+    }
+};
+
+// Each capture shows its page's colour in the margin and its picture to the view's
+// lower right corner, which a picture drawn in part would leave in the page's colour.
+TEST_F(PictureCaptureRun, EveryCaptureShowsItsPictureWhileEveryCoreIsBusy)
+{
+    {
+        BusyCores busy;
+        Start();
+        ASSERT_NO_FATAL_FAILURE(CloseWhenCaptured(kPicturePages));
+    }
+    struct Spot {
+        int x, y;  // from the top left
+        bool picture;
+    };
+    int shown = 0;
+    for (int page = 0; page < kPicturePages; ++page) {
+        LorixImage capture;
+        ASSERT_TRUE(capture.Load(dir.File(QStringLiteral("ScreenShots/page%1.jpg").arg(page)), kFormatJpg)) << page;
+        // The view is square and smaller than the picture.
+        const int side = capture.Width();
+        ASSERT_EQ(capture.Height(), side);
+        const Spot spots[] = {{kMargin / 2, kMargin / 2, false},  {kMargin / 2, side - 8, false},
+                              {side - 8, kMargin / 2, false},     {kMargin + 16, kMargin + 16, true},
+                              {side - 8, kMargin + 16, true},     {kMargin + 16, side - 8, true},
+                              {side - 8, side - 8, true}};
+        bool whole = true;
+        for (const Spot& spot : spots) {
+            const RgbColor seen = capture.GetPixel(spot.x, capture.Height() - 1 - spot.y);
+            const bool right = NearColour(seen, spot.picture ? PictureColour(page) : PageColour(page));
+            EXPECT_TRUE(right) << "page " << page << " (" << Markup(page).name << ") at " << spot.x << "," << spot.y
+                               << ": " << int(seen.red) << "," << int(seen.green) << "," << int(seen.blue);
+            whole = whole && right;
+        }
+        shown += whole;
+    }
+    EXPECT_EQ(shown, kPicturePages);
 }
 
 // A favourite another tool wrote with raw UTF-8 in its URL: the import captures the

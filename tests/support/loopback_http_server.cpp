@@ -93,6 +93,7 @@ std::string HeadOf(const LoopbackHttpServer::Response& response)
 
 void SendBody(int socket, const LoopbackHttpServer::Response& response)
 {
+    std::this_thread::sleep_for(std::chrono::milliseconds(response.bodyPauseMs));
     if (response.chunkBytes == 0) {
         SendAll(socket, response.body);
         return;

@@ -22,6 +22,9 @@ public:
         // as a slow network hands it over.
         std::size_t chunkBytes = 0;
         int chunkPauseMs = 2;
+        // The head leaves at once and the body this long after it, as a far server
+        // sends a large file.
+        int bodyPauseMs = 0;
         // The request is read and never answered: the connection stays open, silent,
         // until the client gives up or the server stops, as a hung site holds it.
         bool hold = false;

@@ -11,7 +11,8 @@
 //
 // Each page is laid out in a SIZE x SIZE view that is never shown on screen, with
 // page scripts switched off, and written as a 24-bit BMP of exactly that size once the
-// engine has drawn it (for a bare picture address, once the picture is drawn). With
+// engine has drawn it with the pictures in view (for a bare picture address, once the
+// picture is drawn). With
 // KWD-PATH, one CR LF line of the words of the page's keywords meta tag follows, in
 // CP932 and separated by single blanks, as the import engine splits them.
 //

@@ -28,6 +28,7 @@ constexpr int kRunLimitMs = 60000;
 // or picture not drawn by then is given up on.
 constexpr int kFirstFrameLimitMs = 3000;
 constexpr int kGrabPollMs = 20;
+constexpr int kPicturesPollMs = 5;
 // The import engine reads no more of the keywords line than this many bytes.
 constexpr std::size_t kMaxKeywordsLine = 8191;
 
@@ -61,6 +62,38 @@ std::optional<QRgb> ParseCssColour(const QString& text)
         return std::nullopt;
     return qRgb(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
+
+// A page's pictures are decoded some time after its background is drawn, later on a
+// busy machine, and two equal grabs in between show the page without them. Once the
+// pictures in view are decoded or found broken and the fonts are ready, two frames more
+// see them drawn. CSS backgrounds are looked for in the first elements of the document,
+// which hold the top of most pages: asking every element of a long page for its style
+// would cost more than its capture. Runs in the application's own script world, which
+// page scripts being off does not stop.
+const char kPicturesScript[] =
+    "(function () {"
+    "  const inView = (e) => {"
+    "    const r = e.getBoundingClientRect();"
+    "    return r.bottom > 0 && r.right > 0 && r.top < innerHeight && r.left < innerWidth;"
+    "  };"
+    "  const decoded = [document.fonts.ready];"
+    "  for (const img of document.images)"
+    "    if (inView(img)) decoded.push(img.decode());"
+    "  const elements = document.getElementsByTagName('*');"
+    "  for (let i = 0; i < Math.min(elements.length, 1000); ++i) {"
+    "    const background = getComputedStyle(elements[i]).backgroundImage;"
+    "    if (background === 'none' || !inView(elements[i])) continue;"
+    "    for (const url of background.matchAll(/url\\(\"([^\"]*)\"\\)/g)) {"
+    "      const picture = new Image();"
+    "      picture.src = url[1];"
+    "      decoded.push(picture.decode());"
+    "    }"
+    "  }"
+    "  Promise.allSettled(decoded).then(() => requestAnimationFrame(() => requestAnimationFrame(() => {"
+    "    window.lorixPicturesDrawn = true;"
+    "  })));"
+    "})()";
+const char kPicturesDrawnScript[] = "window.lorixPicturesDrawn === true";
 
 // Runs in the application's own script world, which page scripts being off does not stop.
 const char kKeywordsScript[] =
@@ -180,13 +213,37 @@ void PageCapture::OnLoadFinished(bool ok)
     }
     m_loaded = true;
     m_sinceLoad.start();
+    m_page->runJavaScript(QString::fromLatin1(kPicturesScript), QWebEngineScript::ApplicationWorld);
     const int serial = m_serial;
     m_page->runJavaScript(QString::fromLatin1(kPictureBackdropScript), QWebEngineScript::ApplicationWorld,
                           [this, serial](const QVariant& backdrop) {
                               if (serial != m_serial)
                                   return;
                               m_pictureBackdrop = ParseCssColour(backdrop.toString());
+                              WaitForPictures();
+                          });
+}
+
+// The grabs start once the page's pictures are drawn, or once the page has had its time
+// for them; the first follows the answer at once. The page is asked often, as the
+// answer comes a few tens of milliseconds after the load, and each time only once the
+// last answer is in, which a busy machine may be slow to give.
+void PageCapture::WaitForPictures()
+{
+    const int serial = m_serial;
+    m_page->runJavaScript(QString::fromLatin1(kPicturesDrawnScript), QWebEngineScript::ApplicationWorld,
+                          [this, serial](const QVariant& drawn) {
+                              if (serial != m_serial)
+                                  return;
+                              if (!drawn.toBool() && m_sinceLoad.elapsed() < kFirstFrameLimitMs) {
+                                  QTimer::singleShot(kPicturesPollMs, this, [this, serial] {
+                                      if (serial == m_serial)
+                                          WaitForPictures();
+                                  });
+                                  return;
+                              }
                               m_pollTimer.start();
+                              PollFrame();
                           });
 }
 

@@ -35,6 +35,7 @@ private:
     void MakeView();
     void OnLoadFinished(bool ok);
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+    void WaitForPictures();
     bool IsEmpty(const QImage& frame) const;
     bool IsBackdrop(const QImage& frame) const;
     void PollFrame();
