@@ -531,9 +531,11 @@ private:
         // The backup they came from was not written with the library's last save: a run
         // killed before its close, or no record to tell.
         bool backupMayBeOlder = false;
-        // Without the written record, items whose caption, keywords or URL differ from
-        // the CSV backup's, by path: which of the two is newer cannot be told.
+        // Without the written record, or with it beside a CSV backup not in step with
+        // it, items whose caption, keywords or URL differ from the backup's, by path:
+        // which of the two is newer cannot be told. The record was there in the second case.
         std::vector<std::string> unlikeBackup;
+        bool unlikeBesideRecord = false;
         // Records the index still held, some of whose values it gave wrong and the
         // carriers, the items' files or the CSV backup gave back.
         int valuesCorrected = 0;

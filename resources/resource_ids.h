@@ -103,6 +103,20 @@ constexpr int kCapturesUnsavedString = 63187;
 constexpr int kUnfinishedCapturesString = 63211;
 // The end of a compaction the disk had no room for, in place of the sizes it reclaimed.
 constexpr int kCompactionNoRoomString = 63212;
+// What a start that found the library damaged tells, in the form for one item where
+// the count is 1 (the forms for many keep their older ids): values unlike the CSV
+// backup's without the written record (63184) and beside a backup not in step with it,
+// the items affected (63194), the texts taken back from the backup (63195) and those
+// it does not list.
+constexpr int kUnlikeBackupOneString = 63500;
+constexpr int kUnlikeOlderBackupString = 63501;
+constexpr int kUnlikeOlderBackupOneString = 63502;
+constexpr int kSideFilesDamagedOneString = 63503;
+// Side files not as written, where every item kept its values.
+constexpr int kSideFilesNothingLostString = 63504;
+constexpr int kTextsFromBackupOneString = 63505;
+constexpr int kTextsNotInBackupString = 63506;
+constexpr int kTextsNotInBackupOneString = 63507;
 // Told at the end of an import: the files it could not copy into the library folder.
 constexpr int kImportNotCopiedString = 63189;
 // Why one of them was not copied ("%s" is its path): its name reads as the same letters

@@ -7,8 +7,13 @@
 // library, which holds every item with its texts and thumbnail; the data file keeps
 // every carrier, the CSV backup every text; and a second start and close change
 // nothing.
+#include "common/ui_strings.h"
 #include "library/csv_transfer.h"
+#include "library/db_messages.h"
 #include "platform/native_path.h"
+#include "platform/resources.h"
+#include "resources/builtin_resources.h"
+#include "resources/resource_ids.h"
 #include "tests/library/library_fixture.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/program_process.h"
@@ -45,6 +50,24 @@ std::vector<std::string> Keywords(int i) { return {"k" + std::to_string(i), "sha
 std::string ItemPagePath(int i) { return "/item" + std::to_string(i) + ".html"; }
 
 using FileDamage = std::pair<const char*, std::function<void(QByteArray&)>>;
+
+// The program's texts as a run shows them: the English module's where the run's folder
+// has it, the built-in Japanese ones otherwise.
+void UseTextsOf(bool english)
+{
+    InstallBuiltInResources();
+    if (english) {
+        const QDir bin(qEnvironmentVariable("LORIX_BUILD_BIN"));
+        ASSERT_TRUE(CurrentResources().LoadModule(bin.filePath(QStringLiteral("lorix_en.dll"))));
+    }
+    LoadUiStrings();
+}
+
+// A text of the program as the prompt log holds it: its CP932 bytes, read one for one.
+QString Logged(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
 struct IndexDamage {
     std::string name;
@@ -258,14 +281,43 @@ protected:
         return Prepare(damage, {{"lorix_idx.dat", damage.apply}});
     }
 
-    // A copy of the library with each of the named files damaged as given, or deleted
-    // where no damage is given.
+    // A copy of the library with the named files damaged.
     std::unique_ptr<Case> Prepare(const IndexDamage& damage, const std::vector<FileDamage>& files) const
     {
         auto run = std::make_unique<Case>(damage);
         CopyFolderTree(library->path(), run->folder.path());
+        DamageFiles(*run, files);
+        return run;
+    }
+
+    // The same damage to two copies: the first runs with the English module, the second
+    // with the built-in Japanese texts.
+    std::vector<std::unique_ptr<Case>> InBothLanguages(const std::string& name,
+                                                       const std::vector<FileDamage>& files) const
+    {
+        std::vector<std::unique_ptr<Case>> cases;
+        for (const char* language : {"English", "Japanese"})
+            cases.push_back(Prepare(IndexDamage{name + ", in " + language, nullptr, 0}, files));
+        EXPECT_TRUE(QFile::remove(cases[1]->folder.filePath(QStringLiteral("lorix_en.dll"))));
+        return cases;
+    }
+
+    // The one message of a run's first start; the program's texts are then those of the
+    // run's language.
+    static QString TheOneMessage(const Case& run, bool english)
+    {
+        UseTextsOf(english);
+        EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
+        EXPECT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+        return run.promptsAfterFirst.value(0);
+    }
+
+    // The named files of a run's library damaged as given, or deleted where no damage
+    // is given.
+    static void DamageFiles(const Case& run, const std::vector<FileDamage>& files)
+    {
         for (const auto& [name, apply] : files) {
-            const QString path = run->folder.filePath(QLatin1String(name));
+            const QString path = run.folder.filePath(QLatin1String(name));
             if (!apply) {
                 EXPECT_TRUE(QFile::remove(path)) << name;
                 continue;
@@ -274,7 +326,6 @@ protected:
             apply(bytes);
             WriteAll(path, bytes);
         }
-        return run;
     }
 
     // Every item is back with its caption, keywords, URL and thumbnail.
@@ -322,11 +373,11 @@ protected:
             ASSERT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
             const QString message = run.promptsAfterFirst[0];
             EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[^\\x{20}-\\x{7e}]")))) << message.toStdString();
-            EXPECT_TRUE(!textsChanged || message.contains(QRegularExpression(QStringLiteral("\\([1-9]\\d* items are affected\\)"))))
-                << message.toStdString();
+            const QRegularExpression affected(QStringLiteral("\\((1 item is|[2-9] items are|[1-9]\\d+ items are) affected\\)"));
+            EXPECT_TRUE(!textsChanged || message.contains(affected)) << message.toStdString();
             EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[1-9]\\d* could not be recovered"))))
                 << message.toStdString();
-            EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("did not list [1-9]")))) << message.toStdString();
+            EXPECT_FALSE(message.contains(QStringLiteral("not in the CSV backup"))) << message.toStdString();
             for (const auto& [name, apply] : damages[c].second) {
                 const QStringList copies = QDir(run.folder.path()).entryList({QLatin1String(name) + QStringLiteral(".damaged-*")});
                 if (!apply) {
@@ -673,12 +724,7 @@ TEST_F(DamagedIndexRun, ANewerValueStillWholeWinsOverAnOlderCsvBackup)
             ASSERT_TRUE(db.Close());
             ASSERT_TRUE(quiet.messages.empty());
         }
-        for (const auto& [file, apply] : files) {
-            const QString path = run->folder.filePath(QLatin1String(file));
-            QByteArray bytes = ReadAll(path);
-            apply(bytes);
-            WriteAll(path, bytes);
-        }
+        DamageFiles(*run, files);
         cases.push_back(std::move(run));
     }
     ASSERT_EQ(newer.size(), size_t(kNewer));
@@ -724,45 +770,162 @@ std::vector<std::string> ItemsInPathOrder()
     return paths;
 }
 
-// The record of what the last close wrote lost, and in the same stretch two captions
-// swapped or one letter of a keyword changed with every line whole: nothing tells
-// whether the file or the CSV backup is newer. The start names the items whose values
-// differ from the backup and keeps the backup aside as it was, before the close writes
-// it with the values the library kept.
-TEST_F(DamagedIndexRun, ValuesUnlikeTheBackupWithTheRecordLostAreNamedAndTheBackupKeptAside)
+// The item an item path names.
+int ItemOf(const std::string& path)
+{
+    for (int i = 0; i < kDamagedItems; ++i) {
+        if (ItemPath(i) == path)
+            return i;
+    }
+    return -1;
+}
+
+// Two captions swapped, one letter of a keyword or of a URL changed, every line whole,
+// while nothing tells whether the file or the CSV backup is newer: the record of what
+// the last close wrote is lost, or the backup is not known to be in step with it (the
+// backup's own record gone, the backup cut in half, or left older by a run killed
+// after a commit, whose newer URL differs from it too). The start names the items
+// whose values differ from the backup, in the language of the run, and keeps the
+// backup aside as it was before the close writes it with the values the library kept:
+// each value is then in a file, the library's where it stands and the backup's in the
+// copy. A second start is quiet.
+TEST_F(DamagedIndexRun, ValuesUnlikeABackupNotKnownInStepAreNamedAndTheBackupKeptAside)
 {
     const std::vector<std::string> order = ItemsInPathOrder();
-    const FileDamages damages = {
-        {"record deleted and two captions swapped", {{"lorix_sum.dat", nullptr}, {"lorix_ttl.dat", SwapTwoValues}}},
-        {"record deleted and a letter of a keyword changed",
-         {{"lorix_sum.dat", nullptr}, {"lorix_kwd.dat", ChangeOneLetter}}},
+    const auto cutInHalf = [](QByteArray& b) { b.truncate(b.size() / 2); };
+    struct Unlike {
+        std::string name;
+        std::vector<FileDamage> files;
+        bool english;
+        // SwapTwoValues changes the fourth and fifth value line, ChangeOneLetter the sixth.
+        std::vector<std::string> changed;
+        bool killedRun = false;
     };
-    // SwapTwoValues changes the fourth and fifth value line, ChangeOneLetter the sixth.
-    const std::vector<std::vector<std::string>> changed = {{order[3], order[4]}, {order[5]}};
+    const std::vector<Unlike> table = {
+        {"record deleted and two captions swapped",
+         {{"lorix_sum.dat", nullptr}, {"lorix_ttl.dat", SwapTwoValues}}, true, {order[3], order[4]}},
+        {"record deleted and a letter of a keyword changed",
+         {{"lorix_sum.dat", nullptr}, {"lorix_kwd.dat", ChangeOneLetter}}, false, {order[5]}},
+        {"the backup's record deleted and two captions swapped",
+         {{"lorix_bks.dat", nullptr}, {"lorix_ttl.dat", SwapTwoValues}}, false, {order[3], order[4]}},
+        {"the backup cut in half and a letter of a keyword changed",
+         {{"lorix_dat.csv", cutInHalf}, {"lorix_kwd.dat", ChangeOneLetter}}, true, {order[5]}},
+        {"a run killed before its close, then a letter of a URL changed",
+         {{"lorix_url.dat", ChangeOneLetter}}, true, {order[0], order[5]}, true},
+    };
     std::vector<std::unique_ptr<Case>> cases;
-    for (const auto& [name, files] : damages)
-        cases.push_back(Prepare(IndexDamage{name, nullptr, 0}, files));
-    const QByteArray backup = ReadAll(library->filePath(QStringLiteral("lorix_dat.csv")));
+    std::vector<QByteArray> backups;
+    for (const Unlike& row : table) {
+        auto run = Prepare(IndexDamage{row.name, nullptr, 0}, {});
+        if (row.killedRun) {
+            // What the killed run committed: its close never wrote the backup.
+            RecordingPrompter quiet;
+            PictureDb db;
+            db.SetDbFolder(StoredPath(run->folder.path()) + "\\");
+            ASSERT_TRUE(db.Connect());
+            const int index = db.FindPathLinear(order[0]);
+            PictureRecord record;
+            ASSERT_TRUE(db.GetRecord(index, record));
+            record.url = Url(ItemOf(order[0])) + "?newer";
+            db.SetRecord(index, record);
+            ASSERT_TRUE(db.Close());
+            ASSERT_TRUE(quiet.messages.empty());
+        }
+        DamageFiles(*run, row.files);
+        if (!row.english) {
+            ASSERT_TRUE(QFile::remove(run->folder.filePath(QStringLiteral("lorix_en.dll"))));
+        }
+        backups.push_back(ReadAll(run->folder.filePath(QStringLiteral("lorix_dat.csv"))));
+        cases.push_back(std::move(run));
+    }
+
+    StartEachTwice(cases);
+
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const Case& run = *cases[c];
+        const Unlike& row = table[c];
+        SCOPED_TRACE(row.name);
+        const QString message = TheOneMessage(run, row.english);
+        const int count = int(row.changed.size());
+        const bool recordGone = row.files.front().first == std::string_view("lorix_sum.dat");
+        const std::string headline =
+            recordGone ? FormatCountMessage(count, kUnlikeBackupOneString, 63184)
+                       : FormatCountMessage(count, kUnlikeOlderBackupOneString, kUnlikeOlderBackupString);
+        EXPECT_TRUE(message.startsWith(Logged(headline))) << message.toStdString();
+        for (const std::string& path : row.changed)
+            EXPECT_TRUE(message.contains(QString::fromStdString("   " + path)))
+                << path << " not named: " << message.toStdString();
+        const QStringList copies = QDir(run.folder.path()).entryList({QStringLiteral("lorix_dat.csv.damaged-*")});
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_TRUE(message.contains(run.folder.filePath(copies[0]))) << message.toStdString();
+        const QByteArray copy = ReadAll(run.folder.filePath(copies[0]));
+        EXPECT_EQ(copy, backups[c]);
+        EXPECT_NE(run.afterFirst.at("lorix_dat.csv"), backups[c]) << "the library's values were not written";
+        EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
+        EXPECT_EQ(run.Prompts(), run.promptsAfterFirst) << "the second start was not quiet";
+        EXPECT_TRUE(run.afterSecond == run.afterFirst) << "the second run changed the library";
+
+        // Each item's values are in a file: the copy lists those of the last close for
+        // the items the message named, and the library keeps its own.
+        std::map<std::string, std::vector<std::string>> kept;
+        for (std::vector<std::string>& fields : SplitCsvBackup(copy.toStdString()))
+            kept[fields[0]] = std::move(fields);
+        RecordingPrompter quiet;
+        PictureDb db;
+        db.SetDbFolder(StoredPath(run.folder.path()) + "\\");
+        ASSERT_TRUE(db.Connect());
+        EXPECT_FALSE(db.IsDamaged());
+        for (int i = 0; i < kDamagedItems; ++i) {
+            SCOPED_TRACE(ItemPath(i));
+            const PictureRecord& record = db.Record(db.FindPathLinear(ItemPath(i)));
+            const bool named = std::find(row.changed.begin(), row.changed.end(), ItemPath(i)) != row.changed.end();
+            const bool original = record.title == Caption(i) && record.keywords == Keywords(i) && record.url == Url(i);
+            EXPECT_EQ(original, !named);
+            if (named) {
+                ASSERT_TRUE(kept.count(ItemPath(i)));
+                const std::vector<std::string>& fields = kept.at(ItemPath(i));
+                KeywordList keywords;
+                keywords.Add(fields[2]);
+                EXPECT_TRUE(fields[1] == Caption(i) && keywords == Keywords(i) && fields[5] == Url(i))
+                    << "the copy of the backup lost a value";
+            }
+        }
+    }
+}
+
+// The record of what the last close wrote lost, and a URL line of the middle gone:
+// every line after it breaks the file's order, but only the one item whose line is gone
+// lost its URL. The message counts that item, as affected and as taken back from the
+// CSV backup, in the words for one in either language, and names no item the backup
+// does not list; every item is back with its URL.
+TEST_F(DamagedIndexRun, AUrlLineGoneWithTheRecordIsToldAsTheOneItemTakenBack)
+{
+    const std::vector<FileDamage> damage = {{"lorix_sum.dat", nullptr}, {"lorix_url.dat", DropAMiddleLine}};
+    std::vector<std::unique_ptr<Case>> cases = InBothLanguages("a URL line gone", damage);
+    QByteArray damagedUrls = ReadAll(library->filePath(QStringLiteral("lorix_url.dat")));
+    DropAMiddleLine(damagedUrls);
 
     StartEachTwice(cases);
 
     for (size_t c = 0; c < cases.size(); ++c) {
         const Case& run = *cases[c];
         SCOPED_TRACE(run.damage.name);
-        EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
-        ASSERT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
-        const QString message = run.promptsAfterFirst[0];
-        EXPECT_TRUE(message.contains(QStringLiteral("%1 items differ from the CSV backup").arg(changed[c].size())))
+        const QString message = TheOneMessage(run, c == 0);
+        EXPECT_TRUE(message.startsWith(Logged(FormatCountMessage(1, kSideFilesDamagedOneString, 63194))))
             << message.toStdString();
-        for (const std::string& path : changed[c])
-            EXPECT_TRUE(message.contains(QString::fromStdString(" " + path))) << path << " not named: " << message.toStdString();
-        const QStringList copies = QDir(run.folder.path()).entryList({QStringLiteral("lorix_dat.csv.damaged-*")});
+        EXPECT_TRUE(message.contains(Logged(" " + FormatCountMessage(1, kTextsFromBackupOneString, 63195))))
+            << message.toStdString();
+        for (int id : {kTextsNotInBackupOneString, kTextsNotInBackupString}) {
+            const std::string notListed = UiString(id);
+            EXPECT_FALSE(message.contains(Logged(notListed.substr(notListed.find("%d") + 2)))) << message.toStdString();
+        }
+        const QStringList copies = QDir(run.folder.path()).entryList({QStringLiteral("lorix_url.dat.damaged-*")});
         ASSERT_EQ(copies.size(), 1);
         EXPECT_TRUE(message.contains(run.folder.filePath(copies[0]))) << message.toStdString();
-        EXPECT_EQ(ReadAll(run.folder.filePath(copies[0])), backup);
-        EXPECT_NE(run.afterFirst.at("lorix_dat.csv"), backup) << "the library's values were not kept";
+        EXPECT_EQ(ReadAll(run.folder.filePath(copies[0])), damagedUrls);
         EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
         EXPECT_EQ(run.Prompts(), run.promptsAfterFirst) << "the second start was not quiet";
+        ExpectEveryItem(run.folder.path());
     }
 }
 
