@@ -57,12 +57,6 @@ bool CarrierFits(const DbIndexEntry& entry, int64_t dataSize)
            int64_t(kCarrierHeaderSize) + int64_t(entry.payloadLength) <= dataSize - entry.carrierOffset;
 }
 
-void ForgetCarrier(DbIndexEntry& entry)
-{
-    entry.carrierOffset = -1;
-    entry.payloadLength = 0;
-}
-
 }  // namespace
 
 // Called by Connect with the index's own claim and the entries it really holds, once
@@ -689,28 +683,36 @@ void PictureDb::ShowDamage()
     // Values that only differ from the backup are no damage of any item: they are
     // what the message says, not a count of zero.
     if (m_damage.sideFilesOnly && m_damage.records == 0 && !unlike.empty()) {
-        ShowDbMessage(unlike + where, PromptIcon::kWarning);
+        TellDamage(unlike + where);
         return;
     }
     if (!unlike.empty())
         where += "\n" + unlike;
     if (m_damage.sideFilesOnly) {
-        ShowDbMessage((m_damage.records == 0
-                           ? UiString(kSideFilesNothingLostString)
-                           : FormatCountMessage(m_damage.records, kSideFilesDamagedOneString, kUiSideFilesDamaged)) +
-                          where,
-                      PromptIcon::kWarning);
+        TellDamage((m_damage.records == 0
+                        ? UiString(kSideFilesNothingLostString)
+                        : FormatCountMessage(m_damage.records, kSideFilesDamagedOneString, kUiSideFilesDamaged)) +
+                   where);
         return;
     }
     // A wrong count, or bytes of the index that hold no value, lose nothing: "0 items
     // are affected" would only puzzle.
     if (!m_damage.unreadableIndex && m_damage.records == 0) {
-        ShowDbMessage(UiString(m_damage.countWrong ? kUiCountCorrected : kUiIndexBytesChanged) + where,
-                      PromptIcon::kWarning);
+        TellDamage(UiString(m_damage.countWrong ? kUiCountCorrected : kUiIndexBytesChanged) + where);
         return;
     }
     const int headline = m_damage.unreadableIndex ? kUiIndexUnreadable : kUiLibraryDamaged;
-    ShowDbMessage(FormatDbMessage(UiString(headline).c_str(), m_damage.records) + where, PromptIcon::kWarning);
+    TellDamage(FormatDbMessage(UiString(headline).c_str(), m_damage.records) + where);
+}
+
+// The window holds the message of a damaged start while it makes the lost thumbnails
+// again, so that one message tells both.
+void PictureDb::TellDamage(const std::string& text)
+{
+    if (m_damageMessageHeld)
+        m_heldDamageMessage = text;
+    else
+        ShowDbMessage(text, PromptIcon::kWarning);
 }
 
 // The damaged files under one stamp, so the ones that belong together are plain to

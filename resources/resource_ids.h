@@ -107,7 +107,7 @@ constexpr int kCompactionNoRoomString = 63212;
 // the count is 1 (the forms for many keep their older ids): values unlike the CSV
 // backup's without the written record (63184) and beside a backup not in step with it,
 // the items affected (63194), the texts taken back from the backup (63195) and those
-// it does not list.
+// it does not list, the thumbnails made again (63185) and those that could not be.
 constexpr int kUnlikeBackupOneString = 63500;
 constexpr int kUnlikeOlderBackupString = 63501;
 constexpr int kUnlikeOlderBackupOneString = 63502;
@@ -117,6 +117,9 @@ constexpr int kSideFilesNothingLostString = 63504;
 constexpr int kTextsFromBackupOneString = 63505;
 constexpr int kTextsNotInBackupString = 63506;
 constexpr int kTextsNotInBackupOneString = 63507;
+constexpr int kThumbnailRemadeOneString = 63508;
+constexpr int kThumbnailsNotRemadeString = 63509;
+constexpr int kThumbnailNotRemadeOneString = 63510;
 // Told at the end of an import: the files it could not copy into the library folder.
 constexpr int kImportNotCopiedString = 63189;
 // Why one of them was not copied ("%s" is its path): its name reads as the same letters

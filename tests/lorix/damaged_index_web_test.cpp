@@ -328,8 +328,9 @@ protected:
         }
     }
 
-    // Every item is back with its caption, keywords, URL and thumbnail.
-    void ExpectEveryItem(const QString& folder) const
+    // Every item is back with its caption, keywords, URL and thumbnail; the one named as
+    // grey shows its thumbnail lost.
+    void ExpectEveryItem(const QString& folder, const std::string& grey = {}) const
     {
         RecordingPrompter quiet;
         PictureDb db;
@@ -349,9 +350,10 @@ protected:
             const ThumbnailBuffer& pixels = *db.Record(index).Thumbnail();
             ASSERT_EQ(pixels.size(), size_t(kThumbnailSide * kThumbnailSide * 3));
             const size_t middle = size_t((kThumbnailSide / 2 * kThumbnailSide + kThumbnailSide / 2) * 3);  // BGR
-            EXPECT_NEAR(pixels[middle + 2], ItemColor(i).red, 12);
-            EXPECT_NEAR(pixels[middle + 1], ItemColor(i).green, 12);
-            EXPECT_NEAR(pixels[middle], ItemColor(i).blue, 12);
+            const RgbColor shown = ItemPath(i) == grey ? RgbColor{128, 128, 128} : ItemColor(i);
+            EXPECT_NEAR(pixels[middle + 2], shown.red, 12);
+            EXPECT_NEAR(pixels[middle + 1], shown.green, 12);
+            EXPECT_NEAR(pixels[middle], shown.blue, 12);
         }
         EXPECT_TRUE(quiet.messages.empty());
     }
@@ -930,62 +932,92 @@ TEST_F(DamagedIndexRun, AUrlLineGoneWithTheRecordIsToldAsTheOneItemTakenBack)
 }
 
 // The index deleted and the data file cut to its header: every item comes back with
-// its texts and, made again from its page capture, its thumbnail; the user hears of
-// both once. Read from the index directly, every item has a carrier after the close.
+// its texts and, made again from its page capture, its thumbnail. One message tells
+// both, in the language of the run. Read from the index directly, every item has a
+// carrier after the close.
 TEST_F(DamagedIndexRun, ItemsBackWithoutTheirCarriersGetTheirThumbnailsAgainFromTheCaptures)
 {
-    std::vector<std::unique_ptr<Case>> cases;
-    cases.push_back(Prepare(IndexDamage{"index deleted and data file cut to its header", nullptr, 0},
-                            {{"lorix_idx.dat", nullptr},
-                             {"lorix_dat.dat", [](QByteArray& b) { b.truncate(kDbHeaderSize); }}}));
+    const std::vector<FileDamage> damage = {{"lorix_idx.dat", nullptr},
+                                            {"lorix_dat.dat", [](QByteArray& b) { b.truncate(kDbHeaderSize); }}};
+    std::vector<std::unique_ptr<Case>> cases = InBothLanguages("index deleted and data file cut", damage);
 
     StartEachTwice(cases);
 
-    const Case& run = *cases[0];
-    EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
-    ASSERT_EQ(run.promptsAfterFirst.size(), 2) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(run.promptsAfterFirst[1].contains(
-        QStringLiteral("The thumbnails of %1 items were lost or damaged and were made again").arg(kDamagedItems)))
-        << run.promptsAfterFirst[1].toStdString();
-    EXPECT_TRUE(run.promptsAfterFirst[1].contains(QStringLiteral("; 0 could not be made again")));
-    EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
-    EXPECT_EQ(run.Prompts(), run.promptsAfterFirst) << "the second start was not quiet";
-    ExpectEveryCarrierInTheIndex(run.afterSecond.at("lorix_idx.dat"));
-    ExpectEveryItem(run.folder.path());
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const Case& run = *cases[c];
+        SCOPED_TRACE(run.damage.name);
+        const QString message = TheOneMessage(run, c == 0);
+        EXPECT_TRUE(message.startsWith(Logged(FormatDbMessage(UiString(63190).c_str(), kDamagedItems))))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(
+            Logged(" " + FormatCountMessage(kDamagedItems, kThumbnailRemadeOneString, 63185))))
+            << message.toStdString();
+        EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
+        EXPECT_EQ(run.Prompts(), run.promptsAfterFirst) << "the second start was not quiet";
+        ExpectEveryCarrierInTheIndex(run.afterSecond.at("lorix_idx.dat"));
+        ExpectEveryItem(run.folder.path());
+    }
 }
 
 // 64 bytes changed inside one thumbnail's JPEG in the data file: when the item is
-// drawn, its thumbnail is known damaged, made again from its capture, and the user
-// told once.
-TEST_F(DamagedIndexRun, AThumbnailChangedInsideTheDataFileIsMadeAgainFromItsCapture)
+// drawn, its thumbnail is known damaged and made again from its capture, and the user
+// is told once, as of one thumbnail. Where its capture is gone, the user is told once
+// that it could not be made again; it shows grey, and the next start does not tell it
+// again.
+TEST_F(DamagedIndexRun, AThumbnailChangedInsideTheDataFileIsMadeAgainOrToldLostOnce)
 {
     const QByteArray index = ReadAll(library->filePath(QStringLiteral("lorix_idx.dat")));
-    const qsizetype entry = kDbHeaderSize + 10 * kIndexEntrySize;
+    constexpr int kEntry = 10;
+    const qsizetype entry = kDbHeaderSize + kEntry * kIndexEntrySize;
     const qint64 carrier = qFromLittleEndian<qint64>(index.constData() + entry);
     const int payload = qFromLittleEndian<quint16>(index.constData() + entry + 36);
     ASSERT_GE(carrier, kDbHeaderSize);
     ASSERT_GT(payload, 256);
-    std::vector<std::unique_ptr<Case>> cases;
-    cases.push_back(Prepare(IndexDamage{"64 bytes of one thumbnail", nullptr, 0},
-                            {{"lorix_dat.dat", [carrier, payload](QByteArray& b) {
-                                  for (qsizetype at = carrier + kCarrierHeaderSize + payload / 2, end = at + 64; at < end; ++at)
-                                      b[at] = char(b[at] ^ 0x5a);
-                              }}}));
-    Case& run = *cases[0];
+    std::string damagedItem;
+    {
+        RecordingPrompter quiet;
+        PictureDb db;
+        db.SetDbFolder(StoredPath(library->path()) + "\\");
+        ASSERT_TRUE(db.Connect());
+        damagedItem = db.Record(kEntry).path.Str();
+    }
+    for (const bool captureGone : {false, true}) {
+        SCOPED_TRACE(captureGone ? "the capture gone, in Japanese" : "the capture there, in English");
+        std::unique_ptr<Case> run = Prepare(IndexDamage{"64 bytes of one thumbnail", nullptr, 0},
+                                            {{"lorix_dat.dat", [carrier, payload](QByteArray& b) {
+                                                  for (qsizetype at = carrier + kCarrierHeaderSize + payload / 2,
+                                                                 end = at + 64;
+                                                       at < end; ++at)
+                                                      b[at] = char(b[at] ^ 0x5a);
+                                              }}});
+        if (captureGone) {
+            ASSERT_TRUE(QFile::remove(run->folder.filePath(QStringLiteral("lorix_en.dll"))));
+            ASSERT_TRUE(QDir(run->folder.filePath(QStringLiteral("ScreenShots"))).removeRecursively());
+        }
 
-    StartAndClose(run.Environment(), run.first, [&] { return !run.Prompts().isEmpty(); });
-    run.promptsAfterFirst = run.Prompts();
-    run.afterFirst = LibraryFiles(run.folder.path());
-    StartAndClose(run.Environment(), run.second);
+        StartAndClose(run->Environment(), run->first, [&] { return !run->Prompts().isEmpty(); });
+        run->promptsAfterFirst = run->Prompts();
+        run->afterFirst = LibraryFiles(run->folder.path());
+        StartAndClose(run->Environment(), run->second);
 
-    EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
-    ASSERT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(run.promptsAfterFirst[0].contains(QStringLiteral("The thumbnails of 1 items were lost or damaged")))
-        << run.promptsAfterFirst[0].toStdString();
-    EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
-    EXPECT_EQ(run.Prompts(), run.promptsAfterFirst) << "the second start was not quiet";
-    ExpectEveryCarrierInTheIndex(run.afterFirst.at("lorix_idx.dat"));
-    ExpectEveryItem(run.folder.path());
+        const QString message = TheOneMessage(*run, !captureGone);
+        EXPECT_EQ(message,
+                  Logged(captureGone ? FormatCountMessage(1, kThumbnailNotRemadeOneString, kThumbnailsNotRemadeString)
+                                     : FormatCountMessage(1, kThumbnailRemadeOneString, 63185)));
+        EXPECT_TRUE(run->second.frameShown && run->second.endedWell);
+        EXPECT_EQ(run->Prompts(), run->promptsAfterFirst) << "the next start was not quiet";
+        if (captureGone) {
+            // The damaged carrier is let go: the item counts as one that lost its thumbnail.
+            const QByteArray after = run->afterFirst.at("lorix_idx.dat");
+            int withoutCarrier = 0;
+            for (qsizetype at = kDbHeaderSize; at + kIndexEntrySize <= after.size(); at += kIndexEntrySize)
+                withoutCarrier += qFromLittleEndian<qint64>(after.constData() + at) == -1 ? 1 : 0;
+            EXPECT_EQ(withoutCarrier, 1);
+        } else {
+            ExpectEveryCarrierInTheIndex(run->afterFirst.at("lorix_idx.dat"));
+        }
+        ExpectEveryItem(run->folder.path(), captureGone ? damagedItem : std::string());
+    }
 }
 
 // Items the damage took that nothing brings back (the index and the paths file gone,
