@@ -181,10 +181,10 @@ public:
     // included, still be saved after it. When not, the disk is full: that is said
     // as a failed append says it, and DiskWasFull() holds.
     bool CheckRoomToAdd(size_t payloadBytes);
-    // An import names what of its run could not be saved in the one message of a full
-    // disk: while it holds that message, the failed adds and saves of a full disk leave
-    // it to TellDiskFull, which says it once with the import's note (its own words,
-    // each beginning with a blank).
+    // An import, or the compaction tool, names what of its run could not be saved in
+    // the one message of a full disk: while it holds that message, the failed adds and
+    // saves of a full disk leave it to TellDiskFull, which says it once with the run's
+    // note (its own words, each beginning with a blank).
     void HoldDiskFullMessage(bool hold) { m_diskFullHeld = hold; }
     void TellDiskFull(const std::string& note);
     // The close's compaction fails as the close after it does, which says why: while

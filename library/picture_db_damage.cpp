@@ -641,7 +641,7 @@ bool PictureDb::SaveDamagedLibrary()
 // One message for the damage, where its copies are and what was rebuilt.
 void PictureDb::ShowDamage()
 {
-    const int noRoom = m_damage.noRoom.empty() || SaveDamagedLibrary() ? kUiNoRoomForCopy : kUiNoRoomToSave;
+    const bool saved = m_damage.noRoom.empty() || SaveDamagedLibrary();
     std::string where;
     // Named as the user finds them in the file manager, not in the library's own form.
     for (const std::string& copy : m_damage.copies)
@@ -649,8 +649,12 @@ void PictureDb::ShowDamage()
     // A file deleted outside the program left nothing to copy: it is named instead.
     for (const std::string& gone : m_damage.missing)
         where += "\n" + FormatDbMessage(UiString(kUiFileMissing).c_str(), ToCp932(NativePath(gone)).c_str());
+    const int noRoom = saved ? kUiNoRoomForCopy : kNoRoomForCopyString;
     for (const std::string& kept : m_damage.noRoom)
         where += "\n" + FormatDbMessage(UiString(noRoom).c_str(), ToCp932(NativePath(kept)).c_str());
+    // What becomes of the save is said once, after the files it concerns.
+    if (!saved)
+        where += "\n" + UiString(kUiNoRoomToSave);
     if (where.empty())
         where = "\n-";
 // GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).

@@ -103,6 +103,9 @@ constexpr int kCapturesUnsavedString = 63187;
 constexpr int kUnfinishedCapturesString = 63211;
 // The end of a compaction the disk had no room for, in place of the sizes it reclaimed.
 constexpr int kCompactionNoRoomString = 63212;
+// The same where the saves that follow found no room either, added to the full disk's
+// message: the changes wait.
+constexpr int kCompactionNoRoomUnsavedString = 63511;
 // What a start that found the library damaged tells, in the form for one item where
 // the count is 1 (the forms for many keep their older ids): values unlike the CSV
 // backup's without the written record (63184) and beside a backup not in step with it,
@@ -120,6 +123,9 @@ constexpr int kTextsNotInBackupOneString = 63507;
 constexpr int kThumbnailRemadeOneString = 63508;
 constexpr int kThumbnailsNotRemadeString = 63509;
 constexpr int kThumbnailNotRemadeOneString = 63510;
+// A damaged file the disk had no room to copy, where the save that followed found no
+// room either: "%s" is its path; the message then says what becomes of the save (63214).
+constexpr int kNoRoomForCopyString = 63512;
 // Told at the end of an import: the files it could not copy into the library folder.
 constexpr int kImportNotCopiedString = 63189;
 // Why one of them was not copied ("%s" is its path): its name reads as the same letters

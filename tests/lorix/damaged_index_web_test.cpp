@@ -15,6 +15,7 @@
 #include "resources/builtin_resources.h"
 #include "resources/resource_ids.h"
 #include "tests/library/library_fixture.h"
+#include "tests/library/small_disk.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/program_process.h"
 #include "tests/support/window_manager.h"
@@ -928,6 +929,71 @@ TEST_F(DamagedIndexRun, AUrlLineGoneWithTheRecordIsToldAsTheOneItemTakenBack)
         EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
         EXPECT_EQ(run.Prompts(), run.promptsAfterFirst) << "the second start was not quiet";
         ExpectEveryItem(run.folder.path());
+    }
+}
+
+// The data file cut, on a disk with no room left to copy it aside, nor, with 8 KB or
+// 12 KB left, perhaps to save the library: the one message says whether the start
+// saved it, and where it could not, that the files stay as they were and the close
+// tries again. The message is true to the files: as it says at the moment it shows,
+// and after the close the next start is quiet where the close saved the library, and
+// tells the same again where it could not.
+TEST_F(DamagedIndexRun, ADamagedStartOnAFullDiskSaysWhatBecomesOfTheSave)
+{
+    struct Room {
+        const char* name;
+        int64_t left;
+        bool english;
+    };
+    for (const Room& room :
+         {Room{"12 KB left, in English", 12 * 1024, true}, Room{"8 KB left, in Japanese", 8 * 1024, false}}) {
+        SCOPED_TRACE(room.name);
+        Case run(IndexDamage{room.name, nullptr, 0});
+        SmallDisk disk(run.folder.path(), 16 * 1024 * 1024);
+        if (!disk.IsMounted())
+            GTEST_SKIP() << "no tmpfs may be mounted here (" << disk.Error() << ")";
+        CopyFolderTree(library->path(), run.folder.path());
+        if (!room.english) {
+            ASSERT_TRUE(QFile::remove(run.folder.filePath(QStringLiteral("lorix_en.dll"))));
+        }
+        const QString dataPath = run.folder.filePath(QStringLiteral("lorix_dat.dat"));
+        QByteArray data = ReadAll(dataPath);
+        data.truncate(data.size() / 2);
+        WriteAll(dataPath, data);
+        const QByteArray index = ReadAll(run.folder.filePath(QStringLiteral("lorix_idx.dat")));
+        disk.FillLeaving(room.left);
+
+        // The prompts are logged where there is room for them.
+        QProcessEnvironment environment = run.Environment();
+        const QString log = run.temp.filePath(QStringLiteral("prompts.log"));
+        environment.insert(QStringLiteral("LORIX_PROMPT_LOG"), log);
+        const auto prompts = [&log] {
+            return QString::fromLatin1(ReadAll(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        QByteArray indexAtMessage;
+        StartAndClose(environment, run.first, [&] {
+            if (prompts().isEmpty())
+                return false;
+            indexAtMessage = ReadAll(run.folder.filePath(QStringLiteral("lorix_idx.dat")));
+            return true;
+        });
+        run.promptsAfterFirst = prompts();
+        const QByteArray indexAfterClose = ReadAll(run.folder.filePath(QStringLiteral("lorix_idx.dat")));
+        StartAndClose(environment, run.second);
+
+        const QString message = TheOneMessage(run, room.english);
+        EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
+        const std::string copyKept = UiString(63197).substr(2);
+        const bool toldSaved = message.contains(Logged(copyKept));
+        EXPECT_NE(toldSaved, message.contains(Logged(" " + UiString(63214)))) << message.toStdString();
+        EXPECT_EQ(toldSaved, indexAtMessage != index) << message.toStdString();
+        const QStringList all = prompts();
+        if (indexAfterClose == index) {
+            ASSERT_EQ(all.size(), 2) << "the next start was quiet, though nothing was saved";
+            EXPECT_EQ(all[1], message);
+        } else {
+            EXPECT_EQ(all.size(), 1) << "the next start spoke: " << all.back().toStdString();
+        }
     }
 }
 
