@@ -70,6 +70,13 @@ struct DbIndexEntry {
     uint32_t reserved60 = 0;
 };
 
+// A record without a carrier has the offset -1, and no payload.
+inline void ForgetCarrier(DbIndexEntry& entry)
+{
+    entry.carrierOffset = -1;
+    entry.payloadLength = 0;
+}
+
 struct DbCarrierHeader {
     std::array<uint8_t, 2> signature{{'D', 'A'}};
     uint16_t headerSize = kCarrierHeaderSize;

@@ -17,3 +17,8 @@ std::string FormatDbMessage(const char* format, ...)
     va_end(args);
     return buffer;
 }
+
+std::string FormatCountMessage(int count, int oneId, int manyId)
+{
+    return FormatDbMessage(UiString(count == 1 ? oneId : manyId).c_str(), count);
+}

@@ -16,3 +16,7 @@ inline constexpr int kUiSaveIndexFailed = 62246;
 void ShowDbMessage(std::string_view text, PromptIcon icon = PromptIcon::kNone);
 // printf-style formatting for the messages that carry numbers.
 std::string FormatDbMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A message whose one "%d" counts things, in the form that fits the count: the one for
+// a single thing where it is 1, the other otherwise. Japanese counts one as it counts
+// many, and gives both forms alike.
+std::string FormatCountMessage(int count, int oneId, int manyId);

@@ -78,7 +78,7 @@ CompactionReport MakeCompactionReport(const CompactionProgress& progress, bool d
         return report;
     }
     if (progress.lackingRoom > 0) {
-        report.text = FormatUiString(kCompactionNoRoomString, int((progress.lackingRoom + 1023) / 1024));
+        report.text = CompactionNoRoomText(progress.lackingRoom, true);
         return report;
     }
     // A missing old data file has no size to compare with.
@@ -90,4 +90,10 @@ CompactionReport MakeCompactionReport(const CompactionProgress& progress, bool d
     else
         report.text = FormatUiString(62190, done, total, report.percent, oldSize, newSize, oldSize - newSize);
     return report;
+}
+
+std::string CompactionNoRoomText(int64_t lackingRoom, bool saved)
+{
+    return FormatUiString(saved ? kCompactionNoRoomString : kCompactionNoRoomUnsavedString,
+                          int((lackingRoom + 1023) / 1024));
 }

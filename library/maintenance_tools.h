@@ -39,3 +39,6 @@ struct CompactionReport {
 // so the final sizes are known); every other step is left alone.
 bool CompactionReportDue(const CompactionProgress& progress);
 CompactionReport MakeCompactionReport(const CompactionProgress& progress, bool dropVanished);
+// The end of a compaction the disk lacked this many bytes for, where the records were
+// saved or where they could not be.
+std::string CompactionNoRoomText(int64_t lackingRoom, bool saved);

@@ -16,6 +16,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // Progress of the path sort with progress.
@@ -142,6 +143,11 @@ public:
     // those the last save listed that could not be.
     int RecoveredRecords() const { return m_damage.recovered; }
     int UnrecoveredRecords() const { return m_damage.unrecovered; }
+    // The window makes the thumbnails a damaged opening lost again before the user hears
+    // of the damage, so that one message says both: while held, the damage's message
+    // waits to be taken.
+    void HoldDamageMessage(bool hold) { m_damageMessageHeld = hold; }
+    std::string TakeDamageMessage() { return std::exchange(m_heldDamageMessage, {}); }
     // The last failed write of the library's files failed because the disk is full.
     bool DiskWasFull() const { return m_diskFull; }
 
@@ -175,10 +181,10 @@ public:
     // included, still be saved after it. When not, the disk is full: that is said
     // as a failed append says it, and DiskWasFull() holds.
     bool CheckRoomToAdd(size_t payloadBytes);
-    // An import names what of its run could not be saved in the one message of a full
-    // disk: while it holds that message, the failed adds and saves of a full disk leave
-    // it to TellDiskFull, which says it once with the import's note (its own words,
-    // each beginning with a blank).
+    // An import, or the compaction tool, names what of its run could not be saved in
+    // the one message of a full disk: while it holds that message, the failed adds and
+    // saves of a full disk leave it to TellDiskFull, which says it once with the run's
+    // note (its own words, each beginning with a blank).
     void HoldDiskFullMessage(bool hold) { m_diskFullHeld = hold; }
     void TellDiskFull(const std::string& note);
     // The close's compaction fails as the close after it does, which says why: while
@@ -202,6 +208,10 @@ public:
     // from their source. Handed out once.
     bool HasDamagedThumbnails() const { return !m_damagedThumbnails.empty(); }
     std::vector<std::string> TakeDamagedThumbnails();
+    // A damaged thumbnail nothing could make again lets its carrier go: later openings
+    // take it for lost, as one whose carrier the damage of the library took, rather
+    // than find it damaged and tell it again at every start.
+    void ForgetThumbnail(int index);
 
     // --- Select marks, open ranks, sticky-note names ------------------------------
     void ClearSelectMarks();
@@ -445,6 +455,7 @@ private:
     void NoteDamagedCarrierName();
     int RebuildLostRecords();
     void ShowDamage();
+    void TellDamage(const std::string& text);
     bool SaveDamagedLibrary();
     void ReportUnreadCarrier(int index, const std::string& readError);
     int CountUnreadableCarriers();
@@ -531,9 +542,11 @@ private:
         // The backup they came from was not written with the library's last save: a run
         // killed before its close, or no record to tell.
         bool backupMayBeOlder = false;
-        // Without the written record, items whose caption, keywords or URL differ from
-        // the CSV backup's, by path: which of the two is newer cannot be told.
+        // Without the written record, or with it beside a CSV backup not in step with
+        // it, items whose caption, keywords or URL differ from the backup's, by path:
+        // which of the two is newer cannot be told. The record was there in the second case.
         std::vector<std::string> unlikeBackup;
+        bool unlikeBesideRecord = false;
         // Records the index still held, some of whose values it gave wrong and the
         // carriers, the items' files or the CSV backup gave back.
         int valuesCorrected = 0;
@@ -547,6 +560,8 @@ private:
     // of room for more.
     bool m_diskFullTold = false;
     bool m_diskFullHeld = false;
+    bool m_damageMessageHeld = false;
+    std::string m_heldDamageMessage;
     bool m_saveFailureHeld = false;
     uint64_t m_changes = 0;  // set by the constructor
     uint64_t m_contentChanges = 0;

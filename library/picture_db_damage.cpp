@@ -13,6 +13,7 @@
 #include "library/csv_transfer.h"
 #include "library/db_file_names.h"
 #include "library/db_messages.h"
+#include "resources/resource_ids.h"
 
 #include "platform/codepage.h"
 #include "platform/native_path.h"
@@ -54,12 +55,6 @@ bool CarrierFits(const DbIndexEntry& entry, int64_t dataSize)
     // top of the range cannot overflow the sum.
     return entry.carrierOffset >= kDbHeaderSize && entry.carrierOffset <= dataSize &&
            int64_t(kCarrierHeaderSize) + int64_t(entry.payloadLength) <= dataSize - entry.carrierOffset;
-}
-
-void ForgetCarrier(DbIndexEntry& entry)
-{
-    entry.carrierOffset = -1;
-    entry.payloadLength = 0;
 }
 
 }  // namespace
@@ -247,6 +242,8 @@ std::unordered_map<std::string, std::vector<std::string>> PictureDb::CsvBackupLi
 // keywords, stars, open count and URL by its path: the values a damaged file may not
 // have given come back from there, for every record it lists. A record it does not
 // list (a sticky note, or an item added after the last close) keeps what was read.
+// A value read that the backup gives alike stood as written: the damage did not touch
+// it, and the messages do not count it as taken back.
 void PictureDb::TakeTextsFromCsvBackup()
 {
     bool anyTexts = false;
@@ -268,19 +265,21 @@ void PictureDb::TakeTextsFromCsvBackup()
             continue;
         }
         const std::vector<std::string>& fields = line->second;
-        if (unknown & kUnknownCaption)
+        const uint8_t taken = unknown & TextsUnlike(record, fields);
+        if (taken & kUnknownCaption)
             record.title = fields[1];
-        if (unknown & kUnknownKeywords) {
+        if (taken & kUnknownKeywords) {
             record.keywords.clear();
             record.keywords.Add(fields[2]);
         }
-        if (unknown & kUnknownUrl)
+        if (taken & kUnknownUrl)
             record.url = fields[5];
         if (unknown & kUnknownEntry) {
             record.SetStars(std::clamp(std::atoi(fields[3].c_str()), 0, 7));
             record.entry.openCount = uint16_t(std::clamp(std::atoi(fields[4].c_str()), 0, 0xFFFF));
         }
-        if (unknown & kUnknownTexts)
+        m_damage.unknown[i] &= uint8_t(~(unknown & kUnknownTexts & ~taken));
+        if (taken & kUnknownTexts)
             ++m_damage.textsRestored;
     }
     NoteChange();
@@ -339,8 +338,11 @@ void PictureDb::NoteTextsOnlyTheBackupHolds()
 // A backup in step with the written record lists what the last commit wrote: a caption,
 // keywords or URL of a file changed since that differs from it is provably wrong,
 // however whole its line looks, and one that agrees is right wherever its line stood.
-// An older backup (a run killed before its close) gives only what such a file no
-// longer gives at all: a whole value there may be newer than the backup's.
+// An older backup (a run killed before its close), or one changed or cut since, gives
+// only what such a file no longer gives at all: a whole value there may be newer than
+// the backup's. It stays, and the user hears of it while the backup is kept aside, as
+// where the written record is gone: the close would otherwise write the backup with
+// the changed values, and the values it held would be in no file.
 void PictureDb::NoteValuesUnlikeTheBackup()
 {
     const uint8_t changed = (ChangedOutside(kTitleFileName) ? kUnknownCaption : 0) |
@@ -360,6 +362,10 @@ void PictureDb::NoteValuesUnlikeTheBackup()
             const uint8_t missing = TextsListed(fields) & uint8_t(~TextsGiven(record));
             if (missing & changed)
                 MarkUnknown(i, missing & changed);
+            if (TextsUnlike(record, fields) & TextsGiven(record) & TextsListed(fields) & changed) {
+                m_damage.unlikeBackup.push_back(record.path.Str());
+                m_damage.unlikeBesideRecord = true;
+            }
             continue;
         }
         if (size_t(i) < m_damage.unknown.size())
@@ -635,7 +641,7 @@ bool PictureDb::SaveDamagedLibrary()
 // One message for the damage, where its copies are and what was rebuilt.
 void PictureDb::ShowDamage()
 {
-    const int noRoom = m_damage.noRoom.empty() || SaveDamagedLibrary() ? kUiNoRoomForCopy : kUiNoRoomToSave;
+    const bool saved = m_damage.noRoom.empty() || SaveDamagedLibrary();
     std::string where;
     // Named as the user finds them in the file manager, not in the library's own form.
     for (const std::string& copy : m_damage.copies)
@@ -643,8 +649,12 @@ void PictureDb::ShowDamage()
     // A file deleted outside the program left nothing to copy: it is named instead.
     for (const std::string& gone : m_damage.missing)
         where += "\n" + FormatDbMessage(UiString(kUiFileMissing).c_str(), ToCp932(NativePath(gone)).c_str());
+    const int noRoom = saved ? kUiNoRoomForCopy : kNoRoomForCopyString;
     for (const std::string& kept : m_damage.noRoom)
         where += "\n" + FormatDbMessage(UiString(noRoom).c_str(), ToCp932(NativePath(kept)).c_str());
+    // What becomes of the save is said once, after the files it concerns.
+    if (!saved)
+        where += "\n" + UiString(kUiNoRoomToSave);
     if (where.empty())
         where = "\n-";
 // GCC 12's known false positive on std::string inlined at -O3 (-Wrestrict).
@@ -654,16 +664,20 @@ void PictureDb::ShowDamage()
         where += "\n" + FormatDbMessage(UiString(kUiRecordsRecovered).c_str(), m_damage.recovered, m_damage.unrecovered);
     if (m_damage.valuesCorrected > 0)
         where += "\n" + FormatDbMessage(UiString(kUiValuesCorrected).c_str(), m_damage.valuesCorrected);
-    if (m_damage.textsRestored > 0 || m_damage.textsMissing > 0)
-        where += "\n" + FormatDbMessage(UiString(kUiTextsFromBackup).c_str(), m_damage.textsRestored,
-                                        m_damage.textsMissing);
+    if (m_damage.textsRestored > 0)
+        where += "\n" + FormatCountMessage(m_damage.textsRestored, kTextsFromBackupOneString, kUiTextsFromBackup);
     // Texts the backup gave may be those of an earlier close: the user is not told they
     // are the newest where the library went on changing after it.
     if (m_damage.textsRestored > 0 && m_damage.backupMayBeOlder)
         where += " " + UiString(kUiBackupMayBeOlder);
+    if (m_damage.textsMissing > 0)
+        where += "\n" + FormatCountMessage(m_damage.textsMissing, kTextsNotInBackupOneString, kTextsNotInBackupString);
     std::string unlike;
     if (!m_damage.unlikeBackup.empty()) {
-        unlike = FormatDbMessage(UiString(kUiUnlikeBackup).c_str(), int(m_damage.unlikeBackup.size()));
+        const int count = int(m_damage.unlikeBackup.size());
+        unlike = m_damage.unlikeBesideRecord
+                     ? FormatCountMessage(count, kUnlikeOlderBackupOneString, kUnlikeOlderBackupString)
+                     : FormatCountMessage(count, kUnlikeBackupOneString, kUiUnlikeBackup);
         for (size_t k = 0; k < m_damage.unlikeBackup.size() && k < kUnlikeNamed; ++k)
             unlike += "\n  " + m_damage.unlikeBackup[k];
         if (m_damage.unlikeBackup.size() > kUnlikeNamed)
@@ -673,25 +687,36 @@ void PictureDb::ShowDamage()
     // Values that only differ from the backup are no damage of any item: they are
     // what the message says, not a count of zero.
     if (m_damage.sideFilesOnly && m_damage.records == 0 && !unlike.empty()) {
-        ShowDbMessage(unlike + where, PromptIcon::kWarning);
+        TellDamage(unlike + where);
         return;
     }
     if (!unlike.empty())
         where += "\n" + unlike;
     if (m_damage.sideFilesOnly) {
-        ShowDbMessage(FormatDbMessage(UiString(kUiSideFilesDamaged).c_str(), m_damage.records) + where,
-                      PromptIcon::kWarning);
+        TellDamage((m_damage.records == 0
+                        ? UiString(kSideFilesNothingLostString)
+                        : FormatCountMessage(m_damage.records, kSideFilesDamagedOneString, kUiSideFilesDamaged)) +
+                   where);
         return;
     }
     // A wrong count, or bytes of the index that hold no value, lose nothing: "0 items
     // are affected" would only puzzle.
     if (!m_damage.unreadableIndex && m_damage.records == 0) {
-        ShowDbMessage(UiString(m_damage.countWrong ? kUiCountCorrected : kUiIndexBytesChanged) + where,
-                      PromptIcon::kWarning);
+        TellDamage(UiString(m_damage.countWrong ? kUiCountCorrected : kUiIndexBytesChanged) + where);
         return;
     }
     const int headline = m_damage.unreadableIndex ? kUiIndexUnreadable : kUiLibraryDamaged;
-    ShowDbMessage(FormatDbMessage(UiString(headline).c_str(), m_damage.records) + where, PromptIcon::kWarning);
+    TellDamage(FormatDbMessage(UiString(headline).c_str(), m_damage.records) + where);
+}
+
+// The window holds the message of a damaged start while it makes the lost thumbnails
+// again, so that one message tells both.
+void PictureDb::TellDamage(const std::string& text)
+{
+    if (m_damageMessageHeld)
+        m_heldDamageMessage = text;
+    else
+        ShowDbMessage(text, PromptIcon::kWarning);
 }
 
 // The damaged files under one stamp, so the ones that belong together are plain to

@@ -369,6 +369,14 @@ std::vector<std::string> PictureDb::TakeDamagedThumbnails()
     return std::exchange(m_damagedThumbnails, {});
 }
 
+void PictureDb::ForgetThumbnail(int index)
+{
+    if (!InRange(index) || IsReadOnly())
+        return;
+    ForgetCarrier(m_records[size_t(index)].entry);
+    NoteChange();
+}
+
 bool PictureDb::LoadThumbnail(int index)
 {
     if (!InRange(index))

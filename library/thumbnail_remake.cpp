@@ -5,6 +5,7 @@
 #include "library/db_messages.h"
 #include "library/import_engine.h"
 #include "library/picture_db.h"
+#include "resources/resource_ids.h"
 #include "platform/native_path.h"
 
 #include <QFileInfo>
@@ -67,24 +68,41 @@ ThumbnailRemake RemakeLostThumbnails(PictureDb& db, const std::string& screenSho
         if (lost || std::find(damaged.begin(), damaged.end(), record.path.View()) != damaged.end())
             items.push_back(index);
     }
+    // A full disk was told by the add; the rest would only fail the same way, and are
+    // not tried.
+    bool full = false;
     for (int index : items) {
-        if (RemakeThumbnail(db, index, screenShotsFolder, jpegQuality))
+        if (!full && RemakeThumbnail(db, index, screenShotsFolder, jpegQuality)) {
             ++remake.remade;
-        else
-            ++remake.failed;
-        // A full disk was told by the add; the rest would only fail the same way.
-        if (db.DiskWasFull())
-            break;
+            full = db.DiskWasFull();
+            continue;
+        }
+        full = full || db.DiskWasFull();
+        ++remake.failed;
+        // Told now, it is lost from here on, as one whose carrier is gone: no source to
+        // make it from is no news at the next start.
+        if (db.Record(index).entry.carrierOffset >= 0)
+            db.ForgetThumbnail(index);
     }
     return remake;
+}
+
+std::string ThumbnailRemakeText(const ThumbnailRemake& remake)
+{
+    std::string text;
+    if (remake.remade > 0)
+        text += "\n" + FormatCountMessage(remake.remade, kThumbnailRemadeOneString, kUiThumbnailsRemade);
+    if (remake.failed > 0)
+        text += "\n" + FormatCountMessage(remake.failed, kThumbnailNotRemadeOneString, kThumbnailsNotRemadeString);
+    return text;
 }
 
 // Items that never had a source to make their thumbnail from are no news at every
 // start: only a remake that made something, or found a thumbnail damaged, is told.
 void TellThumbnailRemake(const ThumbnailRemake& remake)
 {
-    if (remake.remade == 0 && !remake.damageFound)
+    const std::string text = ThumbnailRemakeText(remake);
+    if (text.empty() || (remake.remade == 0 && !remake.damageFound))
         return;
-    ShowDbMessage(FormatDbMessage(UiString(kUiThumbnailsRemade).c_str(), remake.remade, remake.failed),
-                  PromptIcon::kInformation);
+    ShowDbMessage(text.substr(1), PromptIcon::kInformation);
 }

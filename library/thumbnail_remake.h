@@ -10,7 +10,8 @@ class PictureDb;
 struct ThumbnailRemake {
     int remade = 0;
     // Items that lost their thumbnail and have neither a capture nor a picture file to
-    // make it from, or whose new carrier could not be written.
+    // make it from, or whose new carrier could not be written or, the disk being full,
+    // was not tried.
     int failed = 0;
     // Thumbnails found damaged were among them: the user sees those grey.
     bool damageFound = false;
@@ -20,5 +21,11 @@ struct ThumbnailRemake {
 // is only read.
 ThumbnailRemake RemakeLostThumbnails(PictureDb& db, const std::string& screenShotsFolder, int jpegQuality);
 
-// Tells the user once what a remake did, where it found something to do.
+// What a remake did, each thing on a line of its own that the line break before it
+// starts; empty where it did nothing.
+std::string ThumbnailRemakeText(const ThumbnailRemake& remake);
+
+// Tells the user once what a remake did, where it found something to do. A damaged
+// thumbnail that could not be made again is told so once: the remake lets its carrier
+// go, and later starts count it among those that never had a source.
 void TellThumbnailRemake(const ThumbnailRemake& remake);

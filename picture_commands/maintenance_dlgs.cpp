@@ -78,6 +78,9 @@ void CompactionDlg::OnRun()
     if (!Db)
         return;
     BusyState busy;
+    // A full disk fails each save of the tool: it is told once, when the tool is done
+    // and knows what its saves came to.
+    Db->HoldDiskFullMessage(true);
     ShowStatus(62194);
     ShowStatus(62195);
     Db->FlushDb();
@@ -85,17 +88,16 @@ void CompactionDlg::OnRun()
     ShowStatus(62192);
     // A compaction the disk had no room for is told when the tool is done, above
     // whatever the later steps show.
-    std::string noRoom;
+    int64_t lackingRoom = 0;
     if (Db->MayCompact()) {
         const bool drop = DropVanished != 0 && !Db->IsDamaged();
         Db->Compaction(
-            [this, drop, &noRoom](const CompactionProgress& progress) {
+            [this, drop, &lackingRoom](const CompactionProgress& progress) {
                 if (!CompactionReportDue(progress))
                     return;
                 const CompactionReport report = MakeCompactionReport(progress, drop);
                 ShowDetail(report.text, report.percent);
-                if (progress.lackingRoom > 0)
-                    noRoom = report.text;
+                lackingRoom = progress.lackingRoom;
                 PumpMessages();
             },
             drop);
@@ -121,11 +123,18 @@ void CompactionDlg::OnRun()
     ShowStatus(62201);
     Db->RemoveDuplicateNames();
     ShowStatus(62202);
-    Db->FlushDb();
+    const bool saved = Db->FlushDb();
+    Db->HoldDiskFullMessage(false);
     ShowStatus(62203);
     Enable(*this, {kIdCancel}, true);
-    if (!noRoom.empty())
-        Prompter().Warning(noRoom);
+    if (lackingRoom > 0)
+        ShowDetail(CompactionNoRoomText(lackingRoom, saved), 100.0);
+    // The full disk's one message says what the tool left undone; a compaction the disk
+    // had no room for, though the records were saved, is told on its own.
+    if (!saved && Db->DiskWasFull())
+        Db->TellDiskFull(lackingRoom > 0 ? " " + CompactionNoRoomText(lackingRoom, false) : std::string());
+    else if (lackingRoom > 0 && saved)
+        Prompter().Warning(CompactionNoRoomText(lackingRoom, true));
 }
 
 void CompactionDlg::ShowStatus(int uiString)

@@ -348,6 +348,17 @@ void PictureWnd::RemakeLostThumbnails()
     TellThumbnailRemake(remake);
 }
 
+// The thumbnails a damaged opening lost are made again before the user hears of the
+// damage, so that its one message also says which came back and which could not.
+void PictureWnd::TellOpeningDamage()
+{
+    const std::string damage = m_db.TakeDamageMessage();
+    if (damage.empty())
+        return;
+    const ThumbnailRemake remake = ::RemakeLostThumbnails(m_db, m_screenShotsFolder, m_settings.m_JPEGQUALITY);
+    Prompter().Warning(damage + ThumbnailRemakeText(remake));
+}
+
 // The captures folder holds a capture once its item's record is committed with it.
 bool PictureWnd::LacksCapture(int index) const
 {

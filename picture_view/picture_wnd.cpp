@@ -208,9 +208,12 @@ bool PictureWnd::ConnectDatabase()
     const bool created = !LibraryReadOnlyCause.empty() || m_db.CreateDbFiles();
     if (!created)
         Prompter().MessageBox(UiString(62082), PromptButtons::kOk, PromptIcon::kError);
+    m_db.HoldDamageMessage(true);
     m_dbConnected = m_db.Connect();
+    m_db.HoldDamageMessage(false);
     if (!m_dbConnected)
         Prompter().MessageBox(UiString(62083), PromptButtons::kOk, PromptIcon::kError);
+    TellOpeningDamage();
     return created && m_dbConnected;
 }
 

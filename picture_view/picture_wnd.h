@@ -392,6 +392,7 @@ private:
     void CaptureSelectedPagesRemembered();
     void OfferUnfinishedCaptures();
     void RemakeLostThumbnails();
+    void TellOpeningDamage();
     bool LacksCapture(int index) const;
     void SelectAllItems();
     void CreateTitleStrip();

@@ -113,6 +113,29 @@ constexpr int kImportCaseTwinsOneString = 63522;
 constexpr int kUnfinishedCapturesString = 63211;
 // The end of a compaction the disk had no room for, in place of the sizes it reclaimed.
 constexpr int kCompactionNoRoomString = 63212;
+// The same where the saves that follow found no room either, added to the full disk's
+// message: the changes wait.
+constexpr int kCompactionNoRoomUnsavedString = 63511;
+// What a start that found the library damaged tells, in the form for one item where
+// the count is 1 (the forms for many keep their older ids): values unlike the CSV
+// backup's without the written record (63184) and beside a backup not in step with it,
+// the items affected (63194), the texts taken back from the backup (63195) and those
+// it does not list, the thumbnails made again (63185) and those that could not be.
+constexpr int kUnlikeBackupOneString = 63500;
+constexpr int kUnlikeOlderBackupString = 63501;
+constexpr int kUnlikeOlderBackupOneString = 63502;
+constexpr int kSideFilesDamagedOneString = 63503;
+// Side files not as written, where every item kept its values.
+constexpr int kSideFilesNothingLostString = 63504;
+constexpr int kTextsFromBackupOneString = 63505;
+constexpr int kTextsNotInBackupString = 63506;
+constexpr int kTextsNotInBackupOneString = 63507;
+constexpr int kThumbnailRemadeOneString = 63508;
+constexpr int kThumbnailsNotRemadeString = 63509;
+constexpr int kThumbnailNotRemadeOneString = 63510;
+// A damaged file the disk had no room to copy, where the save that followed found no
+// room either: "%s" is its path; the message then says what becomes of the save (63214).
+constexpr int kNoRoomForCopyString = 63512;
 // Told at the end of an import: the files it could not copy into the library folder.
 constexpr int kImportNotCopiedString = 63189;
 constexpr int kImportNotCopiedOneString = 63516;

@@ -287,7 +287,7 @@ TEST_P(DamageOnAFullDiskTest, EachStartSaysInOneMessageWhetherTheLibraryWasSaved
 {
     GetParam().apply(dir.Path(), *disk);
     const std::string saved = UiString(63197).substr(2);
-    const std::string notSaved = UiString(63214).substr(2);
+    const std::string notSaved = UiString(63214);
     const std::string diskFull = UiString(63174).substr(0, UiString(63174).find('%'));
     RunThePictureWindowOnce();
     ASSERT_EQ(prompts.messages.size(), 1u) << prompts.messages.back();

@@ -14,6 +14,7 @@
 #include "library/db_file_names.h"
 #include "library/db_messages.h"
 #include "platform/codepage.h"
+#include "resources/resource_ids.h"
 #include "tests/library/library_fixture.h"
 #include "tests/support/case_name.h"
 
@@ -92,6 +93,9 @@ struct SideDamageCase {
     // Where the damage leaves every line whole beside a CSV backup in step: the items
     // whose values it changed, which the message counts; -1 where not counted so.
     int changedItems = -1;
+    // Before the damage, a run committed a new URL of the first item and was killed
+    // before its close wrote the CSV backup.
+    bool killedRun = false;
     friend void PrintTo(const SideDamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -151,6 +155,10 @@ std::vector<SideDamageCase> SideDamages()
         cases.push_back({std::string("record deleted and ") + file + " cut at a line end",
                          {{kWrittenFileName, nullptr, true}, {file, DropLastFiveLines}}});
     }
+    // Every URL line from the gone one on breaks the file's order: only the one item
+    // whose line is gone lost its URL.
+    cases.push_back({std::string("record deleted and ") + kUrlFileName + " with a middle line gone",
+                     {{kWrittenFileName, nullptr, true}, {kUrlFileName, DropAMiddleLine}}, 1});
     cases.push_back({"index magic flipped and keywords garbage",
                      {{kIndexFileName, FlipMagicBit}, {kKeywordFileName, GarbleWhole}}});
     cases.push_back({"index cut after ten entries and paths magic flipped",
@@ -280,23 +288,26 @@ TEST_P(SideFileDamageTest, EveryItemComesBackWithItsTextsAndNothingIsWrittenWith
     ASSERT_NO_FATAL_FAILURE(ApplyDamages(damaged));
 
     // The counts are read from the message's own words.
-    if (GetParam().changedItems >= 0)
-        LoadMessageTexts();
+    LoadMessageTexts();
     const std::vector<std::string> messages = RunOnce();
     ASSERT_EQ(messages.size(), 1u) << "the damage is told once";
     // Nothing was really lost, and the message says so.
-    for (int id : {kUiRecordsRecoveredText, kUiTextsFromBackupText}) {
-        const std::vector<int> numbers = MessageNumbers(id, messages[0]);
-        if (!numbers.empty()) {
-            EXPECT_EQ(numbers[1], 0) << messages[0];
-        }
+    const std::vector<int> recovered = MessageNumbers(kUiRecordsRecoveredText, messages[0]);
+    if (!recovered.empty()) {
+        EXPECT_EQ(recovered[1], 0) << messages[0];
     }
+    for (int id : {kTextsNotInBackupOneString, kTextsNotInBackupString})
+        EXPECT_TRUE(MessageNumbers(id, messages[0]).empty()) << messages[0];
     EXPECT_EQ(ReadAll(File("opened.txt")).toStdString(), ExpectedListing()) << "after the start";
+    // Counted as the items whose values the damage changed, each told in the form that
+    // fits its count.
     if (GetParam().changedItems >= 0) {
-        EXPECT_EQ(MessageNumbers(kUiSideFilesDamagedText, messages[0]), std::vector<int>{GetParam().changedItems})
+        const int changed = GetParam().changedItems;
+        EXPECT_TRUE(messages[0].starts_with(
+            FormatCountMessage(changed, kSideFilesDamagedOneString, kUiSideFilesDamagedText)))
             << messages[0];
-        EXPECT_EQ(MessageNumbers(kUiTextsFromBackupText, messages[0]), (std::vector<int>{GetParam().changedItems, 0}))
-            << messages[0];
+        const std::string takenBack = FormatCountMessage(changed, kTextsFromBackupOneString, kUiTextsFromBackupText);
+        EXPECT_NE(messages[0].find("\n" + takenBack), std::string::npos) << messages[0];
     }
 
     // Each damaged file is kept aside as it was, and nothing else is.
@@ -433,21 +444,44 @@ INSTANTIATE_TEST_SUITE_P(Library, SideFileDamageTest, ::testing::ValuesIn(SideDa
                          [](const auto& info) { return case_name::Identifier(info.param.name); });
 
 // The record of what was written lost in the same stretch as values changed with every
-// line whole: which of the file and the CSV backup is newer cannot be told (a run killed
+// line whole, or the record there but the CSV backup not known to be in step with it
+// (its own record gone, the backup cut, or left older by a run killed before its
+// close): which of the file and the CSV backup is newer cannot be told (a run killed
 // before its close leaves newer values too). The values stay, but the start names the
 // items that differ, and keeps the backup aside before the close rewrites it.
 class UnlikeBackupTest : public SideFileDamageTest {};
 
+// What a run killed before its close leaves: a new URL of the first item committed,
+// and the CSV backup as the close before wrote it.
+void CommitAUrlAndDie()
+{
+    PictureDb db;
+    ASSERT_TRUE(OpenProgramLibrary(db));
+    PictureRecord record;
+    ASSERT_TRUE(db.GetRecord(0, record));
+    record.url = "http://example.com/newer";
+    db.SetRecord(0, record);
+    ASSERT_TRUE(db.Close());
+}
+
 TEST_P(UnlikeBackupTest, TheItemsAreNamedAndTheBackupIsKeptAside)
 {
+    if (GetParam().killedRun) {
+        ASSERT_NO_FATAL_FAILURE(CommitAUrlAndDie());
+    }
     const QByteArray csvBefore = ReadAll(File(kCsvBackupFileName));
     std::map<QString, QByteArray> damaged;
     ASSERT_NO_FATAL_FAILURE(ApplyDamages(damaged));
 
+    const bool recordGone = !QFile::exists(File(kWrittenFileName));
+
     LoadMessageTexts();
     const std::vector<std::string> messages = RunOnce();
     ASSERT_EQ(messages.size(), 1u) << "the start was silent";
-    EXPECT_EQ(MessageNumbers(kUiUnlikeBackupText, messages[0]), std::vector<int>{GetParam().changedItems})
+    const int changed = GetParam().changedItems;
+    EXPECT_TRUE(messages[0].starts_with(
+        recordGone ? FormatCountMessage(changed, kUnlikeBackupOneString, kUiUnlikeBackupText)
+                   : FormatCountMessage(changed, kUnlikeOlderBackupOneString, kUnlikeOlderBackupString)))
         << messages[0];
     const std::string opened = ReadAll(File("opened.txt")).toStdString();
     EXPECT_NE(opened, ExpectedListing()) << "the file's values were not kept";
@@ -455,12 +489,16 @@ TEST_P(UnlikeBackupTest, TheItemsAreNamedAndTheBackupIsKeptAside)
     for (int i = 0; i < kSideItems; ++i)
         named += messages[0].find("\n  " + SideItemPath(i) + "\n") != std::string::npos ||
                  messages[0].ends_with("\n  " + SideItemPath(i));
-    EXPECT_EQ(named, GetParam().changedItems) << messages[0];
-    const QStringList copies = QDir(dir.Path()).entryList({QStringLiteral("lorix_dat.csv.damaged-*")});
+    EXPECT_EQ(named, changed) << messages[0];
+    // The backup as it was, cut or whole, keeps the values the library no longer holds.
+    const QString backupName = QString::fromLatin1(kCsvBackupFileName);
+    const QByteArray backupKept = damaged.count(backupName) ? damaged.at(backupName) : csvBefore;
+    const QStringList copies = QDir(dir.Path()).entryList({backupName + QStringLiteral(".damaged-*")});
     ASSERT_EQ(copies.size(), 1) << messages[0];
-    EXPECT_EQ(ReadAll(dir.File(copies[0])), csvBefore);
+    EXPECT_EQ(ReadAll(dir.File(copies[0])), backupKept);
     EXPECT_NE(messages[0].find(ToCp932(NativePath(ProgramDir() + copies[0].toStdString()))), std::string::npos)
         << messages[0];
+    EXPECT_NE(ReadAll(File(kCsvBackupFileName)), backupKept) << "the close did not write the library's values";
 
     EXPECT_TRUE(RunOnce().empty());
     EXPECT_EQ(ReadAll(File("opened.txt")).toStdString(), opened);
@@ -475,6 +513,13 @@ std::vector<SideDamageCase> UnlikeBackupDamages()
         cases.push_back({std::string("record deleted and ") + file + " with one letter changed",
                          {{kWrittenFileName, nullptr, true}, {file, ChangeOneLetter}}, 1});
     }
+    cases.push_back({std::string("the backup's record deleted and ") + kTitleFileName + " with two values swapped",
+                     {{kBackupStampFileName, nullptr, true}, {kTitleFileName, SwapTwoValues}}, 2});
+    cases.push_back({std::string("the backup cut in half and ") + kKeywordFileName + " with one letter changed",
+                     {{kCsvBackupFileName, CutInHalf}, {kKeywordFileName, ChangeOneLetter}}, 1});
+    // The URL the killed run committed differs from the backup as well.
+    cases.push_back({std::string("a run killed before its close, then ") + kUrlFileName + " with one letter changed",
+                     {{kUrlFileName, ChangeOneLetter}}, 2, true});
     return cases;
 }
 

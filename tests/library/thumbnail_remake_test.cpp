@@ -3,7 +3,11 @@
 // once it is read, and every lost one is made again from the item's page capture in
 // the captures folder, or from the item's own picture file.
 #include "library/db_file_names.h"
+#include "library/db_messages.h"
 #include "library/thumbnail_remake.h"
+#include "common/ui_strings.h"
+#include "resources/builtin_resources.h"
+#include "resources/resource_ids.h"
 #include "tests/library/library_fixture.h"
 #include "tests/support/case_name.h"
 
@@ -15,6 +19,7 @@ namespace {
 constexpr int kRemakeItems = 5;
 constexpr int kRemakeDamagedItem = 2;
 constexpr RgbColor kRemakeCaptureColor{220, 40, 40};
+constexpr int kUiThumbnailsRemadeText = 63185;
 
 // The damaged item's carrier and payload length, from its index entry, and the data
 // file to change.
@@ -99,6 +104,8 @@ protected:
 
 TEST_P(ThumbnailRemakeTest, TheThumbnailIsMadeAgainFromItsSourceAndToldOnce)
 {
+    InstallBuiltInResources();
+    LoadUiStrings();
     RecordingPrompter prompts;
     {
         PictureDb db;
@@ -109,12 +116,27 @@ TEST_P(ThumbnailRemakeTest, TheThumbnailIsMadeAgainFromItsSourceAndToldOnce)
         prompts.messages.clear();
         TellThumbnailRemake(remake);
         EXPECT_EQ(prompts.messages.size(), 1u);
-        if (GetParam().source == RemakeCase::kNone) {
+        // One thumbnail, told as one, and what became of it.
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        const bool none = GetParam().source == RemakeCase::kNone;
+        EXPECT_EQ(prompts.messages[0],
+                  none ? FormatCountMessage(1, kThumbnailNotRemadeOneString, kThumbnailsNotRemadeString)
+                       : FormatCountMessage(1, kThumbnailRemadeOneString, kUiThumbnailsRemadeText));
+        if (none) {
             EXPECT_EQ(remake.remade, 0);
             EXPECT_EQ(remake.failed, 1);
             // Read again, it is not noted again: the user heard of it once.
             MiddleOf(db, kRemakeDamagedItem);
             EXPECT_FALSE(db.HasDamagedThumbnails());
+            ASSERT_TRUE(db.Close());
+            // Nor at the next start: it is lost now, with no source to make it from.
+            PictureDb again;
+            ASSERT_TRUE(OpenProgramLibrary(again));
+            for (int i = 0; i < again.Count(); ++i)
+                ASSERT_TRUE(again.LoadThumbnail(i));
+            prompts.messages.clear();
+            TellThumbnailRemake(RemakeLostThumbnails(again, ProgramDir() + "ScreenShots\\", 90));
+            EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
             return;
         }
         EXPECT_EQ(remake.remade, 1);

@@ -7,9 +7,15 @@
 // library, which holds every item with its texts and thumbnail; the data file keeps
 // every carrier, the CSV backup every text; and a second start and close change
 // nothing.
+#include "common/ui_strings.h"
 #include "library/csv_transfer.h"
+#include "library/db_messages.h"
 #include "platform/native_path.h"
+#include "platform/resources.h"
+#include "resources/builtin_resources.h"
+#include "resources/resource_ids.h"
 #include "tests/library/library_fixture.h"
+#include "tests/library/small_disk.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/program_process.h"
 #include "tests/support/window_manager.h"
@@ -45,6 +51,24 @@ std::vector<std::string> Keywords(int i) { return {"k" + std::to_string(i), "sha
 std::string ItemPagePath(int i) { return "/item" + std::to_string(i) + ".html"; }
 
 using FileDamage = std::pair<const char*, std::function<void(QByteArray&)>>;
+
+// The program's texts as a run shows them: the English module's where the run's folder
+// has it, the built-in Japanese ones otherwise.
+void UseTextsOf(bool english)
+{
+    InstallBuiltInResources();
+    if (english) {
+        const QDir bin(qEnvironmentVariable("LORIX_BUILD_BIN"));
+        ASSERT_TRUE(CurrentResources().LoadModule(bin.filePath(QStringLiteral("lorix_en.dll"))));
+    }
+    LoadUiStrings();
+}
+
+// A text of the program as the prompt log holds it: its CP932 bytes, read one for one.
+QString Logged(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
 struct IndexDamage {
     std::string name;
@@ -258,14 +282,43 @@ protected:
         return Prepare(damage, {{"lorix_idx.dat", damage.apply}});
     }
 
-    // A copy of the library with each of the named files damaged as given, or deleted
-    // where no damage is given.
+    // A copy of the library with the named files damaged.
     std::unique_ptr<Case> Prepare(const IndexDamage& damage, const std::vector<FileDamage>& files) const
     {
         auto run = std::make_unique<Case>(damage);
         CopyFolderTree(library->path(), run->folder.path());
+        DamageFiles(*run, files);
+        return run;
+    }
+
+    // The same damage to two copies: the first runs with the English module, the second
+    // with the built-in Japanese texts.
+    std::vector<std::unique_ptr<Case>> InBothLanguages(const std::string& name,
+                                                       const std::vector<FileDamage>& files) const
+    {
+        std::vector<std::unique_ptr<Case>> cases;
+        for (const char* language : {"English", "Japanese"})
+            cases.push_back(Prepare(IndexDamage{name + ", in " + language, nullptr, 0}, files));
+        EXPECT_TRUE(QFile::remove(cases[1]->folder.filePath(QStringLiteral("lorix_en.dll"))));
+        return cases;
+    }
+
+    // The one message of a run's first start; the program's texts are then those of the
+    // run's language.
+    static QString TheOneMessage(const Case& run, bool english)
+    {
+        UseTextsOf(english);
+        EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
+        EXPECT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
+        return run.promptsAfterFirst.value(0);
+    }
+
+    // The named files of a run's library damaged as given, or deleted where no damage
+    // is given.
+    static void DamageFiles(const Case& run, const std::vector<FileDamage>& files)
+    {
         for (const auto& [name, apply] : files) {
-            const QString path = run->folder.filePath(QLatin1String(name));
+            const QString path = run.folder.filePath(QLatin1String(name));
             if (!apply) {
                 EXPECT_TRUE(QFile::remove(path)) << name;
                 continue;
@@ -274,11 +327,11 @@ protected:
             apply(bytes);
             WriteAll(path, bytes);
         }
-        return run;
     }
 
-    // Every item is back with its caption, keywords, URL and thumbnail.
-    void ExpectEveryItem(const QString& folder) const
+    // Every item is back with its caption, keywords, URL and thumbnail; the one named as
+    // grey shows its thumbnail lost.
+    void ExpectEveryItem(const QString& folder, const std::string& grey = {}) const
     {
         RecordingPrompter quiet;
         PictureDb db;
@@ -298,9 +351,10 @@ protected:
             const ThumbnailBuffer& pixels = *db.Record(index).Thumbnail();
             ASSERT_EQ(pixels.size(), size_t(kThumbnailSide * kThumbnailSide * 3));
             const size_t middle = size_t((kThumbnailSide / 2 * kThumbnailSide + kThumbnailSide / 2) * 3);  // BGR
-            EXPECT_NEAR(pixels[middle + 2], ItemColor(i).red, 12);
-            EXPECT_NEAR(pixels[middle + 1], ItemColor(i).green, 12);
-            EXPECT_NEAR(pixels[middle], ItemColor(i).blue, 12);
+            const RgbColor shown = ItemPath(i) == grey ? RgbColor{128, 128, 128} : ItemColor(i);
+            EXPECT_NEAR(pixels[middle + 2], shown.red, 12);
+            EXPECT_NEAR(pixels[middle + 1], shown.green, 12);
+            EXPECT_NEAR(pixels[middle], shown.blue, 12);
         }
         EXPECT_TRUE(quiet.messages.empty());
     }
@@ -322,11 +376,11 @@ protected:
             ASSERT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
             const QString message = run.promptsAfterFirst[0];
             EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[^\\x{20}-\\x{7e}]")))) << message.toStdString();
-            EXPECT_TRUE(!textsChanged || message.contains(QRegularExpression(QStringLiteral("\\([1-9]\\d* items are affected\\)"))))
-                << message.toStdString();
+            const QRegularExpression affected(QStringLiteral("\\((1 item is|[2-9] items are|[1-9]\\d+ items are) affected\\)"));
+            EXPECT_TRUE(!textsChanged || message.contains(affected)) << message.toStdString();
             EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[1-9]\\d* could not be recovered"))))
                 << message.toStdString();
-            EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("did not list [1-9]")))) << message.toStdString();
+            EXPECT_FALSE(message.contains(QStringLiteral("not in the CSV backup"))) << message.toStdString();
             for (const auto& [name, apply] : damages[c].second) {
                 const QStringList copies = QDir(run.folder.path()).entryList({QLatin1String(name) + QStringLiteral(".damaged-*")});
                 if (!apply) {
@@ -673,12 +727,7 @@ TEST_F(DamagedIndexRun, ANewerValueStillWholeWinsOverAnOlderCsvBackup)
             ASSERT_TRUE(db.Close());
             ASSERT_TRUE(quiet.messages.empty());
         }
-        for (const auto& [file, apply] : files) {
-            const QString path = run->folder.filePath(QLatin1String(file));
-            QByteArray bytes = ReadAll(path);
-            apply(bytes);
-            WriteAll(path, bytes);
-        }
+        DamageFiles(*run, files);
         cases.push_back(std::move(run));
     }
     ASSERT_EQ(newer.size(), size_t(kNewer));
@@ -724,105 +773,317 @@ std::vector<std::string> ItemsInPathOrder()
     return paths;
 }
 
-// The record of what the last close wrote lost, and in the same stretch two captions
-// swapped or one letter of a keyword changed with every line whole: nothing tells
-// whether the file or the CSV backup is newer. The start names the items whose values
-// differ from the backup and keeps the backup aside as it was, before the close writes
-// it with the values the library kept.
-TEST_F(DamagedIndexRun, ValuesUnlikeTheBackupWithTheRecordLostAreNamedAndTheBackupKeptAside)
+// The item an item path names.
+int ItemOf(const std::string& path)
+{
+    for (int i = 0; i < kDamagedItems; ++i) {
+        if (ItemPath(i) == path)
+            return i;
+    }
+    return -1;
+}
+
+// Two captions swapped, one letter of a keyword or of a URL changed, every line whole,
+// while nothing tells whether the file or the CSV backup is newer: the record of what
+// the last close wrote is lost, or the backup is not known to be in step with it (the
+// backup's own record gone, the backup cut in half, or left older by a run killed
+// after a commit, whose newer URL differs from it too). The start names the items
+// whose values differ from the backup, in the language of the run, and keeps the
+// backup aside as it was before the close writes it with the values the library kept:
+// each value is then in a file, the library's where it stands and the backup's in the
+// copy. A second start is quiet.
+TEST_F(DamagedIndexRun, ValuesUnlikeABackupNotKnownInStepAreNamedAndTheBackupKeptAside)
 {
     const std::vector<std::string> order = ItemsInPathOrder();
-    const FileDamages damages = {
-        {"record deleted and two captions swapped", {{"lorix_sum.dat", nullptr}, {"lorix_ttl.dat", SwapTwoValues}}},
-        {"record deleted and a letter of a keyword changed",
-         {{"lorix_sum.dat", nullptr}, {"lorix_kwd.dat", ChangeOneLetter}}},
+    const auto cutInHalf = [](QByteArray& b) { b.truncate(b.size() / 2); };
+    struct Unlike {
+        std::string name;
+        std::vector<FileDamage> files;
+        bool english;
+        // SwapTwoValues changes the fourth and fifth value line, ChangeOneLetter the sixth.
+        std::vector<std::string> changed;
+        bool killedRun = false;
     };
-    // SwapTwoValues changes the fourth and fifth value line, ChangeOneLetter the sixth.
-    const std::vector<std::vector<std::string>> changed = {{order[3], order[4]}, {order[5]}};
+    const std::vector<Unlike> table = {
+        {"record deleted and two captions swapped",
+         {{"lorix_sum.dat", nullptr}, {"lorix_ttl.dat", SwapTwoValues}}, true, {order[3], order[4]}},
+        {"record deleted and a letter of a keyword changed",
+         {{"lorix_sum.dat", nullptr}, {"lorix_kwd.dat", ChangeOneLetter}}, false, {order[5]}},
+        {"the backup's record deleted and two captions swapped",
+         {{"lorix_bks.dat", nullptr}, {"lorix_ttl.dat", SwapTwoValues}}, false, {order[3], order[4]}},
+        {"the backup cut in half and a letter of a keyword changed",
+         {{"lorix_dat.csv", cutInHalf}, {"lorix_kwd.dat", ChangeOneLetter}}, true, {order[5]}},
+        {"a run killed before its close, then a letter of a URL changed",
+         {{"lorix_url.dat", ChangeOneLetter}}, true, {order[0], order[5]}, true},
+    };
     std::vector<std::unique_ptr<Case>> cases;
-    for (const auto& [name, files] : damages)
-        cases.push_back(Prepare(IndexDamage{name, nullptr, 0}, files));
-    const QByteArray backup = ReadAll(library->filePath(QStringLiteral("lorix_dat.csv")));
+    std::vector<QByteArray> backups;
+    for (const Unlike& row : table) {
+        auto run = Prepare(IndexDamage{row.name, nullptr, 0}, {});
+        if (row.killedRun) {
+            // What the killed run committed: its close never wrote the backup.
+            RecordingPrompter quiet;
+            PictureDb db;
+            db.SetDbFolder(StoredPath(run->folder.path()) + "\\");
+            ASSERT_TRUE(db.Connect());
+            const int index = db.FindPathLinear(order[0]);
+            PictureRecord record;
+            ASSERT_TRUE(db.GetRecord(index, record));
+            record.url = Url(ItemOf(order[0])) + "?newer";
+            db.SetRecord(index, record);
+            ASSERT_TRUE(db.Close());
+            ASSERT_TRUE(quiet.messages.empty());
+        }
+        DamageFiles(*run, row.files);
+        if (!row.english) {
+            ASSERT_TRUE(QFile::remove(run->folder.filePath(QStringLiteral("lorix_en.dll"))));
+        }
+        backups.push_back(ReadAll(run->folder.filePath(QStringLiteral("lorix_dat.csv"))));
+        cases.push_back(std::move(run));
+    }
+
+    StartEachTwice(cases);
+
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const Case& run = *cases[c];
+        const Unlike& row = table[c];
+        SCOPED_TRACE(row.name);
+        const QString message = TheOneMessage(run, row.english);
+        const int count = int(row.changed.size());
+        const bool recordGone = row.files.front().first == std::string_view("lorix_sum.dat");
+        const std::string headline =
+            recordGone ? FormatCountMessage(count, kUnlikeBackupOneString, 63184)
+                       : FormatCountMessage(count, kUnlikeOlderBackupOneString, kUnlikeOlderBackupString);
+        EXPECT_TRUE(message.startsWith(Logged(headline))) << message.toStdString();
+        for (const std::string& path : row.changed)
+            EXPECT_TRUE(message.contains(QString::fromStdString("   " + path)))
+                << path << " not named: " << message.toStdString();
+        const QStringList copies = QDir(run.folder.path()).entryList({QStringLiteral("lorix_dat.csv.damaged-*")});
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_TRUE(message.contains(run.folder.filePath(copies[0]))) << message.toStdString();
+        const QByteArray copy = ReadAll(run.folder.filePath(copies[0]));
+        EXPECT_EQ(copy, backups[c]);
+        EXPECT_NE(run.afterFirst.at("lorix_dat.csv"), backups[c]) << "the library's values were not written";
+        EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
+        EXPECT_EQ(run.Prompts(), run.promptsAfterFirst) << "the second start was not quiet";
+        EXPECT_TRUE(run.afterSecond == run.afterFirst) << "the second run changed the library";
+
+        // Each item's values are in a file: the copy lists those of the last close for
+        // the items the message named, and the library keeps its own.
+        std::map<std::string, std::vector<std::string>> kept;
+        for (std::vector<std::string>& fields : SplitCsvBackup(copy.toStdString()))
+            kept[fields[0]] = std::move(fields);
+        RecordingPrompter quiet;
+        PictureDb db;
+        db.SetDbFolder(StoredPath(run.folder.path()) + "\\");
+        ASSERT_TRUE(db.Connect());
+        EXPECT_FALSE(db.IsDamaged());
+        for (int i = 0; i < kDamagedItems; ++i) {
+            SCOPED_TRACE(ItemPath(i));
+            const PictureRecord& record = db.Record(db.FindPathLinear(ItemPath(i)));
+            const bool named = std::find(row.changed.begin(), row.changed.end(), ItemPath(i)) != row.changed.end();
+            const bool original = record.title == Caption(i) && record.keywords == Keywords(i) && record.url == Url(i);
+            EXPECT_EQ(original, !named);
+            if (named) {
+                ASSERT_TRUE(kept.count(ItemPath(i)));
+                const std::vector<std::string>& fields = kept.at(ItemPath(i));
+                KeywordList keywords;
+                keywords.Add(fields[2]);
+                EXPECT_TRUE(fields[1] == Caption(i) && keywords == Keywords(i) && fields[5] == Url(i))
+                    << "the copy of the backup lost a value";
+            }
+        }
+    }
+}
+
+// The record of what the last close wrote lost, and a URL line of the middle gone:
+// every line after it breaks the file's order, but only the one item whose line is gone
+// lost its URL. The message counts that item, as affected and as taken back from the
+// CSV backup, in the words for one in either language, and names no item the backup
+// does not list; every item is back with its URL.
+TEST_F(DamagedIndexRun, AUrlLineGoneWithTheRecordIsToldAsTheOneItemTakenBack)
+{
+    const std::vector<FileDamage> damage = {{"lorix_sum.dat", nullptr}, {"lorix_url.dat", DropAMiddleLine}};
+    std::vector<std::unique_ptr<Case>> cases = InBothLanguages("a URL line gone", damage);
+    QByteArray damagedUrls = ReadAll(library->filePath(QStringLiteral("lorix_url.dat")));
+    DropAMiddleLine(damagedUrls);
 
     StartEachTwice(cases);
 
     for (size_t c = 0; c < cases.size(); ++c) {
         const Case& run = *cases[c];
         SCOPED_TRACE(run.damage.name);
-        EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
-        ASSERT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
-        const QString message = run.promptsAfterFirst[0];
-        EXPECT_TRUE(message.contains(QStringLiteral("%1 items differ from the CSV backup").arg(changed[c].size())))
+        const QString message = TheOneMessage(run, c == 0);
+        EXPECT_TRUE(message.startsWith(Logged(FormatCountMessage(1, kSideFilesDamagedOneString, 63194))))
             << message.toStdString();
-        for (const std::string& path : changed[c])
-            EXPECT_TRUE(message.contains(QString::fromStdString(" " + path))) << path << " not named: " << message.toStdString();
-        const QStringList copies = QDir(run.folder.path()).entryList({QStringLiteral("lorix_dat.csv.damaged-*")});
+        EXPECT_TRUE(message.contains(Logged(" " + FormatCountMessage(1, kTextsFromBackupOneString, 63195))))
+            << message.toStdString();
+        for (int id : {kTextsNotInBackupOneString, kTextsNotInBackupString}) {
+            const std::string notListed = UiString(id);
+            EXPECT_FALSE(message.contains(Logged(notListed.substr(notListed.find("%d") + 2)))) << message.toStdString();
+        }
+        const QStringList copies = QDir(run.folder.path()).entryList({QStringLiteral("lorix_url.dat.damaged-*")});
         ASSERT_EQ(copies.size(), 1);
         EXPECT_TRUE(message.contains(run.folder.filePath(copies[0]))) << message.toStdString();
-        EXPECT_EQ(ReadAll(run.folder.filePath(copies[0])), backup);
-        EXPECT_NE(run.afterFirst.at("lorix_dat.csv"), backup) << "the library's values were not kept";
+        EXPECT_EQ(ReadAll(run.folder.filePath(copies[0])), damagedUrls);
         EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
         EXPECT_EQ(run.Prompts(), run.promptsAfterFirst) << "the second start was not quiet";
+        ExpectEveryItem(run.folder.path());
+    }
+}
+
+// The data file cut, on a disk with no room left to copy it aside, nor, with 8 KB or
+// 12 KB left, perhaps to save the library: the one message says whether the start
+// saved it, and where it could not, that the files stay as they were and the close
+// tries again. The message is true to the files: as it says at the moment it shows,
+// and after the close the next start is quiet where the close saved the library, and
+// tells the same again where it could not.
+TEST_F(DamagedIndexRun, ADamagedStartOnAFullDiskSaysWhatBecomesOfTheSave)
+{
+    struct Room {
+        const char* name;
+        int64_t left;
+        bool english;
+    };
+    for (const Room& room :
+         {Room{"12 KB left, in English", 12 * 1024, true}, Room{"8 KB left, in Japanese", 8 * 1024, false}}) {
+        SCOPED_TRACE(room.name);
+        Case run(IndexDamage{room.name, nullptr, 0});
+        SmallDisk disk(run.folder.path(), 16 * 1024 * 1024);
+        if (!disk.IsMounted())
+            GTEST_SKIP() << "no tmpfs may be mounted here (" << disk.Error() << ")";
+        CopyFolderTree(library->path(), run.folder.path());
+        if (!room.english) {
+            ASSERT_TRUE(QFile::remove(run.folder.filePath(QStringLiteral("lorix_en.dll"))));
+        }
+        const QString dataPath = run.folder.filePath(QStringLiteral("lorix_dat.dat"));
+        QByteArray data = ReadAll(dataPath);
+        data.truncate(data.size() / 2);
+        WriteAll(dataPath, data);
+        const QByteArray index = ReadAll(run.folder.filePath(QStringLiteral("lorix_idx.dat")));
+        disk.FillLeaving(room.left);
+
+        // The prompts are logged where there is room for them.
+        QProcessEnvironment environment = run.Environment();
+        const QString log = run.temp.filePath(QStringLiteral("prompts.log"));
+        environment.insert(QStringLiteral("LORIX_PROMPT_LOG"), log);
+        const auto prompts = [&log] {
+            return QString::fromLatin1(ReadAll(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        QByteArray indexAtMessage;
+        StartAndClose(environment, run.first, [&] {
+            if (prompts().isEmpty())
+                return false;
+            indexAtMessage = ReadAll(run.folder.filePath(QStringLiteral("lorix_idx.dat")));
+            return true;
+        });
+        run.promptsAfterFirst = prompts();
+        const QByteArray indexAfterClose = ReadAll(run.folder.filePath(QStringLiteral("lorix_idx.dat")));
+        StartAndClose(environment, run.second);
+
+        const QString message = TheOneMessage(run, room.english);
+        EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
+        const std::string copyKept = UiString(63197).substr(2);
+        const bool toldSaved = message.contains(Logged(copyKept));
+        EXPECT_NE(toldSaved, message.contains(Logged(" " + UiString(63214)))) << message.toStdString();
+        EXPECT_EQ(toldSaved, indexAtMessage != index) << message.toStdString();
+        const QStringList all = prompts();
+        if (indexAfterClose == index) {
+            ASSERT_EQ(all.size(), 2) << "the next start was quiet, though nothing was saved";
+            EXPECT_EQ(all[1], message);
+        } else {
+            EXPECT_EQ(all.size(), 1) << "the next start spoke: " << all.back().toStdString();
+        }
     }
 }
 
 // The index deleted and the data file cut to its header: every item comes back with
-// its texts and, made again from its page capture, its thumbnail; the user hears of
-// both once. Read from the index directly, every item has a carrier after the close.
+// its texts and, made again from its page capture, its thumbnail. One message tells
+// both, in the language of the run. Read from the index directly, every item has a
+// carrier after the close.
 TEST_F(DamagedIndexRun, ItemsBackWithoutTheirCarriersGetTheirThumbnailsAgainFromTheCaptures)
 {
-    std::vector<std::unique_ptr<Case>> cases;
-    cases.push_back(Prepare(IndexDamage{"index deleted and data file cut to its header", nullptr, 0},
-                            {{"lorix_idx.dat", nullptr},
-                             {"lorix_dat.dat", [](QByteArray& b) { b.truncate(kDbHeaderSize); }}}));
+    const std::vector<FileDamage> damage = {{"lorix_idx.dat", nullptr},
+                                            {"lorix_dat.dat", [](QByteArray& b) { b.truncate(kDbHeaderSize); }}};
+    std::vector<std::unique_ptr<Case>> cases = InBothLanguages("index deleted and data file cut", damage);
 
     StartEachTwice(cases);
 
-    const Case& run = *cases[0];
-    EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
-    ASSERT_EQ(run.promptsAfterFirst.size(), 2) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(run.promptsAfterFirst[1].contains(
-        QStringLiteral("The thumbnails of %1 items were lost or damaged and were made again").arg(kDamagedItems)))
-        << run.promptsAfterFirst[1].toStdString();
-    EXPECT_TRUE(run.promptsAfterFirst[1].contains(QStringLiteral("; 0 could not be made again")));
-    EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
-    EXPECT_EQ(run.Prompts(), run.promptsAfterFirst) << "the second start was not quiet";
-    ExpectEveryCarrierInTheIndex(run.afterSecond.at("lorix_idx.dat"));
-    ExpectEveryItem(run.folder.path());
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const Case& run = *cases[c];
+        SCOPED_TRACE(run.damage.name);
+        const QString message = TheOneMessage(run, c == 0);
+        EXPECT_TRUE(message.startsWith(Logged(FormatDbMessage(UiString(63190).c_str(), kDamagedItems))))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(
+            Logged(" " + FormatCountMessage(kDamagedItems, kThumbnailRemadeOneString, 63185))))
+            << message.toStdString();
+        EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
+        EXPECT_EQ(run.Prompts(), run.promptsAfterFirst) << "the second start was not quiet";
+        ExpectEveryCarrierInTheIndex(run.afterSecond.at("lorix_idx.dat"));
+        ExpectEveryItem(run.folder.path());
+    }
 }
 
 // 64 bytes changed inside one thumbnail's JPEG in the data file: when the item is
-// drawn, its thumbnail is known damaged, made again from its capture, and the user
-// told once.
-TEST_F(DamagedIndexRun, AThumbnailChangedInsideTheDataFileIsMadeAgainFromItsCapture)
+// drawn, its thumbnail is known damaged and made again from its capture, and the user
+// is told once, as of one thumbnail. Where its capture is gone, the user is told once
+// that it could not be made again; it shows grey, and the next start does not tell it
+// again.
+TEST_F(DamagedIndexRun, AThumbnailChangedInsideTheDataFileIsMadeAgainOrToldLostOnce)
 {
     const QByteArray index = ReadAll(library->filePath(QStringLiteral("lorix_idx.dat")));
-    const qsizetype entry = kDbHeaderSize + 10 * kIndexEntrySize;
+    constexpr int kEntry = 10;
+    const qsizetype entry = kDbHeaderSize + kEntry * kIndexEntrySize;
     const qint64 carrier = qFromLittleEndian<qint64>(index.constData() + entry);
     const int payload = qFromLittleEndian<quint16>(index.constData() + entry + 36);
     ASSERT_GE(carrier, kDbHeaderSize);
     ASSERT_GT(payload, 256);
-    std::vector<std::unique_ptr<Case>> cases;
-    cases.push_back(Prepare(IndexDamage{"64 bytes of one thumbnail", nullptr, 0},
-                            {{"lorix_dat.dat", [carrier, payload](QByteArray& b) {
-                                  for (qsizetype at = carrier + kCarrierHeaderSize + payload / 2, end = at + 64; at < end; ++at)
-                                      b[at] = char(b[at] ^ 0x5a);
-                              }}}));
-    Case& run = *cases[0];
+    std::string damagedItem;
+    {
+        RecordingPrompter quiet;
+        PictureDb db;
+        db.SetDbFolder(StoredPath(library->path()) + "\\");
+        ASSERT_TRUE(db.Connect());
+        damagedItem = db.Record(kEntry).path.Str();
+    }
+    for (const bool captureGone : {false, true}) {
+        SCOPED_TRACE(captureGone ? "the capture gone, in Japanese" : "the capture there, in English");
+        std::unique_ptr<Case> run = Prepare(IndexDamage{"64 bytes of one thumbnail", nullptr, 0},
+                                            {{"lorix_dat.dat", [carrier, payload](QByteArray& b) {
+                                                  for (qsizetype at = carrier + kCarrierHeaderSize + payload / 2,
+                                                                 end = at + 64;
+                                                       at < end; ++at)
+                                                      b[at] = char(b[at] ^ 0x5a);
+                                              }}});
+        if (captureGone) {
+            ASSERT_TRUE(QFile::remove(run->folder.filePath(QStringLiteral("lorix_en.dll"))));
+            ASSERT_TRUE(QDir(run->folder.filePath(QStringLiteral("ScreenShots"))).removeRecursively());
+        }
 
-    StartAndClose(run.Environment(), run.first, [&] { return !run.Prompts().isEmpty(); });
-    run.promptsAfterFirst = run.Prompts();
-    run.afterFirst = LibraryFiles(run.folder.path());
-    StartAndClose(run.Environment(), run.second);
+        StartAndClose(run->Environment(), run->first, [&] { return !run->Prompts().isEmpty(); });
+        run->promptsAfterFirst = run->Prompts();
+        run->afterFirst = LibraryFiles(run->folder.path());
+        StartAndClose(run->Environment(), run->second);
 
-    EXPECT_TRUE(run.first.frameShown && run.first.endedWell);
-    ASSERT_EQ(run.promptsAfterFirst.size(), 1) << run.promptsAfterFirst.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(run.promptsAfterFirst[0].contains(QStringLiteral("The thumbnails of 1 items were lost or damaged")))
-        << run.promptsAfterFirst[0].toStdString();
-    EXPECT_TRUE(run.second.frameShown && run.second.endedWell);
-    EXPECT_EQ(run.Prompts(), run.promptsAfterFirst) << "the second start was not quiet";
-    ExpectEveryCarrierInTheIndex(run.afterFirst.at("lorix_idx.dat"));
-    ExpectEveryItem(run.folder.path());
+        const QString message = TheOneMessage(*run, !captureGone);
+        EXPECT_EQ(message,
+                  Logged(captureGone ? FormatCountMessage(1, kThumbnailNotRemadeOneString, kThumbnailsNotRemadeString)
+                                     : FormatCountMessage(1, kThumbnailRemadeOneString, 63185)));
+        EXPECT_TRUE(run->second.frameShown && run->second.endedWell);
+        EXPECT_EQ(run->Prompts(), run->promptsAfterFirst) << "the next start was not quiet";
+        if (captureGone) {
+            // The damaged carrier is let go: the item counts as one that lost its thumbnail.
+            const QByteArray after = run->afterFirst.at("lorix_idx.dat");
+            int withoutCarrier = 0;
+            for (qsizetype at = kDbHeaderSize; at + kIndexEntrySize <= after.size(); at += kIndexEntrySize)
+                withoutCarrier += qFromLittleEndian<qint64>(after.constData() + at) == -1 ? 1 : 0;
+            EXPECT_EQ(withoutCarrier, 1);
+        } else {
+            ExpectEveryCarrierInTheIndex(run->afterFirst.at("lorix_idx.dat"));
+        }
+        ExpectEveryItem(run->folder.path(), captureGone ? damagedItem : std::string());
+    }
 }
 
 // Items the damage took that nothing brings back (the index and the paths file gone,

@@ -372,9 +372,20 @@ TEST_F(CompactionDlgTest, ADamagedLibraryKeepsTheRecordsOfVanishedFiles)
     EXPECT_EQ(window->Db().Count(), 2);
 }
 
-// On a disk without room for the new data file the tool saves the records and keeps
-// the old file: its end and a warning say that it could not compact.
-TEST_F(CompactionDlgTest, WithoutRoomForTheNewDataFileItSaysItCouldNotCompact)
+// On a disk without room for the new data file the tool keeps the old file and saves
+// the records where there is room for them: its end and one warning say that it could
+// not compact, and that the items (one deleted among them) were saved. With 8 KB left
+// they were not: the one message of the full disk says so with the compaction, and no
+// other says that the items are saved.
+struct CompactionNoRoom {
+    const char* name;
+    bool saved;
+    friend void PrintTo(const CompactionNoRoom& c, std::ostream* os) { *os << c.name; }
+};
+
+class CompactionNoRoomTest : public CompactionDlgTest, public ::testing::WithParamInterface<CompactionNoRoom> {};
+
+TEST_P(CompactionNoRoomTest, ItSaysOnceThatItCouldNotCompactAndWhetherTheItemsAreSaved)
 {
     PictureDb& db = window->Db();
     ASSERT_TRUE(db.Close());
@@ -404,20 +415,36 @@ TEST_F(CompactionDlgTest, WithoutRoomForTheNewDataFileItSaysItCouldNotCompact)
     ASSERT_TRUE(db.FlushDb());
     ASSERT_TRUE(db.DeleteRecord(IndexOf("c.jpg")));
     const QByteArray data = FileBytes("lorix_dat.dat");
-    disk.FillLeaving(data.size() / 2);
+    disk.FillLeaving(GetParam().saved ? data.size() / 2 : 8 * 1024);
 
     Run(false);
-    const std::string noRoom = UiString(kCompactionNoRoomString);
-    const std::string head = noRoom.substr(0, noRoom.find('%'));
-    ASSERT_EQ(prompts.Messages().size(), 1u);
-    EXPECT_EQ(prompts.Messages()[0].substr(0, head.size()), head) << prompts.Messages()[0];
+    const std::string end = UiString(GetParam().saved ? kCompactionNoRoomString : kCompactionNoRoomUnsavedString);
+    const std::string head = end.substr(0, end.find('%'));
+    const std::string diskFull = UiString(63174);
+    const std::string opening = GetParam().saved ? head : diskFull.substr(0, diskFull.find('%'));
+    ASSERT_EQ(prompts.Messages().size(), 1u) << prompts.Messages().back();
+    const std::string message = prompts.Messages()[0];
+    EXPECT_EQ(message.substr(0, opening.size()), opening) << message;
+    EXPECT_NE(message.find(head), std::string::npos) << message;
     EXPECT_EQ(detail.rfind(Cp932ToUtf8(head), 0), 0u) << detail;
     EXPECT_EQ(FileBytes("lorix_dat.dat"), data);
+    const QByteArray index = FileBytes("lorix_idx.dat");
+    ASSERT_GE(index.size(), 16);
+    EXPECT_EQ(le::GetU32(reinterpret_cast<const uint8_t*>(index.constData()) + 12), GetParam().saved ? 5u : 6u)
+        << "the count of the index on disk";
+    if (!GetParam().saved) {
+        ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("ballast"))));
+    }
     ASSERT_TRUE(db.Close());
     ASSERT_TRUE(db.Connect());
     EXPECT_EQ(db.Count(), 5) << "the deletion is saved";
     ASSERT_TRUE(db.Close());
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, CompactionNoRoomTest,
+                         ::testing::Values(CompactionNoRoom{"RoomForTheRecords", true},
+                                           CompactionNoRoom{"EightKilobytesLeft", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CompactionDlgTest, TheCompactionToolCommandClearsTheSelectionAndReloads)
 {
