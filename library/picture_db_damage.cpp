@@ -663,7 +663,7 @@ void PictureDb::ShowDamage()
     if (m_damage.recovered > 0 || m_damage.unrecovered > 0)
         where += "\n" + FormatDbMessage(UiString(kUiRecordsRecovered).c_str(), m_damage.recovered, m_damage.unrecovered);
     if (m_damage.valuesCorrected > 0)
-        where += "\n" + FormatDbMessage(UiString(kUiValuesCorrected).c_str(), m_damage.valuesCorrected);
+        where += "\n" + FormatCountMessage(m_damage.valuesCorrected, kValuesCorrectedOneString, kUiValuesCorrected);
     if (m_damage.textsRestored > 0)
         where += "\n" + FormatCountMessage(m_damage.textsRestored, kTextsFromBackupOneString, kUiTextsFromBackup);
     // Texts the backup gave may be those of an earlier close: the user is not told they
@@ -705,8 +705,11 @@ void PictureDb::ShowDamage()
         TellDamage(UiString(m_damage.countWrong ? kUiCountCorrected : kUiIndexBytesChanged) + where);
         return;
     }
-    const int headline = m_damage.unreadableIndex ? kUiIndexUnreadable : kUiLibraryDamaged;
-    TellDamage(FormatDbMessage(UiString(headline).c_str(), m_damage.records) + where);
+    const std::string headline =
+        m_damage.unreadableIndex
+            ? FormatCountMessage(m_damage.records, kIndexUnreadableOneString, kUiIndexUnreadable)
+            : FormatCountMessage(m_damage.records, kLibraryDamagedOneString, kUiLibraryDamaged);
+    TellDamage(headline + where);
 }
 
 // The window holds the message of a damaged start while it makes the lost thumbnails

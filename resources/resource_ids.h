@@ -136,6 +136,11 @@ constexpr int kThumbnailNotRemadeOneString = 63510;
 // A damaged file the disk had no room to copy, where the save that followed found no
 // room either: "%s" is its path; the message then says what becomes of the save (63214).
 constexpr int kNoRoomForCopyString = 63512;
+// The headlines of a damaged start and the values taken back, for one item: the forms
+// for many are 63132, 63190 and 63198.
+constexpr int kLibraryDamagedOneString = 63513;
+constexpr int kIndexUnreadableOneString = 63514;
+constexpr int kValuesCorrectedOneString = 63523;
 // Told at the end of an import: the files it could not copy into the library folder.
 constexpr int kImportNotCopiedString = 63189;
 constexpr int kImportNotCopiedOneString = 63516;

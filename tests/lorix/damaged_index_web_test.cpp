@@ -542,7 +542,7 @@ TEST_F(DamagedIndexRun, RandomBytesOverTheIndexLeaveEveryValueAsItWas)
     EXPECT_TRUE(run->first.frameShown && run->first.endedWell);
     ASSERT_EQ(run->promptsAfterFirst.size(), 1) << run->promptsAfterFirst.join(QLatin1Char('|')).toStdString();
     const QString message = run->promptsAfterFirst[0];
-    EXPECT_TRUE(message.contains(QRegularExpression(QStringLiteral("\\([1-9]\\d* items are affected\\)"))))
+    EXPECT_TRUE(message.contains(QRegularExpression(QStringLiteral("\\((1 item is|([2-9]|[1-9]\\d+) items are) affected\\)"))))
         << message.toStdString();
     EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[1-9]\\d* could not be recovered"))))
         << message.toStdString();
@@ -679,7 +679,7 @@ TEST_F(DamagedIndexRun, AStartWithoutTheWrittenRecordWritesItAndTheNextStartTell
         EXPECT_TRUE(run->second.frameShown && run->second.endedWell);
         const QStringList prompts = run->Prompts();
         ASSERT_EQ(prompts.size(), 1) << prompts.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(prompts[0].contains(QRegularExpression(QStringLiteral("\\([1-9]\\d* items are affected\\)"))))
+        EXPECT_TRUE(prompts[0].contains(QRegularExpression(QStringLiteral("\\((1 item is|([2-9]|[1-9]\\d+) items are) affected\\)"))))
             << prompts[0].toStdString();
         EXPECT_EQ(run->afterSecond.at("lorix_dat.csv"), backup) << "the CSV backup was written with less";
         ExpectEveryItem(run->folder.path());
